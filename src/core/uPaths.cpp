@@ -1,0 +1,8 @@
+#include "uPaths.h"
+
+QString SettingsFolder;
+QString DataFolder;
+QString PdfFolder;
+QString SharedNumbersFolder;
+QString DatabaseLocation;
+QString DatabaseBackupLocation;

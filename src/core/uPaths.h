@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Folder and file paths shared by every subsystem. Folder values end with "/".
+// SettingsFolder and DataFolder are set by the program block before any window exists;
+// the others are loaded with the settings.
+extern QString SettingsFolder;
+extern QString DataFolder;
+extern QString PdfFolder;
+extern QString SharedNumbersFolder;
+extern QString DatabaseLocation;
+extern QString DatabaseBackupLocation;

@@ -1,0 +1,54 @@
+#include "QuillmarkTest.h"
+
+#include "Clock.h"
+#include "UserFolders.h"
+#include "core/uPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void QuillmarkTest::SetUp()
+{
+    ASSERT_TRUE(temp_.isValid());
+    qputenv("XDG_CONFIG_HOME", TempPath("config").toUtf8());
+    qputenv("HOME", TempPath("home").toUtf8());
+    SettingsFolder = TempPath("settings/");
+    DataFolder = TempPath("data/");
+    PdfFolder = DataFolder + "PDF/";
+    SharedNumbersFolder.clear();
+    DatabaseLocation.clear();
+    DatabaseBackupLocation.clear();
+    ASSERT_TRUE(UserFolders::MakeFolder(SettingsFolder));
+    ASSERT_TRUE(UserFolders::MakeFolder(DataFolder));
+    Clock::SetFixed(FixedNow());
+}
+
+void QuillmarkTest::TearDown()
+{
+    Clock::Release();
+    EXPECT_EQ(answerer_.Unanswered(), 0) << "answers left that no window asked for";
+}
+
+QString QuillmarkTest::TempPath(const QString& relative) const { return temp_.filePath(relative); }
+
+QString QuillmarkTest::TestDataPath(const QString& relative)
+{
+    return QStringLiteral(QUILLMARK_TEST_DATA "/") + relative;
+}
+
+void QuillmarkTest::WriteFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(contents);
+}
+
+QByteArray QuillmarkTest::ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDateTime QuillmarkTest::FixedNow() { return QDateTime(QDate(2026, 3, 15), QTime(10, 30)); }

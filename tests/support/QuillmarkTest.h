@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ScriptedAnswerer.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Base fixture: every test runs with its own settings and data folders, a fixed clock
+// (2026-03-15 10:30) and an answerer for its modal windows.
+class QuillmarkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path inside the test's own temporary folder.
+    QString TempPath(const QString& relative) const;
+    static QString TestDataPath(const QString& relative);
+    static void WriteFile(const QString& path, const QByteArray& contents);
+    static QByteArray ReadFile(const QString& path);
+
+    static QDateTime FixedNow();
+
+    QTemporaryDir temp_;
+    ScriptedAnswerer answerer_;
+};

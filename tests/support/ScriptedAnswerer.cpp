@@ -1,0 +1,33 @@
+#include "ScriptedAnswerer.h"
+
+#include "ModalHost.h"
+
+#include <QDialog>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+ScriptedAnswerer::ScriptedAnswerer()
+{
+    ModalHost::SetAnswerer([this](QDialog& dialog) { return Respond(dialog); });
+}
+
+ScriptedAnswerer::~ScriptedAnswerer() { ModalHost::SetAnswerer({}); }
+
+void ScriptedAnswerer::Answer(int result) { answers_.emplace_back(result); }
+
+void ScriptedAnswerer::LetRun() { answers_.emplace_back(std::nullopt); }
+
+std::optional<int> ScriptedAnswerer::Respond(QDialog& dialog)
+{
+    const QVariant message = dialog.property(ModalHost::MessageTextProperty);
+    const QString text = message.isValid() ? message.toString() : dialog.windowTitle();
+    shown_.append(text);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected modal window: " << text.toStdString();
+        return 2;
+    }
+    const std::optional<int> answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
