@@ -1,0 +1,155 @@
+#include "uTarnwellShow.h"
+
+#include "HelpViewer.h"
+#include "ModalHost.h"
+#include "TaskDialog.h"
+#include "UserFolders.h"
+#include "uTarnwellShowForm.h"
+#include "uTranslate.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QUrl>
+
+namespace {
+const QString MakerWebSite = "https://quillmark.example/";
+const QString HelpFileName = "TarnwellQuillmark.html";
+
+int& ModalFormDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// Forms and messages without an owner of their own belong to the main window.
+QWidget* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(widget))
+            return widget;
+    return nullptr;
+}
+
+void OpenFooterLink(const QString& target)
+{
+    const QUrl url(target);
+    const bool isWebSite = url.scheme() == "http" || url.scheme() == "https";
+    if (!isWebSite || !QDesktopServices::openUrl(url))
+        ShowMessageDialog(
+            TranslateText("Unable to start web browser. Please ensure it is correctly setup."),
+            miWarning, mbOK);
+}
+
+TaskDialog::Icon TaskIcon(int Icon)
+{
+    switch (Icon) {
+    case miWarning:
+        return TaskDialog::Icon::Warning;
+    case miQuestion:
+        return TaskDialog::Icon::Question;
+    case miError:
+        return TaskDialog::Icon::Error;
+    case miInformation:
+        return TaskDialog::Icon::Information;
+    case miShield:
+        return TaskDialog::Icon::Shield;
+    default:
+        return TaskDialog::Icon::None;
+    }
+}
+
+void ReportFormError(const char* Text) { ShowMessageBox(Text, MainWindow()); }
+} // namespace
+
+int ShowMessageDialog(const QString& Text, int Icon, int Buttons, QWidget* Owner)
+{
+    TaskDialog dialog(Owner ? Owner : MainWindow());
+    const QString productName = TranslateText("PROGRAM_NAME");
+    dialog.setWindowTitle(productName);
+    dialog.setInstruction(productName);
+    dialog.setContent(Text);
+    dialog.setFooter(TranslateText(QString("<a href=\"%1\">PROGRAM_NAME by Pellory Ltd</a>")
+                                       .arg(MakerWebSite)));
+    dialog.setLinkHandler(OpenFooterLink);
+    dialog.setIcon(TaskIcon(Icon));
+    dialog.setButtons(Buttons);
+    return ModalHost::ExecModal(dialog);
+}
+
+void ShowMessageBox(const QString& Text, QWidget* Owner)
+{
+    ShowMessageDialog(Text, miNoIcon, mbOK, Owner);
+}
+
+bool ModalFormOpen() { return ModalFormDepth() > 0; }
+
+TModalFormScope::TModalFormScope() { ++ModalFormDepth(); }
+
+TModalFormScope::~TModalFormScope() { --ModalFormDepth(); }
+
+QDialog* CreateFormReported(const std::function<QDialog*()>& create)
+{
+    try {
+        if (QDialog* form = create())
+            return form;
+    } catch (...) {
+    }
+    ReportFormError("An error occurred while creating the Form.");
+    return nullptr;
+}
+
+int ShowModalForm(QDialog* Form)
+{
+    if (!Form) {
+        ReportFormError("An error occurred while displaying the Form.");
+        return 0;
+    }
+    try {
+        TModalFormScope modal;
+        return ModalHost::ExecModal(*Form);
+    } catch (...) {
+        ReportFormError("An error occurred while displaying the Form.");
+        return 0;
+    }
+}
+
+int ShowModalAndFreeForm(QDialog*& Form)
+{
+    if (!Form) {
+        ReportFormError("An error occurred while displaying the Form.");
+        return 0;
+    }
+    const int result = ShowModalForm(Form);
+    delete Form;
+    Form = nullptr;
+    return result;
+}
+
+QString HelpFilePath() { return UserFolders::ProgramFolder() + HelpFileName; }
+
+void ShowHelpFile(QWidget* Form)
+{
+    const QString helpFile = HelpFilePath();
+    if (!QFileInfo::exists(helpFile)) {
+        ShowMessageBox(TranslateText("Cannot find PROGRAM_NAME Help File") + " - " + HelpFileName,
+                       Form);
+        return;
+    }
+    HelpViewer::CloseAll();
+    if (!HelpViewer::Show(helpFile))
+        ShowMessageBox("Error opening help file.  Please ensure that you have the HTML Help "
+                       "library installed.",
+                       Form);
+}
+
+void ShowTimedMessage(const QString& Text, int Interval, QWidget* Owner)
+{
+    CreateFormSafe(frmTarnwellShow, Owner);
+    if (!frmTarnwellShow)
+        return;
+    frmTarnwellShow->SetText(Text);
+    frmTarnwellShow->StartAutoClose(Interval);
+    ShowModalAndFree(frmTarnwellShow);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+
+// A message window in the task-dialog manner: title, main instruction, content, a footer
+// that may hold a link, an icon and a set of common buttons.
+class TaskDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Icon { None, Warning, Question, Error, Information, Shield };
+    // The buttons and the results they close the window with.
+    enum Button : int {
+        Ok = 1,
+        Yes = 2,
+        No = 4,
+        Cancel = 8,
+        Retry = 16,
+        Close = 32,
+    };
+    enum Result : int {
+        OkResult = 1,
+        CancelResult = 2,
+        RetryResult = 4,
+        YesResult = 6,
+        NoResult = 7,
+        CloseResult = 8,
+    };
+
+    explicit TaskDialog(QWidget* parent = nullptr);
+
+    void setInstruction(const QString& text);
+    // The content is plain text; "\r\n" line breaks are shown as one break.
+    void setContent(const QString& text);
+    // The footer is rich text; a click on a link in it calls the handler with its target.
+    void setFooter(const QString& html);
+    void setLinkHandler(std::function<void(const QString& target)> handler);
+    void setIcon(Icon icon);
+    // A bit set of Button values; an empty set shows OK.
+    void setButtons(int buttons);
+
+    // Closing the window without a button gives CancelResult.
+    void reject() override;
+
+private:
+    QLabel* iconLabel_;
+    QLabel* instructionLabel_;
+    QLabel* contentLabel_;
+    QLabel* footerLabel_;
+    QWidget* buttonRow_;
+    std::function<void(const QString&)> linkHandler_;
+};
