@@ -60,7 +60,10 @@ TaskDialog::Icon TaskIcon(int Icon)
     }
 }
 
-void ReportFormError(const char* Text) { ShowMessageBox(Text, MainWindow()); }
+void ReportFormError(const char* Text)
+{
+    ShowMessageBox(Text, MainWindow());
+}
 } // namespace
 
 int ShowMessageDialog(const QString& Text, int Icon, int Buttons, QWidget* Owner)
@@ -70,8 +73,8 @@ int ShowMessageDialog(const QString& Text, int Icon, int Buttons, QWidget* Owner
     dialog.setWindowTitle(productName);
     dialog.setInstruction(productName);
     dialog.setContent(Text);
-    dialog.setFooter(TranslateText(QString("<a href=\"%1\">PROGRAM_NAME by Pellory Ltd</a>")
-                                       .arg(MakerWebSite)));
+    dialog.setFooter(
+        TranslateText(QString("<a href=\"%1\">PROGRAM_NAME by Pellory Ltd</a>").arg(MakerWebSite)));
     dialog.setLinkHandler(OpenFooterLink);
     dialog.setIcon(TaskIcon(Icon));
     dialog.setButtons(Buttons);
@@ -83,11 +86,20 @@ void ShowMessageBox(const QString& Text, QWidget* Owner)
     ShowMessageDialog(Text, miNoIcon, mbOK, Owner);
 }
 
-bool ModalFormOpen() { return ModalFormDepth() > 0; }
+bool ModalFormOpen()
+{
+    return ModalFormDepth() > 0;
+}
 
-TModalFormScope::TModalFormScope() { ++ModalFormDepth(); }
+TModalFormScope::TModalFormScope()
+{
+    ++ModalFormDepth();
+}
 
-TModalFormScope::~TModalFormScope() { --ModalFormDepth(); }
+TModalFormScope::~TModalFormScope()
+{
+    --ModalFormDepth();
+}
 
 QDialog* CreateFormReported(const std::function<QDialog*()>& create)
 {
@@ -127,7 +139,10 @@ int ShowModalAndFreeForm(QDialog*& Form)
     return result;
 }
 
-QString HelpFilePath() { return UserFolders::ProgramFolder() + HelpFileName; }
+QString HelpFilePath()
+{
+    return UserFolders::ProgramFolder() + HelpFileName;
+}
 
 void ShowHelpFile(QWidget* Form)
 {

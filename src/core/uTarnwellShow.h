@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <exception>
 #include <functional>
+#include <QString>
 
 class QDialog;
 class QWidget;
@@ -69,15 +68,13 @@ int ShowModalAndFreeForm(QDialog*& Form);
 int ShowModalForm(QDialog* Form);
 
 // Creates a FormClass owned by Owner into FormRef; on failure FormRef keeps its value.
-template <typename FormClass>
-void CreateFormSafe(FormClass*& FormRef, QWidget* Owner)
+template <typename FormClass> void CreateFormSafe(FormClass*& FormRef, QWidget* Owner)
 {
     if (QDialog* form = CreateFormReported([Owner] { return new FormClass(Owner); }))
         FormRef = static_cast<FormClass*>(form);
 }
 
-template <typename FormClass>
-int ShowModalAndFree(FormClass*& FormRef)
+template <typename FormClass> int ShowModalAndFree(FormClass*& FormRef)
 {
     QDialog* form = FormRef;
     const int result = ShowModalAndFreeForm(form);
@@ -87,8 +84,7 @@ int ShowModalAndFree(FormClass*& FormRef)
 
 // Creates a FormClass without owner into FormRef and shows it modally. The form stays
 // alive: the caller frees it. 0 when creating or showing fails.
-template <typename FormClass>
-int CreateAndShowModal(FormClass*& FormRef)
+template <typename FormClass> int CreateAndShowModal(FormClass*& FormRef)
 {
     QDialog* form = CreateFormReported([] { return new FormClass(nullptr); });
     if (!form)

@@ -13,8 +13,8 @@
 TfrmTarnwellShow* frmTarnwellShow = nullptr;
 
 TfrmTarnwellShow::TfrmTarnwellShow(QWidget* Owner)
-    : QDialog(Owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint)
+    : QDialog(Owner,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , imgLogo(new QLabel(this))
     , lblText(new QLabel(this))
     , btnHelp(new QPushButton("&Help"))
@@ -106,6 +106,12 @@ void TfrmTarnwellShow::btnYesClick()
     done(mrYes);
 }
 
-void TfrmTarnwellShow::tmrAutoCloseTimer() { btnOK->click(); }
+void TfrmTarnwellShow::tmrAutoCloseTimer()
+{
+    btnOK->click();
+}
 
-void TfrmTarnwellShow::btnHelpClick() { ShowHelpFile(this); }
+void TfrmTarnwellShow::btnHelpClick()
+{
+    ShowHelpFile(this);
+}

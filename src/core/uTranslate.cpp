@@ -24,8 +24,7 @@ QString Translated(const QString& text)
     return TranslationDictionaryInUse().Lookup(text, CurrentLanguage());
 }
 
-template <typename Getter, typename Setter>
-void TranslateInPlace(Getter get, Setter set)
+template <typename Getter, typename Setter> void TranslateInPlace(Getter get, Setter set)
 {
     const QString text = get();
     if (!text.isEmpty())
@@ -51,9 +50,15 @@ bool SetTranslationLanguage(int language)
     return true;
 }
 
-int TranslationLanguage() { return CurrentLanguage(); }
+int TranslationLanguage()
+{
+    return CurrentLanguage();
+}
 
-QString TranslateText(const QString& Text) { return ReplaceProductTerms(Translated(Text)); }
+QString TranslateText(const QString& Text)
+{
+    return ReplaceProductTerms(Translated(Text));
+}
 
 QString ReplaceProductTerms(const QString& Text)
 {
@@ -68,7 +73,8 @@ QString ReplaceProductTerms(const QString& Text)
 void TranslateComponent(QObject* Component)
 {
     if (auto* label = qobject_cast<QLabel*>(Component))
-        TranslateInPlace([&] { return label->text(); }, [&](const QString& t) { label->setText(t); });
+        TranslateInPlace([&] { return label->text(); },
+                         [&](const QString& t) { label->setText(t); });
     else if (auto* button = qobject_cast<QAbstractButton*>(Component))
         TranslateInPlace([&] { return button->text(); },
                          [&](const QString& t) { button->setText(t); });
@@ -76,7 +82,8 @@ void TranslateComponent(QObject* Component)
         TranslateInPlace([&] { return action->text(); },
                          [&](const QString& t) { action->setText(t); });
     else if (auto* menu = qobject_cast<QMenu*>(Component))
-        TranslateInPlace([&] { return menu->title(); }, [&](const QString& t) { menu->setTitle(t); });
+        TranslateInPlace([&] { return menu->title(); },
+                         [&](const QString& t) { menu->setTitle(t); });
     else if (auto* group = qobject_cast<QGroupBox*>(Component))
         TranslateInPlace([&] { return group->title(); },
                          [&](const QString& t) { group->setTitle(t); });

@@ -17,8 +17,14 @@ QDateTime CurrentDateTime()
     return fixed.isValid() ? fixed : QDateTime::currentDateTime();
 }
 
-void SetFixed(const QDateTime& moment) { FixedMoment() = moment; }
+void SetFixed(const QDateTime& moment)
+{
+    FixedMoment() = moment;
+}
 
-void Release() { FixedMoment() = QDateTime(); }
+void Release()
+{
+    FixedMoment() = QDateTime();
+}
 
 } // namespace Clock

@@ -47,6 +47,9 @@ void CloseAll()
     OpenWindow() = nullptr;
 }
 
-QWidget* Window() { return OpenWindow(); }
+QWidget* Window()
+{
+    return OpenWindow();
+}
 
 } // namespace HelpViewer

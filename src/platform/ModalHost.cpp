@@ -11,9 +11,15 @@ Answerer& CurrentAnswerer()
 }
 } // namespace
 
-void SetAnswerer(Answerer answerer) { CurrentAnswerer() = std::move(answerer); }
+void SetAnswerer(Answerer answerer)
+{
+    CurrentAnswerer() = std::move(answerer);
+}
 
-bool HasAnswerer() { return static_cast<bool>(CurrentAnswerer()); }
+bool HasAnswerer()
+{
+    return static_cast<bool>(CurrentAnswerer());
+}
 
 int ExecModal(QDialog& dialog)
 {

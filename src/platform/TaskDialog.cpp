@@ -98,7 +98,10 @@ TaskDialog::TaskDialog(QWidget* parent)
     setButtons(Ok);
 }
 
-void TaskDialog::setInstruction(const QString& text) { instructionLabel_->setText(text); }
+void TaskDialog::setInstruction(const QString& text)
+{
+    instructionLabel_->setText(text);
+}
 
 void TaskDialog::setContent(const QString& text)
 {
@@ -153,4 +156,7 @@ void TaskDialog::setButtons(int buttons)
     first->setFocus();
 }
 
-void TaskDialog::reject() { done(CancelResult); }
+void TaskDialog::reject()
+{
+    done(CancelResult);
+}

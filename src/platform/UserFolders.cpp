@@ -12,11 +12,20 @@ QString UnderProductFolder(QStandardPaths::StandardLocation location)
 }
 } // namespace
 
-QString SettingsFolder() { return UnderProductFolder(QStandardPaths::GenericConfigLocation); }
+QString SettingsFolder()
+{
+    return UnderProductFolder(QStandardPaths::GenericConfigLocation);
+}
 
-QString DataFolder() { return UnderProductFolder(QStandardPaths::DocumentsLocation); }
+QString DataFolder()
+{
+    return UnderProductFolder(QStandardPaths::DocumentsLocation);
+}
 
-QString ProgramFolder() { return WithTrailingSlash(QCoreApplication::applicationDirPath()); }
+QString ProgramFolder()
+{
+    return WithTrailingSlash(QCoreApplication::applicationDirPath());
+}
 
 QString WithTrailingSlash(const QString& path)
 {
@@ -25,6 +34,9 @@ QString WithTrailingSlash(const QString& path)
     return path + '/';
 }
 
-bool MakeFolder(const QString& path) { return !path.isEmpty() && QDir().mkpath(path); }
+bool MakeFolder(const QString& path)
+{
+    return !path.isEmpty() && QDir().mkpath(path);
+}
 
 } // namespace UserFolders

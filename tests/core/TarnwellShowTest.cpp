@@ -1,10 +1,9 @@
-#include "QuillmarkTest.h"
-
-#include "HelpViewer.h"
-#include "ModalHost.h"
-#include "UserFolders.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTarnwellShowForm.h"
+#include "HelpViewer.h"
+#include "ModalHost.h"
+#include "QuillmarkTest.h"
+#include "UserFolders.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-
 #include <stdexcept>
 
 namespace {

@@ -1,7 +1,6 @@
-#include "QuillmarkTest.h"
-
-#include "TranslationDictionary.h"
 #include "core/uTranslate.h"
+#include "QuillmarkTest.h"
+#include "TranslationDictionary.h"
 
 #include <QCheckBox>
 #include <QDialog>

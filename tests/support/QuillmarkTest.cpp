@@ -1,8 +1,8 @@
 #include "QuillmarkTest.h"
 
 #include "Clock.h"
-#include "UserFolders.h"
 #include "core/uPaths.h"
+#include "UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,10 @@ void QuillmarkTest::TearDown()
     EXPECT_EQ(answerer_.Unanswered(), 0) << "answers left that no window asked for";
 }
 
-QString QuillmarkTest::TempPath(const QString& relative) const { return temp_.filePath(relative); }
+QString QuillmarkTest::TempPath(const QString& relative) const
+{
+    return temp_.filePath(relative);
+}
 
 QString QuillmarkTest::TestDataPath(const QString& relative)
 {
@@ -51,4 +54,7 @@ QByteArray QuillmarkTest::ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QDateTime QuillmarkTest::FixedNow() { return QDateTime(QDate(2026, 3, 15), QTime(10, 30)); }
+QDateTime QuillmarkTest::FixedNow()
+{
+    return QDateTime(QDate(2026, 3, 15), QTime(10, 30));
+}

@@ -2,11 +2,10 @@
 
 #include "ScriptedAnswerer.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 // Base fixture: every test runs with its own settings and data folders, a fixed clock
 // (2026-03-15 10:30) and an answerer for its modal windows.

@@ -2,21 +2,29 @@
 
 #include "ModalHost.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QVariant>
-
-#include <gtest/gtest.h>
 
 ScriptedAnswerer::ScriptedAnswerer()
 {
     ModalHost::SetAnswerer([this](QDialog& dialog) { return Respond(dialog); });
 }
 
-ScriptedAnswerer::~ScriptedAnswerer() { ModalHost::SetAnswerer({}); }
+ScriptedAnswerer::~ScriptedAnswerer()
+{
+    ModalHost::SetAnswerer({});
+}
 
-void ScriptedAnswerer::Answer(int result) { answers_.emplace_back(result); }
+void ScriptedAnswerer::Answer(int result)
+{
+    answers_.emplace_back(result);
+}
 
-void ScriptedAnswerer::LetRun() { answers_.emplace_back(std::nullopt); }
+void ScriptedAnswerer::LetRun()
+{
+    answers_.emplace_back(std::nullopt);
+}
 
 std::optional<int> ScriptedAnswerer::Respond(QDialog& dialog)
 {

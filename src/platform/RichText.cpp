@@ -1,0 +1,122 @@
+#include "RichText.h"
+
+#include <QColor>
+#include <QRegularExpression>
+
+namespace {
+struct NamedColour {
+    const char* name;
+    QRgb rgb;
+};
+
+// The classic names; the system colours take the values of a default Windows desktop.
+constexpr NamedColour kColours[] = {
+    {"clBlack", 0x000000},    {"clMaroon", 0x800000},     {"clGreen", 0x008000},
+    {"clOlive", 0x808000},    {"clNavy", 0x000080},       {"clPurple", 0x800080},
+    {"clTeal", 0x008080},     {"clGray", 0x808080},       {"clSilver", 0xC0C0C0},
+    {"clRed", 0xFF0000},      {"clLime", 0x00FF00},       {"clYellow", 0xFFFF00},
+    {"clBlue", 0x0000FF},     {"clFuchsia", 0xFF00FF},    {"clAqua", 0x00FFFF},
+    {"clWhite", 0xFFFFFF},    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xA6CAF0},
+    {"clCream", 0xFFFBF0},    {"clMedGray", 0xA0A0A4},    {"clDkGray", 0x808080},
+    {"clLtGray", 0xC0C0C0},   {"clWindowText", 0x000000}, {"clWindow", 0xFFFFFF},
+    {"clBtnFace", 0xF0F0F0},  {"clHighlight", 0x0078D7},  {"clHighlightText", 0xFFFFFF},
+    {"clGrayText", 0x6D6D6D},
+};
+
+bool IsHexRgb(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    return pattern.match(text).hasMatch();
+}
+} // namespace
+
+QString HtmlEscape(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            escaped += QLatin1String("&amp;");
+            break;
+        case '<':
+            escaped += QLatin1String("&lt;");
+            break;
+        case '>':
+            escaped += QLatin1String("&gt;");
+            break;
+        case '"':
+            escaped += QLatin1String("&quot;");
+            break;
+        case '\'':
+            escaped += QLatin1String("&#39;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QColor ColourByName(const QString& name, bool* ok)
+{
+    const QString trimmed = name.trimmed();
+    QColor colour;
+    if (IsHexRgb(trimmed)) {
+        colour = QColor::fromString(trimmed);
+    } else {
+        for (const NamedColour& named : kColours) {
+            if (trimmed.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
+                colour = QColor::fromRgb(named.rgb);
+                break;
+            }
+        }
+    }
+    if (ok)
+        *ok = colour.isValid();
+    return colour;
+}
+
+QString ResolveColourNames(const QString& html)
+{
+    static const QRegularExpression marker(QStringLiteral(R"(^\s*<html>(.*?)(</html>\s*)?$)"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    static const QRegularExpression attribute(
+        QStringLiteral(R"re(\b((?:bg)?color)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>/]+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    QString source = html;
+    if (const auto match = marker.match(html); match.hasMatch())
+        source = match.captured(1);
+
+    QString result;
+    result.reserve(source.size());
+    qsizetype copied = 0;
+    for (auto tags = tag.globalMatch(source); tags.hasNext();) {
+        const auto tagMatch = tags.next();
+        QString text = tagMatch.captured();
+        // Replace from the last attribute back so earlier offsets stay valid.
+        QList<QRegularExpressionMatch> attributes;
+        for (auto it = attribute.globalMatch(text); it.hasNext();)
+            attributes.append(it.next());
+        for (auto it = attributes.crbegin(); it != attributes.crend(); ++it) {
+            QString value;
+            for (int group = 2; group <= 4 && value.isNull(); ++group)
+                value = it->captured(group);
+            bool known = false;
+            const QColor colour = ColourByName(value, &known);
+            if (!known)
+                continue;
+            text.replace(it->capturedStart(), it->capturedLength(),
+                         it->captured(1) + QStringLiteral("=\"") +
+                             colour.name(QColor::HexRgb).toUpper() + '"');
+        }
+        result += QStringView(source).mid(copied, tagMatch.capturedStart() - copied);
+        result += text;
+        copied = tagMatch.capturedEnd();
+    }
+    result += QStringView(source).mid(copied);
+    return result;
+}

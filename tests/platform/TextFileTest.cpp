@@ -1,0 +1,54 @@
+#include "TextFile.h"
+
+#include "QuillmarkTest.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+TEST(DecodeTextTest, ReadsUtf8AndFallsBackToWindows1252)
+{
+    const struct {
+        QByteArray bytes;
+        QString expected;
+        const char* what;
+    } cases[] = {
+        {"", "", "empty"},
+        {"plain ASCII\r\n", "plain ASCII\r\n", "ASCII"},
+        {"caf\xC3\xA9 \xE2\x82\xAC 5", u"café € 5"_s, "UTF-8"},
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         u"café"_s, "byte-order mark dropped"},
+        {"\xEF\xBB\xBF", "", "byte-order mark only"},
+        {"caf\xE9", u"café"_s, "Latin-1 range"},
+        {"\x80 \x93quoted\x94 \x85 \x96", u"€ “quoted” … –"_s, "0x80-0x9F table"},
+        {"\x8A\x8C\x8E\x9A\x9C\x9E\x9F\x99\x83", u"ŠŒŽšœžŸ™ƒ"_s, "letters of the table"},
+        {"\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"_s, "undefined bytes"},
+        {"caf\xC3", u"cafÃ"_s, "UTF-8 sequence cut short at the end"},
+        {"\xC0\xAF", u"À¯"_s, "overlong UTF-8"},
+        {"\xED\xA0\x80", u"í\u00A0€"_s, "encoded surrogate"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), c.expected) << c.what;
+}
+
+class ReadTextFileTest : public QuillmarkTest {};
+
+TEST_F(ReadTextFileTest, ReadsAFileAndReportsWhatCannotBeRead)
+{
+    const QString path = TempPath("notes.txt");
+    WriteFile(path, "Caf\xE9\r\n");
+    QString text;
+    QString error;
+    ASSERT_TRUE(ReadTextFile(path, &text, &error));
+    EXPECT_EQ(text, u"Café\r\n"_s);
+
+    for (const QString& bad : {TempPath("missing.txt"), TempPath("folder")}) {
+        QDir().mkpath(TempPath("folder"));
+        text = "unchanged";
+        error.clear();
+        EXPECT_FALSE(ReadTextFile(bad, &text, &error)) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << bad.toStdString();
+        EXPECT_EQ(text, "unchanged");
+    }
+}
