@@ -21,6 +21,10 @@ struct TSettings {
     int NextQuoteNo = 1;
     QString QuotePrefix = "Q-";
 
+    // Run state: set while the numbering file exists but could not be read, so that no
+    // number is proposed from defaults and the file is not written back.
+    bool OrderNumberingUnreadable = false;
+
     // Run state: the locale's separators, set when the main window is created.
     QString DecimalSeparator = ".";
     QString ThousandSeparator = ",";

@@ -1,0 +1,122 @@
+#include "uOrderNumbering.h"
+
+#include "IniFile.h"
+#include "uPaths.h"
+#include "UserFolders.h"
+#include "uSettings.h"
+#include "uTarnwellShow.h"
+#include "uTranslate.h"
+
+#include <QDir>
+
+namespace {
+const QString NumberingFileName = "TarnwellQuillmarkNo.ini";
+const QString Section = "Order Settings";
+
+bool SharedFolderInUse(const TSettings& Settings)
+{
+    return Settings.UseSharedPONumbers && !SharedNumbersFolder.isEmpty() &&
+           QDir(SharedNumbersFolder).exists();
+}
+
+bool NextNumberUnreadable(const IniFile& Ini, const QString& Key)
+{
+    if (!Ini.valueExists(Section, Key))
+        return false;
+    bool ok = false;
+    Ini.readString(Section, Key).toInt(&ok);
+    return !ok;
+}
+
+void ReportUnreadable(const QString& FileName, const QString& Reason, QWidget* Owner)
+{
+    ShowMessageBox(
+        TranslateText("PROGRAM_NAME was unable to read the Customer Order INI File at ") +
+            FileName + "\n\n" + Reason,
+        Owner);
+}
+} // namespace
+
+QString OrderNumberingFileName(const TSettings& Settings)
+{
+    const QString folder = SharedFolderInUse(Settings) ? SharedNumbersFolder : DataFolder;
+    return UserFolders::WithTrailingSlash(folder) + NumberingFileName;
+}
+
+bool LoadOrderNumbering(TSettings& Settings, QWidget* Owner)
+{
+    SharedNumbersFolder = UserFolders::WithTrailingSlash(SharedNumbersFolder);
+    if (Settings.UseSharedPONumbers && !SharedFolderInUse(Settings))
+        ShowMessageBox(
+            TranslateText("PROGRAM_NAME was unable to locate the Customer Order INI File at ") +
+                SharedNumbersFolder,
+            Owner);
+
+    const QString fileName = OrderNumberingFileName(Settings);
+    const IniFile ini(fileName);
+    if (ini.status() == IniFile::Status::Unreadable) {
+        Settings.OrderNumberingUnreadable = true;
+        ReportUnreadable(fileName, ini.errorString(), Owner);
+        return false;
+    }
+    if (NextNumberUnreadable(ini, "NextInternalOrderNo") ||
+        NextNumberUnreadable(ini, "NextQuoteNo")) {
+        Settings.OrderNumberingUnreadable = true;
+        ReportUnreadable(fileName, TranslateText("The next number is not a number."), Owner);
+        return false;
+    }
+    Settings.OrderNumberingUnreadable = false;
+    Settings.GenerateInternalOrderNo = ini.readBool(Section, "GenerateInternalOrderNo", true);
+    Settings.NextInternalOrderNo = ini.readInteger(Section, "NextInternalOrderNo", 1);
+    Settings.InternalOrderPrefix = ini.readString(Section, "InternalOrderPrefix", "W-");
+    Settings.GenerateQuoteNo = ini.readBool(Section, "GenerateQuoteNo", true);
+    Settings.NextQuoteNo = ini.readInteger(Section, "NextQuoteNo", 1);
+    Settings.QuotePrefix = ini.readString(Section, "QuotePrefix", "Q-");
+    return true;
+}
+
+bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner)
+{
+    const QString fileName = OrderNumberingFileName(Settings);
+    if (SharedFolderInUse(Settings) && AskToKeep && QFile::exists(fileName)) {
+        const int answer = ShowMessageDialog(
+            TranslateText("The folder you selected already contains Quotation and Customer Order "
+                          "Number settings.  Do you wish to overwrite those?\r\n\r\nIf you would "
+                          "like to use Quotation and Customer Order Number settings that have "
+                          "been previously shared to this location, select 'No'."),
+            miQuestion, mbYesNo, Owner);
+        if (answer == mrNo)
+            return LoadOrderNumbering(Settings, Owner);
+    }
+
+    IniFile ini(fileName);
+    if (Settings.OrderNumberingUnreadable || ini.status() == IniFile::Status::Unreadable) {
+        ReportUnreadable(fileName,
+                         ini.errorString().isEmpty()
+                             ? TranslateText("The numbers were not saved, so that the series "
+                                             "it holds is kept.")
+                             : ini.errorString(),
+                         Owner);
+        return false;
+    }
+    ini.writeBool(Section, "GenerateInternalOrderNo", Settings.GenerateInternalOrderNo);
+    ini.writeInteger(Section, "NextInternalOrderNo", Settings.NextInternalOrderNo);
+    ini.writeString(Section, "InternalOrderPrefix", Settings.InternalOrderPrefix);
+    ini.writeBool(Section, "GenerateQuoteNo", Settings.GenerateQuoteNo);
+    ini.writeInteger(Section, "NextQuoteNo", Settings.NextQuoteNo);
+    ini.writeString(Section, "QuotePrefix", Settings.QuotePrefix);
+    QString error;
+    if (!ini.save(&error)) {
+        ShowMessageBox(
+            TranslateText("An error occurred while saving the Customer Order INI File ") +
+                fileName + "\n\n" + error,
+            Owner);
+        return false;
+    }
+    return true;
+}
+
+QString GeneratedNumber(const QString& Prefix, int NextNumber)
+{
+    return Prefix + QString::number(NextNumber).rightJustified(5, '0');
+}

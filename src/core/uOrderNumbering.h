@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+struct TSettings;
+
+// The numbering file in use: the shared numbering folder's when shared numbering is on and
+// the folder exists, else the data folder's.
+QString OrderNumberingFileName(const TSettings& Settings);
+
+// Reads the number series into Settings. A missing file gives the defaults. A file that
+// exists but cannot be read (or holds a next number that is not a number) is reported,
+// leaves the members as they were and sets OrderNumberingUnreadable; false then.
+bool LoadOrderNumbering(TSettings& Settings, QWidget* Owner = nullptr);
+
+// Writes the number series. With AskToKeep, an existing shared file may be kept instead
+// (the series is then loaded from it). Refuses while the file could not be read. A failure
+// is reported to the user; false then.
+bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner = nullptr);
+
+// A generated order or quotation number: the prefix and at least five digits.
+QString GeneratedNumber(const QString& Prefix, int NextNumber);

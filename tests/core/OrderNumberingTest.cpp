@@ -1,0 +1,145 @@
+#include "core/uOrderNumbering.h"
+#include "core/uPaths.h"
+#include "core/uSettings.h"
+#include "core/uTarnwellShow.h"
+#include "QuillmarkTest.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+class OrderNumberingTest : public QuillmarkTest {
+protected:
+    QString DataFile() const { return DataFolder + "TarnwellQuillmarkNo.ini"; }
+    QString SharedFolder() const { return TempPath("shared/"); }
+    QString SharedFile() const { return SharedFolder() + "TarnwellQuillmarkNo.ini"; }
+
+    void UseSharedFolder()
+    {
+        QDir().mkpath(SharedFolder());
+        settings_.UseSharedPONumbers = true;
+        SharedNumbersFolder = TempPath("shared");
+    }
+
+    TSettings settings_;
+};
+
+const QByteArray SharedSeries = "[Order Settings]\r\nGenerateInternalOrderNo=1\r\n"
+                                "NextInternalOrderNo=41\r\nInternalOrderPrefix=SH-\r\n"
+                                "GenerateQuoteNo=0\r\nNextQuoteNo=7\r\nQuotePrefix=SQ-\r\n";
+} // namespace
+
+TEST(GeneratedNumberTest, PrefixAndAtLeastFiveDigits)
+{
+    EXPECT_EQ(GeneratedNumber("W-", 1), "W-00001");
+    EXPECT_EQ(GeneratedNumber("Q-", 12), "Q-00012");
+    EXPECT_EQ(GeneratedNumber("W-", 123456), "W-123456");
+    EXPECT_EQ(GeneratedNumber("", 99999), "99999");
+}
+
+TEST_F(OrderNumberingTest, AbsentFileGivesTheDefaultsAndSaveCreatesIt)
+{
+    settings_.NextInternalOrderNo = 500;
+    ASSERT_TRUE(LoadOrderNumbering(settings_));
+    EXPECT_EQ(GeneratedNumber(settings_.InternalOrderPrefix, settings_.NextInternalOrderNo),
+              "W-00001");
+    EXPECT_EQ(GeneratedNumber(settings_.QuotePrefix, settings_.NextQuoteNo), "Q-00001");
+    EXPECT_TRUE(settings_.GenerateInternalOrderNo);
+
+    settings_.NextInternalOrderNo = 2;
+    settings_.QuotePrefix = "Quote-";
+    ASSERT_TRUE(SaveOrderNumbering(settings_, false));
+    TSettings reloaded;
+    ASSERT_TRUE(LoadOrderNumbering(reloaded));
+    EXPECT_EQ(reloaded.NextInternalOrderNo, 2);
+    EXPECT_EQ(reloaded.QuotePrefix, "Quote-");
+    EXPECT_TRUE(QFile::exists(DataFile()));
+}
+
+TEST_F(OrderNumberingTest, SaveKeepsTheFilesOtherLines)
+{
+    WriteFile(DataFile(), "; shared by the office\r\n[Order Settings]\r\nNextInternalOrderNo=9\r\n"
+                          "Custom=kept\r\n[Other]\r\nA=1\r\n");
+    ASSERT_TRUE(LoadOrderNumbering(settings_));
+    settings_.NextInternalOrderNo = 10;
+    ASSERT_TRUE(SaveOrderNumbering(settings_, false));
+    const QByteArray saved = ReadFile(DataFile());
+    EXPECT_TRUE(saved.startsWith("; shared by the office\r\n[Order Settings]\r\n"
+                                 "NextInternalOrderNo=10\r\nCustom=kept\r\n"));
+    EXPECT_TRUE(saved.contains("[Other]\r\nA=1\r\n"));
+}
+
+TEST_F(OrderNumberingTest, SharedFolderWithoutSlashIsUsedAndGivenOne)
+{
+    UseSharedFolder();
+    WriteFile(SharedFile(), SharedSeries);
+    ASSERT_TRUE(LoadOrderNumbering(settings_));
+    EXPECT_EQ(SharedNumbersFolder, SharedFolder());
+    EXPECT_EQ(GeneratedNumber(settings_.InternalOrderPrefix, settings_.NextInternalOrderNo),
+              "SH-00041");
+    EXPECT_FALSE(settings_.GenerateQuoteNo);
+}
+
+TEST_F(OrderNumberingTest, MissingSharedFolderFallsBackToTheDataFolderWithAMessage)
+{
+    settings_.UseSharedPONumbers = true;
+    SharedNumbersFolder = TempPath("gone/");
+    WriteFile(DataFile(), "[Order Settings]\nNextQuoteNo=3\n");
+    answerer_.Answer(mrOK);
+    ASSERT_TRUE(LoadOrderNumbering(settings_));
+    EXPECT_EQ(settings_.NextQuoteNo, 3);
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(answerer_.Shown().front(),
+              "Quillmark was unable to locate the Customer Order INI File at " + TempPath("gone/"));
+}
+
+TEST_F(OrderNumberingTest, ExistingSharedFileIsKeptOrOverwrittenAsTheUserAnswers)
+{
+    UseSharedFolder();
+    settings_.NextInternalOrderNo = 3;
+    settings_.InternalOrderPrefix = "MY-";
+
+    WriteFile(SharedFile(), SharedSeries);
+    answerer_.Answer(mrNo);
+    ASSERT_TRUE(SaveOrderNumbering(settings_, true));
+    EXPECT_EQ(ReadFile(SharedFile()), SharedSeries);
+    EXPECT_EQ(settings_.NextInternalOrderNo, 41);
+    EXPECT_EQ(settings_.InternalOrderPrefix, "SH-");
+
+    settings_.NextInternalOrderNo = 3;
+    answerer_.Answer(mrYes);
+    ASSERT_TRUE(SaveOrderNumbering(settings_, true));
+    TSettings reloaded;
+    reloaded.UseSharedPONumbers = true;
+    ASSERT_TRUE(LoadOrderNumbering(reloaded));
+    EXPECT_EQ(reloaded.NextInternalOrderNo, 3);
+}
+
+TEST_F(OrderNumberingTest, UnreadableFileProposesNothingAndIsNeverWrittenBack)
+{
+    // A next number that is not a number would otherwise restart a shared series at 1.
+    const QByteArray damaged = "[Order Settings]\nNextInternalOrderNo=4x1\n";
+    WriteFile(DataFile(), damaged);
+    settings_.NextInternalOrderNo = 77;
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(LoadOrderNumbering(settings_));
+    EXPECT_TRUE(settings_.OrderNumberingUnreadable);
+    EXPECT_EQ(settings_.NextInternalOrderNo, 77);
+
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(SaveOrderNumbering(settings_, false));
+    EXPECT_EQ(ReadFile(DataFile()), damaged);
+    ASSERT_EQ(answerer_.Shown().size(), 2);
+    EXPECT_TRUE(answerer_.Shown().at(0).startsWith(
+        "Quillmark was unable to read the Customer Order INI File at " + DataFile()));
+}
+
+TEST_F(OrderNumberingTest, FileThatCannotBeOpenedIsReported)
+{
+    QDir().mkpath(DataFile());
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(LoadOrderNumbering(settings_));
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(SaveOrderNumbering(settings_, false));
+    EXPECT_TRUE(QFileInfo(DataFile()).isDir());
+}
