@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <QString>
+
+struct TSettings;
+
+// The settings file: SettingsFolder + "TarnwellQuillmark.ini".
+QString SettingsFileName();
+
+// Reads the settings file into Settings (absent or unreadable values give their defaults)
+// and the report line files of the data folder into its lists. Before reading, takes over
+// the older settings file once; after reading, moves the number series out of the
+// settings file when that has not been done yet. False when the settings file exists
+// but could not be read: the members then hold the defaults, and the file is not
+// overwritten by a later save.
+bool LoadSettings(TSettings& Settings);
+
+// Writes every setting to the settings file, which is private to the user (mode 0600),
+// keeping the lines of every other key and section, and writes the report line files.
+// When the settings file cannot be written, shows "Unable to write to" with its path and
+// returns false. A line file that cannot be written is passed over silently.
+bool SaveSettings(TSettings& Settings);
+
+// True when the probe file SettingsFolder + "test.ini" can be written; it is left there.
+bool CanWriteUserProfile();
+
+// True when account 1, 2 or 3 has a server, a port of 0 or more, a sender address and a
+// sender name; false for any other account number.
+bool IsEmailAccountConfigured(const TSettings& Settings, int Account);
+
+// Fills the classic document header lists from the company details, marks them generated
+// and saves the settings.
+void GenerateDefaultClassicReportHeaders(TSettings& Settings);
+
+// Runs a one-time job, then sets its flag to FlagValueWhenDone and saves the settings,
+// even when the job throws: a failing job is not tried again at the next start. The
+// job's exception reaches the caller after the save.
+void RunOneTimeJob(TSettings& Settings, bool TSettings::*Flag, bool FlagValueWhenDone,
+                   const std::function<void()>& Job);
