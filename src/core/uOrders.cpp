@@ -1,0 +1,347 @@
+#include "uOrders.h"
+
+#include <climits>
+#include <iterator>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+TdmOrders* dmOrders = nullptr;
+
+namespace {
+
+struct TNamedQueryText {
+    TNamedQuery Id;
+    const char* Name;
+    const char* Sql;
+};
+
+// Where a join returns one column name from two tables and callers read the qualified
+// name, the qualified names are selected again under that name as alias.
+constexpr TNamedQueryText NamedQueries[] = {
+    {qryOrderUpdate, "qryOrderUpdate",
+     "select * from Quillmark\n"
+     "where OrderID=:P_OrderID"},
+    {qryOrderDetailsByOrderID, "qryOrderDetailsByOrderID",
+     "select Quillmark.*, Customers.*,\n"
+     "Quillmark.CustomerID AS \"Quillmark.CustomerID\",\n"
+     "Customers.CustomerID AS \"Customers.CustomerID\"\n"
+     "from Quillmark,Customers\n"
+     "where Quillmark.CustomerID = Customers.CustomerID\n"
+     "and OrderID=:P_OrderID\n"
+     "order by Quillmark.OrderCreationDate Desc"},
+    {qryDeleteCustomerOrder, "qryDeleteCustomerOrder",
+     "delete from Quillmark\n"
+     "where OrderID=:P_OrderID"},
+    {qryDeleteOrderItem, "qryDeleteOrderItem",
+     "delete from OrderItems\n"
+     "where OrderItemsID=:P_OrderItemID"},
+    {qryDeleteState, "qryDeleteState",
+     "delete from States\n"
+     "where StateID=:P_StateID"},
+    {qryStateUpdate, "qryStateUpdate",
+     "select * from States\n"
+     "where StateID = :P_StateID"},
+    {qryUpdateOrderItemStockDecremented, "qryUpdateOrderItemStockDecremented",
+     "select * from OrderItems\n"
+     "where OrderItemsID=:P_OrderItemID"},
+    {qryFindExistingProductDetails, "qryFindExistingProductDetails",
+     "select * from Products where ProductID=:P_ProductID"},
+    {qryDeleteTask, "qryDeleteTask", "delete from Tasks where TaskID=:P_TaskID"},
+    {qryAllSentEmailsLog, "qryAllSentEmailsLog",
+     "select EmailStore.*, Customers.*, Quillmark.*,\n"
+     "EmailStore.Title AS \"EmailStore.Title\",\n"
+     "Customers.Title AS \"Customers.Title\",\n"
+     "EmailStore.OrderID AS \"EmailStore.OrderID\",\n"
+     "Quillmark.OrderID AS \"Quillmark.OrderID\",\n"
+     "EmailStore.CustomerID AS \"EmailStore.CustomerID\",\n"
+     "Customers.CustomerID AS \"Customers.CustomerID\",\n"
+     "Quillmark.CustomerID AS \"Quillmark.CustomerID\"\n"
+     "from EmailStore, Customers, Quillmark\n"
+     "where Customers.CustomerID=EmailStore.CustomerID\n"
+     "and Quillmark.OrderID=EmailStore.OrderID\n"
+     "order by EmailStore.DateSent Desc"},
+    {qrySentEmailLog, "qrySentEmailLog",
+     "select * from EmailStore\n"
+     "where CustomerID=:P_CustomerID\n"
+     "and OrderID=:P_OrderID"},
+    {qryNewEmail, "qryNewEmail", "select * from EmailStore"},
+
+    {qryLoadContactsList, "qryLoadContactsList",
+     "select * from Customers\n"
+     "order by CompanyName Desc"},
+    {qryContactsSupplierLookup, "qryContactsSupplierLookup",
+     "select * from Customers\n"
+     "where CustomerID=:P_CustomerID\n"
+     "order by CompanyName"},
+    {qryIsCustomerUsed, "qryIsCustomerUsed",
+     "SELECT OrderID from Quillmark\n"
+     "where CustomerID=:P_CustomerID"},
+    {qryDeleteCustomer, "qryDeleteCustomer",
+     "delete from Customers where CustomerID=:P_CustomerID"},
+    {qryIsProductUsed, "qryIsProductUsed",
+     "SELECT OrderItemsID from OrderItems\n"
+     "where ProductID=:P_ProductID"},
+    {qryDeleteProduct, "qryDeleteProduct", "delete from Products where ProductID=:P_ProductID"},
+    {qryAddProductCategoryNames, "qryAddProductCategoryNames",
+     "select CategoryID, CategoryName from Categories order by CategoryName"},
+    {qryEditProductCategoryNames, "qryEditProductCategoryNames",
+     "select CategoryID, CategoryName from Categories order by CategoryName"},
+    {qryFindCategory, "qryFindCategory",
+     "select CategoryID from Categories\n"
+     "where CategoryName =:p_CategoryName"},
+    {qryAddNewCategory, "qryAddNewCategory", "select * from Categories"},
+    {qryIsCategoryUsed, "qryIsCategoryUsed",
+     "SELECT ProductID from Products\n"
+     "where CategoryID=:P_CategoryID"},
+    {qryDeleteCategory, "qryDeleteCategory",
+     "delete from Categories where CategoryID=:P_CategoryID"},
+    {qryProductImportSupplierNames, "qryProductImportSupplierNames",
+     "select CustomerID, CompanyName from Customers order by CompanyName"},
+    {qryProductFieldLookup, "qryProductFieldLookup",
+     "SELECT OrderCode, Description, Price, PriceLabel1, Price2, PriceLabel2, Price3, "
+     "PriceLabel3, TrackStock, StockLevel\n"
+     "FROM Products"},
+    {qryCustomerFieldLookup, "qryCustomerFieldLookup",
+     "SELECT FullName, AccountNumber, CompanyName, EmailAddress, FirstName, LastName, "
+     "Address1, Address2, Address3, City, PostalCode, Region, Country, InvoiceAddress1, "
+     "InvoiceAddress2, InvoiceAddress3, InvoiceCity, InvoicePostalCode, InvoiceRegion, "
+     "InvoiceCountry, Title, MaritalStatus, SpouseName, SpousesInterests, ChildrenNames, "
+     "Hometown, ContactsInterests, Notes, CreationDate, EditDate, WebSite, VATNumber, Valid, "
+     "WorkPhone, WorkExtension, HomePhone, MobilePhone, FaxNumber, Discount\n"
+     "FROM Customers"},
+
+    {qryAuthorisedBy, "qryAuthorisedBy",
+     "select * from Authorisers\n"
+     "order by AuthoriserName"},
+    {qryDeleteAuthoriser, "qryDeleteAuthoriser",
+     "delete from Authorisers where AuthoriserID=:P_AuthoriserID"},
+    {qryPaymentMethods, "qryPaymentMethods", "select * from PaymentMethod"},
+    {qryDeletePaymentMethod, "qryDeletePaymentMethod",
+     "delete from PaymentMethod where PaymentMethodID=:P_PaymentMethodID"},
+    {qryDeliveryPrices, "qryDeliveryPrices", "select * from DeliveryPrices"},
+    {qryDeleteDeliveryPrice, "qryDeleteDeliveryPrice",
+     "delete from DeliveryPrices where DeliveryPriceID=:P_PriceID"},
+    {qryIsCarrierUsed, "qryIsCarrierUsed",
+     "SELECT OrderID from Quillmark\n"
+     "where CarrierID=:P_CarrierID"},
+    {qryDeleteCarrier, "qryDeleteCarrier", "delete from Carriers where CarrierID=:P_CarrierID"},
+    {qryAuditLog, "qryAuditLog",
+     "select AuditDate, Name, Detail from Audit\n"
+     "order by AuditDate"},
+    {qryDetectDatabaseVersion, "qryDetectDatabaseVersion", "select * from Version"},
+
+    {qryArchive, "qryArchive",
+     "select\n"
+     "Quillmark.OrderID,\n"
+     "Quillmark.OrderCreationDate,\n"
+     "Quillmark.OrderCompletionDate,\n"
+     "Quillmark.CustomerOrderNo,\n"
+     "Quillmark.InternalOrderNo,\n"
+     "Quillmark.OrderCompleted,\n"
+     "Quillmark.OrderDueDate,\n"
+     "Quillmark.OrderAckDate,\n"
+     "Quillmark.OrderAcknowledged,\n"
+     "Quillmark.OrderInvoiced,\n"
+     "Quillmark.OrderInvoicedDate,\n"
+     "Quillmark.OrderPaid,\n"
+     "Quillmark.OrderPaidDate,\n"
+     "Quillmark.OrderCurrency,\n"
+     "Quillmark.DeliveryCost,\n"
+     "Quillmark.DeliveryPriceDescription,\n"
+     "Quillmark.PaymentMethod,\n"
+     "Quillmark.AdvancePayment,\n"
+     "Quillmark.OrderNoteEntry,\n"
+     "Quillmark.OrderDiscount,\n"
+     "Quillmark.DeliveryTax1,\n"
+     "Quillmark.DeliveryTax1Used,\n"
+     "Quillmark.DeliveryTax2,\n"
+     "Quillmark.DeliveryTax2Used,\n"
+     "Quillmark.DeliveryCompoundTax,\n"
+     "Quillmark.AuthorisedBy,\n"
+     "Quillmark.DepartmentCode,\n"
+     "Quillmark.Quote,\n"
+     "Quillmark.QuoteNumber,\n"
+     "Quillmark.QuoteDate,\n"
+     "Quillmark.QuoteProbability,\n"
+     "Quillmark.SellerName,\n"
+     "Customers.FullName,\n"
+     "Customers.AccountNumber,\n"
+     "Customers.CompanyName,\n"
+     "Customers.EmailAddress\n"
+     "from Quillmark,Customers\n"
+     "where Quillmark.CustomerID = Customers.CustomerID\n"
+     "order by Quillmark.InternalOrderNo Desc"},
+    {qryArchiveOrderItems, "qryArchiveOrderItems",
+     "select\n"
+     "Products.OrderCode,\n"
+     "Products.Description,\n"
+     "OrderItems.Price,\n"
+     "OrderItems.Quantity,\n"
+     "OrderItems.Tax1Rate,\n"
+     "OrderItems.Tax1Used,\n"
+     "OrderItems.Tax2Rate,\n"
+     "OrderItems.Tax2Used,\n"
+     "ItemCompoundTax\n"
+     "from OrderItems,Products\n"
+     "where OrderItems.QuillmarkID=:P_QuillmarkID\n"
+     "and OrderItems.ProductID = Products.ProductID"},
+    {qryArchiveOrderTasks, "qryArchiveOrderTasks",
+     "select\n"
+     "TaskShort,TaskLong,CreatedDate,Completed,CompletedDate\n"
+     "from Tasks\n"
+     "where OrderID=:P_OrderID"},
+    {qryArchiveCustomers, "qryArchiveCustomers",
+     "SELECT Customers.FullName, Customers.AccountNumber, Customers.CompanyName, "
+     "Customers.EmailAddress, Customers.FirstName, Customers.LastName, Customers.Address1, "
+     "Customers.Address2, Customers.Address3, Customers.City, Customers.PostalCode, "
+     "Customers.Region, Customers.Country, Customers.InvoiceAddress1, "
+     "Customers.InvoiceAddress2, Customers.InvoiceAddress3, Customers.InvoiceCity, "
+     "Customers.InvoicePostalCode, Customers.InvoiceRegion, Customers.InvoiceCountry, "
+     "Customers.Title, Customers.MaritalStatus, Customers.SpouseName, "
+     "Customers.SpousesInterests, Customers.ChildrenNames, Customers.Hometown, "
+     "Customers.ContactsInterests, Customers.Notes, Customers.CreationDate, "
+     "Customers.EditDate, Customers.WebSite, Customers.Valid, Customers.WorkPhone, "
+     "Customers.WorkExtension, Customers.HomePhone, Customers.MobilePhone, "
+     "Customers.FaxNumber, Customers.ImportedType, Customers.ImportFile, Customers.Discount "
+     "FROM Customers\n"
+     "ORDER BY Customers.CompanyName"},
+    {qryArchiveProducts, "qryArchiveProducts",
+     "SELECT Products.OrderCode, Products.Description, Products.Price, "
+     "Products.PriceCurrency1, Products.PriceLabel1,Products.Price2, Products.PriceCurrency2, "
+     "Products.PriceLabel2, Products.Price3, Products.PriceCurrency3, Products.PriceLabel3\n"
+     "FROM Products\n"
+     "ORDER BY Products.OrderCode"},
+};
+
+static_assert(std::size(NamedQueries) == NamedQueryCount, "one entry per named query");
+
+constexpr bool InEnumOrder()
+{
+    for (int i = 0; i < NamedQueryCount; ++i) {
+        if (NamedQueries[i].Id != i)
+            return false;
+    }
+    return true;
+}
+static_assert(InEnumOrder(), "the named queries are listed in the order of TNamedQuery");
+
+const TNamedQueryText* Find(TNamedQuery Query)
+{
+    return Query >= 0 && Query < NamedQueryCount ? &NamedQueries[Query] : nullptr;
+}
+
+// "file:" URI that opens the file read-write without ever creating it. Every character
+// that is special in a URI path ('%', '?', '#', blanks, non-ASCII) is percent-encoded.
+QString OpenExistingUri(const QString& FileName)
+{
+    const QString absolute = QFileInfo(FileName).absoluteFilePath();
+    return QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded) + "?mode=rw";
+}
+
+bool Fail(QString* Error, const QString& Message)
+{
+    if (Error)
+        *Error = Message;
+    return false;
+}
+
+} // namespace
+
+const char* NamedQueryName(TNamedQuery Query)
+{
+    const TNamedQueryText* entry = Find(Query);
+    return entry ? entry->Name : "";
+}
+
+const char* NamedQuerySql(TNamedQuery Query)
+{
+    const TNamedQueryText* entry = Find(Query);
+    return entry ? entry->Sql : "";
+}
+
+TdmOrders::TdmOrders()
+{
+    if (!QSqlDatabase::contains(ConnectionName))
+        QSqlDatabase::addDatabase("QSQLITE", ConnectionName);
+}
+
+TdmOrders::~TdmOrders()
+{
+    Disconnect();
+    QSqlDatabase::removeDatabase(ConnectionName);
+}
+
+QSqlDatabase TdmOrders::dbTarnwell() const
+{
+    return QSqlDatabase::database(ConnectionName, false);
+}
+
+bool TdmOrders::Connect(const QString& FileName, QString* Error)
+{
+    Disconnect();
+    if (FileName.isEmpty())
+        return Fail(Error, "No database file was given.");
+    // SQLite's mode=rw refuses a missing file as well; this gives the clearer message.
+    if (!QFileInfo(FileName).isFile())
+        return Fail(Error, "The database file " + FileName + " was not found.");
+
+    QSqlDatabase db = dbTarnwell();
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    db.setDatabaseName(OpenExistingUri(FileName));
+    if (!db.open())
+        return Fail(Error, db.lastError().text());
+
+    // The file may sit in a shared folder: a rollback journal, never WAL, and every
+    // commit on the disk before it returns. Reading the journal mode also proves the
+    // file is a database.
+    QString failure;
+    {
+        QSqlQuery query(db);
+        if (!query.exec("PRAGMA journal_mode=DELETE") || !query.next())
+            failure = query.lastError().text();
+        else if (query.value(0).toString().compare("delete", Qt::CaseInsensitive) != 0)
+            failure = "The database journal mode could not be set.";
+        else if (!query.exec("PRAGMA synchronous=FULL"))
+            failure = query.lastError().text();
+    }
+    if (failure.isEmpty())
+        return true;
+    db.close();
+    return Fail(Error, failure);
+}
+
+void TdmOrders::Disconnect()
+{
+    QSqlDatabase db = dbTarnwell();
+    if (db.isOpen())
+        db.close();
+}
+
+bool TdmOrders::Connected() const
+{
+    return dbTarnwell().isOpen();
+}
+
+QSqlQuery TdmOrders::Query(TNamedQuery Name) const
+{
+    QSqlQuery query(dbTarnwell());
+    query.prepare(QString::fromUtf8(NamedQuerySql(Name)));
+    return query;
+}
+
+QSqlQuery TdmOrders::NewQuery() const
+{
+    return QSqlQuery(dbTarnwell());
+}
+
+int LastInsertId(const QSqlQuery& Query)
+{
+    bool ok = false;
+    const qlonglong id = Query.lastInsertId().toLongLong(&ok);
+    return ok && id > 0 && id <= INT_MAX ? static_cast<int>(id) : -1;
+}

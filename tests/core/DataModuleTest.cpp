@@ -1,0 +1,225 @@
+#include "core/uOrders.h"
+#include "core/uPaths.h"
+#include "core/uSchema.h"
+#include "core/uTransaction.h"
+#include "DatabaseTest.h"
+
+#include <map>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <set>
+
+namespace {
+
+class DataModuleTest : public DatabaseTest {
+protected:
+    // Row counts of every table, to show that a statement touched nothing.
+    static std::map<QString, int> Counts()
+    {
+        std::map<QString, int> counts;
+        for (const QString& table : SchemaTableNames())
+            counts[table] = RowCount(table);
+        return counts;
+    }
+
+    static QStringList Parameters(const char* Sql)
+    {
+        QStringList names;
+        const QRegularExpression holder(":(\\w+)");
+        for (const auto& match : holder.globalMatch(QString::fromUtf8(Sql)))
+            names << match.captured(1);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(DataModuleTest, ConnectRefusesWhatIsNoDatabaseAndCreatesNothing)
+{
+    const QString junk = TempPath("notes.mdb");
+    WriteFile(junk, "not a database, just some text");
+    QDir().mkpath(TempPath("folder.mdb"));
+    const struct {
+        const char* Case;
+        QString FileName;
+    } cases[] = {
+        {"missing file", DataFolder + "Missing.mdb"},
+        {"folder that has gone", TempPath("share/gone/TarnwellQuillmark.mdb")},
+        {"a folder", TempPath("folder.mdb")},
+        {"no database", junk},
+        {"empty name", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QString error;
+        EXPECT_FALSE(dmOrders->Connect(c.FileName, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(dmOrders->Connected());
+        // Nothing may be opened before a connection succeeds.
+        EXPECT_FALSE(dmOrders->Query(qryDetectDatabaseVersion).exec());
+    }
+    EXPECT_FALSE(QFileInfo::exists(DataFolder + "Missing.mdb"));
+    EXPECT_FALSE(QFileInfo::exists(TempPath("share")));
+    EXPECT_EQ(ReadFile(junk), "not a database, just some text");
+    EXPECT_EQ(QDir(TempPath("folder.mdb")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+// Each name is a file beside a decoy name that a wrong URI encoding would open instead
+// (or fail on): "a%20b" must not become "a b", "?" and "#" must not end the path.
+TEST_F(DataModuleTest, ConnectOpensPathsWithCharactersSpecialInUris)
+{
+    const char* names[] = {"with space.mdb", "per%20cent.mdb", "hash#and?mark.mdb",
+                           "amp&mode=ro;x.mdb", "Ümlaut €.mdb"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString path = TempPath(QString("uri/") + QString::fromUtf8(name));
+        QDir().mkpath(TempPath("uri"));
+        QString error;
+        ASSERT_TRUE(CreateStarterDatabase(path, &error)) << error.toStdString();
+        ASSERT_TRUE(dmOrders->Connect(path, &error)) << error.toStdString();
+        // Written and read back: the file is open read-write, and it is this file.
+        InsertRow("Audit", {{"Detail", QString::fromUtf8(name)}});
+        dmOrders->Disconnect();
+        ASSERT_TRUE(dmOrders->Connect(path, &error));
+        EXPECT_EQ(Scalar("SELECT Detail FROM Audit").toString(), QString::fromUtf8(name));
+    }
+    EXPECT_EQ(QDir(TempPath("uri")).entryList(QDir::Files).size(),
+              static_cast<qsizetype>(std::size(names)));
+}
+
+TEST_F(DataModuleTest, ConnectionUsesARollbackJournalFullSyncAndABusyTimeout)
+{
+    EXPECT_EQ(Scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(Scalar("PRAGMA synchronous").toInt(), 2);
+    EXPECT_EQ(Scalar("PRAGMA busy_timeout").toInt(), TdmOrders::BusyTimeoutMs);
+}
+
+// Keys bound to -1 match no row: every query must prepare and run, and the deletes must
+// leave every row in place.
+TEST_F(DataModuleTest, EveryNamedQueryRunsAndDeletesOnMissingKeysTouchNothing)
+{
+    const int customer = InsertRow("Customers", {{"CompanyName", "Pellory"}});
+    const int order = InsertRow("Quillmark", {{"CustomerID", customer}});
+    const int product = InsertRow("Products", {{"CategoryID", 1}});
+    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", product}});
+    InsertRow("States", {{"State1Text", "Acknowledge"}});
+    InsertRow("Tasks", {{"OrderID", order}});
+    InsertRow("EmailStore", {{"OrderID", order}, {"CustomerID", customer}});
+    for (const char* table :
+         {"Authorisers", "PaymentMethod", "DeliveryPrices", "Carriers", "Audit", "Currencies"})
+        InsertRow(table, {});
+    const auto before = Counts();
+
+    std::set<std::string> names;
+    for (int i = 0; i < NamedQueryCount; ++i) {
+        const auto id = static_cast<TNamedQuery>(i);
+        SCOPED_TRACE(NamedQueryName(id));
+        EXPECT_TRUE(names.insert(NamedQueryName(id)).second);
+        QSqlQuery query = dmOrders->Query(id);
+        for (const QString& name : Parameters(NamedQuerySql(id)))
+            query.bindValue(":" + name, -1);
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    }
+    EXPECT_EQ(Counts(), before);
+}
+
+TEST_F(DataModuleTest, JoinedQueriesGiveTheQualifiedColumnsUnderTheirQualifiedNames)
+{
+    const int customer = InsertRow("Customers", {{"Title", "Mrs."}, {"CompanyName", "Pellory"}});
+    const int order = InsertRow("Quillmark", {{"CustomerID", customer}});
+    const int orphan = InsertRow("Quillmark", {{"CustomerID", customer + 1}});
+    InsertRow("EmailStore", {{"Title", "Your order"},
+                             {"OrderID", order},
+                             {"CustomerID", customer},
+                             {"DateSent", 45000.5}});
+
+    QSqlQuery emails = dmOrders->Query(qryAllSentEmailsLog);
+    ASSERT_TRUE(emails.exec()) << emails.lastError().text().toStdString();
+    ASSERT_TRUE(emails.next());
+    // Named so by alias, not found through the driver's table metadata, which some
+    // SQLite builds lack.
+    QStringList names;
+    for (int i = 0; i < emails.record().count(); ++i)
+        names << emails.record().fieldName(i);
+    for (const char* name : {"EmailStore.Title", "Customers.Title", "Quillmark.OrderID"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(emails.value("EmailStore.Title").toString(), "Your order");
+    EXPECT_EQ(emails.value("Customers.Title").toString(), "Mrs.");
+    EXPECT_EQ(emails.value("Quillmark.OrderID").toInt(), order);
+    EXPECT_EQ(emails.value("DateSent").toDouble(), 45000.5);
+    EXPECT_FALSE(emails.next());
+
+    QSqlQuery details = dmOrders->Query(qryOrderDetailsByOrderID);
+    details.bindValue(":P_OrderID", order);
+    ASSERT_TRUE(details.exec());
+    ASSERT_TRUE(details.next());
+    EXPECT_EQ(details.value("Quillmark.CustomerID").toInt(), customer);
+    EXPECT_EQ(details.value("CompanyName").toString(), "Pellory");
+
+    // An order whose customer row is missing is not listed (inner join).
+    details.bindValue(":P_OrderID", orphan);
+    ASSERT_TRUE(details.exec());
+    EXPECT_FALSE(details.next());
+
+    QSqlQuery log = dmOrders->Query(qrySentEmailLog);
+    log.bindValue(":P_CustomerID", customer);
+    log.bindValue(":P_OrderID", orphan);
+    ASSERT_TRUE(log.exec());
+    EXPECT_FALSE(log.next());
+}
+
+TEST_F(DataModuleTest, LastInsertIdIsTheNewKey)
+{
+    QSqlQuery insert = dmOrders->NewQuery();
+    ASSERT_TRUE(insert.prepare("insert into Tasks (TaskShort) values (:p_TaskShort)"));
+    insert.bindValue(":p_TaskShort", "first");
+    ASSERT_TRUE(insert.exec());
+    const int first = LastInsertId(insert);
+    ASSERT_TRUE(insert.exec());
+    EXPECT_EQ(LastInsertId(insert), first + 1);
+    EXPECT_EQ(Scalar("SELECT TaskShort FROM Tasks WHERE TaskID=:id", {{"id", first}}).toString(),
+              "first");
+}
+
+TEST_F(DataModuleTest, TransactionCommitsOnlyWhenToldAndRollsBackOtherwise)
+{
+    {
+        TTransaction transaction;
+        ASSERT_TRUE(transaction.Active()) << transaction.Error().toStdString();
+        InsertRow("Tasks", {{"TaskShort", "abandoned"}});
+    }
+    EXPECT_EQ(RowCount("Tasks"), 0);
+
+    {
+        TTransaction transaction;
+        InsertRow("Tasks", {{"TaskShort", "kept"}});
+        EXPECT_TRUE(transaction.Commit());
+        EXPECT_FALSE(transaction.Active());
+    }
+    EXPECT_EQ(RowCount("Tasks"), 1);
+}
+
+TEST_F(DataModuleTest, TransactionFailsToBeginWhileAnotherWriterHoldsTheDatabase)
+{
+    Exec("PRAGMA busy_timeout=50");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-writer");
+        other.setDatabaseName(DatabasePath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec("BEGIN IMMEDIATE"));
+
+        TTransaction transaction;
+        EXPECT_FALSE(transaction.Active());
+        EXPECT_FALSE(transaction.Error().isEmpty());
+        EXPECT_FALSE(transaction.Commit());
+
+        hold.exec("ROLLBACK");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other-writer");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "QuillmarkTest.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantMap>
+
+// A test with its own database made from the schema (data folder, the system's file
+// name), connected through dmOrders. dmOrders is created when no other code has made it,
+// and freed again after the test.
+class DatabaseTest : public QuillmarkTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString DatabasePath() const;
+    static QSqlDatabase Db();
+
+    // Runs one statement with its named parameters bound; a failure fails the test.
+    // The returned query is positioned before its first row.
+    static QSqlQuery Exec(const QString& Sql, const QVariantMap& Values = {});
+    // Inserts one row and returns its key.
+    static int InsertRow(const QString& Table, const QVariantMap& Values);
+    // The first column of the first row, or an invalid value when there is none.
+    static QVariant Scalar(const QString& Sql, const QVariantMap& Values = {});
+    static int RowCount(const QString& Table);
+
+private:
+    bool OwnsDataModule_ = false;
+};
