@@ -1,0 +1,567 @@
+#include "uFileLock.h"
+
+#include "IniFile.h"
+#include "uAudit.h"
+#include "uDatabaseInUse.h"
+#include "uOrders.h"
+#include "uPaths.h"
+#include "uSettings.h"
+#include "uSettingsFile.h"
+#include "uTarnwellShow.h"
+#include "uTranslate.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QThread>
+#include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString LockSection = QStringLiteral("Lock");
+const QString UpdateSection = QStringLiteral("Update");
+const QString LockSignature = QStringLiteral("Quillmark Database Lock");
+const QString UpdateSignature = QStringLiteral("Quillmark Update File");
+const QString FileVersion = QStringLiteral("180904/27");
+const QString LockBaseName = QStringLiteral("TarnwellQuillmark");
+
+const char LockErrorText[] =
+    "Database Lock Error has occurred.  Please ensure that the database location is "
+    "accessible and that full read/write access is available to the Database Folder.";
+const char RemoveErrorText[] =
+    "An error occurred while attempting to remove the Database Lock.  Please ensure that the "
+    "database location is accessible and that full read/write access is available to the "
+    "Database Folder.";
+const char CheckErrorText[] =
+    "An error occurred while attempting to check the Database Lock.  Please ensure that the "
+    "database location is accessible and that full read/write access is available to the "
+    "Database Folder.";
+const char UpdateFileErrorText[] =
+    "Database Update File Error has occurred.  Please ensure that the database location is "
+    "accessible and that full read/write access is available to the Database Folder.";
+const char ClockErrorText[] =
+    "Database Update File Error has occurred.  Please ensure that all PC's that are using "
+    "PROGRAM_NAME to access the Shared Database have their Date and Time set correctly and "
+    "that they are the same as each other.";
+const char UpdatedByOtherText[] =
+    "PROGRAM_NAME has detected that your Database has been updated by another User.  It will "
+    "now automatically update its database and you will then be able to try your action "
+    "again.";
+const char CorruptedText[] =
+    "The Database lockfile appears to be corrupted.  Please use the setting in "
+    "Tools->Options->Networking and Sharing to try and Unlock it.";
+
+// A lock that looks invalid is read again a few times before it counts as corrupted: on
+// a file system without hard links it may be caught while its writer is still writing.
+constexpr int InvalidLockRereads = 4;
+constexpr int InvalidLockRereadMs = 50;
+
+void ShowFileError(const QString& Reason, const char* Text)
+{
+    const QString text = TranslateText(Text);
+    ShowMessageBox(Reason.isEmpty() ? text : Reason + "\n\n" + text);
+}
+
+QString ErrnoText(int Error)
+{
+    return QString::fromLocal8Bit(std::strerror(Error));
+}
+
+// A lock released while it was being read counts as absent, not as unreadable.
+bool Vanished(const IniFile& File)
+{
+    return File.status() == IniFile::Status::Unreadable && !QFileInfo::exists(File.path());
+}
+
+// Shows the lock error for a lock file that exists but cannot be read.
+bool ReportedUnreadable(const IniFile& Lock)
+{
+    if (Lock.status() != IniFile::Status::Unreadable || Vanished(Lock))
+        return false;
+    ShowFileError(Lock.errorString(), LockErrorText);
+    return true;
+}
+
+bool LockFileIsValid(const IniFile& Lock)
+{
+    return Lock.readString(LockSection, "Signature") == LockSignature &&
+           Lock.readInteger(LockSection, "LockID", -1) != -1;
+}
+
+// The lock file's contents, as every computer sharing the folder expects them.
+QByteArray LockFileText(const QString& UserName, int LockID, const QString& Action)
+{
+    IniFile lock{QString()}; // built in memory only
+    lock.writeString(LockSection, "Signature", LockSignature);
+    lock.writeString(LockSection, "Version", FileVersion);
+    lock.writeString(LockSection, "Username", UserName);
+    lock.writeInteger(LockSection, "LockID", LockID);
+    lock.writeString(LockSection, "Action", Action);
+    return lock.text().toUtf8();
+}
+
+bool WriteAll(int Fd, const QByteArray& Bytes)
+{
+    qsizetype done = 0;
+    while (done < Bytes.size()) {
+        const ssize_t written = ::write(Fd, Bytes.constData() + done, Bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// Creates Path with the whole of Bytes, failing with EEXIST when it exists. 0 created,
+// 1 exists, 2 error.
+int CreateExclusive(const QByteArray& Path, const QByteArray& Bytes, QString& Reason)
+{
+    const int fd = ::open(Path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return 1;
+        Reason = ErrnoText(errno);
+        return 2;
+    }
+    const bool written = WriteAll(fd, Bytes) && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (written)
+        return 0;
+    Reason = ErrnoText(error);
+    ::unlink(Path.constData());
+    return 2;
+}
+
+// Puts the complete lock file in place atomically. 0 placed, 1 a lock exists, 2 error.
+int PlaceLockFile(const QString& LockPath, const QByteArray& Bytes, QString& Reason)
+{
+    const QString temporary = QFileInfo(LockPath).absolutePath() +
+                              QStringLiteral("/.%1.lck.%2.%3.tmp")
+                                  .arg(LockBaseName)
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QRandomGenerator::global()->generate64(), 0, 16);
+    const QByteArray temp = QFile::encodeName(temporary);
+    const QByteArray lock = QFile::encodeName(LockPath);
+    const int created = CreateExclusive(temp, Bytes, Reason);
+    if (created != 0) {
+        if (created == 1)
+            Reason = ErrnoText(EEXIST);
+        return 2;
+    }
+    const int linkResult = ::link(temp.constData(), lock.constData());
+    const int linkError = errno;
+    // Over NFS a link that was made can still report an error; the link count tells.
+    struct stat status {};
+    const bool linked =
+        linkResult == 0 || (::stat(temp.constData(), &status) == 0 && status.st_nlink == 2);
+    ::unlink(temp.constData());
+    if (linked)
+        return 0;
+    if (linkError == EEXIST)
+        return 1;
+    const bool noHardLinks = linkError == EPERM || linkError == EOPNOTSUPP || linkError == ENOSYS ||
+                             linkError == EMLINK || linkError == EXDEV;
+    if (noHardLinks)
+        return CreateExclusive(lock, Bytes, Reason);
+    Reason = ErrnoText(linkError);
+    return 2;
+}
+
+int StoredLockID(const QString& IdFile)
+{
+    return IniFile(IdFile).readInteger(LockSection, "LockID", -1);
+}
+
+bool LockIsOwn(const IniFile& Lock, const QString& IdFile)
+{
+    const int id = Lock.readInteger(LockSection, "LockID", -1);
+    return id != -1 && id == StoredLockID(IdFile);
+}
+
+// A day count with "." or "," as the separator, whatever the locale of its writer.
+std::optional<double> ParseDayCount(QString Text)
+{
+    Text = Text.trimmed().replace(u',', u'.');
+    bool ok = false;
+    const double value = QLocale::c().toDouble(Text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// What the connection label shows of the database's place: the share of a network file
+// system, else the mount point the folder lies on.
+QString DatabasePlace(const QString& Path)
+{
+    const QString folder = QFileInfo(Path).absolutePath();
+    const QStorageInfo storage(folder);
+    if (!storage.isValid())
+        return folder;
+    const QByteArray type = storage.fileSystemType();
+    const bool network = type.startsWith("nfs") || type == "cifs" || type.startsWith("smb") ||
+                         type == "fuse.sshfs" || type == "9p" || type == "afs";
+    return network ? QString::fromLocal8Bit(storage.device()) : storage.rootPath();
+}
+
+void ShowDatabaseInUse(const TDatabaseLinkHooks& Hooks, const QString& UserName,
+                       const QString& Action, bool Show)
+{
+    if (Hooks.DatabaseInUse) {
+        Hooks.DatabaseInUse(UserName, Action, Show);
+        return;
+    }
+    if (frmDatabaseInUse) {
+        frmDatabaseInUse->SetHolder(UserName, Action);
+        if (Show)
+            ShowModalForm(frmDatabaseInUse);
+        return;
+    }
+    if (!Show)
+        return;
+    TfrmDatabaseInUse form;
+    form.SetHolder(UserName, Action);
+    ShowModalForm(&form);
+}
+} // namespace
+
+QString LockFileName(const QString& DatabasePath)
+{
+    if (DatabasePath.isEmpty())
+        return QString();
+    return QFileInfo(DatabasePath).absolutePath() + "/" + LockBaseName + ".lck";
+}
+
+QString UpdateNoticeFileName(const QString& LockPath)
+{
+    const QFileInfo lock(LockPath);
+    return lock.absolutePath() + "/" + lock.completeBaseName() + ".dbu";
+}
+
+int NewLockID()
+{
+    return static_cast<int>(QRandomGenerator::global()->bounded(2147483647u));
+}
+
+int WriteDatabaseLock(const QString& LockPath, const QString& UserName, int LockID,
+                      const QString& Action, const QString& IdFile)
+{
+    if (LockPath.isEmpty()) { // no database location
+        ShowFileError(QString(), LockErrorText);
+        return 2;
+    }
+    // The identifier is kept before the lock exists, so that a lock this instance leaves
+    // behind (a crash) is still recognised as its own.
+    IniFile store(IdFile);
+    store.writeInteger(LockSection, "LockID", LockID);
+    store.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString reason;
+    if (!store.save(&reason)) {
+        ShowFileError(reason, LockErrorText);
+        return 2;
+    }
+    switch (PlaceLockFile(LockPath, LockFileText(UserName, LockID, Action), reason)) {
+    case 0:
+        break;
+    case 1:
+        return 1;
+    default:
+        ShowFileError(reason, LockErrorText);
+        return 2;
+    }
+    // A lock removed from the options and taken by another in the meantime is not ours.
+    return IniFile(LockPath).readInteger(LockSection, "LockID", -1) == LockID ? 0 : 1;
+}
+
+bool IsValidDatabaseLock(const QString& LockPath)
+{
+    const IniFile lock(LockPath);
+    return !ReportedUnreadable(lock) && LockFileIsValid(lock);
+}
+
+bool IsOwnDatabaseLock(const QString& LockPath, const QString& IdFile)
+{
+    const IniFile lock(LockPath);
+    return !ReportedUnreadable(lock) && LockIsOwn(lock, IdFile);
+}
+
+void ReadLockHolder(const QString& LockPath, QString& Action, QString& UserName)
+{
+    const IniFile lock(LockPath);
+    if (ReportedUnreadable(lock)) {
+        Action.clear();
+        UserName.clear();
+        return;
+    }
+    Action = lock.readString(LockSection, "Action");
+    UserName = lock.readString(LockSection, "Username");
+}
+
+int AcquireDatabaseLock(const QString& LockPath, const QString& UserName, const QString& Action,
+                        const QString& IdFile)
+{
+    for (int reread = 0;; ++reread) {
+        const IniFile lock(LockPath);
+        if (lock.status() == IniFile::Status::Absent || Vanished(lock))
+            break;
+        if (ReportedUnreadable(lock))
+            return lrWriteFailed;
+        if (LockFileIsValid(lock))
+            return LockIsOwn(lock, IdFile) ? lrOwnLock : lrHeldByOther;
+        if (reread == InvalidLockRereads)
+            return lrInvalid;
+        QThread::msleep(InvalidLockRereadMs);
+    }
+    switch (WriteDatabaseLock(LockPath, UserName, NewLockID(), Action, IdFile)) {
+    case 0:
+        return lrTaken;
+    case 1:
+        return lrHeldByOther;
+    default:
+        return lrWriteFailed;
+    }
+}
+
+int ReleaseDatabaseLock(const QString& LockPath, const QString& IdFile)
+{
+    const IniFile lock(LockPath);
+    if (ReportedUnreadable(lock))
+        return rrMissing;
+    // Another computer's lock (ours was removed from the options meanwhile) is left alone.
+    if (lock.status() != IniFile::Status::Loaded || !LockIsOwn(lock, IdFile)) {
+        ShowFileError(QString(), CheckErrorText);
+        return rrMissing;
+    }
+    QFile file(LockPath);
+    if (!file.remove()) {
+        ShowFileError(file.errorString(), RemoveErrorText);
+        return rrNotDeleted;
+    }
+    return rrReleased;
+}
+
+bool RemoveDatabaseLockFile(const QString& LockPath)
+{
+    if (!QFileInfo::exists(LockPath))
+        return true;
+    return QFile::remove(LockPath);
+}
+
+bool WriteUpdateNotice(const QString& LockPath, const QString& UserName, const QString& Action)
+{
+    IniFile notice(UpdateNoticeFileName(LockPath));
+    notice.writeString(UpdateSection, "Signature", UpdateSignature);
+    notice.writeString(UpdateSection, "Version", FileVersion);
+    notice.writeString(UpdateSection, "Username", UserName);
+    notice.writeString(UpdateSection, "Action", Action);
+    notice.writeFloat(UpdateSection, "Date", Now());
+    // Every user sharing the folder reads it.
+    notice.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                          QFileDevice::ReadOther);
+    QString reason;
+    if (notice.save(&reason))
+        return true;
+    ShowFileError(reason, UpdateFileErrorText);
+    return false;
+}
+
+bool CheckUpdateNotice(const QString& LockPath, const QString& UserName, TDateTime LastLoad)
+{
+    const IniFile notice(UpdateNoticeFileName(LockPath));
+    if (notice.status() == IniFile::Status::Absent)
+        return false;
+    if (notice.status() == IniFile::Status::Unreadable) {
+        ShowFileError(notice.errorString(), UpdateFileErrorText);
+        return false;
+    }
+    if (notice.readString(UpdateSection, "Username", UserName) == UserName)
+        return false; // our own change
+    const std::optional<double> date = ParseDayCount(notice.readString(UpdateSection, "Date"));
+    if (!date)
+        return false;
+    if (Now() < *date) {
+        ShowMessageBox(TranslateText(ClockErrorText));
+        return false;
+    }
+    return *date > LastLoad;
+}
+
+TDatabaseLink::TDatabaseLink(TSettings& Settings)
+    : tmrDBUpdateCheck(std::make_unique<QTimer>())
+    , Settings_(Settings)
+{
+    tmrDBUpdateCheck->setObjectName("tmrDBUpdateCheck");
+    QObject::connect(tmrDBUpdateCheck.get(), &QTimer::timeout, [this] { tmrDBUpdateCheckTimer(); });
+}
+
+TDatabaseLink::~TDatabaseLink() = default;
+
+QString TDatabaseLink::LockPath() const
+{
+    return LockFileName(DatabaseLocation);
+}
+
+QString TDatabaseLink::LockIDFileName() const
+{
+    return LockIDFile.isEmpty() ? SettingsFileName() : LockIDFile;
+}
+
+void TDatabaseLink::SetDatabaseConnection(const QString& Path)
+{
+    ConnectionPath = Path;
+    QString error;
+    bool connected = true;
+    if (dmOrders && dmOrders->Connected()) {
+        dmOrders->Disconnect();
+        connected = dmOrders->Connect(Path, &error);
+    }
+    if (connected) {
+        DatabaseConnectionCaption = TranslateText("Database on ") + DatabasePlace(Path);
+        DatabaseConnectionHint = Path;
+    } else {
+        DatabaseConnectionCaption = TranslateText("Database not Connected");
+        DatabaseConnectionHint = DatabaseConnectionCaption + " - " + Path;
+    }
+    if (Hooks.ShowDatabaseConnection)
+        Hooks.ShowDatabaseConnection(DatabaseConnectionCaption, DatabaseConnectionHint);
+    if (!connected)
+        ShowFileError(error, "An error occurred while updating the Database Connection.");
+}
+
+bool TDatabaseLink::LockDatabase(bool ShowMessages, const QString& Action, bool QuietInUse,
+                                 bool WriteAudit)
+{
+    if (Settings_.ArchivedDatabaseOpen || !Settings_.SharedDatabase)
+        return true;
+    if (LockDepth_ > 0)
+        OuterRequests_.emplace_back(LockUserName, LockAction);
+    LockUserName = Settings_.YourName;
+    LockAction = Action;
+    const int result = AcquireDatabaseLock(LockPath(), LockUserName, Action, LockIDFileName());
+    if (result != lrTaken && result != lrOwnLock) {
+        if (LockDepth_ > 0) {
+            // The outer command's lock stands, with its own action.
+            std::tie(LockUserName, LockAction) = OuterRequests_.back();
+            OuterRequests_.pop_back();
+        }
+        if (ShowMessages && result == lrHeldByOther) {
+            QString holderAction;
+            QString holderName;
+            ReadLockHolder(LockPath(), holderAction, holderName);
+            if (holderName.isEmpty())
+                holderName = TranslateText("Another User");
+            ShowDatabaseInUse(Hooks, holderName, holderAction, !QuietInUse);
+        } else if (ShowMessages && result == lrInvalid) {
+            ShowMessageDialog(TranslateText(CorruptedText), miError, mbOK);
+        }
+        return false;
+    }
+    ++LockDepth_;
+    if (WriteAudit)
+        AddAuditEntry(Settings_, Action);
+    return true;
+}
+
+int TDatabaseLink::UnlockDatabase(bool Changed)
+{
+    if (Settings_.ArchivedDatabaseOpen)
+        return rrReleased;
+    int result = rrReleased;
+    if (Settings_.SharedDatabase) {
+        if (LockDepth_ > 1) {
+            // The outer command still holds the lock and the update check stays off; a
+            // change is announced when the lock ends.
+            --LockDepth_;
+            if (Changed) {
+                PendingChange_ = true;
+                PendingAction_ = LockAction;
+            }
+            std::tie(LockUserName, LockAction) = OuterRequests_.back();
+            OuterRequests_.pop_back();
+            return rrReleased;
+        }
+        if (Changed || PendingChange_) {
+            WriteUpdateNotice(LockPath(), LockUserName, Changed ? LockAction : PendingAction_);
+            LastOrdersLoadTime = Now();
+        }
+        result = ReleaseDatabaseLock(LockPath(), LockIDFileName());
+        LockDepth_ = 0;
+        OuterRequests_.clear();
+        PendingChange_ = false;
+        PendingAction_.clear();
+    }
+    EnableUpdateCheck();
+    return result;
+}
+
+void TDatabaseLink::ReloadAfterOtherUsersChange()
+{
+    const TDateTime started = Now();
+    if (Hooks.ReloadOrders)
+        Hooks.ReloadOrders();
+    // The load stamps the time itself; without one the same notice must not count again.
+    LastOrdersLoadTime = std::max(LastOrdersLoadTime, started);
+}
+
+bool TDatabaseLink::CheckDatabaseUpdatedByOtherUser()
+{
+    DisableUpdateCheck();
+    if (!Settings_.SharedDatabase || Settings_.ArchivedDatabaseOpen)
+        return false;
+    if (!CheckUpdateNotice(LockPath(), Settings_.YourName, LastOrdersLoadTime))
+        return false;
+    ShowMessageBox(TranslateText(UpdatedByOtherText));
+    ReloadAfterOtherUsersChange();
+    EnableUpdateCheck();
+    return true;
+}
+
+void TDatabaseLink::tmrDBUpdateCheckTimer()
+{
+    DisableUpdateCheck();
+    // A reload under an open window or a running command would pull its orders away from
+    // under it; the next tick tries again.
+    const bool busy = ModalFormOpen() || LockDepth_ > 0;
+    if (!busy && !Settings_.ArchivedDatabaseOpen && Settings_.SharedDatabase) {
+        if (CheckUpdateNotice(LockPath(), Settings_.YourName, LastOrdersLoadTime))
+            ReloadAfterOtherUsersChange();
+        if (Hooks.UpdateRestoreMenuCaptions)
+            Hooks.UpdateRestoreMenuCaptions();
+    }
+    EnableUpdateCheck();
+}
+
+int TDatabaseLink::UpdateCheckInterval() const
+{
+    const qint64 interval = qint64(Settings_.DatabaseUpdateTime) * 60000;
+    return interval <= 0 ? 0 : static_cast<int>(std::min<qint64>(interval, INT_MAX));
+}
+
+void TDatabaseLink::EnableUpdateCheck()
+{
+    const int interval = UpdateCheckInterval();
+    if (Settings_.AutoRefreshSharedDB && interval > 0)
+        tmrDBUpdateCheck->start(interval);
+    else
+        tmrDBUpdateCheck->stop();
+}
+
+void TDatabaseLink::DisableUpdateCheck()
+{
+    tmrDBUpdateCheck->stop();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "DateTimeUtils.h"
+
+#include <QString>
+
+class TDatabaseLink;
+struct TSettings;
+
+// Daily backups of the database, the restore of the newest one, and the captions of the
+// two restore menu items.
+
+inline constexpr char AutoBackupPrefix[] = "TarnwellQuillmark-AutoBackup-";
+inline constexpr char LocalAutoBackupPrefix[] = "TarnwellQuillmark-LocalAutoBackup-";
+inline constexpr char ManualBackupName[] = "TarnwellQuillmark-Backup.mdb";
+inline constexpr char PreRestoralName[] = "TarnwellQuillmark-PreRestoral.mdb";
+// A folder holding more "*.mdb" files than this loses its oldest backup each day.
+inline constexpr int AutoBackupLimit = 10;
+
+// The file that backups copy and restores replace: the folder of DatabaseLocation plus
+// "TarnwellQuillmark.mdb".
+QString BackedUpDatabase();
+// "BackupDatabases/" in the folder that holds DatabaseBackupLocation with shared backups,
+// else in the data folder.
+QString AutoBackupFolder(const TSettings& Settings);
+// The data folder's "LocalBackupDatabases/".
+QString LocalBackupFolder();
+// DatabaseBackupLocation with shared backups, else the data folder; ends with "/".
+QString ManualBackupFolder(const TSettings& Settings);
+// Prefix + the day as yyyy-mm-dd + ".mdb".
+QString DailyBackupName(const QString& Prefix, TDateTime Day);
+// The date a backup name carries at the fixed places after Prefix (year, month and day
+// as yyyy?mm?dd); false when there is none or it is no valid date.
+bool BackupNameDate(const QString& FileName, const QString& Prefix, TDateTime& Date);
+
+// Copies the SQLite database Source to Target with SQLite's online backup, so the copy is
+// consistent even while others use the file. The copy is made under a temporary name in
+// Target's folder and renamed to Target only when complete (replacing it); on failure no
+// file is left behind. Uses the data module's connection when it is open on Source.
+bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* Error = nullptr);
+// Writes the database Backup into the existing database file Database, in one SQLite
+// transaction: on failure Database is as it was. A backup that fails SQLite's quick check
+// is refused. The data module's connection should be closed.
+bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString* Error = nullptr);
+
+// Today's automatic backup when it is missing: older editions' backups take the current
+// name, other "*.mdb" files get ".bak" appended, the oldest dated backup goes when the
+// folder holds more than AutoBackupLimit, and the copy sets LastAutoBackup. Failures show
+// their messages. Refreshes the restore captions (the hook) unless the folder is missing.
+void AutoBackupDatabase(TDatabaseLink& Link);
+// The same for the local backup folder, without renaming and without LastAutoBackup.
+void AutoBackupDatabaseLocally(TDatabaseLink& Link);
+// The deferred start's backups: both daily backups under the lock "Automated Database
+// Backup" (the holder window not shown, no audit row); skipped when the lock is refused.
+void RunDailyBackups(TDatabaseLink& Link);
+
+// Sets LastAutoBackup to today's automatic backup when it exists, else to the one whose
+// name carries the latest date (the first of equal dates); unchanged when none has one.
+void FindNewestAutoBackup(TSettings& Settings);
+
+struct TRestoreMenuCaptions {
+    QString DatabaseRestore;           // tbiDatabaseRestore
+    QString RestoreLastDatabaseBackup; // tbiRestoreLastDatabaseBackup
+};
+// Lets FindNewestAutoBackup set LastAutoBackup, then gives the captions of the two restore
+// items, each with its backup file's time in DisplayDateFormat when the file exists.
+TRestoreMenuCaptions RestoreMenuCaptions(TSettings& Settings,
+                                         const QString& DisplayDateFormat = "dd mmm yyyy");
+
+// "Restore your last Automatic Database Backup...": puts the LastAutoBackup file back in
+// place of the database, under the lock, after the user's confirmation. The database as it
+// was is kept as the pre-restoral copy, and the database file is never missing. The
+// restored database goes through the version check (hook) before the orders reload; a
+// failure at any step puts the previous database back and shows the error. True when the
+// backup was restored.
+bool RestoreLastDatabaseBackup(TDatabaseLink& Link);

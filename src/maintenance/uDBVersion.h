@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <QString>
+
+// The schema version a database carries in its Version table, and what the start does
+// with it: "3.1.0" is used as it is, "2.1.0" and "2.1.1" go through the upgrades, anything
+// else is refused.
+
+struct TDatabaseVersionCheck {
+    bool Current = false;    // the database is of the version this program works with
+    QString FoundVersion;    // the first Version row's text; "Unknown" when unreadable
+    QString ExpectedVersion; // "3.1.0"
+};
+
+// Reads the version on the shared connection. An empty or unreadable Version table shows
+// "An error occurred while checking the PROGRAM_NAME Database Version." (each call shows
+// it again) and gives "Unknown". The comparison is exact: "3.1.0 " and "3.1" are not
+// current.
+TDatabaseVersionCheck CheckDatabaseVersion();
+
+// The message of the start-up when the version is neither current nor upgradable.
+QString IncompatibleVersionMessage(const QString& FoundVersion, const QString& ExpectedVersion);
+
+enum class TVersionRuleResult {
+    Accepted,     // version 3.1.0, connected: go on with the start
+    Incompatible, // any other version, after the incompatible-version message: stop, leave
+                  // the orders unloaded and the commands disabled
+    LinkFailed,   // the database could not be connected (again): no message yet; the
+                  // caller shows its database-link error and stops like Incompatible
+};
+
+// What the rule calls to upgrade and reconnect. Empty members take the defaults: the
+// upgrade windows (uDBUpgrade210to211.h, uDBUpgrade211to300.h) and
+// dmOrders->Connect(DatabasePath).
+struct TVersionRuleSteps {
+    std::function<void(const QString& DatabasePath, bool ArchiveDatabase)> Upgrade210to211;
+    std::function<void(const QString& DatabasePath, bool ArchiveDatabase)> Upgrade211to300;
+    std::function<bool()> Reconnect;
+};
+
+// The deferred start's version rule for the database file DatabasePath: connects when the
+// shared connection is closed, checks the version, and for "2.1.0" and then "2.1.1" closes
+// the connection, runs that upgrade (each at most once), reconnects and checks again.
+// A version still not current after that shows the incompatible-version message.
+TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
+                                            const TVersionRuleSteps& Steps = {});

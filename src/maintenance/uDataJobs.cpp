@@ -1,0 +1,187 @@
+#include "uDataJobs.h"
+
+#include "catalogue/uLookups.h"
+#include "catalogue/uWriteScope.h"
+#include "core/uOrders.h"
+#include "core/uSettings.h"
+#include "core/uSettingsFile.h"
+#include "core/uStateCharts.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "DateTimeUtils.h"
+#include "maintenance/uDBUpgrade211to300.h"
+
+#include <exception>
+#include <functional>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QSqlDatabase JobConnection(bool UseUpgradeConnection)
+{
+    if (UseUpgradeConnection) {
+        const QString name = UpgradeConnectionName();
+        return name.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(name, false);
+    }
+    return dmOrders ? dmOrders->dbTarnwell() : QSqlDatabase();
+}
+
+void Report(const char* Text, const QString& Reason)
+{
+    QString message = TranslateText(QString::fromUtf8(Text));
+    if (!Reason.isEmpty())
+        message += "\r\n\r\n" + Reason;
+    ShowMessageBox(message);
+}
+
+// Runs Job once for its flag; a job that throws is reported here (its flag has been saved
+// by then) so that the jobs after it still run. False when the job failed.
+bool RunGuarded(TSettings& Settings, bool TSettings::*Flag, const std::function<bool()>& Job)
+{
+    if (Settings.*Flag)
+        return true;
+    bool succeeded = false;
+    try {
+        RunOneTimeJob(Settings, Flag, true, [&] { succeeded = Job(); });
+    } catch (const std::exception& error) {
+        Report("An unexpected error occurred while adding the starter entries of the "
+               "PROGRAM_NAME Database.",
+               QString::fromUtf8(error.what()));
+        return false;
+    } catch (...) {
+        Report("An unexpected error occurred while adding the starter entries of the "
+               "PROGRAM_NAME Database.",
+               QString());
+        return false;
+    }
+    return succeeded;
+}
+
+} // namespace
+
+void RunAttachmentMemosJob(TSettings& Settings)
+{
+    // This job never reports: a failure only leaves the memos open.
+    RunGuarded(Settings, &TSettings::SetAttachmentMemosToComplete, CompleteAttachmentMemos);
+}
+
+int RunStartupDataJobs(TSettings& Settings)
+{
+    const std::pair<bool TSettings::*, std::function<bool()>> jobs[] = {
+        {&TSettings::CarriersPricesInserted, InsertDefaultCarriersAndDeliveryPrices},
+        {&TSettings::CurrenciesInserted,
+         [&Settings] {
+             return SeedCurrencies(Settings.CurrencySymbol, false);
+         }},
+        {&TSettings::DepartmentCodesInserted,
+         [] {
+             return SeedDepartmentCodes(false);
+         }},
+        {&TSettings::OrderTemplatesInserted,
+         [] {
+             return SeedOrderTemplates(false);
+         }},
+        {&TSettings::AddAuthorisersSellersAndPurchaseMethods,
+         [&Settings] {
+             return SeedDefaultLookups(Settings);
+         }},
+    };
+    int failed = 0;
+    for (const auto& [flag, job] : jobs) {
+        if (!RunGuarded(Settings, flag, job))
+            ++failed;
+    }
+    return failed;
+}
+
+bool CompleteAttachmentMemos()
+{
+    // One statement: every matching memo or none. instr() compares with the letter case,
+    // as the senders write these prefixes.
+    QSqlQuery query(JobConnection(false));
+    query.prepare("update Tasks set Completed=1, CompletedDate=:p_CompletedDate "
+                  "where coalesce(Completed, 0)=0 and (instr(TaskShort, 'File attached, ')>0 "
+                  "or instr(TaskShort, 'File Attachment - ')>0)");
+    query.bindValue(":p_CompletedDate", Now());
+    return query.exec();
+}
+
+bool SeedCurrencies(const QString& LocaleSymbol, bool UseUpgradeConnection)
+{
+    TWriteScope scope(JobConnection(UseUpgradeConnection));
+    if (!scope.Active()) {
+        Report("An error occurred while adding the default Currency Symbols.", scope.Error());
+        return false;
+    }
+    // The pound, euro and yen signs.
+    static const char16_t* const Symbols[] = {
+        u"$",   u"\u00A3", u"\u20AC", u"\u00A5", u"AED", u"AUD", u"CAD", u"CHF", u"DKK", u"EUR",
+        u"GBP", u"ILS",    u"ISK",    u"JPY",    u"MXN", u"NOK", u"NZD", u"SEK", u"USD", u"ZAR",
+    };
+    // A symbol that is already there (such as the locale's own "$") is skipped, and one that
+    // fails has shown its message: the others still go in.
+    AddCurrency(LocaleSymbol, true, UseUpgradeConnection);
+    for (const char16_t* symbol : Symbols)
+        AddCurrency(QString::fromUtf16(symbol), false, UseUpgradeConnection);
+    if (!scope.Commit()) {
+        Report("An error occurred while adding the default Currency Symbols.", scope.Error());
+        return false;
+    }
+    return true;
+}
+
+bool SeedDepartmentCodes(bool UseUpgradeConnection)
+{
+    TWriteScope scope(JobConnection(UseUpgradeConnection));
+    if (!scope.Active()) {
+        Report("An error occurred while adding the default Department Codes.", scope.Error());
+        return false;
+    }
+    // A code that cannot be written is skipped without a message.
+    for (const char* code : {"4001", "5001", "6001", "Sales", "Office", "Engineering"})
+        AddDepartmentCode(QString::fromLatin1(code), qstrcmp(code, "Office") == 0,
+                          UseUpgradeConnection);
+    if (!scope.Commit()) {
+        Report("An error occurred while adding the default Department Codes.", scope.Error());
+        return false;
+    }
+    return true;
+}
+
+bool SeedOrderTemplates(bool UseUpgradeConnection)
+{
+    // The three templates go in together or not at all, and a default cleared for a
+    // template that is then not written comes back.
+    TWriteScope scope(JobConnection(UseUpgradeConnection));
+    QString error = scope.Error();
+    struct TTemplate {
+        const char* Name;
+        bool IsQuotation;
+        bool IsRepair;
+        bool IsDefault;
+    };
+    const TTemplate templates[] = {
+        {"Customer Order Template", false, false, true},
+        {"Quotation Template", true, false, true},
+        {"Goods Returned Template", false, true, false},
+    };
+    bool stored = scope.Active();
+    for (const TTemplate& entry : templates) {
+        if (!stored)
+            break;
+        TGraphicalStateChart chart(nullptr, nullptr, 0);
+        chart.LoadDefaultTemplate(QString(), entry.IsQuotation, entry.IsRepair);
+        stored = chart.SaveAsTemplate(-1, entry.IsDefault, QString::fromLatin1(entry.Name), true,
+                                      UseUpgradeConnection, entry.IsQuotation, &error);
+    }
+    if (stored && !scope.Commit()) {
+        stored = false;
+        error = scope.Error();
+    }
+    if (!stored)
+        Report("An error occurred while adding the default Progress Chart Templates.", error);
+    return stored;
+}

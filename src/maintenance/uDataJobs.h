@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+struct TSettings;
+
+// The one-time data jobs of the deferred start. Each runs once per settings file: its
+// flag is set and the settings saved as soon as it has run, also when it failed, so a
+// failing job is not tried again. Each job writes its rows in one transaction.
+//
+// The deferred start calls, once the version rule has accepted the database:
+//   1. RunAttachmentMemosJob(settings), before the orders are loaded;
+//   2. RunStartupDataJobs(settings), after the orders are loaded and the tree is built.
+
+// Runs CompleteAttachmentMemos when SetAttachmentMemosToComplete is false.
+void RunAttachmentMemosJob(TSettings& Settings);
+
+// Runs, each only while its flag is false and in this order: the starter delivery methods
+// and charges (CarriersPricesInserted), currencies (CurrenciesInserted, the first and
+// default one Settings.CurrencySymbol), department codes (DepartmentCodesInserted),
+// progress-chart templates (OrderTemplatesInserted), and the seller, authoriser and
+// payment methods (AddAuthorisersSellersAndPurchaseMethods). A job that fails has been
+// reported and the next one still runs. Returns how many jobs failed.
+int RunStartupDataJobs(TSettings& Settings);
+
+// The memos that record e-mail attachments (their TaskShort holds "File attached, " or
+// "File Attachment - ", in that letter case) are marked completed now; completed memos
+// keep their date. No message: false when the database failed, nothing changed then.
+bool CompleteAttachmentMemos();
+
+// The jobs themselves. UseUpgradeConnection: work on the connection of the running upgrade
+// to 3.1.0 (which seeds the database it converts) instead of the shared one. Each reports
+// its own failure and returns false; rows already present are not looked for (running a
+// job again adds its rows again), except currencies, which are added once per symbol.
+
+// LocaleSymbol first and as the default (none when it is empty), then "$", the pound,
+// euro and yen signs and sixteen ISO codes.
+bool SeedCurrencies(const QString& LocaleSymbol, bool UseUpgradeConnection);
+// "4001", "5001", "6001", "Sales", "Office" (the default) and "Engineering".
+bool SeedDepartmentCodes(bool UseUpgradeConnection);
+// The customer order template (default order template), the quotation template (default
+// quotation template) and the goods-returned template, from the charts' built-in stages.
+bool SeedOrderTemplates(bool UseUpgradeConnection);

@@ -1,0 +1,249 @@
+#include "catalogue/uLookups.h"
+#include "core/uPaths.h"
+#include "core/uSchema.h"
+#include "core/uSettings.h"
+#include "core/uSettingsFile.h"
+#include "core/uTarnwellShow.h"
+#include "DatabaseTest.h"
+#include "maintenance/uDataJobs.h"
+#include "maintenance/uDBUpgrade211to300.h"
+
+#include <ostream>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <vector>
+
+namespace {
+
+// Rows of each reference list.
+struct TCounts {
+    int Carriers, Prices, Currencies, Codes, Templates, Sellers, Authorisers, Methods;
+    bool operator==(const TCounts&) const = default;
+};
+
+void PrintTo(const TCounts& c, std::ostream* os)
+{
+    *os << c.Carriers << "/" << c.Prices << "/" << c.Currencies << "/" << c.Codes << "/"
+        << c.Templates << "/" << c.Sellers << "/" << c.Authorisers << "/" << c.Methods;
+}
+
+class DataJobsTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        // A new user: every one-time job still to do.
+        settings_.AddAuthorisersSellersAndPurchaseMethods = false;
+        settings_.YourName = "Ann Smith";
+    }
+
+    static QStringList Column(const QString& Sql)
+    {
+        QStringList values;
+        QSqlQuery query = Exec(Sql);
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+
+    // The flags as the next start reads them.
+    static TSettings Saved()
+    {
+        TSettings saved;
+        LoadSettings(saved);
+        return saved;
+    }
+
+    static TCounts Counts()
+    {
+        return {RowCount("Carriers"),       RowCount("DeliveryPrices"), RowCount("Currencies"),
+                RowCount("DepartmentCode"), RowCount("OrderTemplates"), RowCount("Sellers"),
+                RowCount("Authorisers"),    RowCount("PaymentMethod")};
+    }
+
+    TSettings settings_;
+};
+
+TEST_F(DataJobsTest, AttachmentMemosAreCompletedOnce)
+{
+    struct TMemo {
+        const char* TaskShort;
+        bool Completed;
+        double CompletedDate;
+        bool CompletedAfter;
+        double DateAfter;
+    };
+    const double now = 46096.4375; // the test clock
+    const std::vector<TMemo> memos = {
+        {"File attached, Quote Q-12.pdf", false, 0, true, now},
+        {"Sent: File Attachment - Invoice.pdf", false, 0, true, now},
+        {"file attached, lower case.pdf", false, 0, false, 0},
+        {"File attached, old.pdf", true, 45000.5, true, 45000.5},
+        {"Call the customer", false, 0, false, 0},
+    };
+    for (const TMemo& memo : memos)
+        InsertRow("Tasks", {{"TaskShort", memo.TaskShort},
+                            {"Completed", memo.Completed ? 1 : 0},
+                            {"CompletedDate", memo.CompletedDate}});
+
+    RunAttachmentMemosJob(settings_);
+
+    QSqlQuery query = Exec("select Completed, CompletedDate from Tasks order by TaskID");
+    for (const TMemo& memo : memos) {
+        SCOPED_TRACE(memo.TaskShort);
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toBool(), memo.CompletedAfter);
+        EXPECT_DOUBLE_EQ(query.value(1).toDouble(), memo.DateAfter);
+    }
+    EXPECT_TRUE(Saved().SetAttachmentMemosToComplete);
+
+    // Not again, even for a memo that would match.
+    InsertRow("Tasks", {{"TaskShort", "File attached, new.pdf"}});
+    RunAttachmentMemosJob(settings_);
+    EXPECT_EQ(Scalar("select count(*) from Tasks where Completed=0").toInt(), 3);
+}
+
+TEST_F(DataJobsTest, TheStarterRowsAreWrittenOnceWithOneDefaultPerList)
+{
+    EXPECT_EQ(RunStartupDataJobs(settings_), 0);
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+    const TCounts seeded = Counts();
+    EXPECT_EQ(seeded, (TCounts{6, 4, 20, 6, 3, 1, 1, 8}));
+
+    struct TList {
+        const char* Sql;
+        QStringList Defaults;
+    };
+    const std::vector<TList> lists = {
+        {"select CompanyName from Carriers where CarrierDefault", {"Normal Delivery"}},
+        {"select DeliveryPriceDescription from DeliveryPrices where DeliveryPriceDefault",
+         {"Normal Delivery"}},
+        {"select CurrencySymbol from Currencies where CurrencyDefault", {"$"}},
+        {"select DepartmentCode from DepartmentCode where DepartmentCodeDefault", {"Office"}},
+        {"select AuthoriserName from Authorisers where AuthoriserDefault", {"Ann Smith"}},
+        {"select PaymentMethodDescription from PaymentMethod where PaymentMethodDefault",
+         {"Account"}},
+        {"select OrderTemplateName from OrderTemplates where OrderTemplateDefault",
+         {"Customer Order Template"}},
+        {"select OrderTemplateName from OrderTemplates where QuoteTemplateDefault",
+         {"Quotation Template"}},
+    };
+    for (const TList& list : lists)
+        EXPECT_EQ(Column(list.Sql), list.Defaults) << list.Sql;
+
+    const TSettings saved = Saved();
+    EXPECT_TRUE(saved.CarriersPricesInserted);
+    EXPECT_TRUE(saved.CurrenciesInserted);
+    EXPECT_TRUE(saved.DepartmentCodesInserted);
+    EXPECT_TRUE(saved.OrderTemplatesInserted);
+    EXPECT_TRUE(saved.AddAuthorisersSellersAndPurchaseMethods);
+
+    // A second start, or another database under the same settings, gets nothing.
+    EXPECT_EQ(RunStartupDataJobs(settings_), 0);
+    EXPECT_EQ(Counts(), seeded);
+}
+
+TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)
+{
+    struct TCase {
+        QString Locale;
+        int Rows;
+        QStringList Defaults;
+    };
+    const std::vector<TCase> cases = {
+        {"$", 20, {"$"}},
+        {QString::fromUtf8("\u20AC"), 20, {QString::fromUtf8("\u20AC")}},
+        {"kr", 21, {"kr"}},
+        {"", 20, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Locale.toStdString());
+        Exec("delete from Currencies");
+        ASSERT_TRUE(SeedCurrencies(c.Locale, false));
+        EXPECT_EQ(RowCount("Currencies"), c.Rows);
+        EXPECT_EQ(Column("select CurrencySymbol from Currencies where CurrencyDefault"),
+                  c.Defaults);
+    }
+    EXPECT_EQ(Column("select CurrencySymbol from Currencies order by CurrencyID").mid(0, 4),
+              (QStringList{"$", QString::fromUtf8("\u00A3"), QString::fromUtf8("\u20AC"),
+                           QString::fromUtf8("\u00A5")}));
+}
+
+TEST_F(DataJobsTest, SeedingAgainByHandAddsRowsBesideTheOldButKeepsOneDefault)
+{
+    InsertRow("OrderTemplates", {{"OrderTemplateName", "Mine"}, {"OrderTemplateDefault", 1}});
+    RunStartupDataJobs(settings_);
+    settings_.DepartmentCodesInserted = false;
+    settings_.OrderTemplatesInserted = false;
+    EXPECT_EQ(RunStartupDataJobs(settings_), 0);
+
+    EXPECT_EQ(RowCount("DepartmentCode"), 12);
+    EXPECT_EQ(Column("select DepartmentCode from DepartmentCode where DepartmentCodeDefault"),
+              QStringList{"Office"});
+    EXPECT_EQ(RowCount("OrderTemplates"), 7);
+    EXPECT_EQ(Column("select OrderTemplatesID from OrderTemplates where OrderTemplateDefault"),
+              QStringList{"5"});
+    EXPECT_EQ(Column("select State1Text || '|' || State4Text from OrderTemplates "
+                     "where OrderTemplatesID>=5 order by OrderTemplatesID"),
+              (QStringList{"Acknowledge|Dispatch", "Quotation Sent|", "Acknowledge|Dispatch"}));
+    // The quotation asks for an e-mail on its first stage only, goods returned on all four.
+    EXPECT_EQ(Column("select State1EmailPrompt || State2EmailPrompt || State3EmailPrompt || "
+                     "State4EmailPrompt from OrderTemplates where OrderTemplatesID>=6 "
+                     "order by OrderTemplatesID"),
+              (QStringList{"1000", "1111"}));
+}
+
+TEST_F(DataJobsTest, AFailingJobIsReportedAndTheOthersStillRun)
+{
+    InsertRow("OrderTemplates", {{"OrderTemplateName", "Mine"}, {"OrderTemplateDefault", 1}});
+    // The third template cannot be written.
+    Exec("create trigger refuse before insert on OrderTemplates when "
+         "new.OrderTemplateName='Goods Returned Template' begin select raise(abort, 'refused'); "
+         "end");
+    answerer_.Answer(mrOK);
+
+    EXPECT_EQ(RunStartupDataJobs(settings_), 1);
+
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(answerer_.Shown()[0].startsWith(
+        "An error occurred while adding the default Progress Chart Templates."));
+    // The templates went in together or not at all: the old default stands.
+    EXPECT_EQ(Column("select OrderTemplateName from OrderTemplates"), QStringList{"Mine"});
+    EXPECT_EQ(Column("select OrderTemplateName from OrderTemplates where OrderTemplateDefault"),
+              QStringList{"Mine"});
+    // The job after it ran.
+    EXPECT_EQ(RowCount("PaymentMethod"), 8);
+    // The failed job is not tried again.
+    EXPECT_TRUE(settings_.OrderTemplatesInserted);
+    EXPECT_TRUE(Saved().OrderTemplatesInserted);
+    EXPECT_TRUE(Saved().AddAuthorisersSellersAndPurchaseMethods);
+}
+
+TEST_F(DataJobsTest, TheUpgradeSeedsTheDatabaseItConverts)
+{
+    const QString work = DataFolder + "newconvert.mdb";
+    ASSERT_TRUE(CreateStarterDatabase(work));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "convert");
+        db.setDatabaseName(work);
+        ASSERT_TRUE(db.open());
+        SetUpgradeConnectionName("convert");
+        EXPECT_TRUE(SeedCurrencies("kr", true));
+        EXPECT_TRUE(SeedDepartmentCodes(true));
+        EXPECT_TRUE(SeedOrderTemplates(true));
+        EXPECT_EQ(GetDefaultCurrencySymbol(true, true), "kr");
+        SetUpgradeConnectionName(QString());
+
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("select (select count(*) from Currencies) || '/' || (select "
+                               "count(*) from DepartmentCode) || '/' || (select count(*) from "
+                               "OrderTemplates)"));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toString(), "21/6/3");
+    }
+    QSqlDatabase::removeDatabase("convert");
+    EXPECT_EQ(RowCount("Currencies") + RowCount("DepartmentCode") + RowCount("OrderTemplates"), 0);
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+} // namespace
