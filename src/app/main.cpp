@@ -1,14 +1,49 @@
+#include "core/uApplication.h"
+#include "core/uOrders.h"
+#include "core/uStartup.h"
+#include "maintenance/uExceptionHandler.h"
 #include "mainwindow/uMain.h"
+#include "SingleInstance.h"
+#include "UserFolders.h"
 
-#include <QApplication>
+#include <exception>
+#include <memory>
+#include <QStringList>
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     QApplication::setApplicationName("Quillmark");
     QApplication::setOrganizationName("Quillmark");
 
-    TfrmMainQML mainWindow;
-    mainWindow.show();
-    return QApplication::exec();
+    // Only one instance per user; a later start hands its command to the running one.
+    SingleInstance instance(SingleInstance::DefaultServerName());
+    if (!StartAsSingleInstance(QCoreApplication::arguments().value(1), instance))
+        return 0;
+
+    if (!PrepareUserFolders())
+        return 1;
+    PrepareFirstStart(UserFolders::ProgramFolder());
+
+    // The main window comes first, so nothing in its making may use the data module; it
+    // also goes first, as closing it may still need the database.
+    std::unique_ptr<TfrmMainQML> mainWindow;
+    std::unique_ptr<TdmOrders> dataModule;
+    try {
+        mainWindow = std::make_unique<TfrmMainQML>();
+        dataModule = std::make_unique<TdmOrders>();
+    } catch (const std::exception& error) {
+        ShowProblemReport(QString::fromUtf8(error.what()));
+        return 1;
+    }
+    dmOrders = dataModule.get();
+    QObject::connect(
+        &instance, &SingleInstance::MessageReceived, mainWindow.get(),
+        [window = mainWindow.get()](const QString& Text) { window->WMCopyData(Text); });
+
+    mainWindow->show();
+    const int result = QApplication::exec();
+    mainWindow.reset();
+    dmOrders = nullptr;
+    return result;
 }

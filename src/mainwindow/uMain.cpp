@@ -1,20 +1,396 @@
 #include "uMain.h"
 
+#include "core/uClasses.h"
+#include "core/uOrders.h"
+#include "core/uPaths.h"
+#include "core/uSettingsFile.h"
+#include "core/uStateCharts.h"
+#include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "DateTimeUtils.h"
+#include "HelpViewer.h"
+#include "IniFile.h"
+#include "maintenance/uExceptionHandler.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 TfrmMainQML* frmMainQML = nullptr;
 
+namespace {
+const QString ProgramVersion = QStringLiteral("4.0.0");
+const QString PositionSection = QStringLiteral("Position");
+
+constexpr int LoadOrdersDelayMs = 10;
+constexpr int TodayUpdateMs = 300000;
+constexpr int ActivityAlertMs = 60000;
+constexpr int NewOrderFromActMs = 1000;
+} // namespace
+
 TfrmMainQML::TfrmMainQML(QWidget* parent)
     : QMainWindow(parent)
+    , TDatabaseLink(static_cast<TSettings&>(*this))
 {
-    setObjectName("frmMainQML");
-    setWindowTitle(TranslateText("PROGRAM_NAME"));
-    resize(1024, 700);
     frmMainQML = this;
+    setObjectName("frmMainQML");
+    resize(1024, 700);
+    CreateControls();
+    CreateTimers();
+    CreateMenus();
+    InstallLinkHooks();
+    FormCreate();
 }
 
 TfrmMainQML::~TfrmMainQML()
 {
+    FormDestroy();
     if (frmMainQML == this)
         frmMainQML = nullptr;
+}
+
+void TfrmMainQML::CreateControls()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    panPurchaseOrderTree = new QWidget(central);
+    panPurchaseOrderTree->setObjectName("panPurchaseOrderTree");
+    auto* treeLayout = new QVBoxLayout(panPurchaseOrderTree);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    OrderTreeTabs = new QTabBar(panPurchaseOrderTree);
+    OrderTreeTabs->setObjectName("OrderTreeTabs");
+    treeLayout->addWidget(OrderTreeTabs);
+    treePurchaseOrders = new QTreeWidget(panPurchaseOrderTree);
+    treePurchaseOrders->setObjectName("treePurchaseOrders");
+    treePurchaseOrders->setHeaderHidden(true);
+    treePurchaseOrders->setContextMenuPolicy(Qt::CustomContextMenu);
+    treeLayout->addWidget(treePurchaseOrders, 1);
+
+    panDatabaseLoading = new QWidget(panPurchaseOrderTree);
+    panDatabaseLoading->setObjectName("panDatabaseLoading");
+    auto* loadingLayout = new QVBoxLayout(panDatabaseLoading);
+    lblLoadingStatus = new QLabel(TranslateText("Loading..."), panDatabaseLoading);
+    lblLoadingStatus->setObjectName("lblLoadingStatus");
+    pbLoading = new QProgressBar(panDatabaseLoading);
+    pbLoading->setObjectName("pbLoading");
+    pbLoading->setRange(0, 0);
+    loadingLayout->addStretch(1);
+    loadingLayout->addWidget(lblLoadingStatus, 0, Qt::AlignHCenter);
+    loadingLayout->addWidget(pbLoading);
+    loadingLayout->addStretch(1);
+    panDatabaseLoading->hide();
+    treeLayout->addWidget(panDatabaseLoading, 1);
+
+    layout->addWidget(panPurchaseOrderTree, 1);
+    setCentralWidget(central);
+
+    lblDatabaseConnection = new QLabel(this);
+    lblDatabaseConnection->setObjectName("lblDatabaseConnection");
+    lblCurrentDay = new QLabel(this);
+    lblCurrentDay->setObjectName("lblCurrentDay");
+    statusBar()->addWidget(lblDatabaseConnection, 1);
+    statusBar()->addPermanentWidget(lblCurrentDay);
+}
+
+void TfrmMainQML::CreateTimers()
+{
+    const auto makeTimer = [this](const char* Name, int Interval, void (TfrmMainQML::*Handler)()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(Name);
+        timer->setInterval(Interval);
+        connect(timer, &QTimer::timeout, this, Handler);
+        return timer;
+    };
+    tmrLoadOrders = new QTimer(this);
+    tmrLoadOrders->setObjectName("tmrLoadOrders");
+    tmrLoadOrders->setInterval(LoadOrdersDelayMs);
+    tmrLoadOrders->setSingleShot(true);
+    connect(tmrLoadOrders, &QTimer::timeout, this, [this] { tmrLoadOrdersTimer(); });
+    tmrTodayUpdate = makeTimer("tmrTodayUpdate", TodayUpdateMs, &TfrmMainQML::tmrTodayUpdateTimer);
+    tmrActivityDesktopAlert = makeTimer("tmrActivityDesktopAlert", ActivityAlertMs,
+                                        &TfrmMainQML::tmrActivityDesktopAlertTimer);
+    tmrNewOrderFromACT =
+        makeTimer("tmrNewOrderFromACT", NewOrderFromActMs, &TfrmMainQML::tmrNewOrderFromACTTimer);
+}
+
+void TfrmMainQML::InstallLinkHooks()
+{
+    Hooks.ReloadOrders = [this] {
+        ReloadOrders();
+    };
+    Hooks.UpdateRestoreMenuCaptions = [this] {
+        UpdateRestoreMenuCaptions();
+    };
+    Hooks.ShowDatabaseConnection = [this](const QString& Caption, const QString& Hint) {
+        lblDatabaseConnection->setText(Caption);
+        lblDatabaseConnection->setToolTip(Hint);
+    };
+    Hooks.ShowLoadingStatus = [this](const QString& Text) {
+        lblLoadingStatus->setText(Text);
+    };
+    // A restored backup may be of an older version: the same rule as at start-up.
+    Hooks.CheckDatabaseVersion = [this] {
+        return CheckAndUpgradeDatabase();
+    };
+}
+
+void TfrmMainQML::Checkpoint(int Number) const
+{
+    if (TarnwellDebugMode)
+        ShowMessageBox("Quillmark Debug Checkpoint - #" + QString::number(Number));
+}
+
+void TfrmMainQML::FormCreate()
+{
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState State) {
+                if (State == Qt::ApplicationActive)
+                    ApplicationActivate();
+            });
+    OverdueRemindersPending = true;
+
+    SettingsFileMissing_ = !QFileInfo::exists(SettingsFileName());
+    LoadSettings();
+    BuildNumberFormats();
+    Checkpoint(1);
+
+    const QLocale locale = QLocale::system();
+    DecimalSeparator = locale.decimalPoint();
+    ThousandSeparator = locale.groupSeparator();
+    if (DecimalSeparator.isEmpty())
+        DecimalSeparator = ".";
+    if (ThousandSeparator.isEmpty())
+        ThousandSeparator = ",";
+
+    ApplyDateFormats();
+    RestoreWindowPosition();
+    Checkpoint(2);
+    ApplyLanguage();
+    TranslateForm(this);
+
+    Orders.clear();
+    ReportOrders.clear();
+    OutlookAccounts.clear();
+    ArchivedDatabaseOpen = false;
+    OptionsStartPage = 0;
+    PanesPrepared = false;
+    for (int number = 3; number <= 6; ++number)
+        Checkpoint(number);
+
+    setWindowTitle(TranslateText("PROGRAM_NAME") + " " + ProgramVersion);
+    UpdatePdfLabels();
+    Checkpoint(7);
+}
+
+void TfrmMainQML::ApplyDateFormats()
+{
+    if (MediumDateFormat == -1) {
+        // The first "m" or "d" of the system's short date format says which comes first;
+        // anything else reads as day first.
+        const QString format = QLocale::system().dateFormat(QLocale::ShortFormat).toLower();
+        MediumDateFormat = 1;
+        for (const QChar c : format) {
+            if (c == u'm' || c == u'd') {
+                MediumDateFormat = c == u'm' ? 0 : 1;
+                break;
+            }
+        }
+    }
+    const bool monthFirst = MediumDateFormat == 0;
+    DisplayDateFormat = monthFirst ? "mmm dd yyyy" : "dd mmm yyyy";
+    FileDateFormat = monthFirst ? "mmm-dd-yyyy" : "dd-mmm-yyyy";
+}
+
+void TfrmMainQML::ApplyLanguage()
+{
+    if (LanguageCode == 0) {
+        SelectLanguage();
+        return;
+    }
+    if (!SetTranslationLanguage(LanguageCode)) {
+        SetTranslationLanguage(1);
+        LanguageCode = 1;
+        ShowMessageBox(TranslateText("The PROGRAM_NAME language will be reset to English."));
+    }
+}
+
+void TfrmMainQML::BuildNumberFormats()
+{
+    const auto mask = [](int Places) {
+        return "#,##0." + QString(std::max(Places, 0), u'0');
+    };
+    PriceFormat = mask(ProductPriceDP);
+    TaxFormat = mask(TaxDP);
+    TotalsFormat = mask(TotalsDP);
+}
+
+void TfrmMainQML::UpdateTodayLabel()
+{
+    TodayShown_ = Date();
+    lblCurrentDay->setText(FormatDateTime(DisplayDateFormat, TodayShown_));
+    tmrTodayUpdate->start();
+}
+
+void TfrmMainQML::tmrTodayUpdateTimer()
+{
+    if (Date() != TodayShown_)
+        UpdateTodayLabel();
+}
+
+bool TfrmMainQML::ReadOdbcDatabasePath(QString& Path) const
+{
+    Path.clear();
+    return false;
+}
+
+void TfrmMainQML::LoadSettings()
+{
+    ::LoadSettings(*this);
+    ApplySettingsToMenus();
+}
+
+bool TfrmMainQML::SaveSettings()
+{
+    for (int value = 0; value < int(SortItems.size()); ++value) {
+        if (SortItems[value]->isChecked()) {
+            SortOrder = value;
+            break;
+        }
+    }
+    return ::SaveSettings(*this);
+}
+
+void TfrmMainQML::RestoreWindowPosition()
+{
+    const IniFile ini(SettingsFileName());
+    const QStringList keys = {"Left", "Top", "Width", "Height"};
+    for (const QString& key : keys)
+        if (!ini.valueExists(PositionSection, key))
+            return;
+    QRect rect(ini.readInteger(PositionSection, "Left", x()),
+               ini.readInteger(PositionSection, "Top", y()),
+               ini.readInteger(PositionSection, "Width", width()),
+               ini.readInteger(PositionSection, "Height", height()));
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        ShowMessageBox(TranslateText(
+            "An Error occurred while trying to restore the PROGRAM_NAME Position information."));
+        return;
+    }
+    // A position kept from a screen that has gone would put the window out of sight.
+    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        rect.setSize(rect.size().boundedTo(available.size()));
+        rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width()));
+        rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height()));
+    }
+    setGeometry(rect);
+}
+
+void TfrmMainQML::SaveWindowPosition()
+{
+    IniFile ini(SettingsFileName());
+    if (ini.status() == IniFile::Status::Unreadable)
+        return;
+    const QRect rect = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    ini.writeInteger(PositionSection, "Left", rect.left());
+    ini.writeInteger(PositionSection, "Top", rect.top());
+    ini.writeInteger(PositionSection, "Width", rect.width());
+    ini.writeInteger(PositionSection, "Height", rect.height());
+    ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ini.save();
+}
+
+void TfrmMainQML::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Hiding and showing the window again must not run the start a second time. The
+    // first showing's work (and its windows) waits until the window has been painted.
+    if (!event->spontaneous() && !FormShown_) {
+        FormShown_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible())
+                    FormShow();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void TfrmMainQML::closeEvent(QCloseEvent* event)
+{
+    if (!Terminating_)
+        FormClose();
+    event->accept();
+}
+
+void TfrmMainQML::FormClose()
+{
+    DisableUpdateCheck();
+    tmrActivityDesktopAlert->stop();
+    SaveSettings();
+    SaveWindowPosition();
+    HelpViewer::CloseAll();
+}
+
+void TfrmMainQML::FormDestroy()
+{
+    CurrentOrder = nullptr;
+    OrderChart = nullptr;
+    FreeObjectListItems(Orders);
+    FreeObjectListItems(ReportOrders);
+    FreeObjectListItems(OutlookAccounts);
+    EmptyOrderChart_.reset();
+    BackgroundChart.reset();
+    if (OwnDataModule_ && dmOrders == OwnDataModule_.get())
+        dmOrders = nullptr;
+    OwnDataModule_.reset();
+}
+
+void TfrmMainQML::ApplicationException(const QString& ErrorText)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    ShowProblemReport(ErrorText);
+}
+
+void TfrmMainQML::ApplicationActivate()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+int TfrmMainQML::WMCopyData(const QString& Text)
+{
+    if (Text.isEmpty())
+        return 0;
+    const bool actOrder = Text == "actorder";
+    if ((actOrder || Text == "showtarnwell") && !ModalFormOpen()) {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+        activateWindow();
+        if (actOrder)
+            tmrNewOrderFromACT->start();
+    }
+    return 22;
 }

@@ -1,15 +1,259 @@
 #pragma once
 
+#include "core/uFileLock.h"
 #include "core/uSettings.h"
 
+#include <array>
+#include <memory>
 #include <QMainWindow>
+#include <QString>
+#include <vector>
 
-class TfrmMainQML : public QMainWindow, public TSettings {
+class QAction;
+class QActionGroup;
+class QImage;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTabBar;
+class QTimer;
+class QTreeWidget;
+class TdmOrders;
+class TEmailAccount;
+class TGraphicalStateChart;
+class TOrder;
+
+// The main window: owns the settings (inherited), the connection and lock (inherited),
+// the loaded orders and the current order, and offers the routines the other subsystems
+// call. Its routines live in several source files by concern:
+//   uMain.cpp          creation, closing, destruction, placement, formats, hand-over
+//   uMainShow.cpp      the first showing
+//   uMainStart.cpp     the deferred start: locating, backing up, checking and opening the
+//                      database, the one-time jobs
+//   uMainMenus.cpp     the menus, their captions, check marks and enabled state
+//   uMainServices.cpp  routines of the neighbouring subsystems that the start-up calls
+//   uMainOrders.cpp    loading and listing the orders
+class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
     Q_OBJECT
 
 public:
     explicit TfrmMainQML(QWidget* parent = nullptr);
     ~TfrmMainQML() override;
+
+    // --- life cycle --------------------------------------------------------------------
+
+    // Run by the constructor: loads the settings, the formats, the placement and the
+    // language.
+    void FormCreate();
+    // Run at every non-spontaneous showing; the panes are prepared at the first only.
+    // Ends by starting tmrLoadOrders, whose handler is the deferred start.
+    void FormShow();
+    // The deferred start. Every stop leaves the window open with the commands disabled
+    // and its message shown; false then. True when the start ran to its end.
+    bool tmrLoadOrdersTimer();
+    // Run when the window closes: stops the timers, saves the settings and the position,
+    // closes the help window.
+    void FormClose();
+    // Run by the destructor: frees the lists and charts.
+    void FormDestroy();
+
+    // An error that reached the event loop: restores the cursor and shows the problem
+    // report.
+    void ApplicationException(const QString& ErrorText);
+    // The application became active: brings its active modal window (if any) to the front.
+    void ApplicationActivate();
+
+    // A text handed over by a second start: 0 for an empty text, 22 for any other.
+    // "actorder" and "showtarnwell" bring the window to the front unless a modal window is
+    // open; "actorder" then starts tmrNewOrderFromACT.
+    int WMCopyData(const QString& Text);
+
+    // PriceFormat, TaxFormat and TotalsFormat from the decimal places of the settings.
+    void BuildNumberFormats();
+    // lblCurrentDay shows today; tmrTodayUpdate is started.
+    void UpdateTodayLabel();
+    // The older edition's data source: there is none on this platform, so always false.
+    bool ReadOdbcDatabasePath(QString& Path) const;
+
+    // Reads the settings file into the members and applies them to the menus; a settings
+    // file that cannot be read keeps the defaults (the load says why, once).
+    void LoadSettings();
+    // Takes the sort order from the menu, then writes the settings file (keeping its other
+    // sections, the window position among them). False after the load's own message.
+    bool SaveSettings();
+
+    // The window position in [Position] of the settings file.
+    void RestoreWindowPosition();
+    void SaveWindowPosition();
+
+    // --- menus (uMainMenus.cpp) --------------------------------------------------------
+
+    // Enables or disables the commands that need a database. Items whose commands are
+    // not available yet stay disabled either way.
+    void EnableCommands(bool Enable);
+    // The View and Print items of the main and order menus, from the document titles and
+    // the selected order.
+    void UpdateViewPrintMenuCaptions();
+    // The restore items' captions with their backups' dates.
+    void UpdateRestoreMenuCaptions();
+    // Web update items visible unless web update is switched off.
+    void UpdateWebUpdateMenu();
+    // The sort, hide and sample-order items as the settings say.
+    void ApplySettingsToMenus();
+    // The menu item (or submenu's action) of that object name, or nullptr.
+    QAction* MenuItem(const QString& Name) const;
+
+    // --- neighbouring services (uMainServices.cpp) -------------------------------------
+
+    // The account items' captions, then the current account: with UseDefault the first
+    // account marked default (without asking), else the current one.
+    void ApplyEmailAccounts(bool UseDefault);
+    // Makes Account current when Force or when it is configured; otherwise offers the
+    // options and keeps the current account.
+    void SelectEmailAccount(int Account, bool Force);
+    bool IsEmailAccountConfigured(int Account) const;
+    // The options window. It is not built yet: its item stays disabled and this changes
+    // nothing.
+    void tbiOptionsClick();
+    // The PDF labels of the summary tab. The tab is not built yet, so nothing to set.
+    void UpdatePdfLabels();
+    // Moves the older PDF copies of the loaded orders' documents into PdfFolder's
+    // "Archive" folder, keeping the newest copy of each. Quiet; failures leave files.
+    void tbiArchiveOrderPDFClick();
+    // The daily backups, under the lock "Automated Database Backup" (no holder window,
+    // no audit). The lock is released on every way out.
+    void RunStartupBackups();
+    // Handlers of the activity and contact-manager timers.
+    void tmrActivityDesktopAlertTimer();
+    void tmrNewOrderFromACTTimer();
+    // Asks for the language when none has been chosen. English is the only one shipped,
+    // so it is taken without asking.
+    void SelectLanguage();
+
+    // --- orders (uMainOrders.cpp) ------------------------------------------------------
+
+    // Loads the orders for the list. Loading arrives with the order list; until then the
+    // list stays empty. False on a database error (after its message).
+    bool LoadOrders(bool KeepView);
+    // Rebuilds treePurchaseOrders from Orders and shows it in place of the loading panel.
+    void BuildOrderTree();
+    // The hidden Connect step of the deferred start: loads the orders and builds the tree.
+    void elbtnConnectClick();
+    // Adds or removes the sample orders as tbiShowSampleOrders' check mark asks. Sample
+    // orders are not available yet: nothing is added and the check mark follows
+    // DemoEntryAdded.
+    void ToggleSampleOrders();
+    // Raises the reminders of overdue orders; nothing is overdue while the list is empty.
+    void ShowOverdueReminders();
+    // Reloads the orders and rebuilds the tree (the refresh command and the lock's hook).
+    void ReloadOrders();
+
+    // --- run state ---------------------------------------------------------------------
+
+    std::vector<std::unique_ptr<TOrder>> Orders;
+    std::vector<std::unique_ptr<TOrder>> ReportOrders;
+    std::vector<std::unique_ptr<TEmailAccount>> OutlookAccounts;
+    // Non-owning: an order of Orders, cleared before the list is emptied.
+    TOrder* CurrentOrder = nullptr;
+    // Non-owning: the selected order's chart, or the empty chart made at the first
+    // showing; cleared before what it points into goes.
+    TGraphicalStateChart* OrderChart = nullptr;
+    std::unique_ptr<TGraphicalStateChart> BackgroundChart;
+
+    bool PanesPrepared = false;
+    bool NewInstallation = false;
+    bool ActOrderPending = false;
+    bool OverdueRemindersPending = true;
+    int CurrentEmailAccount = 1;
+    int SelectedOrderID = -1;
+    int LastOrderTreeTab = 0;
+    QString DisplayDateFormat = "dd mmm yyyy";
+    QString FileDateFormat = "dd-mmm-yyyy";
+    QString PriceFormat;
+    QString TaxFormat;
+    QString TotalsFormat;
+
+    // --- controls ----------------------------------------------------------------------
+
+    QWidget* panPurchaseOrderTree = nullptr;
+    QTabBar* OrderTreeTabs = nullptr;
+    QTreeWidget* treePurchaseOrders = nullptr;
+    QWidget* panDatabaseLoading = nullptr;
+    QLabel* lblLoadingStatus = nullptr;
+    QProgressBar* pbLoading = nullptr;
+    QLabel* lblDatabaseConnection = nullptr;
+    QLabel* lblCurrentDay = nullptr;
+
+    QMenu* popupmenuCustomerTree = nullptr;
+    QAction* tbiShowSampleOrders = nullptr;
+    QAction* tbiShowCompletedOrders = nullptr;
+    QAction* tbiShowCancelledOrders = nullptr;
+    std::array<QAction*, 3> tbiEmailAccount{};
+    // In the order of the SortOrder values 0 to 7.
+    std::array<QAction*, 8> SortItems{};
+    // View and Print items 1 to 3 of the main menu and of the order popup menu.
+    std::array<QAction*, 3> tbiMenuViewOrder{};
+    std::array<QAction*, 3> tbiMenuPrintOrder{};
+    std::array<QAction*, 3> tbiPopupViewOrder{};
+    std::array<QAction*, 3> tbiPopupPrintOrder{};
+
+    QTimer* tmrLoadOrders = nullptr;
+    QTimer* tmrTodayUpdate = nullptr;
+    QTimer* tmrActivityDesktopAlert = nullptr;
+    QTimer* tmrNewOrderFromACT = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // uMainMenus.cpp
+    void CreateMenus();
+    // A menu item; without a handler its command is not available yet and it stays
+    // disabled.
+    QAction* AddItem(QMenu* Menu, const QString& Name, const QString& Caption,
+                     void (TfrmMainQML::*Handler)() = nullptr);
+    QMenu* AddSubmenu(QMenu* Parent, const QString& Name, const QString& Caption);
+    void SortItemClick();
+    void HideItemClick();
+    void tbiRestoreLastDatabaseBackupClick();
+    void tbiHelpContentsClick();
+    void tbiTutorialClick();
+    void tbiTipOfTheDayClick();
+    void tbiExitClick();
+
+    // uMain.cpp
+    void CreateControls();
+    void CreateTimers();
+    void InstallLinkHooks();
+    void ApplyDateFormats();
+    void ApplyLanguage();
+    void Checkpoint(int Number) const;
+    void tmrTodayUpdateTimer();
+
+    // uMainStart.cpp
+    bool LocateDatabase();
+    bool CheckAndUpgradeDatabase();
+    void RunOneTimeDataJobs();
+    void RunArchivePdfJob();
+    void ShowDatabaseMissing();
+    void ShowDatabaseLinkError();
+    void ShowLoading(bool Loading, const QString& Text = QString());
+
+    // The chart drawn while no order is selected; OrderChart points at it then.
+    std::unique_ptr<TGraphicalStateChart> EmptyOrderChart_;
+    std::unique_ptr<QImage> OrderProgressImage_;
+    std::unique_ptr<QImage> MiddleBottomImage_;
+    // The data module, when no one else made it before the deferred start.
+    std::unique_ptr<TdmOrders> OwnDataModule_;
+    double TodayShown_ = 0;
+    // There was no settings file when the window was made (the load may write one).
+    bool SettingsFileMissing_ = false;
+    // The window's first showing has run FormShow.
+    bool FormShown_ = false;
+    // The start found the settings folder unwritable and ends the program: nothing is
+    // saved on the way out.
+    bool Terminating_ = false;
 };
 
 extern TfrmMainQML* frmMainQML;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// The first-run wizard: the user's name and company and the sender of e-mail account 1.
+// It edits the main window's settings members: Finish (result 6) stores what was entered,
+// any other way of closing leaves them as they were.
+class TfrmStartupWizard : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmStartupWizard(QWidget* Owner = nullptr);
+
+    QLineEdit* edYourName;
+    QLineEdit* edYourCompany;
+    QLineEdit* edYourEmail;
+    QPushButton* btnFinish;
+    QPushButton* btnCancel;
+
+private:
+    void btnFinishClick();
+};

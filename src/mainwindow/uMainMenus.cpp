@@ -1,0 +1,419 @@
+// The menus of the main window: their items, captions, check marks and enabled state.
+
+#include "core/uClasses.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "maintenance/uBackupDB.h"
+#include "maintenance/uTips.h"
+#include "maintenance/uTutorial.h"
+#include "uMain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace {
+// An item created without its command keeps this property and stays disabled until the
+// command exists.
+constexpr char PendingProperty[] = "commandPending";
+
+// EnableCommands: items and controls that need a database.
+const QStringList DatabaseCommands = {"tbsOrders",
+                                      "tbsCustomers",
+                                      "tbsProducts",
+                                      "tbiSalesReport",
+                                      "tbiEditCustomerOrderBasics1",
+                                      "tbiEditCustomerOrderOrderItems1",
+                                      "tbiEditCustomerOrderProgressChart1",
+                                      "tbiEditCustomerOrderBasics2",
+                                      "tbiEditCustomerOrderOrderItems2",
+                                      "tbiEditCustomerOrderProgressChart2",
+                                      "tbiSelectCustomer1",
+                                      "tbiSelectCustomer2",
+                                      "tbiDeleteOrderPopup",
+                                      "tbsEditOrderPopup",
+                                      "tbiCopyOrder",
+                                      "tbiCancelOrder",
+                                      "tbiRestoreOrder",
+                                      "tbiSentEmailLog2",
+                                      "tbiTeamWorkingWizard",
+                                      "tbsManage",
+                                      "tbsReports",
+                                      "tbsToolbarReports",
+                                      "tbiMenuNewOrder",
+                                      "tbsMenuEditOrder",
+                                      "tbsMenuSort",
+                                      "tbsMenuEmailOrder",
+                                      "tbsMenuViewOrder",
+                                      "tbsMenuPrintOrder",
+                                      "tbsRightMenuViewOrder",
+                                      "tbsRightMenuPrintOrder",
+                                      "tbiOrderUpdateRequest",
+                                      "tbiPrintSetup",
+                                      "tbiAuditLog",
+                                      "tbsActivities",
+                                      "tbsMenuActivities",
+                                      "tbiNewQuote",
+                                      "tbiConvertQuoteToOrder",
+                                      "tbiOrderOnHold",
+                                      "tbiRemoveOrderOnHold",
+                                      "tbiShowCompletedOrders",
+                                      "tbiShowCancelledOrders",
+                                      "tbsToolbarManage",
+                                      "edTasks",
+                                      "treeTasklist",
+                                      "treeContactList",
+                                      "OrderTreeTabs",
+                                      "tbOrdersList",
+                                      "tbSearchOrdersList",
+                                      "pgcInfo",
+                                      "pgcOrderSummary"};
+
+// EnableCommands: items that change data, off while an archived database is open.
+const QStringList EditingCommands = {"tbiNewQuote",
+                                     "tbiMenuNewOrder",
+                                     "tbsMenuEditOrder",
+                                     "tbiArchiveDatabase",
+                                     "tbiDatabaseBackup",
+                                     "tbiDatabaseRestore",
+                                     "tbiRestoreLastDatabaseBackup",
+                                     "tbiNewQuoteRequest",
+                                     "tbiAddOrder",
+                                     "tbiEditOrder",
+                                     "tbiConvertQuotationToCustomerOrder",
+                                     "tbiCopyOrder1",
+                                     "tbiCancelOrder2",
+                                     "tbiRestoreOrder2",
+                                     "tbiMenuOrderOnHold",
+                                     "tbiMenuRemoveOrderOnHold",
+                                     "tbiDeleteOrder",
+                                     "tbiImportSuppliersFromACT",
+                                     "tbiImport",
+                                     "tbiImportProducts",
+                                     "tbiTeamWorkingWizard",
+                                     "tbsEditOrderPopup",
+                                     "tbiConvertQuoteToOrder",
+                                     "tbiCopyOrder",
+                                     "tbiCancelOrder",
+                                     "tbiRestoreOrder",
+                                     "tbiOrderOnHold",
+                                     "tbiRemoveOrderOnHold",
+                                     "tbiDeleteOrderPopup"};
+
+struct TSortItem {
+    const char* Name;
+    const char* Caption;
+};
+// In the order of the SortOrder values.
+const TSortItem SortItemList[8] = {
+    {"tbiMostRecentEntryAtTop", "Most Recent Entry at Top"},
+    {"tbiMostOverdueOrderAtTop", "Most Overdue at Top"},
+    {"tbiSortSupplier", "Sort by Customer (A-Z)"},
+    {"tbiSortOrderDescription", "Sort by Order Description (A-Z)"},
+    {"tbiSortOrderThenQuote", "Sort by Customer Order then Quotation"},
+    {"tbiSortCustomerOrderNo", "Sort by Customer Order Number then Quotation Number"},
+    {"tbiSortQuoteNoThenCustomerNo", "Sort by Quotation Number then Customer Order Number"},
+    {"tbiSortUnpaidThenMostRecentEntry", "Sort by Unpaid then Most Recent Entry at Top"},
+};
+} // namespace
+
+QAction* TfrmMainQML::AddItem(QMenu* Menu, const QString& Name, const QString& Caption,
+                              void (TfrmMainQML::*Handler)())
+{
+    auto* item = new QAction(Caption, this);
+    item->setObjectName(Name);
+    Menu->addAction(item);
+    if (Handler) {
+        connect(item, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+    } else {
+        item->setProperty(PendingProperty, true);
+        item->setEnabled(false);
+    }
+    return item;
+}
+
+QMenu* TfrmMainQML::AddSubmenu(QMenu* Parent, const QString& Name, const QString& Caption)
+{
+    QMenu* menu = Parent ? Parent->addMenu(Caption) : menuBar()->addMenu(Caption);
+    menu->setObjectName(Name);
+    menu->menuAction()->setObjectName(Name);
+    return menu;
+}
+
+QAction* TfrmMainQML::MenuItem(const QString& Name) const
+{
+    return findChild<QAction*>(Name);
+}
+
+void TfrmMainQML::CreateMenus()
+{
+    // File
+    QMenu* file = AddSubmenu(nullptr, "tbsFile", "&File");
+    QMenu* database = AddSubmenu(file, "tbsDatabase", "Database");
+    AddItem(database, "tbiDatabaseBackup", "Backup your Database...");
+    AddItem(database, "tbiDatabaseRestore", "Restore your last Manual Database Backup...");
+    AddItem(database, "tbiRestoreLastDatabaseBackup",
+            "Restore your last Automatic Database Backup...",
+            &TfrmMainQML::tbiRestoreLastDatabaseBackupClick);
+    database->addSeparator();
+    AddItem(database, "tbiDatabaseExport", "Export your Database...");
+    AddItem(database, "tbiArchiveDatabase", "Archive your Database...");
+    AddItem(database, "tbiOpenArchivedDatabase", "Open Archived Database...");
+    AddItem(database, "tbiCloseArchivedDatabase", "Close Archived Database...");
+    database->addSeparator();
+    AddItem(database, "tbiTeamWorkingWizard", "Networking and Sharing Wizard...");
+    AddItem(database, "tbiRefreshDatabase", "Refresh Database");
+    AddItem(file, "tbiArchiveOrderPDF", "Archive old PDF Copies");
+    AddItem(file, "tbiPrintSetup", "Print Setup...");
+    file->addSeparator();
+    AddItem(file, "tbiExit", "E&xit", &TfrmMainQML::tbiExitClick);
+
+    // Orders
+    QMenu* orders = AddSubmenu(nullptr, "tbsOrders", "&Orders");
+    AddItem(orders, "tbiAddOrder", "New Customer Order...");
+    AddItem(orders, "tbiNewQuoteRequest", "New Quotation...");
+    orders->addSeparator();
+    QMenu* edit = AddSubmenu(orders, "tbsMenuEditOrder", "Edit");
+    AddItem(edit, "tbiEditOrder", "Edit Order...");
+    AddItem(edit, "tbiEditCustomerOrderBasics1", "Edit Basics...");
+    AddItem(edit, "tbiEditCustomerOrderOrderItems1", "Edit Items...");
+    AddItem(edit, "tbiEditCustomerOrderProgressChart1", "Edit Progress Chart...");
+    AddItem(edit, "tbiSelectCustomer1", "Select Customer...");
+    AddItem(orders, "tbiCopyOrder1", "Copy...");
+    AddItem(orders, "tbiConvertQuotationToCustomerOrder", "Convert to Customer Order...");
+    AddItem(orders, "tbiCancelOrder2", "Cancel...");
+    AddItem(orders, "tbiRestoreOrder2", "Restore this Order...");
+    AddItem(orders, "tbiMenuOrderOnHold", "Place On-Hold...");
+    AddItem(orders, "tbiMenuRemoveOrderOnHold", "Remove from On-Hold...");
+    AddItem(orders, "tbiDeleteOrder", "Delete...");
+    orders->addSeparator();
+    QMenu* view = AddSubmenu(orders, "tbsMenuViewOrder", "View");
+    QMenu* print = AddSubmenu(orders, "tbsMenuPrintOrder", "Print");
+    for (int n = 0; n < 3; ++n) {
+        const QString number = QString::number(n + 1);
+        tbiMenuViewOrder[n] = AddItem(view, "tbiMenuViewOrder" + number, "View...");
+        tbiMenuPrintOrder[n] = AddItem(print, "tbiMenuPrintOrder" + number, "Print...");
+    }
+    QMenu* email = AddSubmenu(orders, "tbsMenuEmailOrder", "Email");
+    AddItem(email, "TBItem8", "E-mail an Update Request...");
+    AddSubmenu(orders, "tbsMenuActivities", "Activities");
+    AddItem(orders, "TBItem2", "Show Sent Emails Log for all Quotations/Orders...");
+    orders->addSeparator();
+    QMenu* sort = AddSubmenu(orders, "tbsMenuSort", "Sort By...");
+    auto* sortGroup = new QActionGroup(this);
+    for (int value = 0; value < 8; ++value) {
+        SortItems[value] = AddItem(sort, SortItemList[value].Name, SortItemList[value].Caption,
+                                   &TfrmMainQML::SortItemClick);
+        SortItems[value]->setCheckable(true);
+        sortGroup->addAction(SortItems[value]);
+    }
+    SortItems[0]->setChecked(true);
+    tbiShowCompletedOrders =
+        AddItem(orders, "tbiShowCompletedOrders", "Hide Completed", &TfrmMainQML::HideItemClick);
+    tbiShowCancelledOrders =
+        AddItem(orders, "tbiShowCancelledOrders", "Hide Cancelled", &TfrmMainQML::HideItemClick);
+    tbiShowCompletedOrders->setCheckable(true);
+    tbiShowCancelledOrders->setCheckable(true);
+    tbiShowSampleOrders = AddItem(orders, "tbiShowSampleOrders", "View Sample Orders");
+    tbiShowSampleOrders->setCheckable(true);
+
+    // Customers and products; the management items are shared with the Manage menu.
+    QMenu* customers = AddSubmenu(nullptr, "tbsCustomers", "&Customers");
+    QAction* manageCustomers = AddItem(customers, "tbiManageCustomers", "Manage Customers...");
+    AddItem(customers, "tbiImport", "Import Customers from .CSV...");
+    AddItem(customers, "tbiImportSuppliersFromACT", "Import Customers from ACT!...");
+    AddItem(customers, "tbiCustomerList", "Customer List");
+    QMenu* products = AddSubmenu(nullptr, "tbsProducts", "&Products");
+    QAction* manageProducts = AddItem(products, "tbiManageProducts", "Manage Products...");
+    QAction* manageCategories = AddItem(products, "tbiManageCategories", "Manage Categories...");
+    AddItem(products, "tbiImportProducts", "Import Products...");
+    QMenu* manage = AddSubmenu(nullptr, "tbsManage", "&Manage");
+    manage->addAction(manageCustomers);
+    manage->addAction(manageProducts);
+    manage->addAction(manageCategories);
+
+    // Reports
+    QMenu* reports = AddSubmenu(nullptr, "tbsReports", "&Reports");
+    QMenu* customerOrders = AddSubmenu(reports, "tbsReportsCustomerOrders", "Customer Orders");
+    AddItem(customerOrders, "tbiSalesReport", "Order Overview Report...");
+
+    // Tools
+    QMenu* tools = AddSubmenu(nullptr, "tbsTools", "&Tools");
+    AddItem(tools, "tbiOptions", "Options...");
+    QMenu* accounts = AddSubmenu(tools, "menuEmailAccount", "Email Account");
+    auto* accountGroup = new QActionGroup(this);
+    for (int n = 0; n < 3; ++n) {
+        tbiEmailAccount[n] = AddItem(accounts, "tbiEmailAccount" + QString::number(n + 1),
+                                     TranslateText("Account") + " " + QString::number(n + 1));
+        tbiEmailAccount[n]->setCheckable(true);
+        accountGroup->addAction(tbiEmailAccount[n]);
+    }
+    AddItem(tools, "tbiSelectLanguage", "Select Language...");
+    AddItem(tools, "tbiAuditLog", "Show Audit Log...");
+
+    // Help
+    QMenu* help = AddSubmenu(nullptr, "tbsHelp", "&Help");
+    AddItem(help, "tbiHelpContents", "Contents...", &TfrmMainQML::tbiHelpContentsClick);
+    AddItem(help, "tbiTutorial", "Tutorial...", &TfrmMainQML::tbiTutorialClick);
+    AddItem(help, "tbiTipOfTheDay", "Tip of the Day...", &TfrmMainQML::tbiTipOfTheDayClick);
+    help->addSeparator();
+    AddItem(help, "tbiSupport", "Contact Support");
+    AddItem(help, "tbiSupportInformation", "Send Info to Support...");
+    AddItem(help, "tbiMenuIdeas", "Ideas...");
+    AddItem(help, "tbiTarnwellWebsite", "PROGRAM_NAME Website");
+    AddItem(help, "tbiWebUpdate", "Web Update...");
+    help->addSeparator();
+    AddItem(help, "tbiAbout", "About...");
+
+    // Shown only while an archived database is open.
+    QAction* archived = AddItem(help, "tbiArchivedDatabaseOpen", "Archived Database");
+    archived->setCheckable(true);
+    archived->setChecked(true);
+    archived->setVisible(false);
+    menuBar()->addAction(archived);
+    help->removeAction(archived);
+
+    // The order list's context menu.
+    popupmenuCustomerTree = new QMenu(this);
+    popupmenuCustomerTree->setObjectName("popupmenuCustomerTree");
+    QMenu* editPopup = AddSubmenu(popupmenuCustomerTree, "tbsEditOrderPopup", "Edit");
+    AddItem(editPopup, "tbiEditCustomerOrderBasics2", "Edit Basics...");
+    AddItem(editPopup, "tbiEditCustomerOrderOrderItems2", "Edit Items...");
+    AddItem(editPopup, "tbiEditCustomerOrderProgressChart2", "Edit Progress Chart...");
+    AddItem(editPopup, "tbiSelectCustomer2", "Select Customer...");
+    AddItem(popupmenuCustomerTree, "tbiCopyOrder", "Copy...");
+    AddItem(popupmenuCustomerTree, "tbiConvertQuoteToOrder", "Convert to Customer Order...");
+    AddItem(popupmenuCustomerTree, "tbiCancelOrder", "Cancel...");
+    AddItem(popupmenuCustomerTree, "tbiRestoreOrder", "Restore this Order...");
+    AddItem(popupmenuCustomerTree, "tbiOrderOnHold", "Place On-Hold...");
+    AddItem(popupmenuCustomerTree, "tbiRemoveOrderOnHold", "Remove from On-Hold...");
+    AddItem(popupmenuCustomerTree, "tbiDeleteOrderPopup", "Delete...");
+    popupmenuCustomerTree->addSeparator();
+    QMenu* viewPopup = AddSubmenu(popupmenuCustomerTree, "tbsPopupViewOrder", "View");
+    QMenu* printPopup = AddSubmenu(popupmenuCustomerTree, "tbsPopupPrintOrder", "Print");
+    for (int n = 0; n < 3; ++n) {
+        const QString number = QString::number(n + 1);
+        tbiPopupViewOrder[n] = AddItem(viewPopup, "tbiPopupViewOrder" + number, "View...");
+        tbiPopupPrintOrder[n] = AddItem(printPopup, "tbiPopupPrintOrder" + number, "Print...");
+    }
+    AddItem(popupmenuCustomerTree, "tbiOrderUpdateRequest", "Email an Update Request");
+    AddItem(popupmenuCustomerTree, "tbiSentEmailLog2", "Show Sent Emails Log...");
+    AddItem(popupmenuCustomerTree, "tbiExportOrderQuickbooks", "Export to QuickBooks...")
+        ->setVisible(false);
+    connect(treePurchaseOrders, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& Point) {
+                popupmenuCustomerTree->popup(treePurchaseOrders->viewport()->mapToGlobal(Point));
+            });
+}
+
+void TfrmMainQML::EnableCommands(bool Enable)
+{
+    const auto apply = [this](const QString& Name, bool State) {
+        if (QAction* item = MenuItem(Name)) {
+            item->setEnabled(State && !item->property(PendingProperty).toBool());
+            return;
+        }
+        // Controls of panes that are not built yet are simply not found.
+        if (auto* control = findChild<QWidget*>(Name))
+            control->setEnabled(State);
+    };
+    for (const QString& name : DatabaseCommands)
+        apply(name, Enable);
+    for (const QString& name : EditingCommands)
+        apply(name, Enable && !ArchivedDatabaseOpen);
+}
+
+void TfrmMainQML::UpdateViewPrintMenuCaptions()
+{
+    const bool quotation =
+        CurrentOrder && CurrentOrder->Quote && treePurchaseOrders->currentItem() != nullptr;
+    const QString titles[3] = {CustomerOrderReportTitle1, CustomerOrderReportTitle2,
+                               CustomerOrderReportTitle3};
+    const auto apply = [&](std::array<QAction*, 3>& View, std::array<QAction*, 3>& Print) {
+        for (int n = 0; n < 3; ++n) {
+            const QString& title = quotation ? QuoteRequestReportTitle : titles[n];
+            View[n]->setText(TranslateText("View (") + title + ")...");
+            Print[n]->setText(TranslateText("Print (") + title + ")...");
+            const bool shown = !quotation || n == 0;
+            View[n]->setVisible(shown);
+            Print[n]->setVisible(shown);
+        }
+    };
+    apply(tbiMenuViewOrder, tbiMenuPrintOrder);
+    apply(tbiPopupViewOrder, tbiPopupPrintOrder);
+}
+
+void TfrmMainQML::UpdateRestoreMenuCaptions()
+{
+    const TRestoreMenuCaptions captions = RestoreMenuCaptions(*this, DisplayDateFormat);
+    MenuItem("tbiDatabaseRestore")->setText(captions.DatabaseRestore);
+    MenuItem("tbiRestoreLastDatabaseBackup")->setText(captions.RestoreLastDatabaseBackup);
+}
+
+void TfrmMainQML::UpdateWebUpdateMenu()
+{
+    for (const char* name : {"tbiWebUpdate", "tbiMenuWebUpdate"})
+        if (QAction* item = MenuItem(name))
+            item->setVisible(!DisableWebUpdate);
+}
+
+void TfrmMainQML::ApplySettingsToMenus()
+{
+    if (SortOrder >= 0 && SortOrder < int(SortItems.size()))
+        SortItems[SortOrder]->setChecked(true);
+    if (!DemoEntryAdded || !SampleOrdersCheckbox)
+        tbiShowSampleOrders->setVisible(false);
+    tbiShowCompletedOrders->setChecked(!ShowCompletedOrders);
+    tbiShowCancelledOrders->setChecked(!ShowCancelledOrders);
+    // While the sample orders are offered every order is listed, so they can be seen.
+    if (SampleOrdersCheckbox) {
+        ShowCompletedOrders = true;
+        ShowCancelledOrders = true;
+        tbiShowCompletedOrders->setChecked(false);
+        tbiShowCancelledOrders->setChecked(false);
+    }
+}
+
+void TfrmMainQML::SortItemClick()
+{
+    ReloadOrders();
+}
+
+void TfrmMainQML::HideItemClick()
+{
+    ShowCompletedOrders = !tbiShowCompletedOrders->isChecked();
+    ShowCancelledOrders = !tbiShowCancelledOrders->isChecked();
+    ReloadOrders();
+}
+
+void TfrmMainQML::tbiRestoreLastDatabaseBackupClick()
+{
+    RestoreLastDatabaseBackup(*this);
+}
+
+void TfrmMainQML::tbiHelpContentsClick()
+{
+    ShowHelpFile(this);
+}
+
+void TfrmMainQML::tbiTutorialClick()
+{
+    TfrmTutorial* form = nullptr;
+    CreateAndShowModal(form);
+    delete form;
+}
+
+void TfrmMainQML::tbiTipOfTheDayClick()
+{
+    TfrmTips* form = nullptr;
+    CreateAndShowModal(form);
+    delete form;
+}
+
+void TfrmMainQML::tbiExitClick()
+{
+    close();
+}

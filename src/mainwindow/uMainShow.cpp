@@ -1,0 +1,156 @@
+// The first showing of the main window: the checks of the user's profile, the first-run
+// wizard, the panes and the start-up windows; it ends by starting the deferred start.
+
+#include "core/uPaths.h"
+#include "core/uSettingsFile.h"
+#include "core/uStateCharts.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "maintenance/uStartupWizard.h"
+#include "maintenance/uTips.h"
+#include "maintenance/uTutorial.h"
+#include "uMain.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QTabBar>
+#include <QTimer>
+
+void TfrmMainQML::FormShow()
+{
+    Checkpoint(8);
+    OrderTreeTabs->setCurrentIndex(0);
+    LastOrderTreeTab = 0;
+    Checkpoint(9);
+
+    if (!CanWriteUserProfile()) {
+        ShowMessageDialog(
+            TranslateText("PROGRAM_NAME has detected it may not be able to run correctly due to "
+                          "being unable to save information to your User Profile at the "
+                          "location below.") +
+                "\r\n\r\n" + SettingsFolder + "\r\n\r\n" +
+                TranslateText("Please contact Technical Support for more information on this "
+                              "issue."),
+            miError, mbOK, this);
+        ShowMessageDialog(
+            TranslateText("PROGRAM_NAME will now automatically shut down.  Please ensure that "
+                          "your User Profile is accessible and attempt to run PROGRAM_NAME "
+                          "again."),
+            miError, mbOK, this);
+        Terminating_ = true;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    Checkpoint(10);
+    Checkpoint(11);
+
+    if (SettingsFileMissing_ || !QFileInfo::exists(SettingsFileName())) {
+        SettingsFileMissing_ = false;
+        ShowMessageDialog(TranslateText("Error in configuration data.") + "#1" + "\r\n\r\n" +
+                              TranslateText("The PROGRAM_NAME INI file could not be found.  You "
+                                            "will now be asked to re-enter your personal "
+                                            "information."),
+                          miError, mbOK, this);
+    }
+    Checkpoint(12);
+
+    NewInstallation = false;
+    const QString installMarker = SettingsFolder + "install.tmp";
+    if (QFileInfo::exists(installMarker)) {
+        Checkpoint(13);
+        NewInstallation = true;
+        QFile::remove(installMarker);
+        Checkpoint(14);
+        if (YourName.isEmpty() || YourCompany.isEmpty() || FirstRun) {
+            Checkpoint(15);
+            FirstRun = false;
+            TfrmStartupWizard* wizard = nullptr;
+            CreateAndShowModal(wizard);
+            delete wizard;
+            Checkpoint(16);
+            if (YourName.isEmpty())
+                YourName = "No Name";
+            if (YourCompany.isEmpty())
+                YourCompany = "No Company";
+            UserCC = YourEmail1;
+            PaperSize = QLocale::system().currencySymbol() == "$" ? 1 : 0;
+            Checkpoint(17);
+            OrderPrintoutCompanyName = YourCompany;
+            SaveSettings();
+            // The deferred start then seeds the sellers, authorisers and payment methods
+            // under the name just given.
+            AddAuthorisersSellersAndPurchaseMethods = false;
+        }
+        Checkpoint(18);
+        SaveSettings();
+        LoadSettings();
+    }
+    Checkpoint(20);
+
+    RegisterAct = false;
+    Checkpoint(36);
+    if (!PanesPrepared) {
+        Checkpoint(37);
+        Checkpoint(38);
+        OrderProgressImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
+        MiddleBottomImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
+        EmptyOrderChart_ = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
+        EmptyOrderChart_->Canvas = OrderProgressImage_.get();
+        OrderChart = EmptyOrderChart_.get();
+        BackgroundChart = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
+        BackgroundChart->Canvas = MiddleBottomImage_.get();
+        BackgroundChart->Framed = true;
+        Checkpoint(39);
+        ApplyEmailAccounts(true);
+        Checkpoint(40);
+        UpdateViewPrintMenuCaptions();
+        PanesPrepared = true;
+        Checkpoint(41);
+    }
+
+    if (!GeneratedDefaultClassicTemplateHeaders)
+        GenerateDefaultClassicReportHeaders(*this);
+
+    UpdateTodayLabel();
+    Checkpoint(42);
+
+    tbiShowSampleOrders->setChecked(DemoEntryAdded);
+    tbiShowSampleOrders->setVisible(SampleOrdersCheckbox);
+    Checkpoint(43);
+
+    if (ShowTutorial) {
+        TfrmTutorial* tutorial = nullptr;
+        CreateAndShowModal(tutorial);
+        delete tutorial;
+    }
+    if (ShowTips) {
+        TfrmTips* tips = nullptr;
+        CreateAndShowModal(tips);
+        delete tips;
+    }
+    Checkpoint(44);
+    Checkpoint(45);
+
+    tmrLoadOrders->start();
+    Checkpoint(46);
+
+    UpdateRestoreMenuCaptions();
+    Checkpoint(47);
+
+    if (QCoreApplication::arguments().value(1) == "actorder")
+        ActOrderPending = true;
+    if (!SampleOrdersCheckbox)
+        tbiShowSampleOrders->setVisible(false);
+
+    // Until the deferred start has opened the database.
+    EnableCommands(false);
+
+    tmrActivityDesktopAlert->start();
+    SelectedOrderID = -1;
+    UpdateWebUpdateMenu();
+    Checkpoint(48);
+}

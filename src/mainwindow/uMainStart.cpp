@@ -1,0 +1,189 @@
+// The deferred start: the first code that touches the database. It runs from tmrLoadOrders
+// once the window is shown, so the window is painted before the database work begins.
+
+#include "core/uOrders.h"
+#include "core/uPaths.h"
+#include "core/uSettingsFile.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "maintenance/uDataJobs.h"
+#include "maintenance/uDBVersion.h"
+#include "uMain.h"
+
+#include <exception>
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+const QString DatabaseFileName = QStringLiteral("TarnwellQuillmark.mdb");
+
+const char* const OrdersNotLoadedText =
+    "To prevent problems occurring, your Order Information will not be loaded.  Please note "
+    "that PROGRAM_NAME may encounter other errors if you continue to use it.";
+const char* const RepairAdviceText =
+    "To repair your Database, please see the PROGRAM_NAME Help File for information on "
+    "contacting our Support team.";
+
+QString StartupError(const char* FirstText)
+{
+    return TranslateText(FirstText) + "\r\n\r\n" + TranslateText(OrdersNotLoadedText) + "\r\n\r\n" +
+           TranslateText(RepairAdviceText);
+}
+} // namespace
+
+bool TfrmMainQML::tmrLoadOrdersTimer()
+{
+    tmrLoadOrders->stop();
+
+    if (!LocateDatabase())
+        return false;
+    if (!dmOrders) {
+        OwnDataModule_ = std::make_unique<TdmOrders>();
+        dmOrders = OwnDataModule_.get();
+    }
+    SetDatabaseConnection(DatabaseLocation);
+    ShowLoading(true, TranslateText("Loading..."));
+    dmOrders->Disconnect();
+
+    RunStartupBackups();
+
+    bool accepted = false;
+    try {
+        accepted = CheckAndUpgradeDatabase();
+    } catch (const std::exception&) {
+        ShowDatabaseLinkError();
+        return false;
+    }
+    if (!accepted)
+        return false;
+
+    if (!dmOrders->Connected() && !dmOrders->Connect(DatabaseLocation)) {
+        ShowDatabaseMissing();
+        return false;
+    }
+    RunAttachmentMemosJob(*this);
+
+    elbtnConnectClick();
+    // The archive keeps the newest copy of each loaded order's documents, so it can only
+    // run once the orders are loaded.
+    RunArchivePdfJob();
+
+    EnableCommands(true);
+    RunOneTimeDataJobs();
+
+    if (NewInstallation && !DemoEntryAdded && SampleOrdersCheckbox) {
+        NewInstallation = false;
+        tbiShowSampleOrders->setChecked(true);
+        ToggleSampleOrders();
+        SampleOrdersCheckbox = true;
+    }
+    if (ActOrderPending)
+        tmrNewOrderFromACT->start();
+    EnableUpdateCheck();
+    if (OverdueRemindersPending) {
+        OverdueRemindersPending = false;
+        ShowOverdueReminders();
+    }
+    return true;
+}
+
+bool TfrmMainQML::LocateDatabase()
+{
+    const QString defaultDatabase = DataFolder + DatabaseFileName;
+    if (DatabaseLocation.isEmpty()) {
+        QString odbcPath;
+        const bool found = ReadOdbcDatabasePath(odbcPath);
+        DatabaseLocation = found && QFileInfo(odbcPath).isFile() ? odbcPath : defaultDatabase;
+    }
+    if (QFileInfo(DatabaseLocation).isFile())
+        return true;
+
+    // Closing the question without an answer is a No.
+    const int answer = ShowMessageDialog(
+        TranslateText("PROGRAM_NAME was unable to locate or could not access its Database.  "
+                      "Would you like PROGRAM_NAME to attempt to use the Default Database in its "
+                      "Program Folder to correct this problem?"),
+        miWarning, mbYesNo, this);
+    if (answer != mrYes) {
+        ShowDatabaseMissing();
+        return false;
+    }
+    if (QFileInfo(defaultDatabase).isFile())
+        DatabaseLocation = defaultDatabase;
+    if (!QFileInfo(QFileInfo(DatabaseLocation).absolutePath() + "/" + DatabaseFileName).isFile()) {
+        ShowDatabaseMissing();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMainQML::CheckAndUpgradeDatabase()
+{
+    switch (ApplyDatabaseVersionRule(DatabaseLocation)) {
+    case TVersionRuleResult::Accepted:
+        return true;
+    case TVersionRuleResult::LinkFailed:
+        ShowDatabaseLinkError();
+        return false;
+    case TVersionRuleResult::Incompatible:
+        break;
+    }
+    return false;
+}
+
+void TfrmMainQML::RunArchivePdfJob()
+{
+    if (!ArchivePDFsOnStartup)
+        return;
+    RunOneTimeJob(*this, &TSettings::ArchivePDFsOnStartup, false, [this] {
+        ShowMessageBox("Your old Quotation and Customer Order PDF's will now be Archived.  This "
+                       "may take a minute.",
+                       this);
+        tbiArchiveOrderPDFClick();
+    });
+}
+
+void TfrmMainQML::RunOneTimeDataJobs()
+{
+    // Each job reports its own failure and the next still runs; whatever escapes them must
+    // not keep the window from being usable.
+    try {
+        RunStartupDataJobs(*this);
+    } catch (const std::exception& error) {
+        ShowMessageBox(TranslateText("An error occurred while adding the starter entries of the "
+                                     "PROGRAM_NAME Database.") +
+                           "\r\n\r\n" + QString::fromUtf8(error.what()),
+                       this);
+    }
+}
+
+void TfrmMainQML::ShowDatabaseMissing()
+{
+    ShowMessageDialog(
+        StartupError("PROGRAM_NAME is unable to locate or could not access its Database.  This "
+                     "error may have occurred due to a problem with the Installation, an Upgrade "
+                     "or with your computer or network."),
+        miError, mbOK, this);
+    treePurchaseOrders->hide();
+    panDatabaseLoading->hide();
+}
+
+void TfrmMainQML::ShowDatabaseLinkError()
+{
+    ShowMessageDialog(
+        StartupError("An Error occurred while PROGRAM_NAME was initialising the Database Link.  "
+                     "This may have occurred due to a problem with the Installation, an Upgrade "
+                     "or with your computer."),
+        miError, mbOK, this);
+}
+
+void TfrmMainQML::ShowLoading(bool Loading, const QString& Text)
+{
+    if (!Text.isEmpty())
+        lblLoadingStatus->setText(Text);
+    treePurchaseOrders->setVisible(!Loading);
+    panDatabaseLoading->setVisible(Loading);
+}

@@ -1,0 +1,404 @@
+#include "core/FmxUtils.h"
+#include "core/uClasses.h"
+#include "core/uFileLock.h"
+#include "core/uOrders.h"
+#include "core/uPaths.h"
+#include "core/uSettingsFile.h"
+#include "core/uTarnwellShow.h"
+#include "DatabaseTest.h"
+#include "DateTimeUtils.h"
+#include "IniFile.h"
+#include "mainwindow/uMain.h"
+#include "reports/uOrderPdf.h"
+
+#include <memory>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// The window of a test, started and shown as the program does, but with the deferred start
+// run by the test rather than by the timer.
+class MainWindowTest : public DatabaseTest {
+protected:
+    void TearDown() override
+    {
+        window_.reset();
+        DatabaseTest::TearDown();
+    }
+
+    static QString SettingsPath() { return SettingsFolder + "TarnwellQuillmark.ini"; }
+
+    // A settings file of a user who has used the program before: no start-up windows, the
+    // one-time jobs done.
+    static void WriteReturningUserSettings()
+    {
+        WriteFile(SettingsPath(), "[Language]\r\nLanguageCode=1\r\n"
+                                  "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
+                                  "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\n"
+                                  "FirstRun=0\r\nArchivePDFsOnStartup=0\r\n"
+                                  "CarriersPricesInserted=1\r\nCurrenciesInserted=1\r\n"
+                                  "DepartmentCodesInserted=1\r\nOrderTemplatesInserted=1\r\n"
+                                  "AddAuthorisersSellersAndPurchaseMethods=1\r\n"
+                                  "SetAttachmentMemosToComplete=1\r\n");
+    }
+
+    static void SetSetting(const QString& Section, const QString& Key, const QString& Value)
+    {
+        IniFile ini(SettingsPath());
+        ini.writeString(Section, Key, Value);
+        ASSERT_TRUE(ini.save());
+    }
+
+    TfrmMainQML& CreateAndShow()
+    {
+        window_ = std::make_unique<TfrmMainQML>();
+        window_->FormShow();
+        return *window_;
+    }
+
+    static bool CommandsEnabled(const TfrmMainQML& Window)
+    {
+        return Window.MenuItem("tbsOrders")->isEnabled() &&
+               Window.MenuItem("tbsMenuSort")->isEnabled();
+    }
+    bool CommandsEnabled() const { return CommandsEnabled(*window_); }
+
+    static void SetDatabaseVersion(const QString& Version)
+    {
+        Exec("UPDATE \"Version\" SET \"VersionStr\" = :v", {{"v", Version}});
+    }
+
+    std::unique_ptr<TfrmMainQML> window_;
+};
+
+TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
+{
+    WriteFile(SettingsFolder + "install.tmp", "");
+    TfrmMainQML window;
+
+    EXPECT_EQ(window.windowTitle(), "Quillmark 4.0.0");
+    for (const char* name :
+         {"tbsFile", "tbsOrders", "tbsCustomers", "tbsProducts", "tbsManage", "tbsReports",
+          "tbsTools", "tbsHelp", "tbsMenuSort", "tbiRestoreLastDatabaseBackup",
+          "tbiDatabaseRestore", "tbiEmailAccount3", "tbiSortUnpaidThenMostRecentEntry",
+          "tbiShowSampleOrders", "tbiArchiveOrderPDF", "tbiHelpContents"})
+        EXPECT_NE(window.MenuItem(name), nullptr) << name;
+    EXPECT_NE(window.findChild<QTreeWidget*>("treePurchaseOrders"), nullptr);
+    EXPECT_NE(window.findChild<QMenu*>("popupmenuCustomerTree"), nullptr);
+
+    answerer_.Answer(mrOK); // no settings file: the details are asked for again
+    answerer_.Answer(2);    // the wizard, closed without entering anything
+    answerer_.Answer(mrOK); // tutorial
+    answerer_.Answer(mrOK); // tip of the day
+    window.FormShow();
+
+    ASSERT_EQ(answerer_.Shown().size(), 4) << answerer_.Shown().join(" / ").toStdString();
+    EXPECT_TRUE(answerer_.Shown()[0].contains("#1"));
+    EXPECT_FALSE(QFileInfo::exists(SettingsFolder + "install.tmp"));
+    EXPECT_TRUE(window.NewInstallation);
+    EXPECT_EQ(window.YourName, "No Name");
+    EXPECT_EQ(window.YourCompany, "No Company");
+    EXPECT_FALSE(window.FirstRun);
+    // So that the deferred start seeds the sellers, authorisers and payment methods.
+    EXPECT_FALSE(window.AddAuthorisersSellersAndPurchaseMethods);
+    EXPECT_EQ(window.LanguageCode, 1);
+
+    const IniFile saved(SettingsPath());
+    EXPECT_EQ(saved.readString("Registration", "Name"), "No Name");
+    EXPECT_FALSE(saved.readBool("Preferences", "FirstRun", true));
+    EXPECT_TRUE(saved.readBool("Preferences", "GeneratedDefaultClassicTemplateHeaders", false));
+
+    // The commands wait for the database; the deferred start is due.
+    EXPECT_FALSE(window.MenuItem("tbsOrders")->isEnabled());
+    EXPECT_TRUE(window.tmrLoadOrders->isActive());
+    EXPECT_TRUE(window.tmrActivityDesktopAlert->isActive());
+
+    answerer_.Answer(mrOK); // the one-time notice that old PDF copies are archived
+    EXPECT_TRUE(window.tmrLoadOrdersTimer());
+    EXPECT_FALSE(window.tmrLoadOrders->isActive());
+    EXPECT_TRUE(answerer_.Shown().last().contains("PDF"));
+    EXPECT_TRUE(CommandsEnabled(window));
+    // The sellers are seeded under the name the wizard left.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sellers WHERE SellerName = 'No Name'").toInt(), 1);
+    // No sample orders can be made yet, and the menu does not claim any.
+    EXPECT_FALSE(window.tbiShowSampleOrders->isChecked());
+
+    window.close();
+    const IniFile closed(SettingsPath());
+    EXPECT_FALSE(closed.readBool("Preferences", "ArchivePDFsOnStartup", true));
+    EXPECT_TRUE(closed.sectionExists("Position"));
+}
+
+TEST_F(MainWindowTest, LocatesTheDatabase)
+{
+    enum class Path { Empty, Missing };
+    struct Case {
+        const char* Name;
+        Path Location;
+        bool DefaultExists;
+        int Answer; // to the question offering the default database; 0: not asked
+        bool Started;
+    };
+    const Case cases[] = {
+        {"empty path, default present", Path::Empty, true, 0, true},
+        {"missing path, Yes", Path::Missing, true, mrYes, true},
+        {"missing path, No", Path::Missing, true, mrNo, false},
+        {"missing path, closed", Path::Missing, true, 2, false},
+        {"empty path, no database, Yes", Path::Empty, false, mrYes, false},
+    };
+    WriteReturningUserSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dmOrders->Disconnect();
+        if (!c.DefaultExists) {
+            ASSERT_TRUE(QFile::rename(DatabasePath(), DatabasePath() + ".away"));
+        }
+        TfrmMainQML& window = CreateAndShow();
+        DatabaseLocation = c.Location == Path::Empty ? QString() : TempPath("gone/x.mdb");
+        const qsizetype before = answerer_.Shown().size();
+        if (c.Answer != 0)
+            answerer_.Answer(c.Answer);
+        if (!c.Started)
+            answerer_.Answer(mrOK); // the database-missing error
+
+        EXPECT_EQ(window.tmrLoadOrdersTimer(), c.Started);
+
+        EXPECT_EQ(CommandsEnabled(), c.Started);
+        EXPECT_EQ(answerer_.Shown().size() - before, (c.Answer != 0) + !c.Started);
+        if (c.Started) {
+            EXPECT_EQ(QFileInfo(DatabaseLocation).canonicalFilePath(),
+                      QFileInfo(DatabasePath()).canonicalFilePath());
+            EXPECT_TRUE(dmOrders->Connected());
+            EXPECT_FALSE(window.treePurchaseOrders->isHidden());
+            EXPECT_EQ(window.treePurchaseOrders->topLevelItemCount(), 0);
+        } else {
+            EXPECT_TRUE(answerer_.Shown().last().contains("unable to locate"));
+            EXPECT_TRUE(window.treePurchaseOrders->isHidden());
+            EXPECT_TRUE(window.panDatabaseLoading->isHidden());
+        }
+        window_.reset();
+        if (!c.DefaultExists) {
+            ASSERT_TRUE(QFile::rename(DatabasePath() + ".away", DatabasePath()));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
+{
+    struct Case {
+        QString Version;
+        int Messages; // shown before the start stops; 0: it goes on
+    };
+    const Case cases[] = {
+        {"3.1.0", 0},  {"9.9.9", 1}, // incompatible
+        {"3.1.0 ", 1}, {"2.1.0", 2}, // its upgrade (not available), then incompatible
+        {"2.1.1", 2},
+    };
+    WriteReturningUserSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Version.toStdString());
+        if (!dmOrders->Connected()) {
+            ASSERT_TRUE(dmOrders->Connect(DatabasePath()));
+        }
+        SetDatabaseVersion(c.Version);
+        TfrmMainQML& window = CreateAndShow();
+        const qsizetype before = answerer_.Shown().size();
+        for (int n = 0; n < c.Messages; ++n)
+            answerer_.Answer(mrOK);
+
+        EXPECT_EQ(window.tmrLoadOrdersTimer(), c.Messages == 0);
+
+        EXPECT_EQ(CommandsEnabled(), c.Messages == 0);
+        EXPECT_EQ(answerer_.Shown().size() - before, c.Messages);
+        if (c.Messages > 0) {
+            EXPECT_TRUE(answerer_.Shown().last().contains(c.Version + " instead of 3.1.0"))
+                << answerer_.Shown().last().toStdString();
+        }
+        window_.reset();
+    }
+}
+
+TEST_F(MainWindowTest, SeedingJobsRunOnceAndAFailureDoesNotStopTheStart)
+{
+    WriteReturningUserSettings();
+    for (const char* flag :
+         {"CarriersPricesInserted", "CurrenciesInserted", "DepartmentCodesInserted",
+          "OrderTemplatesInserted", "AddAuthorisersSellersAndPurchaseMethods"})
+        SetSetting("Preferences", flag, "0");
+    // The templates cannot be stored: that job fails, the one after it still runs.
+    Exec("DROP TABLE \"OrderTemplates\"");
+    const QStringList tables = {"Carriers", "Currencies", "DepartmentCode", "PaymentMethod"};
+    QList<int> before;
+    for (const QString& table : tables)
+        before << RowCount(table);
+
+    answerer_.Answer(mrOK); // the failed job's message
+    EXPECT_TRUE(CreateAndShow().tmrLoadOrdersTimer());
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(CommandsEnabled());
+    EXPECT_FALSE(window_->OverdueRemindersPending);
+    QList<int> seeded;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        seeded << RowCount(tables[i]);
+        EXPECT_GT(seeded[i], before[i]) << tables[i].toStdString();
+    }
+    const IniFile saved(SettingsPath());
+    EXPECT_TRUE(saved.readBool("Preferences", "OrderTemplatesInserted", false));
+    EXPECT_TRUE(saved.readBool("Preferences", "AddAuthorisersSellersAndPurchaseMethods", false));
+    window_.reset();
+
+    // The next start finds every flag set: nothing is added, the failed job is not retried.
+    EXPECT_TRUE(CreateAndShow().tmrLoadOrdersTimer());
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(RowCount(tables[i]), seeded[i]) << tables[i].toStdString();
+}
+
+TEST_F(MainWindowTest, SharedLockOfAnotherUserSkipsTheBackupsSilently)
+{
+    for (const bool otherHoldsLock : {true, false}) {
+        SCOPED_TRACE(otherHoldsLock ? "held by another" : "free");
+        WriteReturningUserSettings();
+        SetSetting("Preferences", "SharedDatabase", "1");
+        const QString lock = LockFileName(DatabasePath());
+        if (otherHoldsLock) {
+            ASSERT_EQ(WriteDatabaseLock(lock, "Colleague", 42, "Editing", TempPath("other.ini")),
+                      0);
+        }
+        TfrmMainQML& window = CreateAndShow();
+
+        // No holder window is shown (the answerer would fail on it) and the start goes on.
+        EXPECT_TRUE(window.tmrLoadOrdersTimer());
+        EXPECT_TRUE(CommandsEnabled());
+        EXPECT_EQ(window.LockDepth(), 0);
+        const QDir backups(DataFolder + "BackupDatabases");
+        EXPECT_EQ(backups.entryList({"*.mdb"}, QDir::Files).size(), otherHoldsLock ? 0 : 1);
+        // Our own lock is gone again; the colleague's stays.
+        EXPECT_EQ(QFileInfo::exists(lock), otherHoldsLock);
+        window_.reset();
+        QFile::remove(lock);
+        QDir(DataFolder + "BackupDatabases").removeRecursively();
+    }
+}
+
+TEST_F(MainWindowTest, ClosingSavesSettingsAndPositionAndTheNextStartRestoresIt)
+{
+    WriteReturningUserSettings();
+    const QRect placed(40, 50, 420, 310);
+    {
+        TfrmMainQML& window = CreateAndShow();
+        window.setGeometry(placed);
+        window.YourCompany = "Renamed Ltd";
+        window.SortItems[3]->setChecked(true);
+        window.FormClose();
+        EXPECT_FALSE(window.tmrActivityDesktopAlert->isActive());
+        EXPECT_FALSE(window.tmrDBUpdateCheck->isActive());
+        // A later save of the settings keeps the position.
+        EXPECT_TRUE(window.SaveSettings());
+        window_.reset();
+    }
+    const IniFile saved(SettingsPath());
+    EXPECT_EQ(saved.readString("Registration", "Company"), "Renamed Ltd");
+    EXPECT_EQ(saved.readInteger("Preferences", "SortOrder", -1), 3);
+    EXPECT_EQ(saved.readInteger("Position", "Left", -1), placed.left());
+    EXPECT_EQ(saved.readInteger("Position", "Height", -1), placed.height());
+
+    TfrmMainQML again;
+    EXPECT_EQ(again.geometry(), placed);
+    EXPECT_TRUE(again.SortItems[3]->isChecked());
+}
+
+TEST_F(MainWindowTest, HandOverReplies)
+{
+    WriteReturningUserSettings();
+    TfrmMainQML window;
+    struct Case {
+        QString Text;
+        bool ModalOpen;
+        int Reply;
+        bool StartsNewOrder;
+    };
+    const Case cases[] = {
+        {"", false, 0, false},
+        {"hello", false, 22, false},
+        {"showtarnwell", false, 22, false},
+        {"ACTORDER", false, 22, false},
+        {"actorder", false, 22, true},
+        {"actorder", true, 22, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString() + (c.ModalOpen ? " (modal open)" : ""));
+        window.tmrNewOrderFromACT->stop();
+        std::unique_ptr<TModalFormScope> modal;
+        if (c.ModalOpen)
+            modal = std::make_unique<TModalFormScope>();
+        EXPECT_EQ(window.WMCopyData(c.Text), c.Reply);
+        EXPECT_EQ(window.tmrNewOrderFromACT->isActive(), c.StartsNewOrder);
+    }
+    window.tmrNewOrderFromACT->stop();
+}
+
+TEST_F(MainWindowTest, NumberAndDateFormatsFollowTheSettings)
+{
+    struct Case {
+        const char* Places;
+        QString PriceFormat;
+        const char* MediumDateFormat;
+        QString DisplayDateFormat;
+    };
+    const Case cases[] = {
+        {"0", "#,##0.", "0", "mmm dd yyyy"},
+        {"3", "#,##0.000", "1", "dd mmm yyyy"},
+        {"2", "#,##0.00", "7", "dd mmm yyyy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Places);
+        WriteReturningUserSettings();
+        SetSetting("Preferences", "ProductPriceDP", c.Places);
+        SetSetting("Preferences", "MediumDateFormat", c.MediumDateFormat);
+        const TfrmMainQML window;
+        EXPECT_EQ(window.PriceFormat, c.PriceFormat);
+        EXPECT_EQ(window.DisplayDateFormat, c.DisplayDateFormat);
+    }
+}
+
+TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)
+{
+    WriteReturningUserSettings();
+    TfrmMainQML& window = CreateAndShow();
+    auto order = std::make_unique<TOrder>();
+    order->InternalOrderNo = "W-1";
+    order->CompanyName = "Acme/Co";
+    order->OrderCreationDate = 46096; // 2026-03-15
+    const QString invoice =
+        OrderPdfBaseName(*order, false, window.CustomerOrderReportTitle3, window.FileDateFormat);
+    ASSERT_EQ(invoice, "W-1-" + FormatDateTime(window.FileDateFormat, 46096) + "-Acme-Co-Invoice-");
+    const QString otherOrder = QString(invoice).replace("W-1-", "W-10-");
+    window.Orders.push_back(std::move(order));
+
+    const QStringList files = {invoice + "1.pdf", invoice + "2.pdf",    invoice + "10.pdf",
+                               invoice + "x.pdf", otherOrder + "1.pdf", otherOrder + "2.pdf"};
+    for (const QString& name : files)
+        WriteFile(PdfFolder + name, "%PDF");
+    WriteFile(PdfFolder + "Archive/" + invoice + "1.pdf", "kept");
+
+    window.tbiArchiveOrderPDFClick();
+
+    QStringList left = QDir(PdfFolder).entryList(QDir::Files);
+    QStringList expected = {otherOrder + "1.pdf", otherOrder + "2.pdf", invoice + "1.pdf",
+                            invoice + "10.pdf", invoice + "x.pdf"};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + invoice + "2.pdf"));
+    // A copy already archived under that name is not overwritten.
+    EXPECT_EQ(ReadFile(PdfFolder + "Archive/" + invoice + "1.pdf"), "kept");
+}
+
+} // namespace
