@@ -66,13 +66,18 @@ bool LoadOrderNumbering(TSettings& Settings, QWidget* Owner)
         return false;
     }
     Settings.OrderNumberingUnreadable = false;
-    Settings.GenerateInternalOrderNo = ini.readBool(Section, "GenerateInternalOrderNo", true);
-    Settings.NextInternalOrderNo = ini.readInteger(Section, "NextInternalOrderNo", 1);
-    Settings.InternalOrderPrefix = ini.readString(Section, "InternalOrderPrefix", "W-");
-    Settings.GenerateQuoteNo = ini.readBool(Section, "GenerateQuoteNo", true);
-    Settings.NextQuoteNo = ini.readInteger(Section, "NextQuoteNo", 1);
-    Settings.QuotePrefix = ini.readString(Section, "QuotePrefix", "Q-");
+    ReadNumberSeries(ini, Settings);
     return true;
+}
+
+void ReadNumberSeries(const IniFile& Ini, TSettings& Settings)
+{
+    Settings.GenerateInternalOrderNo = Ini.readBool(Section, "GenerateInternalOrderNo", true);
+    Settings.NextInternalOrderNo = Ini.readInteger(Section, "NextInternalOrderNo", 1);
+    Settings.InternalOrderPrefix = Ini.readString(Section, "InternalOrderPrefix", "W-");
+    Settings.GenerateQuoteNo = Ini.readBool(Section, "GenerateQuoteNo", true);
+    Settings.NextQuoteNo = Ini.readInteger(Section, "NextQuoteNo", 1);
+    Settings.QuotePrefix = Ini.readString(Section, "QuotePrefix", "Q-");
 }
 
 bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class IniFile;
 class QWidget;
 struct TSettings;
 
@@ -13,6 +14,10 @@ QString OrderNumberingFileName(const TSettings& Settings);
 // exists but cannot be read (or holds a next number that is not a number) is reported,
 // leaves the members as they were and sets OrderNumberingUnreadable; false then.
 bool LoadOrderNumbering(TSettings& Settings, QWidget* Owner = nullptr);
+
+// Reads the six keys of the number series from the [Order Settings] section of Ini, with
+// their defaults.
+void ReadNumberSeries(const IniFile& Ini, TSettings& Settings);
 
 // Writes the number series. With AskToKeep, an existing shared file may be kept instead
 // (the series is then loaded from it). Refuses while the file could not be read. A failure

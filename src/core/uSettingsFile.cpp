@@ -300,13 +300,7 @@ void MoveNumberSeries(const IniFile& Ini, TSettings& Settings)
     });
     // With nothing to move, an existing numbering file keeps its series.
     if (stored || !QFileInfo::exists(OrderNumberingFileName(Settings))) {
-        const QString& section = NumberSeriesSection;
-        Settings.GenerateInternalOrderNo = Ini.readBool(section, "GenerateInternalOrderNo", true);
-        Settings.NextInternalOrderNo = Ini.readInteger(section, "NextInternalOrderNo", 1);
-        Settings.InternalOrderPrefix = Ini.readString(section, "InternalOrderPrefix", "W-");
-        Settings.GenerateQuoteNo = Ini.readBool(section, "GenerateQuoteNo", true);
-        Settings.NextQuoteNo = Ini.readInteger(section, "NextQuoteNo", 1);
-        Settings.QuotePrefix = Ini.readString(section, "QuotePrefix", "Q-");
+        ReadNumberSeries(Ini, Settings);
         // A failure has been reported; the series stays here and the move is tried again.
         if (!SaveOrderNumbering(Settings, false))
             return;
