@@ -1,0 +1,170 @@
+#pragma once
+
+#include "catalogue/uLookups.h"
+
+#include <memory>
+#include <QString>
+#include <vector>
+
+class TOrder;
+class TOrderItem;
+
+// Adding and removing the rows of orders, items, progress charts, customers, products and
+// memos, for the commands, the order wizard's commit and the sample orders. The callers hold
+// the shared-database lock; these routines take none.
+//
+// Every routine shows its own message (ShowMessageBox, translated) and never passes an
+// error on: the caller learns of a failure from the result only. A new key is the insert's
+// own (keys are never reused), never "the highest key in the table". Texts are bound, never
+// pasted; a text cut to 255 characters is cut alike where it is written and where it is
+// looked up. Money, rates and quantities are written as they are held (99.95 stays 99.95).
+
+// --- the status of an order ----------------------------------------------------------------
+
+// Writes the status columns of the order's row from Order: the creation, completion,
+// invoiced, paid, cancelled, cancel e-mail and on-hold flags and dates, and HideReminder.
+// False, after "Error updating Order Information", when the row has gone or the database
+// failed; the row is then unchanged.
+bool SaveOrderStatus(const TOrder& Order);
+
+// --- removing rows -------------------------------------------------------------------------
+
+// Deletes the order's row, its chart row, and each item's row with its chart row, all in one
+// transaction (nested in the caller's when one is open). Its memos and sent-mail log stay.
+// False, after "An error occurred while Deleting the Order.", when any of them could not be
+// deleted: then none is. Rows that had already gone are no failure.
+bool DeleteOrder(const TOrder& Order);
+// Takes the first order with that OrderID out of Orders and hands it to the caller, so that
+// references to it (CurrentOrder) stay valid until the caller lets it go; the orders after it
+// get their new ListIndex, and the order tree must be rebuilt. nullptr when none has it.
+std::unique_ptr<TOrder> TakeOrderFromList(std::vector<std::unique_ptr<TOrder>>& Orders,
+                                          int OrderID);
+
+// Delete the row unless an order (customer) or an order item (product) uses it; the check
+// and the delete share one transaction. Failed after "An error occurred while attempting to
+// check if the Customer was being used." / "... if the Product was in use." or "An error
+// occurred while deleting the Customer." / "... the Product"; nothing is deleted then.
+TDeleteResult DeleteCustomerIfUnused(int CustomerID);
+TDeleteResult DeleteProductIfUnused(int ProductID);
+
+// Deletes one memo. False after "An error occurred while deleting the Task".
+bool DeleteTask(int TaskID);
+
+// --- adding rows ---------------------------------------------------------------------------
+// Each returns the new row's key (above 0), or -1 after its message, having written nothing.
+
+// A customer as AddCustomer writes it; texts are stored as their first 255 characters.
+struct TCustomerDetails {
+    QString FullName;
+    QString Salutation;
+    QString AccountNumber;
+    QString CompanyName;
+    QString EmailAddress;
+    QString Notes;
+    QString FaxNumber;
+    QString MobilePhone;
+    QString HomePhone;
+    QString WorkExtension;
+    QString WorkPhone;
+    QString Country;
+    QString Region;
+    QString PostalCode;
+    QString City;
+    QString Address1;
+    QString Address2;
+    QString Address3;
+    QString LastName;
+    QString FirstName;
+    QString Title;
+    QString SpouseName;
+    QString Hometown;
+    QString WebSite;
+    QString VATNumber;
+    double Discount = 0; // percent
+    QString InvoiceAddress1;
+    QString InvoiceAddress2;
+    QString InvoiceAddress3;
+    QString InvoiceCountry;
+    QString InvoiceRegion;
+    QString InvoiceCity;
+    QString InvoicePostalCode;
+};
+
+// Created and edited now. "An Error occurred while adding the New Customer." on failure.
+int AddCustomer(const TCustomerDetails& Customer);
+
+// A product as AddProduct writes it; texts are stored as their first 255 characters.
+struct TProductDetails {
+    QString OrderCode;
+    QString Description;
+    double Price = 0;
+    int DefaultStateID = 0;
+    int CategoryID = 0;
+    QString PriceLabel1;
+    double Price2 = 0;
+    QString PriceLabel2;
+    double Price3 = 0;
+    QString PriceLabel3;
+    QString PriceCurrency1;
+    QString PriceCurrency2;
+    QString PriceCurrency3;
+    int StockLevel = 0;
+    bool TrackStock = false;
+};
+
+// "An Error occurred while adding the New Product." on failure.
+int AddProduct(const TProductDetails& Product);
+
+// A progress-chart row of the built-in quotation or customer order stages, nothing
+// completed. "An Error occurred while adding the New State." on failure.
+int AddDefaultStatesRow(bool Quote);
+
+// The product with the item's order code and description (the first, when several), added
+// from the item when there is none.
+int FindOrAddProductForItem(const TOrderItem& Item);
+// A product of the item's order code, description, price and category, priced in the
+// default currency; its other columns keep their defaults. "An Error occurred while adding
+// the New Product." on failure.
+int AddProductFromItem(const TOrderItem& Item);
+
+// A memo of the order, created now, with an empty long text. "An Error occurred while adding
+// the New Task." on failure.
+int AddTask(const QString& TaskShort, bool Completed, int OrderID);
+
+// An order or quotation as AddOrder writes it (the sample orders).
+struct TNewOrder {
+    // An order's customer order number and internal number; a quotation's customer
+    // reference and quotation number.
+    QString FirstNumber;
+    QString SecondNumber;
+    int MasterStatesID = 0;
+    int CustomerID = 0;
+    // Creation and due dates: 0 forty days ago and due two days ago (overdue), 1 five days
+    // ago and due in 25 days, 2 sixty days ago and due in 45 days. Others count as 0.
+    int DateSet = 0;
+    QString OrderName;
+    double DeliveryCost = 0;
+    double DeliveryTax1 = 0; // percent
+    double DeliveryTax2 = 0; // percent
+    QString DeliveryPriceDescription;
+    bool DeliveryTax1Used = false;
+    bool DeliveryTax2Used = false;
+    bool DeliveryCompoundTax = false;
+    QString SellerName; // also the authoriser
+    int SellerID = 0;
+    QString DepartmentCode;
+    QString OrderCurrency;
+    bool Quote = false;
+};
+
+// Nothing completed, acknowledged, invoiced or paid; one item counted, quoted at 100 %;
+// delivered by "Normal Delivery" and paid by "Invoice" (their keys -1 when those rows do not
+// exist). "An Error occurred while adding the New Order." on failure.
+int AddOrder(const TNewOrder& Order);
+
+// An item of the order. "An Error occurred while adding the New Order Item." on failure. A
+// ProductID of 0 or less writes nothing and gives -1 without a message: it comes from a
+// product that could not be found or added, which has been reported.
+int AddOrderItemRow(int StatesID, int ProductID, int OrderID, double Price, int Quantity,
+                    double Tax1Rate, double Tax2Rate, bool Tax1Used, bool Tax2Used,
+                    bool ItemCompoundTax);

@@ -1,0 +1,226 @@
+#include "uStageTicking.h"
+
+#include "catalogue/uWriteScope.h"
+#include "core/uClasses.h"
+#include "core/uFileLock.h"
+#include "core/uOrders.h"
+#include "core/uStateCharts.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "DateTimeUtils.h"
+#include "mainwindow/uOrderData.h"
+
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const char* const CancelledText =
+    "You cannot edit orders that have been Cancelled.  Please restore this order first by "
+    "selecting 'Restore this Order...' from the Orders menu.";
+const char* const OnHoldText =
+    "You cannot progress orders that are On-Hold.  Please remove the On-Hold status from this "
+    "order first by selecting 'Remove Order from On-Hold...' from the Orders menu.";
+const char* const StockText =
+    "An error occurred while modifying the Stock Information for your completed order.";
+const char* const ItemStockText = "An error occurred while modifying the Order Item Stock "
+                                  "Information for your completed order.";
+const char* const UnexpectedText =
+    "An error occurred while updating the Progress Chart of your order.";
+
+void Report(const char* Text, QWidget* Owner)
+{
+    ShowMessageBox(TranslateText(QString::fromUtf8(Text)), Owner);
+}
+
+// Releases the lock however the edit ends; Changed tells the other users to reload.
+class TLockRelease {
+public:
+    explicit TLockRelease(TDatabaseLink& Link)
+        : Link_(Link)
+    {
+    }
+    ~TLockRelease() { Link_.UnlockDatabase(Changed); }
+    TLockRelease(const TLockRelease&) = delete;
+    TLockRelease& operator=(const TLockRelease&) = delete;
+
+    bool Changed = false;
+
+private:
+    TDatabaseLink& Link_;
+};
+
+enum class TItemStock {
+    Done,         // taken off and marked
+    NothingToDo,  // untracked, or taken off before
+    ProductError, // the product could not be read or changed: nothing written
+    ItemError,    // the item could not be marked: nothing written
+};
+
+bool MarkedInDatabase(const TOrderItem& Item)
+{
+    QSqlQuery query = dmOrders->NewQuery();
+    query.prepare("select StockDecremented from OrderItems where OrderItemsID=:p_OrderItemID");
+    query.bindValue(":p_OrderItemID", Item.OrderItemsID);
+    return query.exec() && query.next() && query.value(0).toInt() != 0;
+}
+
+// Takes the item's quantity off its product's stock when the product is tracked and the
+// item has not been taken off yet. The stock and the item's mark are committed together,
+// and the mark in memory is set only after the commit: whatever fails in between, the
+// stock is as before and the item still unmarked, so it is taken off exactly once later.
+TItemStock TakeItemOffStock(TOrderItem& Item)
+{
+    if (Item.StockDecremented)
+        return TItemStock::NothingToDo;
+    if (!dmOrders)
+        return TItemStock::ProductError;
+    {
+        QSqlQuery product = dmOrders->Query(qryFindExistingProductDetails);
+        product.bindValue(":P_ProductID", Item.ProductID);
+        if (!product.exec() || !product.next())
+            return TItemStock::ProductError;
+        if (product.value("TrackStock").toInt() == 0)
+            return TItemStock::NothingToDo;
+    }
+
+    const QSqlDatabase database = dmOrders->dbTarnwell();
+    TWriteScope scope(database);
+    if (!scope.Active())
+        return TItemStock::ProductError;
+    QSqlQuery stock(database);
+    stock.prepare("update Products set StockLevel=coalesce(StockLevel, 0)-:p_Quantity "
+                  "where ProductID=:p_ProductID");
+    stock.bindValue(":p_Quantity", Item.Quantity);
+    stock.bindValue(":p_ProductID", Item.ProductID);
+    if (!stock.exec() || stock.numRowsAffected() != 1)
+        return TItemStock::ProductError;
+    QSqlQuery mark(database);
+    mark.prepare("update OrderItems set StockDecremented=1 "
+                 "where OrderItemsID=:p_OrderItemID and StockDecremented=0");
+    mark.bindValue(":p_OrderItemID", Item.OrderItemsID);
+    if (!mark.exec())
+        return TItemStock::ItemError;
+    if (mark.numRowsAffected() != 1) {
+        // The item has gone, or its row is marked already (the order was completed by
+        // another user since it was loaded): either way its stock must not change now.
+        scope.Rollback();
+        if (!MarkedInDatabase(Item))
+            return TItemStock::ItemError;
+        Item.StockDecremented = true;
+        return TItemStock::NothingToDo;
+    }
+    if (!scope.Commit())
+        return TItemStock::ProductError;
+    Item.StockDecremented = true;
+    return TItemStock::Done;
+}
+
+// Every item in turn; the first error ends the work with its message, false then.
+bool TakeOrderOffStock(TOrder& Order, QWidget* Owner)
+{
+    for (const auto& item : Order.Items) {
+        if (!item)
+            continue;
+        switch (TakeItemOffStock(*item)) {
+        case TItemStock::ProductError:
+            Report(StockText, Owner);
+            return false;
+        case TItemStock::ItemError:
+            Report(ItemStockText, Owner);
+            return false;
+        case TItemStock::Done:
+        case TItemStock::NothingToDo:
+            break;
+        }
+    }
+    return true;
+}
+
+// The part of a tick that runs under the lock.
+TStageTickResult TickLocked(TOrder& Order, TLockRelease& Lock, int X, int Y,
+                            const TStageTickingHooks& Hooks)
+{
+    TGraphicalStateChart& chart = *Order.Chart;
+    // From here the chart may write its row.
+    Lock.Changed = true;
+    if (chart.ClickStage(X, Y) != TStageClickResult::Saved) {
+        Lock.Changed = false;
+        return TStageTickResult::Unchanged;
+    }
+
+    const bool completed = chart.AllStagesCompleted();
+    const bool wasCompleted = Order.OrderCompleted;
+    const TDateTime wasCompletedOn = Order.OrderCompletionDate;
+    Order.OrderCompleted = completed;
+    // Only the step into completion dates it; reopening keeps the date as a record.
+    if (completed && !wasCompleted)
+        Order.OrderCompletionDate = Now();
+    bool saved = false;
+    {
+        // The order in memory shows what its row holds, also when the save throws.
+        const auto keepRow = qScopeGuard([&] {
+            if (!saved) {
+                Order.OrderCompleted = wasCompleted;
+                Order.OrderCompletionDate = wasCompletedOn;
+            }
+        });
+        saved = Hooks.SaveOrderStatus ? Hooks.SaveOrderStatus(Order) : SaveOrderStatus(Order);
+    }
+
+    TStageTickResult result = saved ? TStageTickResult::Ticked : TStageTickResult::Failed;
+    // Stock follows a stored completion only: an order whose row does not say it is
+    // complete must not have its products taken off.
+    if (saved && completed && !Order.Quote && !TakeOrderOffStock(Order, Hooks.MessageOwner))
+        result = TStageTickResult::Failed;
+
+    if (Hooks.RepaintOrderTree)
+        Hooks.RepaintOrderTree();
+    if (Hooks.RefreshOrderPanels)
+        Hooks.RefreshOrderPanels(Order);
+    if (Hooks.BuildFinancialsSummary)
+        Hooks.BuildFinancialsSummary();
+    return result;
+}
+
+} // namespace
+
+bool RefuseStageChange(const TOrder& Order, QWidget* Owner)
+{
+    if (Order.OrderCancelled) {
+        Report(CancelledText, Owner);
+        return true;
+    }
+    if (Order.OrderOnHold) {
+        Report(OnHoldText, Owner);
+        return true;
+    }
+    return false;
+}
+
+TStageTickResult TickOrderStage(TOrder& Order, TDatabaseLink& Link, int X, int Y,
+                                const TStageTickingHooks& Hooks)
+{
+    if (RefuseStageChange(Order, Hooks.MessageOwner))
+        return TStageTickResult::Refused;
+    if (Hooks.CheckOrderSelected && !Hooks.CheckOrderSelected())
+        return TStageTickResult::Ignored;
+    if (Order.Chart->HitTestStage(X, Y) <= 0)
+        return TStageTickResult::Ignored;
+    // A reload frees the loaded orders, Order among them: nothing more may touch it.
+    if (Link.CheckDatabaseUpdatedByOtherUser())
+        return TStageTickResult::Ignored;
+    if (!Link.LockDatabase(true, "Updating Progress Chart - " + Order.InternalOrderNo, false, true))
+        return TStageTickResult::LockRefused;
+
+    try {
+        TLockRelease lock(Link);
+        return TickLocked(Order, lock, X, Y, Hooks);
+    } catch (...) {
+        // The lock has been released on the way here; the user is told below.
+    }
+    Report(UnexpectedText, Hooks.MessageOwner);
+    return TStageTickResult::Failed;
+}
