@@ -16,12 +16,17 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -65,14 +70,29 @@ void TfrmMainQML::CreateControls()
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName("AdvSplitter2");
 
-    panPurchaseOrderTree = new QWidget(central);
+    panPurchaseOrderTree = new QWidget(splitter);
     panPurchaseOrderTree->setObjectName("panPurchaseOrderTree");
     auto* treeLayout = new QVBoxLayout(panPurchaseOrderTree);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     OrderTreeTabs = new QTabBar(panPurchaseOrderTree);
     OrderTreeTabs->setObjectName("OrderTreeTabs");
     treeLayout->addWidget(OrderTreeTabs);
+
+    auto* findFast = new QHBoxLayout;
+    lblOrderTreeFindFast = new QLabel(TranslateText("Find:"), panPurchaseOrderTree);
+    lblOrderTreeFindFast->setObjectName("lblOrderTreeFindFast");
+    txtOrderTreeFindFast = new QLineEdit(panPurchaseOrderTree);
+    txtOrderTreeFindFast->setObjectName("txtOrderTreeFindFast");
+    btnOrderTreeSearch = new QPushButton(TranslateText("Find"), panPurchaseOrderTree);
+    btnOrderTreeSearch->setObjectName("btnOrderTreeSearch");
+    findFast->addWidget(lblOrderTreeFindFast);
+    findFast->addWidget(txtOrderTreeFindFast, 1);
+    findFast->addWidget(btnOrderTreeSearch);
+    treeLayout->addLayout(findFast);
+
     treePurchaseOrders = new QTreeWidget(panPurchaseOrderTree);
     treePurchaseOrders->setObjectName("treePurchaseOrders");
     treePurchaseOrders->setHeaderHidden(true);
@@ -94,8 +114,34 @@ void TfrmMainQML::CreateControls()
     panDatabaseLoading->hide();
     treeLayout->addWidget(panDatabaseLoading, 1);
 
-    layout->addWidget(panPurchaseOrderTree, 1);
+    // The selected order's progress chart.
+    scrlOrderProgress = new QScrollArea(splitter);
+    scrlOrderProgress->setObjectName("scrlOrderProgress");
+    imgOrderProgress = new QLabel;
+    imgOrderProgress->setObjectName("imgOrderProgress");
+    imgOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrlOrderProgress->setWidget(imgOrderProgress);
+    scrlOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    splitter->addWidget(panPurchaseOrderTree);
+    splitter->addWidget(scrlOrderProgress);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({340, 660});
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { LayoutOrderTreeColumns(); });
+    layout->addWidget(splitter, 1);
     setCentralWidget(central);
+
+    // The chart images and the chart shown while no order is selected exist from the start,
+    // so that a chart always has a canvas to point at.
+    OrderProgressImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
+    MiddleBottomImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
+    EmptyOrderChart_ = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
+    EmptyOrderChart_->Canvas = OrderProgressImage_.get();
+    OrderChart = EmptyOrderChart_.get();
+    BackgroundChart = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
+    BackgroundChart->Canvas = MiddleBottomImage_.get();
+    BackgroundChart->Framed = true;
+    CreateOrderTree();
 
     lblDatabaseConnection = new QLabel(this);
     lblDatabaseConnection->setObjectName("lblDatabaseConnection");
@@ -351,6 +397,8 @@ void TfrmMainQML::FormClose()
 
 void TfrmMainQML::FormDestroy()
 {
+    // Nodes find their orders by index, and pointers into the list go before the list.
+    treePurchaseOrders->clear();
     CurrentOrder = nullptr;
     OrderChart = nullptr;
     FreeObjectListItems(Orders);

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <QMainWindow>
+#include <QRgb>
 #include <QString>
 #include <vector>
 
@@ -13,15 +14,20 @@ class QAction;
 class QActionGroup;
 class QImage;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QProgressBar;
+class QPushButton;
+class QScrollArea;
 class QTabBar;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TdmOrders;
 class TEmailAccount;
 class TGraphicalStateChart;
 class TOrder;
+class TOrderTreePictures;
 
 // The main window: owns the settings (inherited), the connection and lock (inherited),
 // the loaded orders and the current order, and offers the routines the other subsystems
@@ -32,7 +38,9 @@ class TOrder;
 //                      database, the one-time jobs
 //   uMainMenus.cpp     the menus, their captions, check marks and enabled state
 //   uMainServices.cpp  routines of the neighbouring subsystems that the start-up calls
-//   uMainOrders.cpp    loading and listing the orders
+//   uMainOrders.cpp    loading the orders
+//   uOrderTree.cpp     the order tree
+//   uOrderSelection.cpp  the selected order, its chart and colour, the status save
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
     Q_OBJECT
 
@@ -130,23 +138,89 @@ public:
     // so it is taken without asking.
     void SelectLanguage();
 
-    // --- orders (uMainOrders.cpp) ------------------------------------------------------
+    // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
-    // Loads the orders for the list. Loading arrives with the order list; until then the
-    // list stays empty. False on a database error (after its message).
+    // Refills Orders for the tree by the tab, the sort item, the completed and cancelled
+    // settings and the search in force, with their items and totals. With KeepView false the
+    // loading panel stands in for the tree meanwhile (BuildOrderTree puts the tree back).
+    // CurrentOrder and OrderChart are cleared before the old list goes. False when a query
+    // failed (after its message); what was read stays loaded.
     bool LoadOrders(bool KeepView);
-    // Rebuilds treePurchaseOrders from Orders and shows it in place of the loading panel.
-    void BuildOrderTree();
+    // Every order and quotation with its items into List, no filters and no totals (the
+    // archive). False after the message of a failed query.
+    bool LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List);
+    // Refills ReportOrders with the orders (or, with Quotations, the quotations) created
+    // from the day of Start to the end of the day of End, of CustomerID (-1: all), kept by
+    // the first rule that applies: OpenOnly (neither cancelled nor completed), OverdueOnly
+    // (open and past due), CancelledOnly, FilterDepartment (the department code contains
+    // Department, letter case ignored), else all; with items and totals. A failed query
+    // shows its message and the rest still runs; always true.
+    bool LoadOrdersForPeriod(int CustomerID, bool OpenOnly, TDateTime Start, TDateTime End,
+                             bool OverdueOnly, bool FilterDepartment, const QString& Department,
+                             bool Quotations, bool CancelledOnly);
+    // Reads the order OrderID with its items and totals into Order again. When there is no
+    // such order or a query fails: "Error while obtaining Order Information by Order ID", false,
+    // and Order keeps what it held.
+    bool ReloadOrderById(int OrderID, TOrder& Order);
+    // True when no search is in force or the order matches the search term in one of the
+    // ticked search groups. Errors of the groups that need the database count as no match.
+    bool OrderMatchesSearch(const TOrder& Order) const;
+    // The search term occurs in Text, the letters A to Z compared without regard to case.
+    // An empty term matches nothing.
+    bool TextMatchesSearch(const QString& Text) const;
+    // The search term box, its option menu and FindFast, together.
+    void DisableSearchControls();
+    void EnableSearchControls();
+    // A click on OrderTreeTabs: reloads unless the tab is the one last loaded.
+    void OrderTreeTabsChange(int Index);
     // The hidden Connect step of the deferred start: loads the orders and builds the tree.
     void elbtnConnectClick();
     // Adds or removes the sample orders as tbiShowSampleOrders' check mark asks. Sample
     // orders are not available yet: nothing is added and the check mark follows
     // DemoEntryAdded.
     void ToggleSampleOrders();
-    // Raises the reminders of overdue orders; nothing is overdue while the list is empty.
+    // Raises the reminders of overdue orders. The reminders are not built yet.
     void ShowOverdueReminders();
     // Reloads the orders and rebuilds the tree (the refresh command and the lock's hook).
     void ReloadOrders();
+
+    // --- the order tree (uOrderTree.cpp) -----------------------------------------------
+
+    // Rebuilds treePurchaseOrders from Orders, one node per order with a child per item,
+    // then selects the order last selected (SelectedOrderID), else the first node, and runs
+    // the selection. False, after saying so, when some order could not be shown.
+    bool BuildOrderTree();
+    // Rebuilds the node of one edited order and its item nodes in place (the whole tree when
+    // its node is missing), reads its chart again and reruns the selection.
+    void UpdateOrderNode(TOrder& Order);
+    // Shows the payment and memo images of Node's order node (Node may be an item node)
+    // again from the order's flags, after they changed.
+    void UpdateOrderNodeImages(QTreeWidgetItem* Node, const TOrder* Order);
+    // Sizes the Name column to what the other visible columns leave (at least 100 px).
+    void LayoutOrderTreeColumns();
+    // The order whose node Node is, or whose item node it is; nullptr for none.
+    TOrder* OrderOfNode(const QTreeWidgetItem* Node) const;
+    // The status picture of an order node: 0 open, 1 completed, 2 overdue, 3 cancelled,
+    // 4 on hold; 5 to 8 the same for quotations (open, completed, overdue, cancelled).
+    static int OrderStatusPicture(const TOrder& Order, TDateTime Now);
+    // FindFast: shows the nodes whose main text contains txtOrderTreeFindFast's text and the
+    // orders of the items found; an empty box shows everything again.
+    void btnOrderTreeSearchClick();
+
+    // --- selection, status and commands (uOrderSelection.cpp) --------------------------
+
+    // A node was selected: its order becomes CurrentOrder, its chart is read the first
+    // time after each load, coloured and drawn. Nothing while the tree is rebuilt, and
+    // nothing when the node belongs to the order already shown.
+    void treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node);
+    // Nothing is selected any more: no current order, the empty chart in the neutral colour.
+    void treePurchaseOrdersAfterSelectionChange();
+    // The colour of an order's chart and detail panes: quotations $FFCCE7CC, orders on hold
+    // and not cancelled $FFFBDCBC, others and no order $FFDAE2F4.
+    static QRgb OrderColour(const TOrder* Order);
+    // Writes the order's status columns. False when its row has gone or the database
+    // failed, after "Error updating Order Information"; the order in memory keeps its values.
+    bool SaveOrderStatus(const TOrder& Order);
 
     // --- run state ---------------------------------------------------------------------
 
@@ -155,8 +229,8 @@ public:
     std::vector<std::unique_ptr<TEmailAccount>> OutlookAccounts;
     // Non-owning: an order of Orders, cleared before the list is emptied.
     TOrder* CurrentOrder = nullptr;
-    // Non-owning: the selected order's chart, or the empty chart made at the first
-    // showing; cleared before what it points into goes.
+    // Non-owning: the selected order's chart, or the empty chart made with the
+    // window; cleared before what it points into goes.
     TGraphicalStateChart* OrderChart = nullptr;
     std::unique_ptr<TGraphicalStateChart> BackgroundChart;
 
@@ -165,8 +239,17 @@ public:
     bool ActOrderPending = false;
     bool OverdueRemindersPending = true;
     int CurrentEmailAccount = 1;
+    // The order to select when the tree is rebuilt, -1 the first node.
     int SelectedOrderID = -1;
+    // The top-level row of the order node handled by the last selection, -1 none.
+    int SelectedNodeIndex = -1;
+    // Set while the tree is rebuilt or filtered: its events do nothing meanwhile.
+    bool TreeRebuilding = false;
+    int ProgressShownAt = 0;
     int LastOrderTreeTab = 0;
+    // A search is in force with this term (the term box's text).
+    bool SearchActive = false;
+    QString SearchTerm;
     QString DisplayDateFormat = "dd mmm yyyy";
     QString FileDateFormat = "dd-mmm-yyyy";
     QString PriceFormat;
@@ -178,6 +261,11 @@ public:
     QWidget* panPurchaseOrderTree = nullptr;
     QTabBar* OrderTreeTabs = nullptr;
     QTreeWidget* treePurchaseOrders = nullptr;
+    QLabel* lblOrderTreeFindFast = nullptr;
+    QLineEdit* txtOrderTreeFindFast = nullptr;
+    QPushButton* btnOrderTreeSearch = nullptr;
+    QScrollArea* scrlOrderProgress = nullptr;
+    QLabel* imgOrderProgress = nullptr;
     QWidget* panDatabaseLoading = nullptr;
     QLabel* lblLoadingStatus = nullptr;
     QProgressBar* pbLoading = nullptr;
@@ -188,6 +276,12 @@ public:
     QAction* tbiShowSampleOrders = nullptr;
     QAction* tbiShowCompletedOrders = nullptr;
     QAction* tbiShowCancelledOrders = nullptr;
+    QMenu* tbsSearch = nullptr;
+    QAction* tbiSearchOrderDetails = nullptr;
+    QAction* tbiSearchSupplierDetails = nullptr;
+    QAction* tbiSearchOrderItemDetails = nullptr;
+    QAction* tbiSearchOrderMemos = nullptr;
+    QAction* tbiSearchOrderEmails = nullptr;
     std::array<QAction*, 3> tbiEmailAccount{};
     // In the order of the SortOrder values 0 to 7.
     std::array<QAction*, 8> SortItems{};
@@ -240,6 +334,26 @@ private:
     void ShowDatabaseLinkError();
     void ShowLoading(bool Loading, const QString& Text = QString());
 
+    // uMainOrders.cpp
+    void SearchOptionClick();
+
+    // uOrderTree.cpp
+    void CreateOrderTree();
+    QTreeWidgetItem* MakeOrderNode(TOrder& Order, int Index);
+    void AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order);
+    void ShowTreeProgress(int Value);
+    void treePurchaseOrdersItemExpand(QTreeWidgetItem* Node);
+    void treePurchaseOrdersItemCollapse(QTreeWidgetItem* Node);
+
+    // uOrderSelection.cpp
+    // Tints the detail panes with the window colour of Colour when it differs from the
+    // colour applied last.
+    void TintOrderPanes(QRgb Colour);
+    // Draws OrderChart into imgOrderProgress at the size of the chart view.
+    void DrawOrderChart();
+    // Shows the empty chart in the background colour.
+    void ClearOrderChart();
+
     // The chart drawn while no order is selected; OrderChart points at it then.
     std::unique_ptr<TGraphicalStateChart> EmptyOrderChart_;
     std::unique_ptr<QImage> OrderProgressImage_;
@@ -254,6 +368,14 @@ private:
     // The start found the settings folder unwritable and ends the program: nothing is
     // saved on the way out.
     bool Terminating_ = false;
+    // A load is under way: a reload asked for meanwhile would free the list being read.
+    bool LoadingOrders_ = false;
+    // A selected order node opens itself, except while a closed order is selected.
+    bool AutoExpandSelected_ = true;
+    // The selection is being handled: a selection started from inside it is ignored.
+    bool SelectingOrder_ = false;
+    // The status pictures of the tree, owned as a child of the window.
+    TOrderTreePictures* TreePictures_ = nullptr;
 };
 
 extern TfrmMainQML* frmMainQML;

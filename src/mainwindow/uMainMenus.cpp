@@ -211,6 +211,21 @@ void TfrmMainQML::CreateMenus()
         sortGroup->addAction(SortItems[value]);
     }
     SortItems[0]->setChecked(true);
+    // Where a search looks; each item ticks or unticks itself.
+    tbsSearch = AddSubmenu(orders, "tbsSearch", "Full Search");
+    const auto searchOption = [this](const char* Name, const char* Caption) {
+        QAction* item = AddItem(tbsSearch, Name, Caption, &TfrmMainQML::SearchOptionClick);
+        item->setCheckable(true);
+        item->setChecked(true);
+        return item;
+    };
+    tbiSearchSupplierDetails =
+        searchOption("tbiSearchSupplierDetails", "Include Supplier Details in Search");
+    tbiSearchOrderDetails = searchOption("tbiSearchOrderDetails", "Include Details in Search");
+    tbiSearchOrderItemDetails =
+        searchOption("tbiSearchOrderItemDetails", "Include Item Details in Search");
+    tbiSearchOrderMemos = searchOption("tbiSearchOrderMemos", "Include Memo Details in Search");
+    tbiSearchOrderEmails = searchOption("tbiSearchOrderEmails", "Include E-mail Details in Search");
     tbiShowCompletedOrders =
         AddItem(orders, "tbiShowCompletedOrders", "Hide Completed", &TfrmMainQML::HideItemClick);
     tbiShowCancelledOrders =

@@ -3,7 +3,6 @@
 
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
-#include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uStartupWizard.h"
@@ -15,7 +14,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QLocale>
 #include <QTabBar>
 #include <QTimer>
@@ -23,8 +21,9 @@
 void TfrmMainQML::FormShow()
 {
     Checkpoint(8);
-    OrderTreeTabs->setCurrentIndex(0);
+    // Remembered first, so that the tab change does not reload before the database is open.
     LastOrderTreeTab = 0;
+    OrderTreeTabs->setCurrentIndex(0);
     Checkpoint(9);
 
     if (!CanWriteUserProfile()) {
@@ -96,14 +95,6 @@ void TfrmMainQML::FormShow()
     if (!PanesPrepared) {
         Checkpoint(37);
         Checkpoint(38);
-        OrderProgressImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
-        MiddleBottomImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
-        EmptyOrderChart_ = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
-        EmptyOrderChart_->Canvas = OrderProgressImage_.get();
-        OrderChart = EmptyOrderChart_.get();
-        BackgroundChart = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
-        BackgroundChart->Canvas = MiddleBottomImage_.get();
-        BackgroundChart->Framed = true;
         Checkpoint(39);
         ApplyEmailAccounts(true);
         Checkpoint(40);

@@ -1,0 +1,141 @@
+// The selected order: making it current, reading and drawing its chart in its colour,
+// tinting the detail panes, and saving its status columns.
+
+#include "core/uClasses.h"
+#include "core/uStateCharts.h"
+#include "uMain.h"
+#include "uOrderData.h"
+#include "uOrderTree.h"
+#include "uScopeGuards.h"
+
+#include <QColor>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr QRgb QuotationColour = 0xFFCCE7CC;
+constexpr QRgb OnHoldColour = 0xFFFBDCBC;
+constexpr QRgb NeutralColour = 0xFFDAE2F4;
+
+// The narrowest chart worth drawing, for a view not laid out yet.
+constexpr int MinimumChartWidth = 120;
+
+// The detail panes that take the order's colour, where they exist.
+const char* const TintedPanes[] = {"tabOrderSummary",       "tabMemos",
+                                   "tabOrderEmails",        "panMemosEntry",
+                                   "sgrdOrderSentEmailLog", "treeTasklist"};
+
+void Tint(QWidget* Widget, const QColor& Colour)
+{
+    QPalette palette = Widget->palette();
+    palette.setColor(QPalette::Window, Colour);
+    palette.setColor(QPalette::Base, Colour);
+    Widget->setPalette(palette);
+    Widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+QRgb TfrmMainQML::OrderColour(const TOrder* Order)
+{
+    if (!Order)
+        return NeutralColour;
+    if (Order->Quote)
+        return QuotationColour;
+    if (Order->OrderOnHold && !Order->OrderCancelled)
+        return OnHoldColour;
+    return NeutralColour;
+}
+
+void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
+{
+    if (TreeRebuilding || !Node || SelectingOrder_)
+        return;
+    QTreeWidgetItem* orderNode = Node->parent() ? Node->parent() : Node;
+    const int position = treePurchaseOrders->indexOfTopLevelItem(orderNode);
+    // The order already shown, or one of its items: nothing to read or draw again.
+    if (CurrentOrder && CurrentOrder->ChartLoaded && position == SelectedNodeIndex)
+        return;
+    TOrder* order = OrderOfNode(Node);
+    if (!order)
+        return;
+    const TScopedFlag selecting(SelectingOrder_);
+
+    CurrentOrder = order;
+    if (!order->ChartLoaded) {
+        // Once per load: the flag belongs to this load's order object.
+        order->ChartLoaded = true;
+        order->Chart->Canvas = OrderProgressImage_.get();
+        order->Chart->LoadFromStates(order->MasterStatesID, order->OrderDueDate);
+    }
+    order->Chart->BackgroundColor = OrderColour(order);
+    TintOrderPanes(order->Chart->BackgroundColor);
+    OrderChart = order->Chart.get();
+    DrawOrderChart();
+
+    SelectedOrderID = order->OrderID;
+    SelectedNodeIndex = position;
+    UpdateViewPrintMenuCaptions();
+}
+
+void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
+{
+    if (TreeRebuilding || !treePurchaseOrders->selectedItems().isEmpty())
+        return;
+    SelectedOrderID = -1;
+    SelectedNodeIndex = -1;
+    CurrentOrder = nullptr;
+    if (BackgroundChart)
+        BackgroundChart->BackgroundColor = NeutralColour;
+    TintOrderPanes(NeutralColour);
+    ClearOrderChart();
+    UpdateViewPrintMenuCaptions();
+}
+
+void TfrmMainQML::TintOrderPanes(QRgb Colour)
+{
+    // The chart view keeps the colour applied last.
+    const QColor colour(qRed(Colour), qGreen(Colour), qBlue(Colour));
+    if (scrlOrderProgress->palette().color(QPalette::Window) == colour)
+        return;
+    Tint(scrlOrderProgress, colour);
+    for (const char* name : TintedPanes)
+        if (auto* pane = findChild<QWidget*>(QLatin1String(name)))
+            Tint(pane, colour);
+}
+
+void TfrmMainQML::DrawOrderChart()
+{
+    if (!OrderChart || !OrderProgressImage_)
+        return;
+    const QSize view = scrlOrderProgress->viewport()->size();
+    const int width = std::max(view.width() - 8, MinimumChartWidth);
+    const int height = std::max(view.height() - 8, 0);
+    // The chart keeps an existing canvas's width: one of another width is made anew.
+    if (OrderProgressImage_->width() != width)
+        *OrderProgressImage_ = QImage();
+    OrderChart->Canvas = OrderProgressImage_.get();
+    OrderChart->DrawChart(width, height);
+    imgOrderProgress->setPixmap(QPixmap::fromImage(*OrderProgressImage_));
+    imgOrderProgress->adjustSize();
+}
+
+void TfrmMainQML::ClearOrderChart()
+{
+    OrderChart = EmptyOrderChart_.get();
+    if (!OrderChart)
+        return;
+    OrderChart->BackgroundColor =
+        BackgroundChart ? BackgroundChart->BackgroundColor : NeutralColour;
+    DrawOrderChart();
+}
+
+bool TfrmMainQML::SaveOrderStatus(const TOrder& Order)
+{
+    return ::SaveOrderStatus(Order);
+}

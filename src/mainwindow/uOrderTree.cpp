@@ -1,0 +1,594 @@
+// The order tree: one node per loaded order with a child per item, its HTML cells, status
+// pictures and images, in-place updates, expanding, collapsing and FindFast.
+//
+// A node finds its order only through the index in its hidden OrderList column, so the
+// tree is rebuilt whenever Orders is reloaded; the index is checked before it is used.
+
+#include "uOrderTree.h"
+
+#include "core/uClasses.h"
+#include "core/uStateCharts.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "DateTimeUtils.h"
+#include "NumberMask.h"
+#include "RichText.h"
+#include "RichTextDelegate.h"
+#include "uMain.h"
+#include "uScopeGuards.h"
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <QHash>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringBuilder>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QUrl>
+
+// The nine status pictures, in the order of OrderStatusPicture. They live as long as the
+// window, whose tree is the only user.
+class TOrderTreePictures : public QObject {
+public:
+    explicit TOrderTreePictures(QObject* Parent)
+        : QObject(Parent)
+    {
+        const char* const files[] = {"order_open",      "order_completed", "order_overdue",
+                                     "order_cancelled", "order_on_hold",   "quote_open",
+                                     "quote_completed", "quote_overdue",   "quote_cancelled"};
+        for (std::size_t i = 0; i < Icons.size(); ++i)
+            Icons[i] = QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(files[i])));
+    }
+
+    std::array<QIcon, 9> Icons;
+};
+
+namespace {
+
+constexpr int LineHeight = 30;
+constexpr int OrderNodeType = QTreeWidgetItem::UserType + 1;
+constexpr int ItemNodeType = QTreeWidgetItem::UserType + 2;
+
+// The width of every column but Name, which takes what they leave.
+constexpr int OrderWidth = 80;
+constexpr int OrderListWidth = 120;
+constexpr int SpacerWidth = 10;
+constexpr int ImageWidth = 18;
+
+// Each image cell is written once and shared by every node that shows it.
+const QString& ImageCell(const QString& Name)
+{
+    static QHash<QString, QString> cells;
+    QString& cell = cells[Name];
+    if (cell.isEmpty())
+        cell = QStringLiteral("<html><img src=\"%1\" width=\"16\" height=\"16\"></html>").arg(Name);
+    return cell;
+}
+
+// The status images that cells name in their <img> tags, for every rich-text cell of the
+// program: documents ask the default provider for what they cannot load themselves.
+void InstallStatusImages()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    const QTextDocument::ResourceProvider previous = QTextDocument::defaultResourceProvider();
+    QTextDocument::setDefaultResourceProvider([previous](const QUrl& Name) -> QVariant {
+        static const QHash<QString, QString> files = {
+            {StatusImageOutstanding, ":/pictures/status_outstanding.png"},
+            {StatusImageOutstandingDisabled, ":/pictures/status_outstanding_disabled.png"},
+            {StatusImageUnpaid, ":/pictures/status_unpaid.png"},
+            {StatusImageUnpaidDisabled, ":/pictures/status_unpaid_disabled.png"},
+        };
+        static QHash<QString, QImage> images;
+        const QString name = Name.toString();
+        const auto file = files.constFind(name);
+        if (file == files.cend())
+            return previous ? previous(Name) : QVariant();
+        QImage& image = images[name];
+        if (image.isNull())
+            image.load(*file);
+        return QPixmap::fromImage(image);
+    });
+}
+
+NumberSeparators Separators(const TSettings& Settings)
+{
+    NumberSeparators separators;
+    if (!Settings.DecimalSeparator.isEmpty())
+        separators.decimal = Settings.DecimalSeparator.front();
+    if (!Settings.ThousandSeparator.isEmpty())
+        separators.thousands = Settings.ThousandSeparator.front();
+    return separators;
+}
+
+// Every row as high as two lines of the tree's text.
+class TOrderTreeDelegate : public RichTextDelegate {
+public:
+    using RichTextDelegate::RichTextDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        return {RichTextDelegate::sizeHint(Option, Index).width(), LineHeight};
+    }
+};
+
+// A data value as it shows in an HTML cell; most have nothing to escape and are shared.
+QString Escaped(const QString& Text)
+{
+    for (const QChar c : Text) {
+        if (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'')
+            return HtmlEscape(Text);
+    }
+    return Text;
+}
+
+// The cells of an order node.
+QString OrderCell(const TfrmMainQML& Window, const TOrder& Order, int Column)
+{
+    switch (Column) {
+    case OrderTreeColumn::Name:
+        return QLatin1String("<html>") % Escaped(Order.FullName) %
+               QLatin1String("<br><font color=clGray>") % Escaped(Order.CompanyName) %
+               QLatin1String("</font>");
+    case OrderTreeColumn::Order: {
+        const QString& number = !Window.UseInternalOrderNumber ? Order.CustomerOrderNo
+                                : Order.Quote                  ? Order.QuoteNumber
+                                                               : Order.InternalOrderNo;
+        return QLatin1String("<html><font color=\"clNavy\">") % Escaped(number) %
+               QLatin1String("</font><br><font color=clGray>") % Escaped(Order.OrderCurrency) %
+               Escaped(FormatFloat(Window.TotalsFormat, Order.NetTotal, Separators(Window))) %
+               QLatin1String("</font>");
+    }
+    case OrderTreeColumn::UnpaidImage:
+        return ImageCell(Order.OrderPaid || Order.Quote ? StatusImageUnpaidDisabled
+                                                        : StatusImageUnpaid);
+    case OrderTreeColumn::MemoImage:
+        return ImageCell(Order.HasOpenMemos ? StatusImageOutstanding
+                                            : StatusImageOutstandingDisabled);
+    default:
+        return QString();
+    }
+}
+
+// The cells of an item node.
+QString ItemCell(const TfrmMainQML& Window, const TOrder& Order, const TOrderItem& Item, int Column)
+{
+    switch (Column) {
+    case OrderTreeColumn::Name:
+        return QLatin1String("<html><font color=\"clGray\">") % QString::number(Item.Quantity) %
+               QLatin1String(" x ") % Escaped(Item.OrderCode) % QLatin1String(", ") %
+               Escaped(Item.Description) % QLatin1String("</font>");
+    case OrderTreeColumn::Order:
+        return QLatin1String("<html><font color=clGray>") % Escaped(Order.OrderCurrency) %
+               Escaped(FormatFloat(Window.PriceFormat, Item.NetTotal, Separators(Window))) %
+               QLatin1String("</font>");
+    default:
+        return QString();
+    }
+}
+
+// A node of the tree holds only its index (of its order in Orders, or of its item in its
+// order); its cells are written from the order when the view asks for them, which it does
+// for the rows in sight. A tree of years of orders is thereby built at the cost of its
+// nodes alone.
+class TTreeNode : public QTreeWidgetItem {
+public:
+    TTreeNode(const TfrmMainQML& Window, int Index, int Type)
+        : QTreeWidgetItem(Type)
+        , Window_(Window)
+        , Index_(Index)
+    {
+    }
+
+    // The order or item changed: the view asks for the cells again.
+    void Changed() { emitDataChanged(); }
+
+    QVariant data(int Column, int Role) const override
+    {
+        if (Role == Qt::DisplayRole || Role == Qt::EditRole) {
+            if (Column == OrderTreeColumn::OrderList)
+                return QString::number(Index_);
+            if (std::optional<QString> cell = Cell(Column))
+                return *cell;
+        }
+        return QTreeWidgetItem::data(Column, Role);
+    }
+
+protected:
+    // The cell of Column; nothing when the node's order or item is not in the list.
+    virtual std::optional<QString> Cell(int Column) const = 0;
+
+    const TfrmMainQML& Window_;
+    const int Index_;
+};
+
+class TOrderNode : public TTreeNode {
+public:
+    TOrderNode(const TfrmMainQML& Window, const TOrderTreePictures& Pictures, int Index)
+        : TTreeNode(Window, Index, OrderNodeType)
+        , Pictures_(Pictures)
+    {
+    }
+
+    QVariant data(int Column, int Role) const override
+    {
+        // The status picture is decided each time it is drawn: "overdue" depends on the
+        // moment.
+        if (Column == OrderTreeColumn::Name &&
+            (Role == Qt::DecorationRole || Role == StatusPictureRole) && !Window_.TreeRebuilding) {
+            if (const TOrder* order = Window_.OrderOfNode(this)) {
+                const int picture = TfrmMainQML::OrderStatusPicture(*order, Now());
+                if (Role == StatusPictureRole)
+                    return picture;
+                return Pictures_.Icons[std::size_t(picture)];
+            }
+        }
+        return TTreeNode::data(Column, Role);
+    }
+
+protected:
+    std::optional<QString> Cell(int Column) const override
+    {
+        if (const TOrder* order = Window_.OrderOfNode(this))
+            return OrderCell(Window_, *order, Column);
+        return std::nullopt;
+    }
+
+private:
+    const TOrderTreePictures& Pictures_;
+};
+
+class TItemNode : public TTreeNode {
+public:
+    TItemNode(const TfrmMainQML& Window, int Index)
+        : TTreeNode(Window, Index, ItemNodeType)
+    {
+    }
+
+protected:
+    std::optional<QString> Cell(int Column) const override
+    {
+        const TOrder* order = Window_.OrderOfNode(this);
+        if (!order || Index_ < 0 || std::size_t(Index_) >= order->Items.size() ||
+            !order->Items[std::size_t(Index_)])
+            return std::nullopt;
+        return ItemCell(Window_, *order, *order->Items[std::size_t(Index_)], Column);
+    }
+};
+
+void Changed(QTreeWidgetItem* Node)
+{
+    if (Node && (Node->type() == OrderNodeType || Node->type() == ItemNodeType))
+        static_cast<TTreeNode*>(Node)->Changed();
+}
+
+} // namespace
+
+const QString StatusImageOutstanding = QStringLiteral("Outstanding");
+const QString StatusImageOutstandingDisabled = QStringLiteral("OutstandingDisabled");
+const QString StatusImageUnpaid = QStringLiteral("Unpaid");
+const QString StatusImageUnpaidDisabled = QStringLiteral("UnpaidDisabled");
+
+void TfrmMainQML::CreateOrderTree()
+{
+    InstallStatusImages();
+    TreePictures_ = new TOrderTreePictures(this);
+
+    QTreeWidget* tree = treePurchaseOrders;
+    tree->setColumnCount(OrderTreeColumn::Count);
+    tree->setHeaderHidden(true);
+    tree->header()->setSectionsMovable(false);
+    tree->header()->setStretchLastSection(false);
+    tree->setColumnWidth(OrderTreeColumn::Order, OrderWidth);
+    tree->setColumnWidth(OrderTreeColumn::OrderList, OrderListWidth);
+    tree->setColumnWidth(OrderTreeColumn::Spacer, SpacerWidth);
+    tree->setColumnWidth(OrderTreeColumn::UnpaidImage, ImageWidth);
+    tree->setColumnWidth(OrderTreeColumn::MemoImage, ImageWidth);
+    tree->setColumnHidden(OrderTreeColumn::OrderList, true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows share one height, so the view never measures the rows it does not show.
+    tree->setUniformRowHeights(true);
+    tree->setIconSize(QSize(16, 16));
+    tree->setItemDelegate(new TOrderTreeDelegate(tree));
+
+    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> selected = treePurchaseOrders->selectedItems();
+        if (selected.isEmpty()) {
+            treePurchaseOrdersAfterSelectionChange();
+            return;
+        }
+        treePurchaseOrdersItemSelectedChange(selected.first());
+        // The selected order opens to show its items.
+        if (AutoExpandSelected_ && !TreeRebuilding && selected.first()->childCount() > 0)
+            selected.first()->setExpanded(true);
+    });
+    connect(tree, &QTreeWidget::itemExpanded, this, &TfrmMainQML::treePurchaseOrdersItemExpand);
+    connect(tree, &QTreeWidget::itemCollapsed, this, &TfrmMainQML::treePurchaseOrdersItemCollapse);
+
+    for (const char* caption : {"All", "Orders", "Quotations"})
+        OrderTreeTabs->addTab(TranslateText(caption));
+    OrderTreeTabs->setCurrentIndex(0);
+    connect(OrderTreeTabs, &QTabBar::currentChanged, this, &TfrmMainQML::OrderTreeTabsChange);
+
+    connect(txtOrderTreeFindFast, &QLineEdit::textEdited, this, [this] {
+        if (!TreeRebuilding)
+            btnOrderTreeSearchClick();
+    });
+    connect(btnOrderTreeSearch, &QPushButton::clicked, this, &TfrmMainQML::btnOrderTreeSearchClick);
+}
+
+int TfrmMainQML::OrderStatusPicture(const TOrder& Order, TDateTime Now)
+{
+    const bool overdue = Now > Order.OrderDueDate;
+    if (Order.Quote) {
+        // Only orders have an on-hold picture.
+        if (Order.OrderCancelled)
+            return 8;
+        if (Order.OrderCompleted)
+            return 6;
+        return overdue ? 7 : 5;
+    }
+    if (Order.OrderCancelled)
+        return 3;
+    if (Order.OrderOnHold)
+        return 4;
+    if (Order.OrderCompleted)
+        return 1;
+    return overdue ? 2 : 0;
+}
+
+TOrder* TfrmMainQML::OrderOfNode(const QTreeWidgetItem* Node) const
+{
+    if (!Node)
+        return nullptr;
+    const QTreeWidgetItem* orderNode = Node->parent() ? Node->parent() : Node;
+    bool ok = false;
+    const int index = orderNode->text(OrderTreeColumn::OrderList).toInt(&ok);
+    if (!ok || index < 0 || index >= int(Orders.size()))
+        return nullptr;
+    return Orders[std::size_t(index)].get();
+}
+
+void TfrmMainQML::AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order)
+{
+    QList<QTreeWidgetItem*> children;
+    children.reserve(qsizetype(Order.Items.size()));
+    for (std::size_t j = 0; j < Order.Items.size(); ++j)
+        children.append(new TItemNode(*this, int(j)));
+    Node->addChildren(children);
+}
+
+QTreeWidgetItem* TfrmMainQML::MakeOrderNode(TOrder& Order, int Index)
+{
+    if (!TreePictures_)
+        TreePictures_ = new TOrderTreePictures(this);
+    auto* node = new TOrderNode(*this, *TreePictures_, Index);
+    Order.ListIndex = Index;
+    AddItemNodes(node, Order);
+    return node;
+}
+
+void TfrmMainQML::UpdateOrderNodeImages(QTreeWidgetItem* Node, const TOrder* Order)
+{
+    // The image cells are written from the order's flags whenever they are shown.
+    if (Node && Order)
+        Changed(Node->parent() ? Node->parent() : Node);
+}
+
+void TfrmMainQML::ShowTreeProgress(int Value)
+{
+    pbLoading->setValue(Value);
+    pbLoading->repaint();
+}
+
+bool TfrmMainQML::BuildOrderTree()
+{
+    const TBusyCursor busy;
+    TreeRebuilding = true;
+    DisableSearchControls();
+    QTreeWidget* tree = treePurchaseOrders;
+    tree->hide();
+    tree->setEnabled(false);
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    txtOrderTreeFindFast->clear();
+
+    const int count = int(Orders.size());
+    lblLoadingStatus->setText(TranslateText("Processing your Orders..."));
+    pbLoading->setRange(0, std::max(count - 1, 0));
+    pbLoading->setValue(0);
+    panDatabaseLoading->show();
+    ProgressShownAt = 0;
+    panDatabaseLoading->repaint();
+
+    // The nodes are made apart from the tree and handed to it at once: the view then lays
+    // out and paints once, not once per node.
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(count);
+    QTreeWidgetItem* remembered = nullptr;
+    int notShown = 0;
+    const int step = std::max(count / 20, 1);
+    int i = 0;
+    try {
+        for (; i < count; ++i) {
+            if (i - ProgressShownAt > step) {
+                ProgressShownAt = i;
+                ShowTreeProgress(i);
+            }
+            TOrder* order = Orders[std::size_t(i)].get();
+            if (!order) {
+                ++notShown;
+                continue;
+            }
+            nodes.append(MakeOrderNode(*order, i));
+            if (!remembered && order->OrderID == SelectedOrderID)
+                remembered = nodes.last();
+        }
+    } catch (const std::exception&) {
+        notShown += count - i;
+    }
+    tree->addTopLevelItems(nodes);
+    pbLoading->setValue(pbLoading->maximum());
+
+    tree->setHeaderHidden(true);
+    LayoutOrderTreeColumns();
+
+    panDatabaseLoading->hide();
+    tree->setUpdatesEnabled(true);
+    tree->setEnabled(true);
+    tree->show();
+    TreeRebuilding = false;
+    SelectedNodeIndex = -1;
+
+    if (tree->topLevelItemCount() == 0) {
+        CurrentOrder = nullptr;
+        ClearOrderChart();
+    }
+    if (!remembered)
+        SelectedOrderID = -1;
+    QTreeWidgetItem* selected = remembered ? remembered : tree->topLevelItem(0);
+    if (selected) {
+        // Selected quietly; the selection then runs once, below.
+        TreeRebuilding = true;
+        tree->setCurrentItem(selected);
+        TreeRebuilding = false;
+        tree->scrollToItem(selected);
+        treePurchaseOrdersItemSelectedChange(selected);
+        selected->setExpanded(true);
+    } else {
+        treePurchaseOrdersAfterSelectionChange();
+    }
+    EnableSearchControls();
+
+    if (notShown > 0) {
+        ShowMessageBox(TranslateText("An Error occurred while PROGRAM_NAME was listing your "
+                                     "Orders.  %1 of them could not be shown in the Orders "
+                                     "List.")
+                           .arg(notShown),
+                       this);
+        return false;
+    }
+    return true;
+}
+
+void TfrmMainQML::UpdateOrderNode(TOrder& Order)
+{
+    QTreeWidget* tree = treePurchaseOrders;
+    QTreeWidgetItem* node = nullptr;
+    const QString index = QString::number(Order.ListIndex);
+    for (int row = 0; row < tree->topLevelItemCount() && !node; ++row) {
+        if (tree->topLevelItem(row)->text(OrderTreeColumn::OrderList) == index)
+            node = tree->topLevelItem(row);
+    }
+    if (!node) {
+        BuildOrderTree();
+        return;
+    }
+
+    TreeRebuilding = true;
+    tree->setUpdatesEnabled(false);
+    try {
+        // The items may have come or gone; the cells are written from the order anew.
+        qDeleteAll(node->takeChildren());
+        AddItemNodes(node, Order);
+        Changed(node);
+        if (QTreeWidgetItem* current = tree->currentItem())
+            tree->scrollToItem(current);
+    } catch (const std::exception&) {
+        ShowMessageBox(TranslateText("An Error occurred while updating the Tree Object"), this);
+    }
+    tree->setUpdatesEnabled(true);
+    TreeRebuilding = false;
+
+    // The edit may have changed the stages: the chart is read again.
+    Order.ChartLoaded = true;
+    Order.Chart->Canvas = OrderProgressImage_.get();
+    Order.Chart->LoadFromStates(Order.MasterStatesID, Order.OrderDueDate);
+    Order.Chart->BackgroundColor = OrderColour(&Order);
+    OrderChart = Order.Chart.get();
+    DrawOrderChart();
+    treePurchaseOrdersItemSelectedChange(tree->currentItem());
+}
+
+void TfrmMainQML::LayoutOrderTreeColumns()
+{
+    const int width = treePurchaseOrders->width() - OrderWidth - SpacerWidth - 2 * ImageWidth - 30;
+    treePurchaseOrders->setColumnWidth(OrderTreeColumn::Name, width <= 99 ? 100 : width);
+}
+
+void TfrmMainQML::treePurchaseOrdersItemExpand(QTreeWidgetItem* Node)
+{
+    // Opening an order selects it; the selection runs from the change of selection.
+    if (Node && Node != treePurchaseOrders->currentItem() && !TreeRebuilding) {
+        treePurchaseOrders->setCurrentItem(Node);
+        treePurchaseOrders->scrollToItem(Node);
+    }
+}
+
+void TfrmMainQML::treePurchaseOrdersItemCollapse(QTreeWidgetItem* Node)
+{
+    // An item selected inside a closed order would be out of sight: its order is selected
+    // instead, and stays closed.
+    QTreeWidgetItem* current = treePurchaseOrders->currentItem();
+    if (!CurrentOrder || CurrentOrder->Items.empty() || !current || !Node || Node->parent() ||
+        TreeRebuilding)
+        return;
+    AutoExpandSelected_ = false;
+    treePurchaseOrders->setCurrentItem(Node);
+    AutoExpandSelected_ = true;
+}
+
+void TfrmMainQML::btnOrderTreeSearchClick()
+{
+    if (TreeRebuilding)
+        return;
+    const TBusyCursor busy;
+    TreeRebuilding = true;
+    QTreeWidget* tree = treePurchaseOrders;
+    tree->setUpdatesEnabled(false);
+    const QString term = txtOrderTreeFindFast->text().toLower().trimmed();
+
+    // The texts are searched as stored, markup included; the amounts are not searched.
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* node = tree->topLevelItem(row);
+        bool childFound = false;
+        for (int child = 0; child < node->childCount(); ++child) {
+            QTreeWidgetItem* itemNode = node->child(child);
+            const bool shown =
+                term.isEmpty() || itemNode->text(OrderTreeColumn::Name).toLower().contains(term);
+            itemNode->setHidden(!shown);
+            childFound = childFound || (shown && !term.isEmpty());
+        }
+        node->setHidden(!term.isEmpty() && !childFound &&
+                        !node->text(OrderTreeColumn::Name).toLower().contains(term));
+    }
+    QTreeWidgetItem* current = tree->currentItem();
+    if (current && (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {
+        tree->clearSelection();
+        tree->setCurrentItem(nullptr);
+    }
+    if (term.isEmpty())
+        tree->collapseAll();
+    else
+        tree->expandAll();
+
+    tree->setUpdatesEnabled(true);
+    TreeRebuilding = false;
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    if (selected.isEmpty())
+        treePurchaseOrdersAfterSelectionChange();
+    else
+        treePurchaseOrdersItemSelectedChange(selected.first());
+}

@@ -1,0 +1,651 @@
+#include "core/uClasses.h"
+#include "core/uPaths.h"
+#include "core/uStateCharts.h"
+#include "core/uTarnwellShow.h"
+#include "DatabaseTest.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uOrderTree.h"
+#include "RichText.h"
+
+#include <algorithm>
+#include <memory>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+// 2026-03-15 10:30, the tests' clock, as a day count.
+constexpr double Today = 46096.4375;
+
+// A window shown as at start-up, on the test's database, with the orders loaded by the test.
+class OrderListTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteFile(SettingsFolder + "TarnwellQuillmark.ini",
+                  "[Language]\r\nLanguageCode=1\r\n"
+                  "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
+                  "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\nFirstRun=0\r\n"
+                  "SampleOrdersCheckbox=0\r\n");
+        window_ = std::make_unique<TfrmMainQML>();
+        window_->FormShow();
+        category_ = InsertRow("Categories", {{"CategoryName", "Parts"}});
+    }
+
+    void TearDown() override
+    {
+        window_.reset();
+        DatabaseTest::TearDown();
+    }
+
+    static int AddCustomer(const QString& FullName, const QString& CompanyName)
+    {
+        return InsertRow("Customers", {{"FullName", FullName}, {"CompanyName", CompanyName}});
+    }
+
+    // An order of Customer with the columns given (OrderName names it in the tests).
+    static int AddOrder(int Customer, QVariantMap Columns)
+    {
+        Columns.insert("CustomerID", Customer);
+        return InsertRow("Quillmark", Columns);
+    }
+
+    int AddItem(int Order, const QString& Code, int Quantity, double Price,
+                QVariantMap Columns = {}) const
+    {
+        const int product = InsertRow(
+            "Products",
+            {{"OrderCode", Code}, {"Description", "About " + Code}, {"CategoryID", category_}});
+        Columns.insert({{"QuillmarkID", Order},
+                        {"ProductID", product},
+                        {"Quantity", Quantity},
+                        {"Price", Price}});
+        return InsertRow("OrderItems", Columns);
+    }
+
+    QStringList Listed() const
+    {
+        QStringList names;
+        for (const auto& order : window_->Orders)
+            names << order->OrderName;
+        return names;
+    }
+
+    // Every node leads to the order at its own position in the list.
+    void ExpectTreeMatchesList() const
+    {
+        QTreeWidget* tree = window_->treePurchaseOrders;
+        ASSERT_EQ(tree->topLevelItemCount(), int(window_->Orders.size()));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            EXPECT_EQ(window_->OrderOfNode(tree->topLevelItem(i)), window_->Orders[i].get());
+    }
+
+    void Select(int Row) const
+    {
+        window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(Row));
+    }
+
+    std::unique_ptr<TfrmMainQML> window_;
+    int category_ = 0;
+};
+
+// Six orders and quotations whose columns put them in a different order for every sort,
+// with names and numbers whose letter case would change a binary sort.
+class OrderListSortTest : public OrderListTest {
+protected:
+    void SetUp() override
+    {
+        OrderListTest::SetUp();
+        struct Row {
+            const char* Name;
+            bool Quote;
+            double Created;
+            double Due;
+            const char* Company;
+            const char* CustomerOrderNo;
+            const char* QuoteNumber;
+            bool Paid;
+            bool Completed;
+            bool Cancelled;
+        };
+        const Row rows[] = {
+            {"pears", false, 45000, 45010, "Beta Ltd", "c-100", "", false, false, false},
+            {"Apples", false, 45003, 45005, "alpha Ltd", "C-300", "", true, false, false},
+            {"bananas", false, 45001, 45002, "delta Ltd", "C-200", "", false, true, false},
+            {"Cherries", false, 45004, 45020, "Gamma Ltd", "C-050", "", false, false, true},
+            {"dates", true, 45002, 45030, "Epsilon", "", "Q-2", false, false, false},
+            {"Figs", true, 45005, 45001, "beta two", "R-1", "q-1", false, false, false},
+        };
+        for (const Row& row : rows) {
+            const int customer = AddCustomer(QString("Buyer of ") + row.Name, row.Company);
+            AddOrder(customer, {{"OrderName", row.Name},
+                                {"Quote", int(row.Quote)},
+                                {"OrderCreationDate", row.Created},
+                                {"OrderDueDate", row.Due},
+                                {"CustomerOrderNo", row.CustomerOrderNo},
+                                {"QuoteNumber", row.QuoteNumber},
+                                {"OrderPaid", int(row.Paid)},
+                                {"OrderCompleted", int(row.Completed)},
+                                {"OrderCancelled", int(row.Cancelled)}});
+        }
+        // Its customer has gone: it is never listed.
+        AddOrder(9999, {{"OrderName", "orphan"}, {"OrderCreationDate", 45006.0}});
+    }
+};
+
+TEST_F(OrderListSortTest, TabSortAndStatusFiltersGiveTheListedOrder)
+{
+    struct Case {
+        int Tab;
+        int Sort;
+        bool ShowCompleted;
+        bool ShowCancelled;
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        // Most recent entry at top.
+        {0, 0, true, true, {"Figs", "Cherries", "Apples", "dates", "bananas", "pears"}},
+        // Most overdue at top.
+        {0, 1, true, true, {"Figs", "bananas", "Apples", "pears", "Cherries", "dates"}},
+        // Customer A-Z, without regard to case.
+        {0, 2, true, true, {"Apples", "pears", "Figs", "bananas", "dates", "Cherries"}},
+        // Description A-Z, without regard to case.
+        {0, 3, true, true, {"Apples", "bananas", "Cherries", "dates", "Figs", "pears"}},
+        // Orders newest first, then quotations newest first.
+        {0, 4, true, true, {"Cherries", "Apples", "bananas", "pears", "Figs", "dates"}},
+        // Customer order number, then quotation number, both descending without case.
+        {0, 5, true, true, {"Figs", "Apples", "bananas", "pears", "Cherries", "dates"}},
+        {0, 6, true, true, {"dates", "Figs", "Apples", "bananas", "pears", "Cherries"}},
+        // Orders before quotations, unpaid before paid, then newest first.
+        {0, 7, true, true, {"Cherries", "bananas", "pears", "Apples", "Figs", "dates"}},
+        // Tabs.
+        {1, 0, true, true, {"Cherries", "Apples", "bananas", "pears"}},
+        {2, 0, true, true, {"Figs", "dates"}},
+        {1, 1, true, true, {"bananas", "Apples", "pears", "Cherries"}},
+        {2, 4, true, true, {"Figs", "dates"}},
+        {1, 7, true, true, {"Cherries", "bananas", "pears", "Apples"}},
+        // Status filters, in the statement (sort 1) and after reading (the others).
+        {0, 0, false, true, {"Figs", "Cherries", "Apples", "dates", "pears"}},
+        {0, 1, true, false, {"Figs", "bananas", "Apples", "pears", "dates"}},
+        {0, 1, false, false, {"Figs", "Apples", "pears", "dates"}},
+        {0, 4, false, false, {"Apples", "pears", "Figs", "dates"}},
+        {1, 2, false, false, {"Apples", "pears"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("tab %1, sort %2, completed %3, cancelled %4")
+                         .arg(c.Tab)
+                         .arg(c.Sort)
+                         .arg(c.ShowCompleted)
+                         .arg(c.ShowCancelled)
+                         .toStdString());
+        window_->SortItems[std::size_t(c.Sort)]->setChecked(true);
+        window_->ShowCompletedOrders = c.ShowCompleted;
+        window_->ShowCancelledOrders = c.ShowCancelled;
+        window_->OrderTreeTabs->setCurrentIndex(c.Tab);
+        window_->ReloadOrders();
+        EXPECT_EQ(Listed(), c.Expected);
+        ExpectTreeMatchesList();
+    }
+}
+
+TEST_F(OrderListSortTest, SearchKeepsTheOrdersMatchingInTheTickedGroups)
+{
+    const int figs = Scalar("SELECT OrderID FROM Quillmark WHERE OrderName = 'Figs'").toInt();
+    const int dates = Scalar("SELECT OrderID FROM Quillmark WHERE OrderName = 'dates'").toInt();
+    InsertRow("Tasks", {{"OrderID", figs}, {"TaskShort", "Ring the WAREHOUSE"}});
+    AddItem(dates, "WH-9", 1, 5, {});
+    InsertRow("EmailStore", {{"OrderID", dates}, {"Title", "Warehouse closed"}});
+
+    struct Case {
+        const char* Term;
+        const char* Unticked; // a search option switched off, or nullptr
+        QStringList Expected;
+    };
+    const Case cases[] = {
+        // Letters A to Z match without regard to case, in memos, items and e-mails.
+        {"warehouse", nullptr, {"Figs", "dates"}},
+        {"warehouse", "tbiSearchOrderMemos", {"dates"}},
+        {"wh-9", "tbiSearchOrderEmails", {"dates"}},
+        {"wh-9", "tbiSearchOrderItemDetails", {}},
+        // Customer and order details.
+        {"EPSILON", nullptr, {"dates"}},
+        {"EPSILON", "tbiSearchSupplierDetails", {}},
+        {"q-1", nullptr, {"Figs"}},
+    };
+    window_->SearchActive = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 without %2").arg(c.Term, c.Unticked).toStdString());
+        for (QAction* option : window_->tbsSearch->actions())
+            option->setChecked(!c.Unticked || option->objectName() != c.Unticked);
+        window_->SearchTerm = c.Term;
+        window_->ReloadOrders();
+        EXPECT_EQ(Listed(), c.Expected);
+        for (const auto& order : window_->Orders)
+            EXPECT_TRUE(window_->OrderMatchesSearch(*order));
+    }
+}
+
+TEST_F(OrderListTest, AnOrderLoadsWithItsItemsTotalsMemoFlagAndChart)
+{
+    const int states = InsertRow(
+        "States", {{"State1Text", "Ordered"}, {"State1Completed", 1}, {"State2Text", "Delivered"}});
+    const int customer = AddCustomer("Ann Archer", "Archer & Co");
+    const int order = AddOrder(customer, {{"OrderName", "Shelves"},
+                                          {"MasterStatesID", states},
+                                          {"OrderCurrency", "£"},
+                                          {"OrderDiscount", 10},
+                                          {"DeliveryCost", 5},
+                                          {"DeliveryTax1", 20},
+                                          {"DeliveryTax1Used", 1},
+                                          {"CustomerOrderNo", "C-7"},
+                                          {"OrderDueDate", Today + 10}});
+    AddItem(order, "SH-1", 3, 10, {{"Tax1Rate", 20}, {"Tax1Used", 1}, {"StockDecremented", 1}});
+    AddItem(order, "SH-2", 1, 1234.5);
+    // An item whose product has gone, and one whose product's category has gone.
+    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", 9999}, {"Quantity", 1}});
+    const int stray = InsertRow("Products", {{"OrderCode", "X"}, {"CategoryID", 9999}});
+    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", stray}, {"Quantity", 1}});
+    InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Call back"}, {"Completed", 0}});
+
+    ASSERT_TRUE(window_->LoadOrders(false));
+    ASSERT_EQ(window_->Orders.size(), 1u);
+    const TOrder& loaded = *window_->Orders[0];
+    EXPECT_EQ(loaded.FullName, "Ann Archer");
+    EXPECT_EQ(loaded.CustomerID, customer);
+    EXPECT_TRUE(loaded.HasOpenMemos);
+    ASSERT_EQ(loaded.Items.size(), 2u);
+    EXPECT_EQ(loaded.Items[0]->OrderCode, "SH-1");
+    EXPECT_EQ(loaded.Items[0]->CategoryName, "Parts");
+    EXPECT_TRUE(loaded.Items[0]->StockDecremented);
+    EXPECT_DOUBLE_EQ(loaded.Items[0]->NetTotal, 27);
+    // Items 27 + 1111.05, delivery 5 before its tax; tax 5.4 on the items and 1 on delivery.
+    EXPECT_NEAR(loaded.NetTotal, 1143.05, 1e-9);
+    EXPECT_NEAR(loaded.GrossTotal, 1149.45, 1e-9);
+    EXPECT_FALSE(loaded.ChartLoaded);
+
+    ASSERT_TRUE(window_->BuildOrderTree());
+    const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(0);
+    EXPECT_EQ(node->text(OrderTreeColumn::Order),
+              "<html><font color=\"clNavy\">C-7</font><br><font color=clGray>£1,143.05</font>");
+    EXPECT_EQ(node->child(1)->text(OrderTreeColumn::Name),
+              "<html><font color=\"clGray\">1 x SH-2, About SH-2</font>");
+    EXPECT_EQ(node->child(1)->text(OrderTreeColumn::Order),
+              "<html><font color=clGray>£1,111.050</font>");
+    EXPECT_TRUE(node->text(OrderTreeColumn::UnpaidImage).contains("\"Unpaid\""));
+    EXPECT_TRUE(node->text(OrderTreeColumn::MemoImage).contains("\"Outstanding\""));
+    EXPECT_EQ(node->data(OrderTreeColumn::Name, StatusPictureRole).toInt(), 0);
+
+    // The first node was selected: its chart is read and drawn.
+    EXPECT_EQ(window_->CurrentOrder, window_->Orders[0].get());
+    EXPECT_EQ(window_->SelectedOrderID, order);
+    ASSERT_TRUE(loaded.ChartLoaded);
+    EXPECT_EQ(window_->OrderChart, loaded.Chart.get());
+    ASSERT_EQ(loaded.Chart->Stages.size(), 2u);
+    EXPECT_TRUE(loaded.Chart->Stages[0]->Completed);
+    EXPECT_EQ(loaded.Chart->Stages[1]->Text, "Delivered");
+    EXPECT_FALSE(window_->imgOrderProgress->pixmap().isNull());
+}
+
+TEST_F(OrderListTest, StatusPicturesAndImagesFollowTheOrdersState)
+{
+    struct Case {
+        const char* Name;
+        bool Quote, Cancelled, OnHold, Completed, Overdue;
+        int Picture;
+    };
+    const Case cases[] = {
+        {"open order", false, false, false, false, false, 0},
+        {"completed order", false, false, false, true, true, 1},
+        {"overdue order", false, false, false, false, true, 2},
+        {"cancelled order on hold", false, true, true, true, true, 3},
+        {"order on hold", false, false, true, true, true, 4},
+        {"open quotation", true, false, false, false, false, 5},
+        {"quotation on hold", true, false, true, false, false, 5},
+        {"completed quotation", true, false, true, true, true, 6},
+        {"overdue quotation on hold", true, false, true, false, true, 7},
+        {"cancelled quotation", true, true, false, true, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOrder order;
+        order.Quote = c.Quote;
+        order.OrderCancelled = c.Cancelled;
+        order.OrderOnHold = c.OnHold;
+        order.OrderCompleted = c.Completed;
+        order.OrderDueDate = c.Overdue ? Today - 1 : Today + 1;
+        EXPECT_EQ(TfrmMainQML::OrderStatusPicture(order, Today), c.Picture);
+    }
+
+    // The images the cells name are found by any rich-text document.
+    for (const QString& name : {StatusImageOutstanding, StatusImageOutstandingDisabled,
+                                StatusImageUnpaid, StatusImageUnpaidDisabled}) {
+        QTextDocument document;
+        const QVariant image = document.resource(QTextDocument::ImageResource, QUrl(name));
+        EXPECT_EQ(image.value<QPixmap>().size(), QSize(16, 16)) << name.toStdString();
+    }
+
+    const int customer = AddCustomer("Pat", "Pat Ltd");
+    AddOrder(customer, {{"OrderName", "paid"}, {"OrderPaid", 1}, {"OrderCreationDate", 3.0}});
+    AddOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", 2.0}});
+    AddOrder(customer, {{"OrderName", "unpaid"}, {"OrderCreationDate", 1.0}});
+    window_->ReloadOrders();
+    ASSERT_EQ(Listed(), QStringList({"paid", "quotation", "unpaid"}));
+    const QString expected[] = {StatusImageUnpaidDisabled, StatusImageUnpaidDisabled,
+                                StatusImageUnpaid};
+    for (int row = 0; row < 3; ++row) {
+        const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(row);
+        EXPECT_TRUE(node->text(OrderTreeColumn::UnpaidImage)
+                        .contains(QString("src=\"%1\"").arg(expected[row])))
+            << row;
+        EXPECT_TRUE(node->text(OrderTreeColumn::MemoImage)
+                        .contains(QString("src=\"%1\"").arg(StatusImageOutstandingDisabled)))
+            << row;
+        EXPECT_FALSE(node->icon(OrderTreeColumn::Name).isNull()) << row;
+    }
+}
+
+TEST_F(OrderListTest, DataValuesShowAsWrittenInTheirCells)
+{
+    const int customer = AddCustomer("Smith & <Sons>", "<b>Bold</b> \"Co\"");
+    const int order = AddOrder(customer, {{"CustomerOrderNo", "A<1>"}, {"OrderCurrency", "<$>"}});
+    AddItem(order, "<i>", 2, 1);
+    window_->ReloadOrders();
+    const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(0);
+    ASSERT_NE(node, nullptr);
+
+    const auto shown = [](const QString& Cell) {
+        QTextDocument document;
+        document.setHtml(ResolveColourNames(Cell));
+        return document.toPlainText();
+    };
+    EXPECT_EQ(shown(node->text(OrderTreeColumn::Name)), "Smith & <Sons>\n<b>Bold</b> \"Co\"");
+    EXPECT_EQ(shown(node->text(OrderTreeColumn::Order)), "A<1>\n<$>2.00");
+    EXPECT_EQ(shown(node->child(0)->text(OrderTreeColumn::Name)), "2 x <i>, About <i>");
+    EXPECT_EQ(shown(node->child(0)->text(OrderTreeColumn::Order)), "<$>2.000");
+}
+
+TEST_F(OrderListTest, RebuildReselectsTheRememberedOrderOrTheFirstNode)
+{
+    const int states = InsertRow("States", {{"State1Text", "Ordered"}});
+    const int customer = AddCustomer("Lee", "Lee Ltd");
+    const int newest =
+        AddOrder(customer,
+                 {{"OrderName", "newest"}, {"OrderCreationDate", 3.0}, {"MasterStatesID", states}});
+    const int middle =
+        AddOrder(customer,
+                 {{"OrderName", "middle"}, {"OrderCreationDate", 2.0}, {"MasterStatesID", states}});
+    AddOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", 1.0}});
+    window_->ReloadOrders();
+    EXPECT_EQ(window_->SelectedOrderID, newest);
+
+    Select(1);
+    ASSERT_EQ(window_->SelectedOrderID, middle);
+    ASSERT_EQ(window_->CurrentOrder->OrderName, "middle");
+    EXPECT_EQ(window_->CurrentOrder->Chart->Stages.at(0)->Text, "Ordered");
+
+    // After a reload the same order is selected again, and its chart is read again.
+    Exec("UPDATE States SET State1Text = 'Packed'");
+    window_->ReloadOrders();
+    EXPECT_EQ(window_->treePurchaseOrders->currentItem(),
+              window_->treePurchaseOrders->topLevelItem(1));
+    ASSERT_NE(window_->CurrentOrder, nullptr);
+    EXPECT_EQ(window_->CurrentOrder->OrderID, middle);
+    EXPECT_EQ(window_->CurrentOrder->Chart->Stages.at(0)->Text, "Packed");
+
+    // Not among the quotations: the first node is selected and remembered instead.
+    window_->OrderTreeTabs->setCurrentIndex(2);
+    ASSERT_EQ(Listed(), QStringList({"quotation"}));
+    EXPECT_EQ(window_->CurrentOrder, window_->Orders[0].get());
+    EXPECT_EQ(window_->SelectedOrderID, window_->Orders[0]->OrderID);
+
+    // An empty list: nothing selected, no order, the empty chart.
+    Exec("DELETE FROM Quillmark");
+    window_->ReloadOrders();
+    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 0);
+    EXPECT_EQ(window_->CurrentOrder, nullptr);
+    EXPECT_EQ(window_->SelectedOrderID, -1);
+    ASSERT_NE(window_->OrderChart, nullptr);
+    EXPECT_TRUE(window_->OrderChart->Stages.empty());
+}
+
+TEST_F(OrderListTest, ReloadWhileAnOrderIsSelectedLeavesNothingDangling)
+{
+    const int states = InsertRow("States", {{"State1Text", "Ordered"}, {"State2Text", "Sent"}});
+    const int customer = AddCustomer("Kim", "Kim Ltd");
+    for (int n = 0; n < 3; ++n) {
+        const int order = AddOrder(customer, {{"OrderName", QString::number(n)},
+                                              {"OrderCreationDate", double(n)},
+                                              {"MasterStatesID", states}});
+        AddItem(order, "K" + QString::number(n), 1, 2);
+    }
+    window_->ReloadOrders();
+    for (int round = 0; round < 50; ++round) {
+        Select(round % 3);
+        // An item node of the selected order: nothing is read or drawn again.
+        const TGraphicalStateChart* chart = window_->OrderChart;
+        window_->treePurchaseOrders->setCurrentItem(
+            window_->treePurchaseOrders->topLevelItem(round % 3)->child(0));
+        ASSERT_EQ(window_->OrderChart, chart);
+        window_->ReloadOrders();
+        ASSERT_NE(window_->CurrentOrder, nullptr);
+        ASSERT_EQ(window_->CurrentOrder, window_->Orders[std::size_t(round % 3)].get());
+        ASSERT_EQ(window_->OrderChart, window_->CurrentOrder->Chart.get());
+        window_->OrderChart->Redraw();
+    }
+    // Destroying the window with an order selected.
+    window_.reset();
+}
+
+TEST_F(OrderListTest, OrderColourByKind)
+{
+    struct Case {
+        const char* Name;
+        bool Quote, OnHold, Cancelled;
+        QRgb Colour;
+    };
+    const Case cases[] = {
+        {"order", false, false, false, 0xFFDAE2F4},
+        {"quotation", true, false, false, 0xFFCCE7CC},
+        {"quotation on hold", true, true, false, 0xFFCCE7CC},
+        {"order on hold", false, true, false, 0xFFFBDCBC},
+        {"cancelled order on hold", false, true, true, 0xFFDAE2F4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOrder order;
+        order.Quote = c.Quote;
+        order.OrderOnHold = c.OnHold;
+        order.OrderCancelled = c.Cancelled;
+        EXPECT_EQ(TfrmMainQML::OrderColour(&order), c.Colour);
+    }
+    EXPECT_EQ(TfrmMainQML::OrderColour(nullptr), 0xFFDAE2F4);
+
+    // The selected order's chart takes its colour.
+    AddOrder(AddCustomer("Hal", "Hal Ltd"), {{"OrderOnHold", 1}});
+    window_->ReloadOrders();
+    ASSERT_NE(window_->OrderChart, nullptr);
+    EXPECT_EQ(window_->OrderChart->BackgroundColor, 0xFFFBDCBC);
+}
+
+TEST_F(OrderListTest, CommandsEnabledByMode)
+{
+    struct Case {
+        bool Enable;
+        bool Archive;
+        bool Browsing; // sorting, the tabs
+        bool Editing;  // the edit menus
+    };
+    const Case cases[] = {
+        {true, false, true, true},
+        {true, true, true, false},
+        {false, false, false, false},
+        {false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("enable %1, archive %2").arg(c.Enable).arg(c.Archive).toStdString());
+        window_->ArchivedDatabaseOpen = c.Archive;
+        window_->EnableCommands(c.Enable);
+        EXPECT_EQ(window_->MenuItem("tbsMenuSort")->isEnabled(), c.Browsing);
+        EXPECT_EQ(window_->MenuItem("tbsOrders")->isEnabled(), c.Browsing);
+        EXPECT_EQ(window_->OrderTreeTabs->isEnabled(), c.Browsing);
+        EXPECT_EQ(window_->MenuItem("tbsMenuEditOrder")->isEnabled(), c.Editing);
+        EXPECT_EQ(window_->MenuItem("tbsEditOrderPopup")->isEnabled(), c.Editing);
+    }
+}
+
+TEST_F(OrderListTest, SaveOrderStatusReportsARowThatHasGone)
+{
+    const int order = AddOrder(AddCustomer("Viv", "Viv Ltd"), {});
+    window_->ReloadOrders();
+    TOrder& loaded = *window_->Orders.at(0);
+    loaded.OrderPaid = true;
+    loaded.OrderPaidDate = Today;
+    EXPECT_TRUE(window_->SaveOrderStatus(loaded));
+    EXPECT_EQ(
+        Scalar("SELECT OrderPaid FROM Quillmark WHERE OrderID = :id", {{"id", order}}).toInt(), 1);
+
+    Exec("DELETE FROM Quillmark");
+    loaded.OrderCancelled = true;
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(window_->SaveOrderStatus(loaded));
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(answerer_.Shown()[0], "Error updating Order Information");
+    // The order in memory keeps its new status.
+    EXPECT_TRUE(loaded.OrderCancelled);
+}
+
+TEST_F(OrderListTest, ATreeThatCannotShowEveryOrderSaysSo)
+{
+    AddOrder(AddCustomer("Sam", "Sam Ltd"), {{"OrderName", "shown"}});
+    ASSERT_TRUE(window_->LoadOrders(false));
+    window_->Orders.push_back(nullptr);
+
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(window_->BuildOrderTree());
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(answerer_.Shown()[0].contains("1 of them could not be shown"));
+    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 1);
+    EXPECT_EQ(window_->CurrentOrder, window_->Orders[0].get());
+    window_->Orders.pop_back();
+}
+
+TEST_F(OrderListTest, FindFastShowsTheNodesContainingTheTerm)
+{
+    const int customer = AddCustomer("Jo", "Jo Ltd");
+    const int first = AddOrder(customer, {{"OrderCreationDate", 2.0}});
+    AddItem(first, "BOLT", 1, 1);
+    AddItem(first, "NUT", 1, 1);
+    AddOrder(AddCustomer("Max", "Max Ltd"), {{"OrderCreationDate", 1.0}});
+    window_->ReloadOrders();
+    QTreeWidget* tree = window_->treePurchaseOrders;
+
+    window_->txtOrderTreeFindFast->setText("bolt");
+    window_->btnOrderTreeSearchClick();
+    EXPECT_FALSE(tree->topLevelItem(0)->isHidden());
+    EXPECT_FALSE(tree->topLevelItem(0)->child(0)->isHidden());
+    EXPECT_TRUE(tree->topLevelItem(0)->child(1)->isHidden());
+    EXPECT_TRUE(tree->topLevelItem(1)->isHidden());
+
+    // The selected order is hidden by another term: nothing is selected.
+    window_->txtOrderTreeFindFast->setText("max");
+    window_->btnOrderTreeSearchClick();
+    EXPECT_TRUE(tree->topLevelItem(0)->isHidden());
+    EXPECT_EQ(window_->CurrentOrder, nullptr);
+    EXPECT_EQ(window_->SelectedOrderID, -1);
+
+    window_->txtOrderTreeFindFast->clear();
+    window_->btnOrderTreeSearchClick();
+    EXPECT_FALSE(tree->topLevelItem(0)->isHidden());
+    EXPECT_FALSE(tree->topLevelItem(0)->child(1)->isHidden());
+}
+
+TEST_F(OrderListTest, AnEditedOrderIsShownAgainInPlace)
+{
+    const int states = InsertRow("States", {{"State1Text", "Ordered"}});
+    const int customer = AddCustomer("Flo", "Flo Ltd");
+    const int order = AddOrder(customer, {{"OrderCreationDate", 2.0}, {"MasterStatesID", states}});
+    AddItem(order, "A", 1, 4);
+    AddOrder(customer, {{"OrderCreationDate", 1.0}});
+    window_->ReloadOrders();
+    QTreeWidget* tree = window_->treePurchaseOrders;
+    const QTreeWidgetItem* node = tree->topLevelItem(0);
+    ASSERT_EQ(node->childCount(), 1);
+
+    // Another item and another chart, as an edit of the order would leave them.
+    AddItem(order, "B", 2, 3);
+    Exec("UPDATE States SET State1Text = 'Quoted'");
+    TOrder& edited = *window_->CurrentOrder;
+    ASSERT_TRUE(window_->ReloadOrderById(order, edited));
+    window_->UpdateOrderNode(edited);
+
+    EXPECT_EQ(tree->topLevelItem(0), node);
+    ASSERT_EQ(node->childCount(), 2);
+    EXPECT_TRUE(node->child(1)->text(OrderTreeColumn::Name).contains("2 x B"));
+    EXPECT_TRUE(node->text(OrderTreeColumn::Order).contains(">10.00<"));
+    EXPECT_EQ(window_->OrderChart, edited.Chart.get());
+    EXPECT_EQ(edited.Chart->Stages.at(0)->Text, "Quoted");
+    EXPECT_EQ(window_->CurrentOrder, &edited);
+}
+
+TEST_F(OrderListTest, PeriodArchiveAndSingleOrderLoaders)
+{
+    const double march31 = 46112; // 2026-03-31
+    const int customer = AddCustomer("Di", "Di Ltd");
+    const int other = AddCustomer("Ed", "Ed Ltd");
+    const int last = AddOrder(
+        customer, {{"OrderName", "last minute"}, {"OrderCreationDate", march31 + 1439.0 / 1440}});
+    AddItem(last, "P", 2, 3);
+    AddOrder(customer, {{"OrderName", "next day"}, {"OrderCreationDate", march31 + 1}});
+    AddOrder(customer, {{"OrderName", "first day"}, {"OrderCreationDate", march31 - 30}});
+    AddOrder(
+        customer,
+        {{"OrderName", "completed"}, {"OrderCreationDate", march31 - 2}, {"OrderCompleted", 1}});
+    AddOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", march31}});
+    AddOrder(other, {{"OrderName", "other customer"}, {"OrderCreationDate", march31 - 1}});
+
+    const auto reported = [this] {
+        QStringList names;
+        for (const auto& order : window_->ReportOrders)
+            names << order->OrderName;
+        return names;
+    };
+    // March, all customers, oldest first; the order of 23:59 on the 31st is in.
+    window_->LoadOrdersForPeriod(-1, false, march31 - 30 + 0.7, march31 + 0.2, false, false, {},
+                                 false, false);
+    EXPECT_EQ(reported(), QStringList({"first day", "completed", "other customer", "last minute"}));
+    EXPECT_DOUBLE_EQ(window_->ReportOrders.back()->NetTotal, 6);
+    window_->LoadOrdersForPeriod(customer, true, march31 - 30, march31, false, false, {}, false,
+                                 false);
+    EXPECT_EQ(reported(), QStringList({"first day", "last minute"}));
+    window_->LoadOrdersForPeriod(-1, false, march31, march31, false, false, {}, true, false);
+    EXPECT_EQ(reported(), QStringList({"quotation"}));
+
+    TOrderList archive;
+    EXPECT_TRUE(window_->LoadAllOrdersInto(archive));
+    EXPECT_EQ(archive.size(), 6u);
+
+    // One order read again after an edit; a deleted one is reported and left as it was.
+    window_->ReloadOrders();
+    const auto found = std::find_if(window_->Orders.begin(), window_->Orders.end(),
+                                    [last](const auto& Order) { return Order->OrderID == last; });
+    ASSERT_NE(found, window_->Orders.end());
+    TOrder& order = **found;
+    Exec("UPDATE OrderItems SET Quantity = 5");
+    EXPECT_TRUE(window_->ReloadOrderById(last, order));
+    EXPECT_DOUBLE_EQ(order.NetTotal, 15);
+    Exec("DELETE FROM Quillmark WHERE OrderID = :id", {{"id", last}});
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(window_->ReloadOrderById(last, order));
+    EXPECT_EQ(answerer_.Shown().last(), "Error while obtaining Order Information by Order ID");
+    EXPECT_EQ(order.OrderName, "last minute");
+}
+
+} // namespace
