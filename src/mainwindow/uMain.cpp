@@ -56,6 +56,7 @@ TfrmMainQML::TfrmMainQML(QWidget* parent)
     CreateTimers();
     CreateMenus();
     InstallLinkHooks();
+    InstallChartHost();
     FormCreate();
 }
 
@@ -120,6 +121,7 @@ void TfrmMainQML::CreateControls()
     imgOrderProgress = new QLabel;
     imgOrderProgress->setObjectName("imgOrderProgress");
     imgOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgOrderProgress->installEventFilter(this);
     scrlOrderProgress->setWidget(imgOrderProgress);
     scrlOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -406,6 +408,7 @@ void TfrmMainQML::FormDestroy()
     FreeObjectListItems(OutlookAccounts);
     EmptyOrderChart_.reset();
     BackgroundChart.reset();
+    SetStateChartHost(nullptr);
     if (OwnDataModule_ && dmOrders == OwnDataModule_.get())
         dmOrders = nullptr;
     OwnDataModule_.reset();

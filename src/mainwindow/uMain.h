@@ -28,6 +28,7 @@ class TEmailAccount;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderTreePictures;
+class TStateChartHost;
 
 // The main window: owns the settings (inherited), the connection and lock (inherited),
 // the loaded orders and the current order, and offers the routines the other subsystems
@@ -296,11 +297,24 @@ public:
     QTimer* tmrActivityDesktopAlert = nullptr;
     QTimer* tmrNewOrderFromACT = nullptr;
 
+    // --- the selected order's chart (uOrderChartClicks.cpp) ----------------------------
+
+    // A press on the chart of a cancelled or on-hold order is refused with its message;
+    // true then.
+    bool imgOrderProgressMouseDown();
+    // A double click at (X, Y) of the chart picture ticks or reopens that stage of the
+    // selected order under the lock.
+    void imgOrderProgressDblClick(int X, int Y);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // uOrderChartClicks.cpp
+    void InstallChartHost();
+
     // uMainMenus.cpp
     void CreateMenus();
     // A menu item; without a handler its command is not available yet and it stays
@@ -376,6 +390,8 @@ private:
     bool SelectingOrder_ = false;
     // The status pictures of the tree, owned as a child of the window.
     TOrderTreePictures* TreePictures_ = nullptr;
+    // What the progress charts ask of the window (printer-check setting, stage e-mail).
+    std::unique_ptr<TStateChartHost> ChartHost_;
 };
 
 extern TfrmMainQML* frmMainQML;

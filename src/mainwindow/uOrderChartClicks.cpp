@@ -1,0 +1,74 @@
+#include "core/uClasses.h"
+#include "core/uStateCharts.h"
+#include "uMain.h"
+#include "uStageTicking.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+// The charts read the printer-check setting from the window and own their messages to it.
+class TMainChartHost : public TStateChartHost {
+public:
+    explicit TMainChartHost(TfrmMainQML& Window)
+        : Window_(Window)
+    {
+    }
+    bool DisableDefaultPrinterCheck() const override { return Window_.DisableDefaultPrinterCheck; }
+    QWidget* MessageOwner() const override { return &Window_; }
+
+private:
+    TfrmMainQML& Window_;
+};
+} // namespace
+
+void TfrmMainQML::InstallChartHost()
+{
+    ChartHost_ = std::make_unique<TMainChartHost>(*this);
+    SetStateChartHost(ChartHost_.get());
+}
+
+bool TfrmMainQML::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched != imgOrderProgress)
+        return QMainWindow::eventFilter(Watched, Event);
+    if (Event->type() == QEvent::MouseButtonPress)
+        return imgOrderProgressMouseDown();
+    if (Event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(Event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        // The picture sits at the label's top left, so label points are chart points.
+        const QPoint at = mouse->position().toPoint();
+        imgOrderProgressDblClick(at.x(), at.y());
+        return true;
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+bool TfrmMainQML::imgOrderProgressMouseDown()
+{
+    return CurrentOrder && RefuseStageChange(*CurrentOrder, this);
+}
+
+void TfrmMainQML::imgOrderProgressDblClick(int X, int Y)
+{
+    if (!CurrentOrder || OrderChart != CurrentOrder->Chart.get())
+        return;
+    TOrder& order = *CurrentOrder;
+    // The press that began the double click has told the user already.
+    if (order.OrderCancelled || order.OrderOnHold)
+        return;
+    TStageTickingHooks hooks;
+    hooks.SaveOrderStatus = [this](const TOrder& Order) {
+        return SaveOrderStatus(Order);
+    };
+    hooks.RepaintOrderTree = [this, &order] {
+        UpdateOrderNode(order);
+    };
+    hooks.MessageOwner = this;
+    TickOrderStage(order, *this, X, Y, hooks);
+    // The update check inside the tick may have reloaded the list: draw what is selected now.
+    DrawOrderChart();
+}

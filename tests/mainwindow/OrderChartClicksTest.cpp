@@ -1,0 +1,85 @@
+#include "core/uClasses.h"
+#include "core/uPaths.h"
+#include "core/uStateCharts.h"
+#include "core/uStates.h"
+#include "core/uTarnwellShow.h"
+#include "DatabaseTest.h"
+#include "mainwindow/uMain.h"
+
+#include <memory>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+// The main window with one order of two stages selected, its product tracked on stock.
+class OrderChartClicksTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        WriteFile(SettingsFolder + "TarnwellQuillmark.ini",
+                  "[Language]\r\nLanguageCode=1\r\n"
+                  "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
+                  "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\nFirstRun=0\r\n"
+                  "SampleOrdersCheckbox=0\r\nDisableDefaultPrinterCheck=1\r\n");
+        const int customer = InsertRow("Customers", {{"FullName", "Ann"}, {"CompanyName", "Co"}});
+        const int chart = InsertRow(
+            "States", {{"State1Text", "Make"}, {"State2Text", "Ship"}, {"EntryKey", "k1"}});
+        product_ = InsertRow(
+            "Products",
+            {{"OrderCode", "P-1"}, {"CategoryID", 1}, {"TrackStock", 1}, {"StockLevel", 10}});
+        order_ = InsertRow("Quillmark", {{"CustomerID", customer},
+                                         {"InternalOrderNo", "W-00001"},
+                                         {"MasterStatesID", chart},
+                                         {"OrderCreationDate", 46090},
+                                         {"OrderDueDate", 46200}});
+        InsertRow(
+            "OrderItems",
+            {{"QuillmarkID", order_}, {"ProductID", product_}, {"Quantity", 4}, {"Price", 99.95}});
+        window_ = std::make_unique<TfrmMainQML>();
+        window_->FormShow();
+        ASSERT_TRUE(window_->LoadOrders(false));
+        window_->BuildOrderTree();
+        QTreeWidget* tree = window_->treePurchaseOrders;
+        tree->setCurrentItem(tree->topLevelItem(0));
+        ASSERT_NE(window_->CurrentOrder, nullptr);
+    }
+
+    void TearDown() override
+    {
+        window_.reset();
+        DatabaseTest::TearDown();
+    }
+
+    void DoubleClickStage(int Index) const
+    {
+        // As the window system delivers it: a press and release, then the double click.
+        const QPoint centre = window_->OrderChart->Stages.at(Index)->BoxRect.center();
+        QTest::mouseClick(window_->imgOrderProgress, Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(window_->imgOrderProgress, Qt::LeftButton, {}, centre);
+    }
+
+    std::unique_ptr<TfrmMainQML> window_;
+    int product_ = 0;
+    int order_ = 0;
+};
+} // namespace
+
+TEST_F(OrderChartClicksTest, DoubleClickingTheLastStageCompletesTheOrderAndTakesItsStock)
+{
+    DoubleClickStage(1);
+    EXPECT_EQ(Scalar("select State1Completed + State2Completed from States").toInt(), 2);
+    EXPECT_EQ(Scalar("select OrderCompleted from Quillmark").toInt(), 1);
+    EXPECT_EQ(Scalar("select StockLevel from Products").toInt(), 6);
+    EXPECT_TRUE(window_->CurrentOrder->OrderCompleted);
+}
+
+TEST_F(OrderChartClicksTest, AnOrderOnHoldIsRefusedOnceAndLeftAlone)
+{
+    window_->CurrentOrder->OrderOnHold = true;
+    answerer_.Answer(mrOK);
+    DoubleClickStage(0);
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(Scalar("select State1Completed from States").toInt(), 0);
+}
