@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-struct ButtonSpec {
+struct ButtonKind {
     int bit;
     int result;
     const char* objectName;
@@ -17,7 +17,7 @@ struct ButtonSpec {
 };
 
 // Shown in this order, left to right.
-constexpr ButtonSpec ButtonSpecs[] = {
+constexpr ButtonKind ButtonKinds[] = {
     {TaskDialog::Yes, TaskDialog::YesResult, "btnYes", "&Yes"},
     {TaskDialog::No, TaskDialog::NoResult, "btnNo", "&No"},
     {TaskDialog::Ok, TaskDialog::OkResult, "btnOK", "OK"},
@@ -141,12 +141,12 @@ void TaskDialog::setButtons(int buttons)
     for (QPushButton* old : buttonRow_->findChildren<QPushButton*>())
         delete old;
     QPushButton* first = nullptr;
-    for (const ButtonSpec& spec : ButtonSpecs) {
-        if ((buttons & spec.bit) == 0)
+    for (const ButtonKind& kind : ButtonKinds) {
+        if ((buttons & kind.bit) == 0)
             continue;
-        auto* button = new QPushButton(tr(spec.text), buttonRow_);
-        button->setObjectName(spec.objectName);
-        const int result = spec.result;
+        auto* button = new QPushButton(tr(kind.text), buttonRow_);
+        button->setObjectName(kind.objectName);
+        const int result = kind.result;
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         buttonRow_->layout()->addWidget(button);
         if (!first)
