@@ -1,6 +1,6 @@
 #include "uLookups.h"
 
-#include "catalogue/uWriteScope.h"
+#include "core/uWriteScope.h"
 #include "core/uOrders.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
@@ -166,49 +166,57 @@ QString Sql(TNamedQuery Name)
     return QString::fromUtf8(NamedQuerySql(Name));
 }
 
-// Deletes one row. NotFound when the statement matched nothing.
-TDeleteResult RunDelete(const TStatement& Delete, const char* FailureMessage)
+// Deletes one row: Deleted, NotFound when the statement matched nothing, Failed. No message.
+TDeleteResult RunDeleteQuietly(const TStatement& Delete)
 {
     QSqlQuery query(SharedDatabase());
     query.prepare(Delete.Sql);
     query.bindValue(QLatin1String(Delete.Parameter), Delete.Value);
-    if (!query.exec()) {
-        query.finish();
-        Report(FailureMessage);
+    if (!query.exec())
         return TDeleteResult::Failed;
-    }
     return query.numRowsAffected() > 0 ? TDeleteResult::Deleted : TDeleteResult::NotFound;
 }
 
+TDeleteResult RunDelete(const TStatement& Delete, const char* FailureMessage)
+{
+    const TDeleteResult result = RunDeleteQuietly(Delete);
+    if (result == TDeleteResult::Failed)
+        Report(FailureMessage);
+    return result;
+}
+
 // The checks (each looking for one row that refers to the row) and the delete share one
-// transaction, so no reference can be added in between.
+// transaction, so no reference can be added in between. Messages are shown after the
+// transaction has ended, so the database is not held while the user reads them.
 TDeleteResult DeleteUnlessUsed(std::initializer_list<TStatement> Checks, const TStatement& Delete,
                                const char* CheckMessage, const char* DeleteMessage)
 {
-    TWriteScope scope(SharedDatabase());
-    if (!scope.Active()) {
-        Report(DeleteMessage);
-        return TDeleteResult::Failed;
-    }
-    for (const TStatement& check : Checks) {
-        QSqlQuery query(SharedDatabase());
-        query.prepare(check.Sql);
-        query.bindValue(QLatin1String(check.Parameter), check.Value);
-        if (!query.exec()) {
+    const char* failure = nullptr;
+    TDeleteResult result = TDeleteResult::Failed;
+    {
+        TWriteScope scope(SharedDatabase());
+        if (!scope.Active())
+            failure = DeleteMessage;
+        for (auto check = Checks.begin(); !failure && check != Checks.end(); ++check) {
+            QSqlQuery query(SharedDatabase());
+            query.prepare(check->Sql);
+            query.bindValue(QLatin1String(check->Parameter), check->Value);
             // Unchecked is not unused: refuse rather than delete a row that may be in use.
-            Report(CheckMessage);
-            return TDeleteResult::Failed;
+            if (!query.exec())
+                failure = CheckMessage;
+            else if (query.next())
+                return TDeleteResult::InUse;
         }
-        if (query.next())
-            return TDeleteResult::InUse;
+        if (!failure) {
+            result = RunDeleteQuietly(Delete);
+            if (result == TDeleteResult::Failed || !scope.Commit()) {
+                result = TDeleteResult::Failed;
+                failure = DeleteMessage;
+            }
+        }
     }
-    const TDeleteResult result = RunDelete(Delete, DeleteMessage);
-    if (result == TDeleteResult::Failed)
-        return result;
-    if (!scope.Commit()) {
-        Report(DeleteMessage);
-        return TDeleteResult::Failed;
-    }
+    if (failure)
+        Report(failure);
     return result;
 }
 
@@ -301,20 +309,24 @@ TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault, bool UseUp
     if (CurrencySymbol.isEmpty())
         return {TAddStatus::Empty, -1, QString()};
     const QSqlDatabase database = Connection(UseUpgradeConnection);
-    // The look-up shares the insert's transaction so that a symbol is never added twice.
-    TWriteScope scope(database);
-    TAddResult added = AddFailed(scope.Error());
-    if (scope.Active()) {
-        const TKeyResult present =
-            FindByText(database, "select CurrencyID from Currencies where CurrencySymbol=:p_Text",
-                       CurrencySymbol);
-        if (present.Found())
-            return {TAddStatus::Present, present.Key, QString()};
-        added = AddFlaggedRow(database, "Currencies", "CurrencyID", "CurrencySymbol",
-                              "CurrencyDefault", CurrencySymbol, IsDefault);
-        if (added.Added() && !scope.Commit())
-            added = AddFailed(scope.Error());
+    TAddResult added;
+    {
+        // The look-up shares the insert's transaction so that a symbol is never added twice.
+        TWriteScope scope(database);
+        added = AddFailed(scope.Error());
+        if (scope.Active()) {
+            const TKeyResult present = FindByText(
+                database, "select CurrencyID from Currencies where CurrencySymbol=:p_Text",
+                CurrencySymbol);
+            if (present.Found())
+                return {TAddStatus::Present, present.Key, QString()};
+            added = AddFlaggedRow(database, "Currencies", "CurrencyID", "CurrencySymbol",
+                                  "CurrencyDefault", CurrencySymbol, IsDefault);
+            if (added.Added() && !scope.Commit())
+                added = AddFailed(scope.Error());
+        }
     }
+    // Told once the transaction has ended, so the database is not held meanwhile.
     if (!added.Added())
         Report("An error occurred while adding the new Currency Symbol.");
     return added;

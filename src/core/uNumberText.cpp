@@ -78,7 +78,9 @@ QString RepairNumberText(const QString& Text, const QString& DecimalSeparator, Q
         return Text;
 
     const QChar separator = SeparatorOf(DecimalSeparator);
-    QString text = Text;
+    // Blanks around the number are no separators: a trailing one would take the place
+    // of the real decimal separator.
+    QString text = Text.trimmed();
     // Whatever stands left of the last digits is taken for the decimal separator.
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
         if (!IsDigit(text[i])) {

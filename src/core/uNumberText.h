@@ -11,10 +11,10 @@ class QWidget;
 // number (thousands separators included) gives nullopt.
 std::optional<double> TextToFloat(const QString& Text, const QString& DecimalSeparator);
 
-// Makes a number typed with foreign separators convert under DecimalSeparator: the last
-// character that is not a digit becomes the decimal separator and the other separators
-// and characters except signs go ("1.234,56" gives "1234.56" under "."). A text that
-// converts already is returned as it is; when the cleaned text still does not convert, a
+// Makes a number typed with foreign separators convert under DecimalSeparator: blanks
+// around it are dropped, the last character that is not a digit becomes the decimal separator and
+// the other separators and characters except signs go ("1.234,56" gives "1234.56" under "."). A
+// text that converts already is returned as it is; when the cleaned text still does not convert, a
 // message owned by Owner says so and the cleaned text is returned.
 QString RepairNumberText(const QString& Text, const QString& DecimalSeparator,
                          QWidget* Owner = nullptr);

@@ -90,7 +90,9 @@ bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner)
                           "like to use Quotation and Customer Order Number settings that have "
                           "been previously shared to this location, select 'No'."),
             miQuestion, mbYesNo, Owner);
-        if (answer == mrNo)
+        // Only an explicit Yes overwrites: closing the question keeps the shared series,
+        // which other users may already be numbering from.
+        if (answer != mrYes)
             return LoadOrderNumbering(Settings, Owner);
     }
 

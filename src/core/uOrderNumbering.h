@@ -19,9 +19,9 @@ bool LoadOrderNumbering(TSettings& Settings, QWidget* Owner = nullptr);
 // their defaults.
 void ReadNumberSeries(const IniFile& Ini, TSettings& Settings);
 
-// Writes the number series. With AskToKeep, an existing shared file may be kept instead
-// (the series is then loaded from it). Refuses while the file could not be read. A failure
-// is reported to the user; false then.
+// Writes the number series. With AskToKeep, an existing shared file is overwritten only
+// when the user answers Yes; otherwise it is kept (the series is then loaded from it). Refuses
+// while the file could not be read. A failure is reported to the user; false then.
 bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner = nullptr);
 
 // A generated order or quotation number: the prefix and at least five digits.

@@ -295,6 +295,11 @@ struct TSettings {
     // Run state: set while the numbering file exists but could not be read, so that no
     // number is proposed from defaults and the file is not written back.
     bool OrderNumberingUnreadable = false;
+    // Run state: set while the settings file exists but could not be read at the last
+    // load, so that the defaults then in use are never saved over it; the refusal is
+    // told once.
+    bool SettingsFileUnreadable = false;
+    bool SettingsSaveRefusalShown = false;
 
     // Run state: the locale's separators, set when the main window is created.
     QString DecimalSeparator = ".";

@@ -338,6 +338,7 @@ bool LoadSettings(TSettings& Settings)
         Settings.ShowCancelledOrders = true;
     }
     const bool readable = ini.status() != IniFile::Status::Unreadable;
+    Settings.SettingsFileUnreadable = !readable;
     // From an unreadable file UsingNewPOIniFile is only its default: moving would
     // overwrite the numbering file with the first numbers.
     if (readable && !Settings.UsingNewPOIniFile)
@@ -347,6 +348,16 @@ bool LoadSettings(TSettings& Settings)
 
 bool SaveSettings(TSettings& Settings)
 {
+    if (Settings.SettingsFileUnreadable) {
+        // The members hold defaults: saving them would replace the user's settings, even
+        // when the file has become readable again since.
+        if (!Settings.SettingsSaveRefusalShown)
+            ShowMessageBox(TranslateText("Unable to write to ") + SettingsFileName() + "\n\n" +
+                           TranslateText("The settings file could not be read when PROGRAM_NAME "
+                                         "started, so it is not overwritten."));
+        Settings.SettingsSaveRefusalShown = true;
+        return false;
+    }
     IniFile ini(SettingsFileName());
     for (const TSettingKey& key : SettingsTable())
         WriteKey(ini, key, Settings);

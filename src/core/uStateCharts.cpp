@@ -1,5 +1,6 @@
 #include "uStateCharts.h"
 
+#include "core/uWriteScope.h"
 #include "core/uChartShapes.h"
 #include "core/uOrders.h"
 #include "core/uPrinterCheck.h"
@@ -56,6 +57,29 @@ bool Execute(QSqlQuery& Query, QString* Error)
     if (Error)
         *Error = Query.lastError().text();
     return false;
+}
+
+// The name, e-mail text and prompt columns of stages 1 to Count with their parameters.
+void AppendStageDefinitionColumns(QStringList& Columns, QStringList& Parameters, int Count)
+{
+    for (int n = 1; n <= Count; ++n) {
+        Columns << Column("State%1Text", n) << Column("State%1EmailText", n)
+                << Column("State%1EmailPrompt", n);
+        Parameters << Column(":p_%1t", n) << Column(":p_%1et", n) << Column(":p_%1ep", n);
+    }
+}
+
+// Binds those parameters; a stage the chart lacks is bound empty.
+void BindStageDefinitions(QSqlQuery& Query,
+                          const std::vector<std::unique_ptr<TGraphicalState>>& Stages, int Count)
+{
+    for (int n = 1; n <= Count; ++n) {
+        const TGraphicalState* stage =
+            n <= int(Stages.size()) ? Stages[std::size_t(n - 1)].get() : nullptr;
+        Query.bindValue(Column(":p_%1t", n), Cut(stage ? stage->Text : QString()));
+        Query.bindValue(Column(":p_%1et", n), Cut(stage ? stage->EmailText : QString()));
+        Query.bindValue(Column(":p_%1ep", n), stage && stage->EmailPrompt ? 1 : 0);
+    }
 }
 
 TDateTime DateValue(const QSqlQuery& Query, const QString& Name)
@@ -531,19 +555,16 @@ bool TGraphicalStateChart::SaveStageDefinitions(int StateID, QString* Error)
     const int count = std::min(int(Stages.size()), MaxStoredStages);
     if (StateID <= 0 || count == 0)
         return true;
+    QStringList columns;
+    QStringList parameters;
+    AppendStageDefinitionColumns(columns, parameters, count);
     QStringList assignments;
-    for (int n = 1; n <= count; ++n)
-        assignments << Column("State%1Text = :p_%1t", n) << Column("State%1EmailText = :p_%1et", n)
-                    << Column("State%1EmailPrompt = :p_%1ep", n);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        assignments << columns[i] + QStringLiteral(" = ") + parameters[i];
     QSqlQuery query(SharedDatabase());
     query.prepare(QStringLiteral("update States set ") + assignments.join(QStringLiteral(", ")) +
                   QStringLiteral(" where StateID = :p_sid"));
-    for (int n = 1; n <= count; ++n) {
-        const TGraphicalState& stage = *Stages[std::size_t(n - 1)];
-        query.bindValue(Column(":p_%1t", n), Cut(stage.Text));
-        query.bindValue(Column(":p_%1et", n), Cut(stage.EmailText));
-        query.bindValue(Column(":p_%1ep", n), stage.EmailPrompt ? 1 : 0);
-    }
+    BindStageDefinitions(query, Stages, count);
     query.bindValue(QStringLiteral(":p_sid"), StateID);
     return Execute(query, Error);
 }
@@ -557,13 +578,23 @@ bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const 
     const QSqlDatabase database = UseUpgradeConnection
                                       ? QSqlDatabase::database(UpgradeConnectionName, false)
                                       : SharedDatabase();
+    // The cleared defaults and the template are stored together: a failure leaves the old
+    // default in place rather than none, or two.
+    TWriteScope scope(database);
+    if (!scope.Active()) {
+        if (Error)
+            *Error = scope.Error();
+        return false;
+    }
     if (IsDefault) {
-        // Only one default of each kind; a failure here still lets the template be stored.
+        // Only one default of each kind.
         QSqlQuery clear(database);
-        clear.exec(IsQuotation ? QStringLiteral("update OrderTemplates set QuoteTemplateDefault "
-                                                "= 0 where OrderTemplatesID >= 0")
-                               : QStringLiteral("update OrderTemplates set OrderTemplateDefault "
-                                                "= 0 where OrderTemplatesID >= 0"));
+        clear.prepare(IsQuotation ? QStringLiteral("update OrderTemplates set QuoteTemplateDefault "
+                                                   "= 0 where OrderTemplatesID >= 0")
+                                  : QStringLiteral("update OrderTemplates set OrderTemplateDefault "
+                                                   "= 0 where OrderTemplatesID >= 0"));
+        if (!Execute(clear, Error))
+            return false;
     }
 
     QStringList columns = {QStringLiteral("OrderTemplateName"), QStringLiteral("QuoteTemplate"),
@@ -572,11 +603,7 @@ bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const 
     QStringList parameters = {QStringLiteral(":p_name"), QStringLiteral(":p_quote"),
                               QStringLiteral(":p_quotedefault"), QStringLiteral(":p_orderdefault")};
     const int count = std::min(int(Stages.size()), MaxStoredStages);
-    for (int n = 1; n <= count; ++n) {
-        columns << Column("State%1Text", n) << Column("State%1EmailText", n)
-                << Column("State%1EmailPrompt", n);
-        parameters << Column(":p_%1t", n) << Column(":p_%1et", n) << Column(":p_%1ep", n);
-    }
+    AppendStageDefinitionColumns(columns, parameters, count);
     QString sql;
     if (IsNew) {
         sql = QStringLiteral("insert into OrderTemplates (%1) values (%2)")
@@ -595,12 +622,7 @@ bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const 
     query.bindValue(QStringLiteral(":p_quote"), IsQuotation ? 1 : 0);
     query.bindValue(QStringLiteral(":p_quotedefault"), IsQuotation && IsDefault ? 1 : 0);
     query.bindValue(QStringLiteral(":p_orderdefault"), !IsQuotation && IsDefault ? 1 : 0);
-    for (int n = 1; n <= count; ++n) {
-        const TGraphicalState& stage = *Stages[std::size_t(n - 1)];
-        query.bindValue(Column(":p_%1t", n), Cut(stage.Text));
-        query.bindValue(Column(":p_%1et", n), Cut(stage.EmailText));
-        query.bindValue(Column(":p_%1ep", n), stage.EmailPrompt ? 1 : 0);
-    }
+    BindStageDefinitions(query, Stages, count);
     if (!IsNew)
         query.bindValue(QStringLiteral(":p_sid"), TemplateID);
     if (!Execute(query, Error))
@@ -612,6 +634,12 @@ bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const 
         ShowMessageBox(message, StateChartHost().MessageOwner());
         return false;
     }
+    query.finish();
+    if (!scope.Commit()) {
+        if (Error)
+            *Error = scope.Error();
+        return false;
+    }
     return true;
 }
 
@@ -619,24 +647,14 @@ int TGraphicalStateChart::InsertStatesRow(QString* Error)
 {
     QStringList columns;
     QStringList parameters;
-    for (int n = 1; n <= MaxStoredStages; ++n) {
-        columns << Column("State%1Text", n) << Column("State%1EmailText", n)
-                << Column("State%1EmailPrompt", n);
-        parameters << Column(":p_%1t", n) << Column(":p_%1et", n) << Column(":p_%1ep", n);
-    }
+    AppendStageDefinitionColumns(columns, parameters, MaxStoredStages);
     columns << QStringLiteral("EntryKey");
     parameters << QStringLiteral(":p_ek");
     QSqlQuery query(SharedDatabase());
     query.prepare(
         QStringLiteral("insert into States (%1) values (%2)")
             .arg(columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", "))));
-    for (int n = 1; n <= MaxStoredStages; ++n) {
-        const bool present = n <= int(Stages.size());
-        const TGraphicalState* stage = present ? Stages[std::size_t(n - 1)].get() : nullptr;
-        query.bindValue(Column(":p_%1t", n), Cut(stage ? stage->Text : QString()));
-        query.bindValue(Column(":p_%1et", n), Cut(stage ? stage->EmailText : QString()));
-        query.bindValue(Column(":p_%1ep", n), stage && stage->EmailPrompt ? 1 : 0);
-    }
+    BindStageDefinitions(query, Stages, MaxStoredStages);
     query.bindValue(QStringLiteral(":p_ek"), NewEntryKey());
     if (!Execute(query, Error))
         return -1;

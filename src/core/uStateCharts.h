@@ -102,9 +102,9 @@ public:
     // database error, with the reason in Error.
     bool SaveStageDefinitions(int StateID, QString* Error = nullptr);
     // Stores the stages as the template TemplateID, or as a new template when IsNew; a new
-    // default first clears the default flag of every template of its kind. A missing row to
-    // update shows "An error occurred while updating the Template.". False when nothing was
-    // stored because of an error (Error says why).
+    // default first clears the default flag of every template of its kind, in the same
+    // transaction. A missing row to update shows "An error occurred while updating the
+    // Template.". False when nothing was stored because of an error (Error says why).
     bool SaveAsTemplate(int TemplateID, bool IsDefault, const QString& Name, bool IsNew,
                         bool UseUpgradeConnection, bool IsQuotation, QString* Error = nullptr);
     // Inserts a States row of the stage names, e-mail texts and prompts, nothing completed;

@@ -62,7 +62,7 @@ TaskDialog::Icon TaskIcon(int Icon)
 
 void ReportFormError(const char* Text)
 {
-    ShowMessageBox(Text, MainWindow());
+    ShowMessageBox(TranslateText(Text), MainWindow());
 }
 } // namespace
 
@@ -78,6 +78,8 @@ int ShowMessageDialog(const QString& Text, int Icon, int Buttons, QWidget* Owner
     dialog.setLinkHandler(OpenFooterLink);
     dialog.setIcon(TaskIcon(Icon));
     dialog.setButtons(Buttons);
+    // Timers that reload the orders wait while a message is open, as they do for forms.
+    TModalFormScope modal;
     return ModalHost::ExecModal(dialog);
 }
 
@@ -154,8 +156,8 @@ void ShowHelpFile(QWidget* Form)
     }
     HelpViewer::CloseAll();
     if (!HelpViewer::Show(helpFile))
-        ShowMessageBox("Error opening help file.  Please ensure that you have the HTML Help "
-                       "library installed.",
+        ShowMessageBox(TranslateText("Error opening help file.  Please ensure that you have "
+                                     "the HTML Help library installed."),
                        Form);
 }
 

@@ -45,7 +45,7 @@ void ShowMessageBox(const QString& Text, QWidget* Owner = nullptr);
 // Shows Text with the icon and buttons given; returns the pressed button's result.
 int ShowMessageDialog(const QString& Text, int Icon, int Buttons, QWidget* Owner = nullptr);
 
-// True while a modal window shown through the form helpers (or held by a
+// True while a message window or a form shown through the helpers (or held by a
 // TModalFormScope) is open. Nested windows keep it set until the outermost closes.
 bool ModalFormOpen();
 

@@ -214,11 +214,12 @@ void RunDailyBackup(TDatabaseLink& Link, const TDailyBackup& Backup, QString* Ne
         QStringList names = QDir(Backup.Folder).entryList({"*.mdb"}, QDir::Files, QDir::Name);
         if (Backup.RenameOthers)
             RenameForeignBackups(Backup.Folder, names);
-        if (names.size() > AutoBackupLimit)
-            PruneOldest(Backup.Folder, names, Backup.Prefix);
 
         QString error;
         if (BackupDatabaseFile(BackedUpDatabase(), Backup.Folder + today, &error)) {
+            // Only once today's copy exists: a failed copy must not cost an older one.
+            if (names.size() > AutoBackupLimit)
+                PruneOldest(Backup.Folder, names, Backup.Prefix);
             if (NewestName)
                 *NewestName = today;
         } else {

@@ -1,7 +1,7 @@
 #include "uDataJobs.h"
 
 #include "catalogue/uLookups.h"
-#include "catalogue/uWriteScope.h"
+#include "core/uWriteScope.h"
 #include "core/uOrders.h"
 #include "core/uSettings.h"
 #include "core/uSettingsFile.h"

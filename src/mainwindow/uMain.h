@@ -160,8 +160,9 @@ public:
                              bool OverdueOnly, bool FilterDepartment, const QString& Department,
                              bool Quotations, bool CancelledOnly);
     // Reads the order OrderID with its items and totals into Order again. When there is no
-    // such order or a query fails: "Error while obtaining Order Information by Order ID", false,
-    // and Order keeps what it held.
+    // such order or its query fails: "Error while obtaining Order Information by Order ID";
+    // when its items cannot be read: the item load message. False then, and Order keeps
+    // what it held.
     bool ReloadOrderById(int OrderID, TOrder& Order);
     // True when no search is in force or the order matches the search term in one of the
     // ticked search groups. Errors of the groups that need the database count as no match.
@@ -192,7 +193,8 @@ public:
     // the selection. False, after saying so, when some order could not be shown.
     bool BuildOrderTree();
     // Rebuilds the node of one edited order and its item nodes in place (the whole tree when
-    // its node is missing), reads its chart again and reruns the selection.
+    // its node is missing). Its chart is read again: at once when it is the selected order,
+    // else when it is next selected.
     void UpdateOrderNode(TOrder& Order);
     // Shows the payment and memo images of Node's order node (Node may be an item node)
     // again from the order's flags, after they changed.

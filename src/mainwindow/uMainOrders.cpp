@@ -487,30 +487,34 @@ bool TfrmMainQML::ReloadOrderById(int OrderID, TOrder& Order)
         ShowMessageBox(TranslateText("Error while obtaining Order Information by Order ID"));
         return false;
     }
+
+    // The items are read aside first: a failure then leaves Order as it was, not half new.
+    std::vector<std::unique_ptr<TOrderItem>> items;
+    QSqlQuery itemQuery = NewQuery();
+    bool itemsRead = Run(itemQuery,
+                         ItemSelectSql() + "\nand OrderItems.QuillmarkID = :p_QuillmarkID"
+                                           "\norder by OrderItems.OrderItemsID",
+                         [OrderID](QSqlQuery& q) { q.bindValue(":p_QuillmarkID", OrderID); });
+    if (itemsRead) {
+        const TItemRowReader reader(itemQuery.record());
+        while (itemQuery.next()) {
+            auto item = std::make_unique<TOrderItem>(&Order);
+            reader.Read(*item, itemQuery);
+            items.push_back(std::move(item));
+        }
+        itemsRead = !Failed(itemQuery);
+    }
+    if (!itemsRead) {
+        ShowMessageBox(TranslateText(ItemLoadError));
+        return false;
+    }
+
     TOrderRowReader(query.record()).Read(Order, query);
     query.finish();
     Order.HasOpenMemos = OrdersWithOpenMemos(OrderID).count(OrderID) != 0;
     Order.ChartLoaded = false;
-
-    FreeObjectListItems(Order.Items);
-    QSqlQuery items = NewQuery();
-    if (!Run(items,
-             ItemSelectSql() +
-                 "\nand OrderItems.QuillmarkID = :p_QuillmarkID\norder by OrderItems.OrderItemsID",
-             [OrderID](QSqlQuery& q) { q.bindValue(":p_QuillmarkID", OrderID); })) {
-        ShowMessageBox(TranslateText(ItemLoadError));
-        return false;
-    }
-    const TItemRowReader reader(items.record());
-    while (items.next()) {
-        auto item = std::make_unique<TOrderItem>(&Order);
-        reader.Read(*item, items);
-        Order.Items.push_back(std::move(item));
-    }
-    if (Failed(items)) {
-        ShowMessageBox(TranslateText(ItemLoadError));
-        return false;
-    }
+    Order.Items.swap(items);
+    FreeObjectListItems(items);
     CalculateOrderTotals(Order);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "uOrderData.h"
 
-#include "catalogue/uWriteScope.h"
+#include "core/uWriteScope.h"
 #include "core/uClasses.h"
 #include "core/uOrders.h"
 #include "core/uStateCharts.h"

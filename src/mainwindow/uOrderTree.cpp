@@ -512,13 +512,9 @@ void TfrmMainQML::UpdateOrderNode(TOrder& Order)
     tree->setUpdatesEnabled(true);
     TreeRebuilding = false;
 
-    // The edit may have changed the stages: the chart is read again.
-    Order.ChartLoaded = true;
-    Order.Chart->Canvas = OrderProgressImage_.get();
-    Order.Chart->LoadFromStates(Order.MasterStatesID, Order.OrderDueDate);
-    Order.Chart->BackgroundColor = OrderColour(&Order);
-    OrderChart = Order.Chart.get();
-    DrawOrderChart();
+    // The edit may have changed the stages: the selection reads the chart again. Only the
+    // selected order's chart is shown; another order's waits until it is selected.
+    Order.ChartLoaded = false;
     treePurchaseOrdersItemSelectedChange(tree->currentItem());
 }
 

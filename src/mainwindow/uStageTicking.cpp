@@ -1,6 +1,6 @@
 #include "uStageTicking.h"
 
-#include "catalogue/uWriteScope.h"
+#include "core/uWriteScope.h"
 #include "core/uClasses.h"
 #include "core/uFileLock.h"
 #include "core/uOrders.h"

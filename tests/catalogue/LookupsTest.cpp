@@ -3,6 +3,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTransaction.h"
 #include "DatabaseTest.h"
+#include "ModalHost.h"
 
 #include <functional>
 #include <QSqlQuery>
@@ -184,6 +185,52 @@ TEST_F(LookupsTest, AFailedCheckOrDeleteIsReportedAndNeverCountsAsDeleted)
         EXPECT_EQ(answerer_.Shown().last(), c.Message);
     }
     EXPECT_EQ(RowCount("Categories"), 1 + int(cases.size()));
+}
+
+TEST_F(LookupsTest, AFailureIsReportedOnlyOnceTheTransactionHasEnded)
+{
+    // Other computers wait on a held transaction: no message may keep one open.
+    struct TCase {
+        const char* Name;
+        const char* Break;
+        std::function<bool()> Fails;
+    };
+    const std::vector<TCase> cases = {
+        {"category check", "alter table Products rename to ProductsGone",
+         [] {
+             return DeleteCategoryIfUnused(InsertRow("Categories", {{"CategoryName", "A"}})) ==
+                    TDeleteResult::Failed;
+         }},
+        {"category delete",
+         "create trigger refuse_delete before delete on Categories begin select raise(abort, "
+         "'no'); end",
+         [] {
+             return DeleteCategoryIfUnused(InsertRow("Categories", {{"CategoryName", "B"}})) ==
+                    TDeleteResult::Failed;
+         }},
+        {"currency add",
+         "create trigger refuse_add before insert on Currencies begin select "
+         "raise(abort, 'no'); end",
+         [] {
+             return !AddCurrency("XYZ", true).Added();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec(c.Break);
+        QStringList openAtMessage;
+        ModalHost::SetAnswerer([&openAtMessage](QDialog&) -> std::optional<int> {
+            QSqlQuery begin(Db());
+            if (begin.exec("BEGIN"))
+                QSqlQuery(Db()).exec("ROLLBACK");
+            else
+                openAtMessage << "open";
+            return mrOK;
+        });
+        EXPECT_TRUE(c.Fails());
+        ModalHost::SetAnswerer({});
+        EXPECT_TRUE(openAtMessage.isEmpty());
+    }
 }
 
 TEST_F(LookupsTest, EachListKeepsAtMostOneDefaultRow)

@@ -50,6 +50,7 @@ TEST_F(RepairNumberTextTest, TakesTheLastSeparatorForTheDecimalOne)
         {"-12,5", ".", "-12.5"},      {"$ 1,299.00", ".", "1299.00"},
         {"12.50", ",", "12,50"},      {"1.234,56", ",", "1234,56"},
         {" 12.5 ", ".", " 12.5 "},    {"", ".", ""},
+        {"1,5 ", ".", "1.5"},         {" 1.234,56 ", ".", "1234.56"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RepairNumberText(c.text, c.separator), c.expected)

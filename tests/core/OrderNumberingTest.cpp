@@ -96,15 +96,17 @@ TEST_F(OrderNumberingTest, MissingSharedFolderFallsBackToTheDataFolderWithAMessa
 TEST_F(OrderNumberingTest, ExistingSharedFileIsKeptOrOverwrittenAsTheUserAnswers)
 {
     UseSharedFolder();
-    settings_.NextInternalOrderNo = 3;
-    settings_.InternalOrderPrefix = "MY-";
-
     WriteFile(SharedFile(), SharedSeries);
-    answerer_.Answer(mrNo);
-    ASSERT_TRUE(SaveOrderNumbering(settings_, true));
-    EXPECT_EQ(ReadFile(SharedFile()), SharedSeries);
-    EXPECT_EQ(settings_.NextInternalOrderNo, 41);
-    EXPECT_EQ(settings_.InternalOrderPrefix, "SH-");
+    // No, and closing the question without an answer, both keep the shared series.
+    for (const int answer : {int(mrNo), int(mrCancel)}) {
+        settings_.NextInternalOrderNo = 3;
+        settings_.InternalOrderPrefix = "MY-";
+        answerer_.Answer(answer);
+        ASSERT_TRUE(SaveOrderNumbering(settings_, true)) << answer;
+        EXPECT_EQ(ReadFile(SharedFile()), SharedSeries) << answer;
+        EXPECT_EQ(settings_.NextInternalOrderNo, 41) << answer;
+        EXPECT_EQ(settings_.InternalOrderPrefix, "SH-") << answer;
+    }
 
     settings_.NextInternalOrderNo = 3;
     answerer_.Answer(mrYes);

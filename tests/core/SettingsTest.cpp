@@ -492,6 +492,14 @@ TEST_F(SettingsTest, UnreadableSettingsFileIsNeitherUsedNorOverwritten)
     EXPECT_FALSE(SaveSettings(settings));
     ASSERT_EQ(answerer_.Shown().size(), 1);
     EXPECT_TRUE(answerer_.Shown()[0].startsWith("Unable to write to " + SettingsFile()));
+
+    // Readable again later in the session: the defaults in use still never replace it,
+    // and the user is not told twice.
+    ASSERT_TRUE(QDir().rmdir(SettingsFile()));
+    WriteFile(SettingsFile(), "[E-mail]\r\nSMTPPort1=587\r\n");
+    EXPECT_FALSE(SaveSettings(settings));
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(ReadFile(SettingsFile()), "[E-mail]\r\nSMTPPort1=587\r\n");
 }
 
 TEST_F(SettingsTest, UnwritableFolderIsReported)

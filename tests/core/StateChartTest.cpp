@@ -578,6 +578,37 @@ TEST_F(StateChartTest, TemplatesKeepOneDefaultOfEachKindAndLoadOpen)
     EXPECT_EQ(answerer_.Shown(), QStringList{"An error occurred while updating the Template."});
 }
 
+TEST_F(StateChartTest, ATemplateThatCannotBeStoredKeepsTheOldDefault)
+{
+    TGraphicalStateChart chart(nullptr, nullptr, 0);
+    chart.LoadDefaultTemplate(QString(), false, false);
+    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "Old", true, false, false));
+    const int before = RowCount("OrderTemplates");
+
+    const struct {
+        const char* name;
+        const char* trigger;
+    } cases[] = {
+        {"clearing the old default fails", "create trigger refuse before update on OrderTemplates "
+                                           "begin select raise(abort, 'refused'); end"},
+        {"writing the new template fails", "create trigger refuse before insert on OrderTemplates "
+                                           "begin select raise(abort, 'refused'); end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(c.trigger);
+        QString error;
+        EXPECT_FALSE(chart.SaveAsTemplate(-1, true, "New", true, false, false, &error));
+        EXPECT_TRUE(error.contains("refused")) << error.toStdString();
+        Exec("drop trigger refuse");
+        EXPECT_EQ(RowCount("OrderTemplates"), before);
+        EXPECT_EQ(Scalar("select group_concat(OrderTemplateName) from OrderTemplates "
+                         "where OrderTemplateDefault = 1")
+                      .toString(),
+                  "Old");
+    }
+}
+
 TEST_F(StateChartTest, StageFileLoadsUpToTheFirstMissingStage)
 {
     const QString path = TempPath("tarnwell_states.ini");

@@ -84,6 +84,20 @@ TEST_F(TarnwellShowTest, ModalFormOpenCountsNesting)
     EXPECT_EQ(outer, nullptr);
 }
 
+TEST_F(TarnwellShowTest, AMessageWindowCountsAsModal)
+{
+    // A timer that reloads the orders must not run under an open message.
+    bool openDuringMessage = false;
+    ModalHost::SetAnswerer([&](QDialog&) -> std::optional<int> {
+        openDuringMessage = ModalFormOpen();
+        return mrOK;
+    });
+    ShowMessageBox("The order could not be loaded.");
+    ModalHost::SetAnswerer({});
+    EXPECT_TRUE(openDuringMessage);
+    EXPECT_FALSE(ModalFormOpen());
+}
+
 TEST_F(TarnwellShowTest, FormThatCannotBeCreatedIsReportedNotShown)
 {
     TfrmFailing* form = nullptr;

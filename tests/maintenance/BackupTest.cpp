@@ -203,6 +203,14 @@ TEST_F(BackupTest, FailedCopyLeavesNoFileBehind)
     EXPECT_TRUE(FilesIn(AutoFolder()).isEmpty());
     EXPECT_TRUE(settings_.LastAutoBackup.isEmpty());
     EXPECT_EQ(captions_, 1);
+
+    // A full folder keeps its oldest backup when no new one takes its place.
+    MakeAutoBackups(AutoFolder(), AutoBackupPrefix, AutoBackupLimit + 1);
+    answerer_.Answer(mrOK);
+    AutoBackupDatabase(*link_);
+    const QStringList files = FilesIn(AutoFolder());
+    EXPECT_EQ(files.size(), AutoBackupLimit + 1);
+    EXPECT_TRUE(files.contains("TarnwellQuillmark-AutoBackup-2026-02-01.mdb"));
 }
 
 TEST_F(BackupTest, SharedBackupsGoBesideTheSharedDatabase)

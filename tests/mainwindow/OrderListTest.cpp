@@ -595,6 +595,45 @@ TEST_F(OrderListTest, AnEditedOrderIsShownAgainInPlace)
     EXPECT_EQ(window_->CurrentOrder, &edited);
 }
 
+TEST_F(OrderListTest, AnOrderEditedWhileAnotherIsSelectedLeavesTheSelectedChartShown)
+{
+    const int customer = AddCustomer("Gus", "Gus Ltd");
+    AddOrder(customer, {{"OrderName", "selected"}, {"OrderCreationDate", 2.0}});
+    const int other = AddOrder(customer, {{"OrderName", "edited"}, {"OrderCreationDate", 1.0}});
+    window_->ReloadOrders();
+    TOrder* selected = window_->CurrentOrder;
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->OrderName, "selected");
+    TOrder& edited = *window_->Orders.at(1);
+    ASSERT_EQ(edited.OrderID, other);
+
+    window_->UpdateOrderNode(edited);
+
+    EXPECT_EQ(window_->CurrentOrder, selected);
+    EXPECT_EQ(window_->OrderChart, selected->Chart.get());
+}
+
+TEST_F(OrderListTest, AnOrderWhoseItemsCannotBeReadAgainKeepsWhatItHeld)
+{
+    const int customer = AddCustomer("Hal", "Hal Ltd");
+    const int order = AddOrder(customer, {{"OrderName", "before"}, {"OrderCreationDate", 1.0}});
+    AddItem(order, "A", 2, 3);
+    window_->ReloadOrders();
+    TOrder& loaded = *window_->Orders.at(0);
+    ASSERT_EQ(loaded.Items.size(), 1u);
+
+    Exec("UPDATE Quillmark SET OrderName = 'after'");
+    Exec("ALTER TABLE Categories RENAME TO CategoriesGone");
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(window_->ReloadOrderById(order, loaded));
+    EXPECT_EQ(answerer_.Shown().last(),
+              "An Error occurred while Quillmark was loading the Order Item Information.");
+    EXPECT_EQ(loaded.OrderName, "before");
+    ASSERT_EQ(loaded.Items.size(), 1u);
+    EXPECT_EQ(loaded.Items[0]->OrderCode, "A");
+    EXPECT_DOUBLE_EQ(loaded.NetTotal, 6);
+}
+
 TEST_F(OrderListTest, PeriodArchiveAndSingleOrderLoaders)
 {
     const double march31 = 46112; // 2026-03-31
