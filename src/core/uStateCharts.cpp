@@ -1,11 +1,11 @@
 #include "uStateCharts.h"
 
-#include "core/uWriteScope.h"
 #include "core/uChartShapes.h"
 #include "core/uOrders.h"
 #include "core/uPrinterCheck.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "core/uWriteScope.h"
 #include "IniFile.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "uStageTicking.h"
 
-#include "core/uWriteScope.h"
 #include "core/uClasses.h"
 #include "core/uFileLock.h"
 #include "core/uOrders.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "core/uWriteScope.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uOrderData.h"
 
