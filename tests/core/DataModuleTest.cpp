@@ -170,6 +170,20 @@ TEST_F(DataModuleTest, JoinedQueriesGiveTheQualifiedColumnsUnderTheirQualifiedNa
     log.bindValue(":P_OrderID", orphan);
     ASSERT_TRUE(log.exec());
     EXPECT_FALSE(log.next());
+
+    // Likewise an item whose product row is gone.
+    const int kept = InsertRow("Products", {{"OrderCode", "QM-1"}});
+    const int gone = InsertRow("Products", {{"OrderCode", "QM-2"}});
+    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", kept}, {"Price", 2.5}});
+    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", gone}, {"Price", 4.0}});
+    Exec("DELETE FROM Products WHERE ProductID=:id", {{"id", gone}});
+    QSqlQuery items = dmOrders->Query(qryArchiveOrderItems);
+    items.bindValue(":P_QuillmarkID", order);
+    ASSERT_TRUE(items.exec());
+    ASSERT_TRUE(items.next());
+    EXPECT_EQ(items.value("OrderCode").toString(), "QM-1");
+    EXPECT_EQ(items.value("Price").toDouble(), 2.5);
+    EXPECT_FALSE(items.next());
 }
 
 TEST_F(DataModuleTest, LastInsertIdIsTheNewKey)
