@@ -415,15 +415,6 @@ void AutoBackupDatabaseLocally(TDatabaseLink& Link)
     RunDailyBackup(Link, backup, nullptr);
 }
 
-void RunDailyBackups(TDatabaseLink& Link)
-{
-    if (!Link.LockDatabase(true, "Automated Database Backup", true, false))
-        return;
-    AutoBackupDatabase(Link);
-    AutoBackupDatabaseLocally(Link);
-    Link.UnlockDatabase(false);
-}
-
 void FindNewestAutoBackup(TSettings& Settings)
 {
     const QString folder = AutoBackupFolder(Settings);
