@@ -334,6 +334,23 @@ TEST_F(FileLockTest, OutsideSharedModeNothingIsWritten)
     EXPECT_FALSE(alice->link.tmrDBUpdateCheck->isActive());
 }
 
+TEST_F(FileLockTest, LockTakenBeforeSharedModeWasSwitchedOffIsStillReleased)
+{
+    ASSERT_TRUE(alice->link.LockDatabase(true, "Options", false, false));
+    alice->settings.SharedDatabase = false; // the command turned sharing off
+    EXPECT_EQ(alice->link.UnlockDatabase(false), rrReleased);
+    EXPECT_FALSE(QFile::exists(LockFile()));
+    EXPECT_EQ(alice->link.LockDepth(), 0);
+
+    // Sharing on again: the next command's lock ends with it.
+    alice->settings.SharedDatabase = true;
+    ASSERT_TRUE(alice->link.LockDatabase(true, "Options", false, false));
+    EXPECT_EQ(alice->link.UnlockDatabase(false), rrReleased);
+    EXPECT_FALSE(QFile::exists(LockFile()));
+    ASSERT_TRUE(bob->link.LockDatabase(true, "Edit an Order", false, false));
+    bob->link.UnlockDatabase(false);
+}
+
 TEST_F(FileLockTest, UpdateCheckTimerIntervalAndSwitch)
 {
     const struct {
