@@ -482,7 +482,9 @@ int TDatabaseLink::UnlockDatabase(bool Changed)
     if (Settings_.ArchivedDatabaseOpen)
         return rrReleased;
     int result = rrReleased;
-    if (Settings_.SharedDatabase) {
+    // A command that took the lock file and then switched shared mode off (the options)
+    // still releases it: other computers would otherwise stay locked out.
+    if (Settings_.SharedDatabase || LockDepth_ > 0) {
         if (LockDepth_ > 1) {
             // The outer command still holds the lock and the update check stays off; a
             // change is announced when the lock ends.

@@ -139,7 +139,8 @@ public:
     // The last step of every command that was granted the lock. An inner release only
     // counts down (its change is noticed when the outermost ends); the outermost writes
     // the update notice when it or an inner one changed data, deletes the lock file and
-    // switches the update check on again. A TReleaseResult; 0 while an archive is open.
+    // switches the update check on again, also when shared mode was switched off while
+    // the lock was held. A TReleaseResult; 0 while an archive is open.
     int UnlockDatabase(bool Changed);
     // Step 1 of an editing command. True when another user's change was found: the user
     // has been told, the orders reloaded and the command must stop. Switches the update

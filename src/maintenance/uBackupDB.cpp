@@ -7,6 +7,7 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "mainwindow/uScopeGuards.h"
 
 #include <cstdio>
 #include <QDateTime>
@@ -201,6 +202,7 @@ void PruneOldest(const QString& Folder, const QStringList& Names, const QString&
 // made. The captions are refreshed at the end, unless the folder could not be made.
 void RunDailyBackup(TDatabaseLink& Link, const TDailyBackup& Backup, QString* NewestName)
 {
+    const TBusyCursor busy;
     if (Link.Hooks.ShowLoadingStatus)
         Link.Hooks.ShowLoadingStatus(TranslateText(Backup.Status));
     if (!QDir().mkpath(Backup.Folder)) {
@@ -413,15 +415,6 @@ void AutoBackupDatabaseLocally(TDatabaseLink& Link)
                           "Backup."),
     };
     RunDailyBackup(Link, backup, nullptr);
-}
-
-void RunDailyBackups(TDatabaseLink& Link)
-{
-    if (!Link.LockDatabase(true, "Automated Database Backup", true, false))
-        return;
-    AutoBackupDatabase(Link);
-    AutoBackupDatabaseLocally(Link);
-    Link.UnlockDatabase(false);
 }
 
 void FindNewestAutoBackup(TSettings& Settings)

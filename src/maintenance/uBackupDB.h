@@ -50,9 +50,6 @@ bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString
 void AutoBackupDatabase(TDatabaseLink& Link);
 // The same for the local backup folder, without renaming and without LastAutoBackup.
 void AutoBackupDatabaseLocally(TDatabaseLink& Link);
-// The deferred start's backups: both daily backups under the lock "Automated Database
-// Backup" (the holder window not shown, no audit row); skipped when the lock is refused.
-void RunDailyBackups(TDatabaseLink& Link);
 
 // Sets LastAutoBackup to today's automatic backup when it exists, else to the one whose
 // name carries the latest date (the first of equal dates); unchanged when none has one.

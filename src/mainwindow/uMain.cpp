@@ -186,8 +186,10 @@ void TfrmMainQML::InstallLinkHooks()
         lblDatabaseConnection->setText(Caption);
         lblDatabaseConnection->setToolTip(Hint);
     };
+    // Painted at once: the backup that follows keeps the event loop waiting.
     Hooks.ShowLoadingStatus = [this](const QString& Text) {
         lblLoadingStatus->setText(Text);
+        lblLoadingStatus->repaint();
     };
     // A restored backup may be of an older version: the same rule as at start-up.
     Hooks.CheckDatabaseVersion = [this] {

@@ -8,6 +8,7 @@
 #include "DateTimeUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStringList>
 
@@ -118,4 +119,13 @@ TEST_F(AuditTest, FailedArchiveKeepsEveryRowAndLeavesNoFile)
     ArchiveAuditLog(settings_, 1101);
     EXPECT_TRUE(answerer_.Shown().last().contains("The Audit Log Archive has been aborted."));
     EXPECT_EQ(RowCount("Audit"), 1101);
+
+    // The file cannot be written (a folder nobody can write in, not even root): the rows
+    // stay, silently.
+    ASSERT_TRUE(QFile::remove(DataFolder + "AuditLogArchive"));
+    ASSERT_TRUE(QFile::link("/proc/self", DataFolder + "AuditLogArchive"));
+    const qsizetype shown = answerer_.Shown().size();
+    ArchiveAuditLog(settings_, 1101);
+    EXPECT_EQ(RowCount("Audit"), 1101);
+    EXPECT_EQ(answerer_.Shown().size(), shown);
 }

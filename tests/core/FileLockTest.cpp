@@ -8,10 +8,11 @@
 #include "DateTimeUtils.h"
 #include "IniFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -182,6 +183,29 @@ TEST_F(FileLockTest, CorruptedLockIsRefusedAndLeftAlone)
     EXPECT_EQ(answerer_.Shown().size(), 4);
 }
 
+TEST_F(FileLockTest, LockThatCannotBeWrittenIsRefusedWithTheLockError)
+{
+    const struct {
+        const char* name;
+        QString database;
+        QString idFile;
+    } cases[] = {
+        {"database folder gone", TempPath("gone/Orders.mdb"), TempPath("alice.ini")},
+        {"identifier cannot be kept", TempPath("shared/Orders.mdb"), TempPath("gone/alice.ini")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseLocation = c.database;
+        alice->link.LockIDFile = c.idFile;
+        answerer_.Answer(mrOK);
+        EXPECT_FALSE(alice->link.LockDatabase(true, "Edit an Order", false, false));
+        EXPECT_TRUE(answerer_.Shown().last().contains("Database Lock Error has occurred."));
+        EXPECT_EQ(alice->link.LockDepth(), 0);
+        EXPECT_TRUE(alice->inUse.empty());
+        EXPECT_FALSE(QFile::exists(LockFileName(c.database)));
+    }
+}
+
 TEST_F(FileLockTest, InnerReleaseKeepsTheOuterLockAndItsChangeIsNoticedAtTheEnd)
 {
     ASSERT_TRUE(alice->link.LockDatabase(true, "Add an Order", false, false));
@@ -310,6 +334,23 @@ TEST_F(FileLockTest, OutsideSharedModeNothingIsWritten)
     EXPECT_FALSE(alice->link.tmrDBUpdateCheck->isActive());
 }
 
+TEST_F(FileLockTest, LockTakenBeforeSharedModeWasSwitchedOffIsStillReleased)
+{
+    ASSERT_TRUE(alice->link.LockDatabase(true, "Options", false, false));
+    alice->settings.SharedDatabase = false; // the command turned sharing off
+    EXPECT_EQ(alice->link.UnlockDatabase(false), rrReleased);
+    EXPECT_FALSE(QFile::exists(LockFile()));
+    EXPECT_EQ(alice->link.LockDepth(), 0);
+
+    // Sharing on again: the next command's lock ends with it.
+    alice->settings.SharedDatabase = true;
+    ASSERT_TRUE(alice->link.LockDatabase(true, "Options", false, false));
+    EXPECT_EQ(alice->link.UnlockDatabase(false), rrReleased);
+    EXPECT_FALSE(QFile::exists(LockFile()));
+    ASSERT_TRUE(bob->link.LockDatabase(true, "Edit an Order", false, false));
+    bob->link.UnlockDatabase(false);
+}
+
 TEST_F(FileLockTest, UpdateCheckTimerIntervalAndSwitch)
 {
     const struct {
@@ -379,22 +420,37 @@ TEST_F(FileLockTest, TwoProcessesRacingForTheLockAreNeverBothGranted)
     }
     QSqlDatabase::removeDatabase("race-setup");
 
-    QElapsedTimer elapsed;
-    elapsed.start();
+    // The whole run, start-up included, is bounded; a racer still running then is killed.
+    QDeadlineTimer deadline(120000);
     std::vector<std::unique_ptr<QProcess>> racers;
     for (const QString name : {"Alice", "Bob"}) {
         auto racer = std::make_unique<QProcess>();
-        racer->setProcessChannelMode(QProcess::ForwardedChannels);
+        racer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         racer->start(QUILLMARK_LOCKRACE,
                      {SharedFolder(), name, QString::number(Rounds), TempPath(name + "-race.ini")});
         racers.push_back(std::move(racer));
     }
+    // Both start their rounds at once, so that they really contend.
+    while (!QFile::exists(SharedFolder() + "ready-Alice") ||
+           !QFile::exists(SharedFolder() + "ready-Bob")) {
+        ASSERT_FALSE(deadline.hasExpired()) << "the racers did not get ready in time";
+        for (auto& racer : racers) {
+            racer->waitForFinished(2);
+            ASSERT_EQ(racer->state(), QProcess::Running) << "a racer ended before the start";
+        }
+    }
+    WriteFile(SharedFolder() + "go", "");
+    int refusals = 0;
     for (auto& racer : racers) {
-        ASSERT_TRUE(racer->waitForFinished(120000)) << "a racer did not finish in time";
+        ASSERT_TRUE(racer->waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            << "a racer did not finish in time";
         EXPECT_EQ(racer->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(racer->exitCode(), 0);
+        const QByteArray output = racer->readAllStandardOutput().trimmed();
+        ASSERT_TRUE(output.startsWith("refused ")) << output.toStdString();
+        refusals += output.mid(8).toInt();
     }
-    EXPECT_LT(elapsed.elapsed(), 120000);
+    EXPECT_GT(refusals, 0); // each was turned away while the other held the lock
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "race-check");

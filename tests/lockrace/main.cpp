@@ -1,7 +1,9 @@
 // Takes and releases the shared-database lock many times in one folder, adding one to a
 // counter in a shared SQLite file while holding it. Started twice at once by the lock race
 // test. Arguments: folder, user name, iterations, file of its lock identifier.
-// Exits 0 when every round went through with the lock held by this process alone.
+// Once ready it leaves "ready-USER" in the folder and starts only when "go" appears there,
+// so that both racers run at the same time. Prints how often the lock was refused, and
+// exits 0 when every round went through with the lock held by this process alone.
 
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
@@ -27,6 +29,23 @@ void Fail(const QString& What)
 {
     ++Failures;
     std::fprintf(stderr, "%s\n", qPrintable(What));
+}
+
+// Waits for the test's start signal, so that neither racer is done before the other runs.
+bool StartTogether(const QString& Folder, const QString& UserName)
+{
+    QFile ready(Folder + "ready-" + UserName);
+    if (!ready.open(QIODevice::WriteOnly))
+        return false;
+    ready.close();
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(Folder + "go")) {
+        if (waited.hasExpired(30000))
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 bool AddOne(QSqlDatabase& Db)
@@ -79,10 +98,14 @@ int main(int argc, char** argv)
             Fail("counter database: " + db.lastError().text());
             return 1;
         }
+        if (!StartTogether(folder, args[2]))
+            Fail("no start signal");
+        int refusals = 0;
         QElapsedTimer clock;
         clock.start();
         for (int round = 0; round < iterations && Failures == 0; ++round) {
             while (!link.LockDatabase(false, "Race", true, false)) {
+                ++refusals;
                 if (clock.hasExpired(90000)) {
                     Fail("gave up waiting for the lock");
                     break;
@@ -102,6 +125,7 @@ int main(int argc, char** argv)
                 Fail("release failed");
         }
         db.close();
+        std::printf("refused %d\n", refusals);
         result = Failures == 0 ? 0 : 1;
     }
     QSqlDatabase::removeDatabase("race");
