@@ -122,6 +122,7 @@ void TfrmMainQML::CreateControls()
     imgOrderProgress->setObjectName("imgOrderProgress");
     imgOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgOrderProgress->installEventFilter(this);
+    imgOrderProgress->setMouseTracking(true);
     scrlOrderProgress->setWidget(imgOrderProgress);
     scrlOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -304,6 +304,9 @@ public:
     // A press on the chart of a cancelled or on-hold order is refused with its message;
     // true then.
     bool imgOrderProgressMouseDown();
+    // The pointer moved to (X, Y) of the chart picture: the stage box under it is
+    // highlighted, the one it left drawn plainly again.
+    void imgOrderProgressMouseMove(int X, int Y);
     // A double click at (X, Y) of the chart picture ticks or reopens that stage of the
     // selected order under the lock.
     void imgOrderProgressDblClick(int X, int Y);

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 
 namespace {
 // The charts read the printer-check setting from the window and own their messages to it.
@@ -35,6 +36,11 @@ bool TfrmMainQML::eventFilter(QObject* Watched, QEvent* Event)
         return QMainWindow::eventFilter(Watched, Event);
     if (Event->type() == QEvent::MouseButtonPress)
         return imgOrderProgressMouseDown();
+    if (Event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(Event)->position().toPoint();
+        imgOrderProgressMouseMove(at.x(), at.y());
+        return false;
+    }
     if (Event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(Event);
         if (mouse->button() != Qt::LeftButton)
@@ -50,6 +56,16 @@ bool TfrmMainQML::eventFilter(QObject* Watched, QEvent* Event)
 bool TfrmMainQML::imgOrderProgressMouseDown()
 {
     return CurrentOrder && RefuseStageChange(*CurrentOrder, this);
+}
+
+void TfrmMainQML::imgOrderProgressMouseMove(int X, int Y)
+{
+    if (!OrderChart || !OrderProgressImage_ || OrderChart->Canvas != OrderProgressImage_.get())
+        return;
+    // The chart redraws the box the pointer entered or left on its canvas; the picture
+    // shows the canvas only when it is handed over again.
+    if (OrderChart->HoverStage(X, Y) != 0)
+        imgOrderProgress->setPixmap(QPixmap::fromImage(*OrderProgressImage_));
 }
 
 void TfrmMainQML::imgOrderProgressDblClick(int X, int Y)

@@ -7,7 +7,9 @@
 #include "mainwindow/uMain.h"
 
 #include <memory>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -82,4 +84,24 @@ TEST_F(OrderChartClicksTest, AnOrderOnHoldIsRefusedOnceAndLeftAlone)
     DoubleClickStage(0);
     EXPECT_EQ(answerer_.Shown().size(), 1);
     EXPECT_EQ(Scalar("select State1Completed from States").toInt(), 0);
+}
+
+TEST_F(OrderChartClicksTest, TheStageUnderThePointerIsHighlightedOnThePicture)
+{
+    const auto moveTo = [this](const QPoint& At) {
+        QMouseEvent move(QEvent::MouseMove, At, window_->imgOrderProgress->mapToGlobal(At),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window_->imgOrderProgress, &move);
+        return window_->imgOrderProgress->pixmap().toImage();
+    };
+    const TGraphicalState& stage = *window_->OrderChart->Stages.at(0);
+    const QImage plain = window_->imgOrderProgress->pixmap().toImage();
+
+    const QImage highlighted = moveTo(stage.BoxRect.center());
+    EXPECT_NE(highlighted, plain);
+    EXPECT_TRUE(stage.Highlighted);
+    // Within the box nothing is drawn again; leaving it draws the box plainly.
+    EXPECT_EQ(moveTo(stage.BoxRect.center() + QPoint(1, 0)), highlighted);
+    EXPECT_NE(moveTo(QPoint(1, 1)), highlighted);
+    EXPECT_FALSE(stage.Highlighted);
 }
