@@ -202,12 +202,15 @@ public:
             if (std::optional<QString> cell = Cell(Column))
                 return *cell;
         }
+        if (Role == SearchTextRole && Column == OrderTreeColumn::Name)
+            return SearchText();
         return QTreeWidgetItem::data(Column, Role);
     }
 
 protected:
     // The cell of Column; nothing when the node's order or item is not in the list.
     virtual std::optional<QString> Cell(int Column) const = 0;
+    virtual QString SearchText() const = 0;
 
     const TfrmMainQML& Window_;
     const int Index_;
@@ -245,6 +248,12 @@ protected:
         return std::nullopt;
     }
 
+    QString SearchText() const override
+    {
+        const TOrder* order = Window_.OrderOfNode(this);
+        return order ? order->FullName % u'\n' % order->CompanyName : QString();
+    }
+
 private:
     const TOrderTreePictures& Pictures_;
 };
@@ -260,12 +269,33 @@ protected:
     std::optional<QString> Cell(int Column) const override
     {
         const TOrder* order = Window_.OrderOfNode(this);
-        if (!order || Index_ < 0 || std::size_t(Index_) >= order->Items.size() ||
-            !order->Items[std::size_t(Index_)])
+        const TOrderItem* item = Item(order);
+        if (!item)
             return std::nullopt;
-        return ItemCell(Window_, *order, *order->Items[std::size_t(Index_)], Column);
+        return ItemCell(Window_, *order, *item, Column);
+    }
+
+    QString SearchText() const override
+    {
+        const TOrderItem* item = Item(Window_.OrderOfNode(this));
+        return item ? QString::number(item->Quantity) % QLatin1String(" x ") % item->OrderCode %
+                          QLatin1String(", ") % item->Description
+                    : QString();
+    }
+
+private:
+    const TOrderItem* Item(const TOrder* Order) const
+    {
+        if (!Order || Index_ < 0 || std::size_t(Index_) >= Order->Items.size())
+            return nullptr;
+        return Order->Items[std::size_t(Index_)].get();
     }
 };
+
+QString SearchTextOf(const QTreeWidgetItem* Node)
+{
+    return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
+}
 
 void Changed(QTreeWidgetItem* Node)
 {
@@ -556,19 +586,18 @@ void TfrmMainQML::btnOrderTreeSearchClick()
     tree->setUpdatesEnabled(false);
     const QString term = txtOrderTreeFindFast->text().toLower().trimmed();
 
-    // The texts are searched as stored, markup included; the amounts are not searched.
+    // The texts are searched as the user reads them, without their markup; the amounts are
+    // not searched.
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         QTreeWidgetItem* node = tree->topLevelItem(row);
         bool childFound = false;
         for (int child = 0; child < node->childCount(); ++child) {
             QTreeWidgetItem* itemNode = node->child(child);
-            const bool shown =
-                term.isEmpty() || itemNode->text(OrderTreeColumn::Name).toLower().contains(term);
+            const bool shown = term.isEmpty() || SearchTextOf(itemNode).contains(term);
             itemNode->setHidden(!shown);
             childFound = childFound || (shown && !term.isEmpty());
         }
-        node->setHidden(!term.isEmpty() && !childFound &&
-                        !node->text(OrderTreeColumn::Name).toLower().contains(term));
+        node->setHidden(!term.isEmpty() && !childFound && !SearchTextOf(node).contains(term));
     }
     QTreeWidgetItem* current = tree->currentItem();
     if (current && (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {

@@ -567,6 +567,30 @@ TEST_F(OrderListTest, FindFastShowsTheNodesContainingTheTerm)
     EXPECT_FALSE(tree->topLevelItem(0)->child(1)->isHidden());
 }
 
+TEST_F(OrderListTest, FindFastSearchesTheTextAsShownNotItsMarkup)
+{
+    AddOrder(AddCustomer("Smith & <Sons>", "Smith Ltd"), {{"OrderCreationDate", 2.0}});
+    AddOrder(AddCustomer("Jo", "Jo Ltd"), {{"OrderCreationDate", 1.0}});
+    window_->ReloadOrders();
+    QTreeWidget* tree = window_->treePurchaseOrders;
+
+    const struct {
+        const char* Term;
+        bool FirstShown;
+        bool SecondShown;
+    } cases[] = {
+        {"& <sons>", true, false}, {"font", false, false}, {"amp;", false, false},
+        {"jo ltd", false, true},   {"smith", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Term);
+        window_->txtOrderTreeFindFast->setText(c.Term);
+        window_->btnOrderTreeSearchClick();
+        EXPECT_EQ(!tree->topLevelItem(0)->isHidden(), c.FirstShown);
+        EXPECT_EQ(!tree->topLevelItem(1)->isHidden(), c.SecondShown);
+    }
+}
+
 TEST_F(OrderListTest, AnEditedOrderIsShownAgainInPlace)
 {
     const int states = InsertRow("States", {{"State1Text", "Ordered"}});
