@@ -23,7 +23,8 @@ constexpr QRgb HoverCompletedFill = 0xFFC0C0C0;
 constexpr QRgb HoverTextColor = 0xFF060606;
 constexpr double HoverTickOpacity = 100.0 / 255.0;
 
-QString FallbackFamily = QStringLiteral("DejaVu Sans");
+const QString DefaultFallbackFamily = QStringLiteral("DejaVu Sans");
+QString FallbackFamily = DefaultFallbackFamily;
 
 QPolygonF Rectangle(int Left, int Top, int Right, int Bottom)
 {
@@ -106,7 +107,8 @@ QString StateChartFallbackFontFamily()
 
 void SetStateChartFallbackFontFamily(const QString& Family)
 {
-    FallbackFamily = Family;
+    const QString family = Family.trimmed();
+    FallbackFamily = family.isEmpty() ? DefaultFallbackFamily : family;
 }
 
 QFont StateChartFont(int PointSize, bool Bold)

@@ -12,7 +12,7 @@ class QImage;
 class TGraphicalStateChart;
 
 // The family drawn when a font the chart names (Tahoma) is not installed, as on most Linux
-// desktops. "DejaVu Sans" until set.
+// desktops: the setting FallbackFontFamily, "DejaVu Sans" until set or when set empty.
 QString StateChartFallbackFontFamily();
 void SetStateChartFallbackFontFamily(const QString& Family);
 // Tahoma, else the fallback family, at the pixel size the point size has on a 96-dpi canvas:

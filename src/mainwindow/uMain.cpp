@@ -307,6 +307,7 @@ bool TfrmMainQML::ReadOdbcDatabasePath(QString& Path) const
 void TfrmMainQML::LoadSettings()
 {
     ::LoadSettings(*this);
+    SetStateChartFallbackFontFamily(FallbackFontFamily);
     ApplySettingsToMenus();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QRect>
@@ -343,6 +344,22 @@ TEST_F(StateChartDrawingTest, ChartsTooNarrowForBoxesDrawWithoutHits)
         EXPECT_EQ(chart_.HitTestStage(13, 12), 0);
         EXPECT_TRUE(Stage(0).BoxRect.isEmpty());
     }
+}
+
+TEST_F(StateChartDrawingTest, MissingTahomaDrawsInTheFallbackFamily)
+{
+    if (QFontDatabase::hasFamily("Tahoma"))
+        GTEST_SKIP() << "Tahoma is installed";
+    SetStateChartFallbackFontFamily("DejaVu Serif");
+    const QFont serif = StateChartFont(10, true);
+    SetStateChartFallbackFontFamily(" ");
+    const QFont fallback = StateChartFont(8, false);
+
+    EXPECT_EQ(serif.family(), "DejaVu Serif");
+    EXPECT_TRUE(serif.bold());
+    EXPECT_EQ(serif.pixelSize(), 13) << "10 points on a 96-dpi canvas";
+    EXPECT_EQ(fallback.family(), "DejaVu Sans") << "a blank name keeps the default";
+    EXPECT_EQ(fallback.pixelSize(), 11);
 }
 
 TEST_F(StateChartDrawingTest, StagePicturesAreBuiltIn)
