@@ -296,16 +296,20 @@ void TGraphicalState::DrawHover(const QRect& Rect, bool Box, bool Icon)
             WrapStageText(Text, Lines, Rect.width());
         if (paint) {
             QPainter painter(canvas);
+            const QRect tick(left + 2 * half - 18, top + BoxHeight / 2 - 7, StagePicture(2).width(),
+                             StagePicture(2).height());
             Erase(painter, Corners(left - 3, top - 3, right + 3, bottom + 3),
                   Chart->BackgroundColor);
+            // The tick reaches past the border: the faint one must not lie over the full one.
+            if (Completed)
+                Erase(painter, tick, Chart->BackgroundColor);
             FillRounded(painter, left - 3, top - 3, right + 3, bottom + 3, OuterRadius,
                         HoverBorderColor);
             FillRounded(painter, left, top, right, bottom, InnerRadius,
                         Completed ? HoverCompletedFill : FillColor());
             DrawLines(painter, Lines, left + half, top, BoxHeight, HoverTextColor);
             if (Completed)
-                DrawPicture(painter, 2, left + 2 * half - 18, top + BoxHeight / 2 - 7,
-                            HoverTickOpacity);
+                DrawPicture(painter, 2, tick.left(), tick.top(), HoverTickOpacity);
         }
     }
     if (Icon && EmailPrompt) {

@@ -318,6 +318,22 @@ TEST_F(StateChartDrawingTest, HoverLookFollowsThePointer)
     EXPECT_TRUE(Where(canvas_, Stage(2).EmailIconRect, IsPink).isEmpty());
 }
 
+TEST_F(StateChartDrawingTest, HoveredCompletedStageShowsOnlyAFaintTick)
+{
+    chart_.AddStage("Packed", true, false, false, false, false, "", 0, 0);
+    chart_.DrawChart(300, 0);
+    const QRect box = Stage(0).BoxRect;
+    const QRect tick(box.right() - 17, box.top() + box.height() / 2 - 7, 28, 23);
+    ASSERT_FALSE(Where(canvas_, tick, IsGreen).isEmpty());
+
+    chart_.HoverStage(box.center().x(), box.center().y());
+    EXPECT_TRUE(Where(canvas_, tick, IsGreen).isEmpty()) << "no part of the full tick is left";
+    EXPECT_EQ(BodyPixel(0), 0xFFC0C0C0);
+
+    chart_.HoverStage(2, 2);
+    EXPECT_FALSE(Where(canvas_, tick, IsGreen).isEmpty());
+}
+
 TEST_F(StateChartDrawingTest, FramedChartHasBorderTitleRuleAndClearCorners)
 {
     AddStages(2);
@@ -403,4 +419,8 @@ TEST_F(StateChartDrawingTest, FiveStageOrderDrawsInBothLooks)
     EXPECT_GE(QImage(compact).height(), 5 * 34 + 32);
     EXPECT_EQ(compactCanvas.pixel(Stage(2).BoxRect.left() + 3, Stage(2).BoxRect.center().y()),
               0xFFF39DA5u);
+    // The e-mail marks belong to the screen only: the red cross of the unsent e-mail shows in
+    // the full look and not in the compact one.
+    EXPECT_FALSE(Where(canvas_, canvas_.rect(), IsRed).isEmpty());
+    EXPECT_TRUE(Where(compactCanvas, compactCanvas.rect(), IsRed).isEmpty());
 }
