@@ -17,6 +17,9 @@ constexpr int LineHeight = 20;
 constexpr int StageSpacing = 14;
 constexpr int OuterRadius = 7;
 constexpr int InnerRadius = 5;
+// A chart of width W draws boxes W - 66 wide in the full layout (W - 28 in the compact one);
+// a few pixels more keep a word off the rounded corners.
+constexpr int WordAllowance = 72;
 
 constexpr QRgb HoverBorderColor = 0xFFA13B45;
 constexpr QRgb HoverCompletedFill = 0xFFC0C0C0;
@@ -149,18 +152,21 @@ void WrapStageText(const QString& Text, QStringList& Lines, int Width)
         Lines.append(Text);
         return;
     }
+    // Charts wrap at their own width, but their boxes are narrower by the margins and the
+    // icon column: a word must fit the box, or it runs over the icons and off the picture.
+    const int room = Width - WordAllowance;
     for (const QString& word : Text.split(u' ')) {
         QString rest = word;
-        // A word too wide for the box goes on in the next line after a hyphen; every piece
-        // holds at least one character, so even no room at all ends.
+        // A word too wide goes on in the next line after a hyphen; every piece holds at least
+        // one character, so even no room at all ends.
         while (true) {
-            if (rest.size() <= 1 || metrics.horizontalAdvance(rest) <= Width) {
+            if (rest.size() <= 1 || metrics.horizontalAdvance(rest) <= room) {
                 Lines.append(rest);
                 break;
             }
             qsizetype count = 1;
             while (count + 1 < rest.size() &&
-                   metrics.horizontalAdvance(rest.left(count + 1) + u'-') <= Width)
+                   metrics.horizontalAdvance(rest.left(count + 1) + u'-') <= room)
                 ++count;
             Lines.append(rest.left(count) + u'-');
             rest = rest.mid(count);

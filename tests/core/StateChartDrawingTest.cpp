@@ -179,10 +179,11 @@ TEST_F(StateChartDrawingTest, NamesWrapAtBlanksAndLongWordsBreakWithHyphens)
         QStringList Expected; // empty: checked by the rules below instead
     } cases[] = {
         {"narrow name stays whole", "Allocate Stock", 400, {"Allocate Stock"}},
-        {"wide name splits at its blank", "Allocate Stock", 125, {"Allocate", "Stock"}},
-        {"two blanks give an empty line", "Pack  Goods", 125, {"Pack", "", "Goods"}},
+        {"wide name splits at its blank", "Allocate Stock", 200, {"Allocate", "Stock"}},
+        {"two blanks give an empty line", "Pack  Goods", 200, {"Pack", "", "Goods"}},
         {"empty name", "", 125, {}},
-        {"word wider than the box", "Supercalifragilistic", 60, {}},
+        {"word wider than a box", "Supercalifragilisticexpialidocious", 200, {}},
+        {"word in a chart too narrow for boxes", "Supercalifragilistic", 60, {}},
         {"no room at all", "Dispatch", 0, {}},
         {"negative room", "Dispatch", -50, {}},
     };
@@ -201,12 +202,38 @@ TEST_F(StateChartDrawingTest, NamesWrapAtBlanksAndLongWordsBreakWithHyphens)
             const bool last = i + 1 == lines.size();
             EXPECT_EQ(lines[i].endsWith(u'-'), !last) << lines[i].toStdString();
             EXPECT_FALSE(lines[i].isEmpty());
-            if (c.Width > 0 && lines[i].size() > 1) {
-                EXPECT_LE(metrics.horizontalAdvance(lines[i]), c.Width) << lines[i].toStdString();
+            // What a box of a chart that wide holds, when it holds anything.
+            if (c.Width - 72 > 0 && lines[i].size() > 1) {
+                EXPECT_LE(metrics.horizontalAdvance(lines[i]), c.Width - 72)
+                    << lines[i].toStdString();
             }
             joined += last ? lines[i] : lines[i].chopped(1);
         }
         EXPECT_EQ(joined, c.Text);
+    }
+}
+
+TEST_F(StateChartDrawingTest, EveryLineFitsItsBoxInBothLooks)
+{
+    chart_.AddStage("Pneumonoultramicroscopicsilicovolcanoconiosis", false, true, false, false,
+                    true, "", 0, 0);
+    chart_.AddStage("Check the goods against the delivery note", false, false, false, false, false,
+                    "", 0, 0);
+    const QFontMetrics metrics(StateChartFont(10, true));
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        for (auto& stage : chart_.Stages)
+            stage->Lines.clear();
+        if (compact)
+            chart_.DrawChartCompact(300, 0);
+        else
+            chart_.DrawChart(300, 0);
+        for (const auto& stage : chart_.Stages) {
+            EXPECT_EQ(stage->BoxHeight, 20 * stage->Lines.size());
+            for (const QString& line : stage->Lines)
+                EXPECT_LT(metrics.horizontalAdvance(line), stage->BoxRect.width())
+                    << line.toStdString();
+        }
     }
 }
 
