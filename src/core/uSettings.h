@@ -258,6 +258,9 @@ struct TSettings {
     bool EnableOverdueOrderReminderAlerts = true;
     bool EnableActivityReminderDesktopAlerts = true;
 
+    // [Preferences]: the family the progress charts draw in where Tahoma is not installed.
+    QString FallbackFontFamily = "DejaVu Sans";
+
     // [Preferences]: start-up, sharing and one-time jobs.
     bool ShowTutorial = true;
     bool ShowTips = true;

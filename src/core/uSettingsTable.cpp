@@ -268,6 +268,9 @@ constexpr TSettingKey Table[] = {
     {"Preferences", "EnableActivityReminderDesktopAlerts", Boolean,
      &TSettings::EnableActivityReminderDesktopAlerts},
 
+    // [Preferences]: drawing.
+    {"Preferences", "FallbackFontFamily", String, &TSettings::FallbackFontFamily},
+
     // [Preferences]: start-up, sharing and one-time jobs.
     {"Preferences", "ShowTutorial", Boolean, &TSettings::ShowTutorial},
     {"Preferences", "ShowTips", Boolean, &TSettings::ShowTips},

@@ -188,9 +188,11 @@ bool TStateChartHost::DisableDefaultPrinterCheck() const
     return false;
 }
 
+// Nothing was offered, so nothing was declined: "not sent" would clear the mark of an
+// e-mail sent before.
 int TStateChartHost::SendStageEmail(TGraphicalState&, bool, const QString&)
 {
-    return mrNo;
+    return mrCancel;
 }
 
 QWidget* TStateChartHost::MessageOwner() const

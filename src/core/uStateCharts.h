@@ -24,7 +24,7 @@ public:
     // other value leaves the stage's e-mail marks as they are. The chart has been redrawn
     // with the clicked state before the call; the call must leave the chart's stages in
     // place (refreshing views is fine, reloading the chart is not). The default sends
-    // nothing and gives 7.
+    // nothing and gives 2, so no e-mail mark changes.
     virtual int SendStageEmail(TGraphicalState& Stage, bool IsFirstStage, const QString& StageText);
     // The owner of the chart's messages.
     virtual QWidget* MessageOwner() const;

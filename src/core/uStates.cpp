@@ -17,13 +17,17 @@ constexpr int LineHeight = 20;
 constexpr int StageSpacing = 14;
 constexpr int OuterRadius = 7;
 constexpr int InnerRadius = 5;
+// A chart of width W draws boxes W - 66 wide in the full layout (W - 28 in the compact one);
+// a few pixels more keep a word off the rounded corners.
+constexpr int WordAllowance = 72;
 
 constexpr QRgb HoverBorderColor = 0xFFA13B45;
 constexpr QRgb HoverCompletedFill = 0xFFC0C0C0;
 constexpr QRgb HoverTextColor = 0xFF060606;
 constexpr double HoverTickOpacity = 100.0 / 255.0;
 
-QString FallbackFamily = QStringLiteral("DejaVu Sans");
+const QString DefaultFallbackFamily = QStringLiteral("DejaVu Sans");
+QString FallbackFamily = DefaultFallbackFamily;
 
 QPolygonF Rectangle(int Left, int Top, int Right, int Bottom)
 {
@@ -106,7 +110,8 @@ QString StateChartFallbackFontFamily()
 
 void SetStateChartFallbackFontFamily(const QString& Family)
 {
-    FallbackFamily = Family;
+    const QString family = Family.trimmed();
+    FallbackFamily = family.isEmpty() ? DefaultFallbackFamily : family;
 }
 
 QFont StateChartFont(int PointSize, bool Bold)
@@ -147,18 +152,21 @@ void WrapStageText(const QString& Text, QStringList& Lines, int Width)
         Lines.append(Text);
         return;
     }
+    // Charts wrap at their own width, but their boxes are narrower by the margins and the
+    // icon column: a word must fit the box, or it runs over the icons and off the picture.
+    const int room = Width - WordAllowance;
     for (const QString& word : Text.split(u' ')) {
         QString rest = word;
-        // A word too wide for the box goes on in the next line after a hyphen; every piece
-        // holds at least one character, so even no room at all ends.
+        // A word too wide goes on in the next line after a hyphen; every piece holds at least
+        // one character, so even no room at all ends.
         while (true) {
-            if (rest.size() <= 1 || metrics.horizontalAdvance(rest) <= Width) {
+            if (rest.size() <= 1 || metrics.horizontalAdvance(rest) <= room) {
                 Lines.append(rest);
                 break;
             }
             qsizetype count = 1;
             while (count + 1 < rest.size() &&
-                   metrics.horizontalAdvance(rest.left(count + 1) + u'-') <= Width)
+                   metrics.horizontalAdvance(rest.left(count + 1) + u'-') <= room)
                 ++count;
             Lines.append(rest.left(count) + u'-');
             rest = rest.mid(count);
@@ -294,16 +302,20 @@ void TGraphicalState::DrawHover(const QRect& Rect, bool Box, bool Icon)
             WrapStageText(Text, Lines, Rect.width());
         if (paint) {
             QPainter painter(canvas);
+            const QRect tick(left + 2 * half - 18, top + BoxHeight / 2 - 7, StagePicture(2).width(),
+                             StagePicture(2).height());
             Erase(painter, Corners(left - 3, top - 3, right + 3, bottom + 3),
                   Chart->BackgroundColor);
+            // The tick reaches past the border: the faint one must not lie over the full one.
+            if (Completed)
+                Erase(painter, tick, Chart->BackgroundColor);
             FillRounded(painter, left - 3, top - 3, right + 3, bottom + 3, OuterRadius,
                         HoverBorderColor);
             FillRounded(painter, left, top, right, bottom, InnerRadius,
                         Completed ? HoverCompletedFill : FillColor());
             DrawLines(painter, Lines, left + half, top, BoxHeight, HoverTextColor);
             if (Completed)
-                DrawPicture(painter, 2, left + 2 * half - 18, top + BoxHeight / 2 - 7,
-                            HoverTickOpacity);
+                DrawPicture(painter, 2, tick.left(), tick.top(), HoverTickOpacity);
         }
     }
     if (Icon && EmailPrompt) {

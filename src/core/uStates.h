@@ -12,7 +12,7 @@ class QImage;
 class TGraphicalStateChart;
 
 // The family drawn when a font the chart names (Tahoma) is not installed, as on most Linux
-// desktops. "DejaVu Sans" until set.
+// desktops: the setting FallbackFontFamily, "DejaVu Sans" until set or when set empty.
 QString StateChartFallbackFontFamily();
 void SetStateChartFallbackFontFamily(const QString& Family);
 // Tahoma, else the fallback family, at the pixel size the point size has on a 96-dpi canvas:
@@ -24,9 +24,10 @@ QFont StateChartFont(int PointSize, bool Bold);
 // any other index.
 const QImage& StagePicture(int Index);
 
-// Breaks a stage name into the lines of a box of Width pixels (in the stage font): a name
+// Breaks a stage name into lines for a chart of Width pixels (in the stage font): a name
 // narrower than Width - 120 stays one line; otherwise every blank starts a new line, and a
-// word wider than Width is broken into pieces ending in "-". An empty name gives no lines.
+// word wider than Width - 72 (what a box of such a chart holds) is broken into pieces ending
+// in "-". An empty name gives no lines.
 void WrapStageText(const QString& Text, QStringList& Lines, int Width);
 
 // One stage of a progress chart: its name, e-mail text and state, and where it was drawn.

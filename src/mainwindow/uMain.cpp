@@ -310,6 +310,7 @@ bool TfrmMainQML::ReadOdbcDatabasePath(QString& Path) const
 void TfrmMainQML::LoadSettings()
 {
     ::LoadSettings(*this);
+    SetStateChartFallbackFontFamily(FallbackFontFamily);
     ApplySettingsToMenus();
 }
 

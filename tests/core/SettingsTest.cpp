@@ -144,7 +144,7 @@ TEST(SettingsTableTest, EveryKeyOnceAndItsFormSuitsItsTarget)
             key.Target);
         EXPECT_TRUE(fits) << name.toStdString();
     }
-    EXPECT_EQ(keys.size(), 230);
+    EXPECT_EQ(keys.size(), 231); // the inherited keys and FallbackFontFamily
 }
 
 TEST_F(SettingsTest, MissingFileGivesEveryDefault)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QRect>
@@ -178,10 +179,11 @@ TEST_F(StateChartDrawingTest, NamesWrapAtBlanksAndLongWordsBreakWithHyphens)
         QStringList Expected; // empty: checked by the rules below instead
     } cases[] = {
         {"narrow name stays whole", "Allocate Stock", 400, {"Allocate Stock"}},
-        {"wide name splits at its blank", "Allocate Stock", 125, {"Allocate", "Stock"}},
-        {"two blanks give an empty line", "Pack  Goods", 125, {"Pack", "", "Goods"}},
+        {"wide name splits at its blank", "Allocate Stock", 200, {"Allocate", "Stock"}},
+        {"two blanks give an empty line", "Pack  Goods", 200, {"Pack", "", "Goods"}},
         {"empty name", "", 125, {}},
-        {"word wider than the box", "Supercalifragilistic", 60, {}},
+        {"word wider than a box", "Supercalifragilisticexpialidocious", 200, {}},
+        {"word in a chart too narrow for boxes", "Supercalifragilistic", 60, {}},
         {"no room at all", "Dispatch", 0, {}},
         {"negative room", "Dispatch", -50, {}},
     };
@@ -200,12 +202,38 @@ TEST_F(StateChartDrawingTest, NamesWrapAtBlanksAndLongWordsBreakWithHyphens)
             const bool last = i + 1 == lines.size();
             EXPECT_EQ(lines[i].endsWith(u'-'), !last) << lines[i].toStdString();
             EXPECT_FALSE(lines[i].isEmpty());
-            if (c.Width > 0 && lines[i].size() > 1) {
-                EXPECT_LE(metrics.horizontalAdvance(lines[i]), c.Width) << lines[i].toStdString();
+            // What a box of a chart that wide holds, when it holds anything.
+            if (c.Width - 72 > 0 && lines[i].size() > 1) {
+                EXPECT_LE(metrics.horizontalAdvance(lines[i]), c.Width - 72)
+                    << lines[i].toStdString();
             }
             joined += last ? lines[i] : lines[i].chopped(1);
         }
         EXPECT_EQ(joined, c.Text);
+    }
+}
+
+TEST_F(StateChartDrawingTest, EveryLineFitsItsBoxInBothLooks)
+{
+    chart_.AddStage("Pneumonoultramicroscopicsilicovolcanoconiosis", false, true, false, false,
+                    true, "", 0, 0);
+    chart_.AddStage("Check the goods against the delivery note", false, false, false, false, false,
+                    "", 0, 0);
+    const QFontMetrics metrics(StateChartFont(10, true));
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        for (auto& stage : chart_.Stages)
+            stage->Lines.clear();
+        if (compact)
+            chart_.DrawChartCompact(300, 0);
+        else
+            chart_.DrawChart(300, 0);
+        for (const auto& stage : chart_.Stages) {
+            EXPECT_EQ(stage->BoxHeight, 20 * stage->Lines.size());
+            for (const QString& line : stage->Lines)
+                EXPECT_LT(metrics.horizontalAdvance(line), stage->BoxRect.width())
+                    << line.toStdString();
+        }
     }
 }
 
@@ -317,6 +345,22 @@ TEST_F(StateChartDrawingTest, HoverLookFollowsThePointer)
     EXPECT_TRUE(Where(canvas_, Stage(2).EmailIconRect, IsPink).isEmpty());
 }
 
+TEST_F(StateChartDrawingTest, HoveredCompletedStageShowsOnlyAFaintTick)
+{
+    chart_.AddStage("Packed", true, false, false, false, false, "", 0, 0);
+    chart_.DrawChart(300, 0);
+    const QRect box = Stage(0).BoxRect;
+    const QRect tick(box.right() - 17, box.top() + box.height() / 2 - 7, 28, 23);
+    ASSERT_FALSE(Where(canvas_, tick, IsGreen).isEmpty());
+
+    chart_.HoverStage(box.center().x(), box.center().y());
+    EXPECT_TRUE(Where(canvas_, tick, IsGreen).isEmpty()) << "no part of the full tick is left";
+    EXPECT_EQ(BodyPixel(0), 0xFFC0C0C0);
+
+    chart_.HoverStage(2, 2);
+    EXPECT_FALSE(Where(canvas_, tick, IsGreen).isEmpty());
+}
+
 TEST_F(StateChartDrawingTest, FramedChartHasBorderTitleRuleAndClearCorners)
 {
     AddStages(2);
@@ -343,6 +387,22 @@ TEST_F(StateChartDrawingTest, ChartsTooNarrowForBoxesDrawWithoutHits)
         EXPECT_EQ(chart_.HitTestStage(13, 12), 0);
         EXPECT_TRUE(Stage(0).BoxRect.isEmpty());
     }
+}
+
+TEST_F(StateChartDrawingTest, MissingTahomaDrawsInTheFallbackFamily)
+{
+    if (QFontDatabase::hasFamily("Tahoma"))
+        GTEST_SKIP() << "Tahoma is installed";
+    SetStateChartFallbackFontFamily("DejaVu Serif");
+    const QFont serif = StateChartFont(10, true);
+    SetStateChartFallbackFontFamily(" ");
+    const QFont fallback = StateChartFont(8, false);
+
+    EXPECT_EQ(serif.family(), "DejaVu Serif");
+    EXPECT_TRUE(serif.bold());
+    EXPECT_EQ(serif.pixelSize(), 13) << "10 points on a 96-dpi canvas";
+    EXPECT_EQ(fallback.family(), "DejaVu Sans") << "a blank name keeps the default";
+    EXPECT_EQ(fallback.pixelSize(), 11);
 }
 
 TEST_F(StateChartDrawingTest, StagePicturesAreBuiltIn)
@@ -386,4 +446,8 @@ TEST_F(StateChartDrawingTest, FiveStageOrderDrawsInBothLooks)
     EXPECT_GE(QImage(compact).height(), 5 * 34 + 32);
     EXPECT_EQ(compactCanvas.pixel(Stage(2).BoxRect.left() + 3, Stage(2).BoxRect.center().y()),
               0xFFF39DA5u);
+    // The e-mail marks belong to the screen only: the red cross of the unsent e-mail shows in
+    // the full look and not in the compact one.
+    EXPECT_FALSE(Where(canvas_, canvas_.rect(), IsRed).isEmpty());
+    EXPECT_TRUE(Where(compactCanvas, compactCanvas.rect(), IsRed).isEmpty());
 }

@@ -286,6 +286,23 @@ TEST_F(StateChartTest, SentEmailIsNotOfferedAgainAfterReopening)
     ExpectSameStatus(*chart, *Reload(id));
 }
 
+// Until e-mail sending is installed nothing is offered, so no earlier e-mail mark is lost.
+TEST_F(StateChartTest, WithoutAnEmailWindowTheEmailMarksStayAsStored)
+{
+    SetStateChartHost(nullptr);
+    const int id = InsertStates(
+        {{"Acknowledge", false, 0, true, true, OldDate}, {"Dispatch", false, 0, true}});
+    auto chart = LoadChart(id);
+
+    EXPECT_EQ(Click(*chart, Icon(*chart, 0)), TStageClickResult::Saved);
+    EXPECT_EQ(Click(*chart, Box(*chart, 1)), TStageClickResult::Saved);
+
+    EXPECT_EQ(Marks(*chart, &TGraphicalState::Completed), "xx");
+    EXPECT_EQ(Marks(*chart, &TGraphicalState::Emailed), "x.");
+    EXPECT_DOUBLE_EQ(chart->Stages[0]->EmailedDate, OldDate);
+    ExpectSameStatus(*chart, *Reload(id));
+}
+
 TEST_F(StateChartTest, ClickBesideTheBoxesChangesNothing)
 {
     const int id = InsertStates(FiveStages("....."));

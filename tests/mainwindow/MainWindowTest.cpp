@@ -4,6 +4,7 @@
 #include "core/uOrders.h"
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
+#include "core/uStates.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "DateTimeUtils.h"
@@ -399,6 +400,19 @@ TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)
     EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + invoice + "2.pdf"));
     // A copy already archived under that name is not overwritten.
     EXPECT_EQ(ReadFile(PdfFolder + "Archive/" + invoice + "1.pdf"), "kept");
+}
+
+TEST_F(MainWindowTest, ChartsDrawInTheFallbackFamilyTheSettingsName)
+{
+    WriteReturningUserSettings();
+    SetSetting("Preferences", "FallbackFontFamily", "DejaVu Serif");
+    {
+        const TfrmMainQML window;
+        EXPECT_EQ(StateChartFallbackFontFamily(), "DejaVu Serif");
+    }
+    SetSetting("Preferences", "FallbackFontFamily", "");
+    const TfrmMainQML window;
+    EXPECT_EQ(StateChartFallbackFontFamily(), "DejaVu Sans") << "an empty name keeps the default";
 }
 
 } // namespace
