@@ -19,6 +19,14 @@ bool SharedFolderInUse(const TSettings& Settings)
            QDir(SharedNumbersFolder).exists();
 }
 
+// A file that exists yet holds neither next number (emptied by a full disk or another
+// program) would restart both series at 1, so it counts as unreadable, not as absent.
+bool HoldsNoSeries(const IniFile& Ini)
+{
+    return !Ini.valueExists(Section, "NextInternalOrderNo") &&
+           !Ini.valueExists(Section, "NextQuoteNo");
+}
+
 bool NextNumberUnreadable(const IniFile& Ini, const QString& Key)
 {
     if (!Ini.valueExists(Section, Key))
@@ -57,6 +65,11 @@ bool LoadOrderNumbering(TSettings& Settings, QWidget* Owner)
     if (ini.status() == IniFile::Status::Unreadable) {
         Settings.OrderNumberingUnreadable = true;
         ReportUnreadable(fileName, ini.errorString(), Owner);
+        return false;
+    }
+    if (ini.status() == IniFile::Status::Loaded && HoldsNoSeries(ini)) {
+        Settings.OrderNumberingUnreadable = true;
+        ReportUnreadable(fileName, TranslateText("It holds no next number."), Owner);
         return false;
     }
     if (NextNumberUnreadable(ini, "NextInternalOrderNo") ||

@@ -11,7 +11,7 @@ struct TSettings;
 QString OrderNumberingFileName(const TSettings& Settings);
 
 // Reads the number series into Settings. A missing file gives the defaults. A file that
-// exists but cannot be read (or holds a next number that is not a number) is reported,
+// exists but cannot be read (or holds no next number, or one that is not a number) is reported,
 // leaves the members as they were and sets OrderNumberingUnreadable; false then.
 bool LoadOrderNumbering(TSettings& Settings, QWidget* Owner = nullptr);
 

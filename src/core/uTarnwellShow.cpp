@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -135,9 +136,11 @@ int ShowModalAndFreeForm(QDialog*& Form)
         ReportFormError("An error occurred while displaying the Form.");
         return 0;
     }
-    const int result = ShowModalForm(Form);
-    delete Form;
+    // Closing its owner while it is shown frees the form too.
+    const QPointer<QDialog> form(Form);
     Form = nullptr;
+    const int result = ShowModalForm(form);
+    delete form.data();
     return result;
 }
 

@@ -119,21 +119,30 @@ TEST_F(OrderNumberingTest, ExistingSharedFileIsKeptOrOverwrittenAsTheUserAnswers
 
 TEST_F(OrderNumberingTest, UnreadableFileProposesNothingAndIsNeverWrittenBack)
 {
-    // A next number that is not a number would otherwise restart a shared series at 1.
-    const QByteArray damaged = "[Order Settings]\nNextInternalOrderNo=4x1\n";
-    WriteFile(DataFile(), damaged);
-    settings_.NextInternalOrderNo = 77;
-    answerer_.Answer(mrOK);
-    EXPECT_FALSE(LoadOrderNumbering(settings_));
-    EXPECT_TRUE(settings_.OrderNumberingUnreadable);
-    EXPECT_EQ(settings_.NextInternalOrderNo, 77);
+    // Taken for absent, any of these would restart a shared series at 1.
+    const QByteArray damaged[] = {
+        "[Order Settings]\nNextInternalOrderNo=4x1\n",
+        "",
+        "[Order Settings]\nInternalOrderPrefix=W-\n",
+    };
+    for (const QByteArray& contents : damaged) {
+        WriteFile(DataFile(), contents);
+        const qsizetype shownBefore = answerer_.Shown().size();
+        settings_.NextInternalOrderNo = 77;
+        answerer_.Answer(mrOK);
+        EXPECT_FALSE(LoadOrderNumbering(settings_)) << contents.constData();
+        EXPECT_TRUE(settings_.OrderNumberingUnreadable);
+        EXPECT_EQ(settings_.NextInternalOrderNo, 77);
 
-    answerer_.Answer(mrOK);
-    EXPECT_FALSE(SaveOrderNumbering(settings_, false));
-    EXPECT_EQ(ReadFile(DataFile()), damaged);
-    ASSERT_EQ(answerer_.Shown().size(), 2);
-    EXPECT_TRUE(answerer_.Shown().at(0).startsWith(
-        "Quillmark was unable to read the Customer Order INI File at " + DataFile()));
+        answerer_.Answer(mrOK);
+        EXPECT_FALSE(SaveOrderNumbering(settings_, false));
+        EXPECT_EQ(ReadFile(DataFile()), contents);
+        ASSERT_EQ(answerer_.Shown().size(), shownBefore + 2);
+        EXPECT_TRUE(answerer_.Shown()
+                        .at(shownBefore)
+                        .startsWith("Quillmark was unable to read the Customer Order INI File at " +
+                                    DataFile()));
+    }
 }
 
 TEST_F(OrderNumberingTest, FileThatCannotBeOpenedIsReported)

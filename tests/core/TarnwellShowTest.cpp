@@ -84,6 +84,17 @@ TEST_F(TarnwellShowTest, ModalFormOpenCountsNesting)
     EXPECT_EQ(outer, nullptr);
 }
 
+TEST_F(TarnwellShowTest, AFormFreedWithItsOwnerWhileShownIsNotFreedAgain)
+{
+    auto* owner = new QWidget;
+    auto* form = new TfrmPlain(owner);
+    QTimer::singleShot(0, owner, [owner] { delete owner; });
+    answerer_.LetRun();
+    ShowModalAndFree(form);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_FALSE(ModalFormOpen());
+}
+
 TEST_F(TarnwellShowTest, AMessageWindowCountsAsModal)
 {
     // A timer that reloads the orders must not run under an open message.

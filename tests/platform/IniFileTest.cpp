@@ -297,6 +297,19 @@ TEST_F(IniFileTest, AnAbsentFileIsEmptyAndSavingCreatesIt)
     EXPECT_EQ(QDir(TempPath(".")).entryList(QDir::Files), QStringList({"test.ini"}));
 }
 
+TEST_F(IniFileTest, ASaveReplacesTheOldFileWholeNeverRewritingItInPlace)
+{
+    // A reader that opened the file before the save still sees the whole old file: the new
+    // one was written aside and renamed over it, so a crash midway leaves either file whole.
+    IniFile ini = Load("[S]\r\nk=old value\r\n");
+    QFile reader(Path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    ini.writeString("S", "k", "new");
+    EXPECT_EQ(Saved(ini), "[S]\r\nk=new\r\n");
+    EXPECT_EQ(reader.readAll(), "[S]\r\nk=old value\r\n");
+    EXPECT_EQ(QDir(TempPath(".")).entryList(QDir::Files), QStringList({"test.ini"}));
+}
+
 TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverOverwritten)
 {
     // A folder in place of the file: unreadable even for root, which the tests run as.
