@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
 
 TEST_F(MainWindowTest, LocatesTheDatabase)
 {
-    enum class Path { Empty, Missing };
+    enum class Path { Empty, Missing, Valid };
     struct Case {
         const char* Name;
         Path Location;
@@ -147,6 +147,7 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
     };
     const Case cases[] = {
         {"empty path, default present", Path::Empty, true, 0, true},
+        {"valid path", Path::Valid, true, 0, true},
         {"missing path, Yes", Path::Missing, true, mrYes, true},
         {"missing path, No", Path::Missing, true, mrNo, false},
         {"missing path, closed", Path::Missing, true, 2, false},
@@ -160,7 +161,9 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
             ASSERT_TRUE(QFile::rename(DatabasePath(), DatabasePath() + ".away"));
         }
         TfrmMainQML& window = CreateAndShow();
-        DatabaseLocation = c.Location == Path::Empty ? QString() : TempPath("gone/x.mdb");
+        DatabaseLocation = c.Location == Path::Empty   ? QString()
+                           : c.Location == Path::Valid ? DatabasePath()
+                                                       : TempPath("gone/x.mdb");
         const qsizetype before = answerer_.Shown().size();
         if (c.Answer != 0)
             answerer_.Answer(c.Answer);
@@ -196,9 +199,9 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
         int Messages; // shown before the start stops; 0: it goes on
     };
     const Case cases[] = {
-        {"3.1.0", 0},  {"9.9.9", 1}, // incompatible
-        {"3.1.0 ", 1}, {"2.1.0", 2}, // its upgrade (not available), then incompatible
-        {"2.1.1", 2},
+        {"3.1.0", 0},  {"9.9.9", 1},   // incompatible
+        {"3.1.0 ", 1}, {"2.1.0", 2},   // its upgrade (not available), then incompatible
+        {"2.1.1", 2},  {"Unknown", 2}, // no version row: the check's message, then incompatible
     };
     WriteReturningUserSettings();
     for (const Case& c : cases) {
@@ -206,7 +209,10 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
         if (!dmOrders->Connected()) {
             ASSERT_TRUE(dmOrders->Connect(DatabasePath()));
         }
-        SetDatabaseVersion(c.Version);
+        if (c.Version == "Unknown")
+            Exec("DELETE FROM \"Version\"");
+        else
+            SetDatabaseVersion(c.Version);
         TfrmMainQML& window = CreateAndShow();
         const qsizetype before = answerer_.Shown().size();
         for (int n = 0; n < c.Messages; ++n)
@@ -260,30 +266,39 @@ TEST_F(MainWindowTest, SeedingJobsRunOnceAndAFailureDoesNotStopTheStart)
         EXPECT_EQ(RowCount(tables[i]), seeded[i]) << tables[i].toStdString();
 }
 
-TEST_F(MainWindowTest, SharedLockOfAnotherUserSkipsTheBackupsSilently)
+TEST_F(MainWindowTest, StartupBackupsNeverKeepTheLockNorStopTheStart)
 {
-    for (const bool otherHoldsLock : {true, false}) {
-        SCOPED_TRACE(otherHoldsLock ? "held by another" : "free");
+    enum Case { LockFree, LockHeldByAnother, BackupFails };
+    for (const Case c : {LockFree, LockHeldByAnother, BackupFails}) {
+        const char* const names[] = {"lock free", "held by another", "backup fails"};
+        SCOPED_TRACE(names[c]);
         WriteReturningUserSettings();
         SetSetting("Preferences", "SharedDatabase", "1");
         const QString lock = LockFileName(DatabasePath());
-        if (otherHoldsLock) {
+        const QString backups = DataFolder + "BackupDatabases";
+        if (c == LockHeldByAnother) {
             ASSERT_EQ(WriteDatabaseLock(lock, "Colleague", 42, "Editing", TempPath("other.ini")),
                       0);
         }
+        if (c == BackupFails) {
+            WriteFile(backups, "a file where the backup folder would go");
+            answerer_.Answer(mrOK);
+        }
         TfrmMainQML& window = CreateAndShow();
+        const qsizetype before = answerer_.Shown().size();
 
         // No holder window is shown (the answerer would fail on it) and the start goes on.
         EXPECT_TRUE(window.tmrLoadOrdersTimer());
+        EXPECT_EQ(answerer_.Shown().size() - before, c == BackupFails ? 1 : 0);
         EXPECT_TRUE(CommandsEnabled());
         EXPECT_EQ(window.LockDepth(), 0);
-        const QDir backups(DataFolder + "BackupDatabases");
-        EXPECT_EQ(backups.entryList({"*.mdb"}, QDir::Files).size(), otherHoldsLock ? 0 : 1);
+        EXPECT_EQ(QDir(backups).entryList({"*.mdb"}, QDir::Files).size(), c == LockFree ? 1 : 0);
         // Our own lock is gone again; the colleague's stays.
-        EXPECT_EQ(QFileInfo::exists(lock), otherHoldsLock);
+        EXPECT_EQ(QFileInfo::exists(lock), c == LockHeldByAnother);
         window_.reset();
         QFile::remove(lock);
-        QDir(DataFolder + "BackupDatabases").removeRecursively();
+        QFile::remove(backups);
+        QDir(backups).removeRecursively();
     }
 }
 
