@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -133,6 +134,15 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
     const IniFile closed(SettingsPath());
     EXPECT_FALSE(closed.readBool("Preferences", "ArchivePDFsOnStartup", true));
     EXPECT_TRUE(closed.sectionExists("Position"));
+}
+
+TEST_F(MainWindowTest, TheOrderTabsAreSeenWhenTheWindowIsShown)
+{
+    WriteReturningUserSettings();
+    TfrmMainQML window;
+    window.show();
+    EXPECT_EQ(window.OrderTreeTabs->count(), 3);
+    EXPECT_GE(window.OrderTreeTabs->height(), window.OrderTreeTabs->minimumSizeHint().height());
 }
 
 TEST_F(MainWindowTest, LocatesTheDatabase)
