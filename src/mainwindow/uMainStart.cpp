@@ -37,6 +37,8 @@ QString StartupError(const char* FirstText)
 bool TfrmMainQML::tmrLoadOrdersTimer()
 {
     tmrLoadOrders->stop();
+    // Searching needs the database: the controls stay off when the start stops.
+    DisableSearchControls();
 
     if (!LocateDatabase())
         return false;
@@ -83,6 +85,7 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     if (ActOrderPending)
         tmrNewOrderFromACT->start();
     EnableUpdateCheck();
+    EnableSearchControls();
     if (OverdueRemindersPending) {
         OverdueRemindersPending = false;
         ShowOverdueReminders();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
@@ -183,6 +184,9 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
         EXPECT_EQ(window.tmrLoadOrdersTimer(), c.Started);
 
         EXPECT_EQ(CommandsEnabled(), c.Started);
+        // Searching needs the database as well.
+        EXPECT_EQ(window.txtOrderTreeFindFast->isEnabled(), c.Started);
+        EXPECT_EQ(window.tbsSearch->menuAction()->isEnabled(), c.Started);
         EXPECT_EQ(answerer_.Shown().size() - before, (c.Answer != 0) + !c.Started);
         if (c.Started) {
             EXPECT_EQ(QFileInfo(DatabaseLocation).canonicalFilePath(),
@@ -231,6 +235,7 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
         EXPECT_EQ(window.tmrLoadOrdersTimer(), c.Messages == 0);
 
         EXPECT_EQ(CommandsEnabled(), c.Messages == 0);
+        EXPECT_EQ(window.txtOrderTreeFindFast->isEnabled(), c.Messages == 0);
         EXPECT_EQ(answerer_.Shown().size() - before, c.Messages);
         if (c.Messages > 0) {
             EXPECT_TRUE(answerer_.Shown().last().contains(c.Version + " instead of 3.1.0"))
