@@ -398,6 +398,41 @@ TEST_F(MainWindowTest, NumberAndDateFormatsFollowTheSettings)
     }
 }
 
+// The archive keeps the newest copy of each loaded order's documents, so the start runs it
+// only once the orders are loaded, and only once.
+TEST_F(MainWindowTest, TheStartArchivesTheOldPdfCopiesOfTheLoadedOrdersOnce)
+{
+    WriteReturningUserSettings();
+    SetSetting("Preferences", "ArchivePDFsOnStartup", "1");
+    const int customer = InsertRow("Customers", {{"FullName", "Ann"}, {"CompanyName", "Acme"}});
+    InsertRow(
+        "Quillmark",
+        {{"CustomerID", customer}, {"InternalOrderNo", "W-1"}, {"OrderCreationDate", 46096.0}});
+    TfrmMainQML& window = CreateAndShow();
+    TOrder order;
+    order.InternalOrderNo = "W-1";
+    order.CompanyName = "Acme";
+    order.OrderCreationDate = 46096;
+    const QString invoice =
+        OrderPdfBaseName(order, false, window.CustomerOrderReportTitle3, window.FileDateFormat);
+    WriteFile(PdfFolder + invoice + "1.pdf", "%PDF");
+    WriteFile(PdfFolder + invoice + "2.pdf", "%PDF");
+
+    answerer_.Answer(mrOK); // the notice that old copies are archived
+    EXPECT_TRUE(window.tmrLoadOrdersTimer());
+    ASSERT_EQ(window.Orders.size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + invoice + "1.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice + "2.pdf"));
+    EXPECT_FALSE(IniFile(SettingsPath()).readBool("Preferences", "ArchivePDFsOnStartup", true));
+
+    // Not again at the next start.
+    WriteFile(PdfFolder + invoice + "3.pdf", "%PDF");
+    window_.reset();
+    EXPECT_TRUE(CreateAndShow().tmrLoadOrdersTimer());
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice + "2.pdf"));
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+}
+
 TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)
 {
     WriteReturningUserSettings();
