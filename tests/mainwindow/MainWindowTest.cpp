@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,15 +154,18 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
         const char* Name;
         Path Location;
         bool DefaultExists;
-        int Answer; // to the question offering the default database; 0: not asked
+        // To the question offering the default database; 0: not asked, Closed: its window
+        // is closed without a choice.
+        int Answer;
         bool Started;
     };
+    constexpr int Closed = -1;
     const Case cases[] = {
         {"empty path, default present", Path::Empty, true, 0, true},
         {"valid path", Path::Valid, true, 0, true},
         {"missing path, Yes", Path::Missing, true, mrYes, true},
         {"missing path, No", Path::Missing, true, mrNo, false},
-        {"missing path, closed", Path::Missing, true, 2, false},
+        {"missing path, closed", Path::Missing, true, Closed, false},
         {"empty path, no database, Yes", Path::Empty, false, mrYes, false},
     };
     WriteReturningUserSettings();
@@ -176,8 +180,20 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
                            : c.Location == Path::Valid ? DatabasePath()
                                                        : TempPath("gone/x.mdb");
         const qsizetype before = answerer_.Shown().size();
-        if (c.Answer != 0)
+        QTimer closer;
+        if (c.Answer == Closed) {
+            // The real window, closed from its title bar once it is up.
+            answerer_.LetRun();
+            QObject::connect(&closer, &QTimer::timeout, [&closer] {
+                if (QWidget* question = QApplication::activeModalWidget()) {
+                    closer.stop();
+                    question->close();
+                }
+            });
+            closer.start(10);
+        } else if (c.Answer != 0) {
             answerer_.Answer(c.Answer);
+        }
         if (!c.Started)
             answerer_.Answer(mrOK); // the database-missing error
 
