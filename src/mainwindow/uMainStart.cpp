@@ -57,10 +57,12 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
         accepted = CheckAndUpgradeDatabase();
     } catch (const std::exception&) {
         ShowDatabaseLinkError();
+    }
+    if (!accepted) {
+        // No orders will come: an empty list, not a loading notice that never ends.
+        ShowLoading(false);
         return false;
     }
-    if (!accepted)
-        return false;
 
     if (!dmOrders->Connected() && !dmOrders->Connect(DatabaseLocation)) {
         ShowDatabaseMissing();

@@ -252,6 +252,8 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
 
         EXPECT_EQ(CommandsEnabled(), c.Messages == 0);
         EXPECT_EQ(window.txtOrderTreeFindFast->isEnabled(), c.Messages == 0);
+        EXPECT_TRUE(window.panDatabaseLoading->isHidden());
+        EXPECT_FALSE(window.treePurchaseOrders->isHidden());
         EXPECT_EQ(answerer_.Shown().size() - before, c.Messages);
         if (c.Messages > 0) {
             EXPECT_TRUE(answerer_.Shown().last().contains(c.Version + " instead of 3.1.0"))
