@@ -2,6 +2,7 @@
 #include "core/uOrders.h"
 #include "core/uStartup.h"
 #include "maintenance/uExceptionHandler.h"
+#include "maintenance/uSplash.h"
 #include "mainwindow/uMain.h"
 #include "SingleInstance.h"
 #include "UserFolders.h"
@@ -25,6 +26,10 @@ int main(int argc, char* argv[])
         return 1;
     PrepareFirstStart(UserFolders::ProgramFolder());
 
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->show();
+    splash->repaint();
+
     // The main window comes first, so nothing in its making may use the data module; it
     // also goes first, as closing it may still need the database.
     std::unique_ptr<TfrmMainQML> mainWindow;
@@ -36,6 +41,7 @@ int main(int argc, char* argv[])
         ShowProblemReport(QString::fromUtf8(error.what()));
         return 1;
     }
+    splash.reset();
     dmOrders = dataModule.get();
     QObject::connect(
         &instance, &SingleInstance::MessageReceived, mainWindow.get(),

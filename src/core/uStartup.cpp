@@ -236,6 +236,8 @@ bool StartAsSingleInstance(const QString& FirstParameter, SingleInstance& Instan
         SingleInstance::Send(Instance.ServerName(), FirstParameter); // the reply means nothing here
         return false;
     case TStartAction::ReportOtherInstance:
+        // The running window comes forward, so the user sees which one is meant.
+        SingleInstance::Send(Instance.ServerName(), "showtarnwell");
         ShowMessageBox(TranslateText("There is another instance of PROGRAM_NAME already "
                                      "running.\r\n\r\nThis instance will now exit."));
         return false;

@@ -8,7 +8,8 @@ class SingleInstance;
 enum class TStartAction {
     Run,                 // none runs, or the first parameter is "IGNORE" in any letter case
     HandOver,            // exactly "actorder" or "showtarnwell": given to the running one
-    ReportOtherInstance, // anything else: the user is told another instance runs
+    ReportOtherInstance, // anything else: the running one comes forward and the user is
+                         // told that it runs
 };
 
 TStartAction ChooseStartAction(const QString& FirstParameter, bool OtherInstanceRunning);

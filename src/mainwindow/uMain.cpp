@@ -145,6 +145,9 @@ void TfrmMainQML::CreateControls()
     BackgroundChart->Canvas = MiddleBottomImage_.get();
     BackgroundChart->Framed = true;
     CreateOrderTree();
+    // The tab bar joined the layout before it had tabs; unless told, the layout keeps the
+    // height of an empty bar, zero, and the tabs are never seen.
+    OrderTreeTabs->updateGeometry();
 
     lblDatabaseConnection = new QLabel(this);
     lblDatabaseConnection->setObjectName("lblDatabaseConnection");

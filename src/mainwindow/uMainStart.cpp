@@ -37,6 +37,8 @@ QString StartupError(const char* FirstText)
 bool TfrmMainQML::tmrLoadOrdersTimer()
 {
     tmrLoadOrders->stop();
+    // Searching needs the database: the controls stay off when the start stops.
+    DisableSearchControls();
 
     if (!LocateDatabase())
         return false;
@@ -55,10 +57,12 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
         accepted = CheckAndUpgradeDatabase();
     } catch (const std::exception&) {
         ShowDatabaseLinkError();
+    }
+    if (!accepted) {
+        // No orders will come: an empty list, not a loading notice that never ends.
+        ShowLoading(false);
         return false;
     }
-    if (!accepted)
-        return false;
 
     if (!dmOrders->Connected() && !dmOrders->Connect(DatabaseLocation)) {
         ShowDatabaseMissing();
@@ -83,6 +87,7 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     if (ActOrderPending)
         tmrNewOrderFromACT->start();
     EnableUpdateCheck();
+    EnableSearchControls();
     if (OverdueRemindersPending) {
         OverdueRemindersPending = false;
         ShowOverdueReminders();

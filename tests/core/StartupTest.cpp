@@ -6,8 +6,15 @@
 #include "SingleInstance.h"
 #include "UserFolders.h"
 
+#include <cstring>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 const QString Database = "TarnwellQuillmark.mdb";
@@ -36,38 +43,94 @@ protected:
 
     QString Old;
 };
+
+// What an instance that crashed leaves behind: a socket file that nobody accepts on.
+void LeaveStaleSocket(const QString& Path)
+{
+    const QByteArray path = Path.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(descriptor);
+}
+
+// An event handler that fails, as a command with a fault would.
+class FailingReceiver : public QObject {
+public:
+    explicit FailingReceiver(bool Standard)
+        : Standard_(Standard)
+    {
+    }
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() != QEvent::User)
+            return QObject::event(Event);
+        if (Standard_)
+            throw std::runtime_error("disk full");
+        throw 42;
+    }
+
+private:
+    bool Standard_;
+};
 } // namespace
+
+TEST_F(StartupTest, AnErrorReachingTheEventLoopIsReportedAndTheProgramGoesOn)
+{
+    for (const bool standard : {true, false}) {
+        SCOPED_TRACE(standard ? "standard exception" : "other exception");
+        FailingReceiver receiver(standard);
+        QEvent event(QEvent::User);
+        answerer_.Answer(mrOK);
+        EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &event));
+        EXPECT_EQ(answerer_.Shown().back(),
+                  QString("Quillmark has encountered a problem:\r\n\r\n") +
+                      (standard ? "disk full" : "An unknown error occurred."));
+    }
+}
 
 TEST_F(StartupTest, SingleInstanceHandOverTable)
 {
     const QString told = "There is another instance of Quillmark already running.\r\n\r\n"
                          "This instance will now exit.";
+    enum Other { None, Running, Crashed }; // Crashed: its socket was left behind
     const struct {
         const char* parameter;
-        bool otherRunning;
+        Other other;
         bool runs;
         const char* handedOver;
     } cases[] = {
-        {"", true, false, nullptr},
-        {"actorder", true, false, "actorder"},
-        {"showtarnwell", true, false, "showtarnwell"},
-        {"ACTORDER", true, false, nullptr},
-        {"ShowTarnwell", true, false, nullptr},
-        {"neworder", true, false, nullptr},
-        {"IGNORE", true, true, nullptr},
-        {"ignore", true, true, nullptr},
-        {"IgNoRe", true, true, nullptr},
-        {"", false, true, nullptr},
-        {"actorder", false, true, nullptr},
-        {"Ignore", false, true, nullptr},
+        {"", Running, false, nullptr},
+        {"actorder", Running, false, "actorder"},
+        {"showtarnwell", Running, false, "showtarnwell"},
+        {"ACTORDER", Running, false, nullptr},
+        {"ShowTarnwell", Running, false, nullptr},
+        {"neworder", Running, false, nullptr},
+        {"IGNORE", Running, true, nullptr},
+        {"ignore", Running, true, nullptr},
+        {"IgNoRe", Running, true, nullptr},
+        {"", None, true, nullptr},
+        {"actorder", None, true, nullptr},
+        {"Ignore", None, true, nullptr},
+        {"", Crashed, true, nullptr},
+        {"showtarnwell", Crashed, true, nullptr},
     };
     int index = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.parameter) + (c.otherRunning ? " beside another" : " alone"));
+        const char* const others[] = {"nothing", "a running one", "a crashed one"};
+        SCOPED_TRACE(std::string(c.parameter) + " beside " + others[c.other]);
         const QString name = TempPath(QString("instance%1").arg(index++));
         SingleInstance running(name);
-        if (c.otherRunning) {
+        if (c.other == Running) {
             ASSERT_TRUE(running.Listen());
+        } else if (c.other == Crashed) {
+            LeaveStaleSocket(name);
         }
         QStringList received;
         QObject::connect(&running, &SingleInstance::MessageReceived, &running,
@@ -79,13 +142,16 @@ TEST_F(StartupTest, SingleInstanceHandOverTable)
 
         SingleInstance start(name);
         EXPECT_EQ(StartAsSingleInstance(c.parameter, start), c.runs);
-        EXPECT_EQ(received, c.handedOver ? QStringList{c.handedOver} : QStringList{});
+        // Telling the user first brings the running window forward.
+        const char* const forward = tellsUser ? "showtarnwell" : c.handedOver;
+        EXPECT_EQ(received, forward ? QStringList{forward} : QStringList{});
         ASSERT_EQ(answerer_.Shown().size() - shown, tellsUser ? 1 : 0);
         if (tellsUser) {
             EXPECT_EQ(answerer_.Shown().back(), told);
         }
-        // A lone start takes the name; one beside a running instance leaves it to that one.
-        EXPECT_EQ(start.IsListening(), !c.otherRunning);
+        // A lone start takes the name, also from a crashed one; one beside a running
+        // instance leaves it to that one.
+        EXPECT_EQ(start.IsListening(), c.other != Running);
         EXPECT_EQ(SingleInstance::Send(name, "showtarnwell"), 22);
     }
 }

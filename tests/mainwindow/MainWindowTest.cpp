@@ -14,10 +14,13 @@
 
 #include <memory>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -136,21 +139,34 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
     EXPECT_TRUE(closed.sectionExists("Position"));
 }
 
+TEST_F(MainWindowTest, TheOrderTabsAreSeenWhenTheWindowIsShown)
+{
+    WriteReturningUserSettings();
+    TfrmMainQML window;
+    window.show();
+    EXPECT_EQ(window.OrderTreeTabs->count(), 3);
+    EXPECT_GE(window.OrderTreeTabs->height(), window.OrderTreeTabs->minimumSizeHint().height());
+}
+
 TEST_F(MainWindowTest, LocatesTheDatabase)
 {
-    enum class Path { Empty, Missing };
+    enum class Path { Empty, Missing, Valid };
     struct Case {
         const char* Name;
         Path Location;
         bool DefaultExists;
-        int Answer; // to the question offering the default database; 0: not asked
+        // To the question offering the default database; 0: not asked, Closed: its window
+        // is closed without a choice.
+        int Answer;
         bool Started;
     };
+    constexpr int Closed = -1;
     const Case cases[] = {
         {"empty path, default present", Path::Empty, true, 0, true},
+        {"valid path", Path::Valid, true, 0, true},
         {"missing path, Yes", Path::Missing, true, mrYes, true},
         {"missing path, No", Path::Missing, true, mrNo, false},
-        {"missing path, closed", Path::Missing, true, 2, false},
+        {"missing path, closed", Path::Missing, true, Closed, false},
         {"empty path, no database, Yes", Path::Empty, false, mrYes, false},
     };
     WriteReturningUserSettings();
@@ -161,16 +177,33 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
             ASSERT_TRUE(QFile::rename(DatabasePath(), DatabasePath() + ".away"));
         }
         TfrmMainQML& window = CreateAndShow();
-        DatabaseLocation = c.Location == Path::Empty ? QString() : TempPath("gone/x.mdb");
+        DatabaseLocation = c.Location == Path::Empty   ? QString()
+                           : c.Location == Path::Valid ? DatabasePath()
+                                                       : TempPath("gone/x.mdb");
         const qsizetype before = answerer_.Shown().size();
-        if (c.Answer != 0)
+        QTimer closer;
+        if (c.Answer == Closed) {
+            // The real window, closed from its title bar once it is up.
+            answerer_.LetRun();
+            QObject::connect(&closer, &QTimer::timeout, [&closer] {
+                if (QWidget* question = QApplication::activeModalWidget()) {
+                    closer.stop();
+                    question->close();
+                }
+            });
+            closer.start(10);
+        } else if (c.Answer != 0) {
             answerer_.Answer(c.Answer);
+        }
         if (!c.Started)
             answerer_.Answer(mrOK); // the database-missing error
 
         EXPECT_EQ(window.tmrLoadOrdersTimer(), c.Started);
 
         EXPECT_EQ(CommandsEnabled(), c.Started);
+        // Searching needs the database as well.
+        EXPECT_EQ(window.txtOrderTreeFindFast->isEnabled(), c.Started);
+        EXPECT_EQ(window.tbsSearch->menuAction()->isEnabled(), c.Started);
         EXPECT_EQ(answerer_.Shown().size() - before, (c.Answer != 0) + !c.Started);
         if (c.Started) {
             EXPECT_EQ(QFileInfo(DatabaseLocation).canonicalFilePath(),
@@ -197,9 +230,9 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
         int Messages; // shown before the start stops; 0: it goes on
     };
     const Case cases[] = {
-        {"3.1.0", 0},  {"9.9.9", 1}, // incompatible
-        {"3.1.0 ", 1}, {"2.1.0", 2}, // its upgrade (not available), then incompatible
-        {"2.1.1", 2},
+        {"3.1.0", 0},  {"9.9.9", 1},   // incompatible
+        {"3.1.0 ", 1}, {"2.1.0", 2},   // its upgrade (not available), then incompatible
+        {"2.1.1", 2},  {"Unknown", 2}, // no version row: the check's message, then incompatible
     };
     WriteReturningUserSettings();
     for (const Case& c : cases) {
@@ -207,7 +240,10 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
         if (!dmOrders->Connected()) {
             ASSERT_TRUE(dmOrders->Connect(DatabasePath()));
         }
-        SetDatabaseVersion(c.Version);
+        if (c.Version == "Unknown")
+            Exec("DELETE FROM \"Version\"");
+        else
+            SetDatabaseVersion(c.Version);
         TfrmMainQML& window = CreateAndShow();
         const qsizetype before = answerer_.Shown().size();
         for (int n = 0; n < c.Messages; ++n)
@@ -216,6 +252,9 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
         EXPECT_EQ(window.tmrLoadOrdersTimer(), c.Messages == 0);
 
         EXPECT_EQ(CommandsEnabled(), c.Messages == 0);
+        EXPECT_EQ(window.txtOrderTreeFindFast->isEnabled(), c.Messages == 0);
+        EXPECT_TRUE(window.panDatabaseLoading->isHidden());
+        EXPECT_FALSE(window.treePurchaseOrders->isHidden());
         EXPECT_EQ(answerer_.Shown().size() - before, c.Messages);
         if (c.Messages > 0) {
             EXPECT_TRUE(answerer_.Shown().last().contains(c.Version + " instead of 3.1.0"))
@@ -261,30 +300,39 @@ TEST_F(MainWindowTest, SeedingJobsRunOnceAndAFailureDoesNotStopTheStart)
         EXPECT_EQ(RowCount(tables[i]), seeded[i]) << tables[i].toStdString();
 }
 
-TEST_F(MainWindowTest, SharedLockOfAnotherUserSkipsTheBackupsSilently)
+TEST_F(MainWindowTest, StartupBackupsNeverKeepTheLockNorStopTheStart)
 {
-    for (const bool otherHoldsLock : {true, false}) {
-        SCOPED_TRACE(otherHoldsLock ? "held by another" : "free");
+    enum Case { LockFree, LockHeldByAnother, BackupFails };
+    for (const Case c : {LockFree, LockHeldByAnother, BackupFails}) {
+        const char* const names[] = {"lock free", "held by another", "backup fails"};
+        SCOPED_TRACE(names[c]);
         WriteReturningUserSettings();
         SetSetting("Preferences", "SharedDatabase", "1");
         const QString lock = LockFileName(DatabasePath());
-        if (otherHoldsLock) {
+        const QString backups = DataFolder + "BackupDatabases";
+        if (c == LockHeldByAnother) {
             ASSERT_EQ(WriteDatabaseLock(lock, "Colleague", 42, "Editing", TempPath("other.ini")),
                       0);
         }
+        if (c == BackupFails) {
+            WriteFile(backups, "a file where the backup folder would go");
+            answerer_.Answer(mrOK);
+        }
         TfrmMainQML& window = CreateAndShow();
+        const qsizetype before = answerer_.Shown().size();
 
         // No holder window is shown (the answerer would fail on it) and the start goes on.
         EXPECT_TRUE(window.tmrLoadOrdersTimer());
+        EXPECT_EQ(answerer_.Shown().size() - before, c == BackupFails ? 1 : 0);
         EXPECT_TRUE(CommandsEnabled());
         EXPECT_EQ(window.LockDepth(), 0);
-        const QDir backups(DataFolder + "BackupDatabases");
-        EXPECT_EQ(backups.entryList({"*.mdb"}, QDir::Files).size(), otherHoldsLock ? 0 : 1);
+        EXPECT_EQ(QDir(backups).entryList({"*.mdb"}, QDir::Files).size(), c == LockFree ? 1 : 0);
         // Our own lock is gone again; the colleague's stays.
-        EXPECT_EQ(QFileInfo::exists(lock), otherHoldsLock);
+        EXPECT_EQ(QFileInfo::exists(lock), c == LockHeldByAnother);
         window_.reset();
         QFile::remove(lock);
-        QDir(DataFolder + "BackupDatabases").removeRecursively();
+        QFile::remove(backups);
+        QDir(backups).removeRecursively();
     }
 }
 
@@ -367,6 +415,41 @@ TEST_F(MainWindowTest, NumberAndDateFormatsFollowTheSettings)
         EXPECT_EQ(window.PriceFormat, c.PriceFormat);
         EXPECT_EQ(window.DisplayDateFormat, c.DisplayDateFormat);
     }
+}
+
+// The archive keeps the newest copy of each loaded order's documents, so the start runs it
+// only once the orders are loaded, and only once.
+TEST_F(MainWindowTest, TheStartArchivesTheOldPdfCopiesOfTheLoadedOrdersOnce)
+{
+    WriteReturningUserSettings();
+    SetSetting("Preferences", "ArchivePDFsOnStartup", "1");
+    const int customer = InsertRow("Customers", {{"FullName", "Ann"}, {"CompanyName", "Acme"}});
+    InsertRow(
+        "Quillmark",
+        {{"CustomerID", customer}, {"InternalOrderNo", "W-1"}, {"OrderCreationDate", 46096.0}});
+    TfrmMainQML& window = CreateAndShow();
+    TOrder order;
+    order.InternalOrderNo = "W-1";
+    order.CompanyName = "Acme";
+    order.OrderCreationDate = 46096;
+    const QString invoice =
+        OrderPdfBaseName(order, false, window.CustomerOrderReportTitle3, window.FileDateFormat);
+    WriteFile(PdfFolder + invoice + "1.pdf", "%PDF");
+    WriteFile(PdfFolder + invoice + "2.pdf", "%PDF");
+
+    answerer_.Answer(mrOK); // the notice that old copies are archived
+    EXPECT_TRUE(window.tmrLoadOrdersTimer());
+    ASSERT_EQ(window.Orders.size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + invoice + "1.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice + "2.pdf"));
+    EXPECT_FALSE(IniFile(SettingsPath()).readBool("Preferences", "ArchivePDFsOnStartup", true));
+
+    // Not again at the next start.
+    WriteFile(PdfFolder + invoice + "3.pdf", "%PDF");
+    window_.reset();
+    EXPECT_TRUE(CreateAndShow().tmrLoadOrdersTimer());
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice + "2.pdf"));
+    EXPECT_EQ(answerer_.Shown().size(), 1);
 }
 
 TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)

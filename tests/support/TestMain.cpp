@@ -1,12 +1,14 @@
+#include "core/uApplication.h"
+
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QtGlobal>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Quillmark");
+    // The program's own application object, so events are delivered as in the program.
+    TApplication application(argc, argv);
+    TApplication::setApplicationName("Quillmark");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
