@@ -462,6 +462,7 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
         return false;
     if (!Link.LockDatabase(true, "Restore Automatic Database Backup", false, false))
         return false;
+    TLockRelease lock(Link);
     const TSettings& settings = Link.LinkSettings();
     const QString backup = AutoBackupFolder(settings) + settings.LastAutoBackup;
     const QString preRestoral = ManualBackupFolder(settings) + PreRestoralName;
@@ -471,7 +472,6 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
         ShowMessageDialog(
             TranslateText("There is no Automatic Database Backup file from which to restore."),
             miInformation, mbOK);
-        Link.UnlockDatabase(false);
         return false;
     }
     ShowMessageDialog(
@@ -482,10 +482,8 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
     if (ShowMessageDialog(TranslateText("Are you sure that you want to completely replace the "
                                         "current database with the most recent Automatic "
                                         "Database Backup copy?"),
-                          miWarning, mbYesNo) != mrYes) {
-        Link.UnlockDatabase(false);
+                          miWarning, mbYesNo) != mrYes)
         return false;
-    }
 
     if (dmOrders)
         dmOrders->Disconnect();
@@ -495,7 +493,7 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
     bool restored = QDir().mkpath(ManualBackupFolder(settings)) &&
                     BackupDatabaseFile(database, preRestoral, &error) &&
                     RestoreDatabaseFile(backup, database, &error);
-    bool changed = restored;
+    lock.Changed = restored;
     bool connected = false;
     if (restored) {
         connected = ConnectDatabase();
@@ -506,7 +504,7 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
             connected = false;
             QString putBack;
             if (RestoreDatabaseFile(preRestoral, database, &putBack))
-                changed = false;
+                lock.Changed = false;
             else
                 error = putBack + "\n\n" + QDir::toNativeSeparators(preRestoral);
         }
@@ -522,6 +520,5 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
         ShowMessageDialog(TranslateText("Automatic Database Backup Restoral Completed."),
                           miInformation, mbOK);
     }
-    Link.UnlockDatabase(changed);
     return restored;
 }

@@ -17,23 +17,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-namespace {
-// Releases the shared-database lock on every way out of the scope.
-class TLockRelease {
-public:
-    explicit TLockRelease(TDatabaseLink& Link)
-        : Link_(Link)
-    {
-    }
-    ~TLockRelease() { Link_.UnlockDatabase(false); }
-    TLockRelease(const TLockRelease&) = delete;
-    TLockRelease& operator=(const TLockRelease&) = delete;
-
-private:
-    TDatabaseLink& Link_;
-};
-} // namespace
-
 bool TfrmMainQML::IsEmailAccountConfigured(int Account) const
 {
     return ::IsEmailAccountConfigured(*this, Account);

@@ -35,23 +35,6 @@ void Report(const char* Text, QWidget* Owner)
     ShowMessageBox(TranslateText(QString::fromUtf8(Text)), Owner);
 }
 
-// Releases the lock however the edit ends; Changed tells the other users to reload.
-class TLockRelease {
-public:
-    explicit TLockRelease(TDatabaseLink& Link)
-        : Link_(Link)
-    {
-    }
-    ~TLockRelease() { Link_.UnlockDatabase(Changed); }
-    TLockRelease(const TLockRelease&) = delete;
-    TLockRelease& operator=(const TLockRelease&) = delete;
-
-    bool Changed = false;
-
-private:
-    TDatabaseLink& Link_;
-};
-
 enum class TItemStock {
     Done,         // taken off and marked
     NothingToDo,  // untracked, or taken off before
