@@ -440,7 +440,7 @@ void TDatabaseLink::SetDatabaseConnection(const QString& Path)
     if (Hooks.ShowDatabaseConnection)
         Hooks.ShowDatabaseConnection(DatabaseConnectionCaption, DatabaseConnectionHint);
     if (!connected)
-        ShowFileError(error, "An error occurred while updating the Database Connection.");
+        ShowFileError(error, "An error occurred while updating the ADO Database Connection.");
 }
 
 bool TDatabaseLink::LockDatabase(bool ShowMessages, const QString& Action, bool QuietInUse,

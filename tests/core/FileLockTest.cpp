@@ -428,6 +428,7 @@ TEST_F(FileLockTest, TwoProcessesRacingForTheLockAreNeverBothGranted)
         racer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         racer->start(QUILLMARK_LOCKRACE,
                      {SharedFolder(), name, QString::number(Rounds), TempPath(name + "-race.ini")});
+        ASSERT_TRUE(racer->waitForStarted(30000)) << racer->errorString().toStdString();
         racers.push_back(std::move(racer));
     }
     // Both start their rounds at once, so that they really contend.
@@ -436,7 +437,7 @@ TEST_F(FileLockTest, TwoProcessesRacingForTheLockAreNeverBothGranted)
         ASSERT_FALSE(deadline.hasExpired()) << "the racers did not get ready in time";
         for (auto& racer : racers) {
             racer->waitForFinished(2);
-            ASSERT_EQ(racer->state(), QProcess::Running) << "a racer ended before the start";
+            ASSERT_NE(racer->state(), QProcess::NotRunning) << "a racer ended before the start";
         }
     }
     WriteFile(SharedFolder() + "go", "");
@@ -484,7 +485,7 @@ TEST_F(DatabaseConnectionTest, ReconnectsAndLabelsThePlace)
     answerer_.Answer(mrOK);
     link.SetDatabaseConnection(missing);
     EXPECT_FALSE(dmOrders->Connected());
-    EXPECT_TRUE(answerer_.Shown().last().contains("updating the Database Connection"));
+    EXPECT_TRUE(answerer_.Shown().last().contains("An error occurred while updating the ADO Database Connection."));
     EXPECT_EQ(labels.last(), "Database not Connected | Database not Connected - " + missing);
     EXPECT_EQ(link.ConnectionPath, missing);
 }
