@@ -129,6 +129,27 @@ std::pair<TDateTime, TDateTime> SampleDates(int DateSet)
     }
 }
 
+// The chart rows the database holds for the order and its items, then its item rows: the
+// list knows only the items it could show (not those whose product or category has gone)
+// as they were at its last load, and none of them may outlive the order.
+bool DeleteStoredItemsAndCharts(int OrderID)
+{
+    const char* const statements[] = {
+        "delete from States where StateID in (select MasterStatesID from Quillmark where "
+        "OrderID=:p_OrderID union select StatesID from OrderItems where QuillmarkID=:p_OrderID)",
+        "delete from OrderItems where QuillmarkID=:p_OrderID",
+    };
+    for (const char* sql : statements) {
+        QSqlQuery query(SharedDatabase());
+        if (!query.prepare(QLatin1String(sql)))
+            return false;
+        query.bindValue(":p_OrderID", OrderID);
+        if (!query.exec())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool SaveOrderStatus(const TOrder& Order)
@@ -171,7 +192,7 @@ bool DeleteOrder(const TOrder& Order)
     bool deleted = false;
     {
         TWriteScope scope(SharedDatabase());
-        deleted = scope.Active() &&
+        deleted = scope.Active() && DeleteStoredItemsAndCharts(Order.OrderID) &&
                   RunWithKey(qryDeleteCustomerOrder, ":P_OrderID", Order.OrderID) >= 0 &&
                   RunWithKey(qryDeleteState, ":P_StateID", Order.MasterStatesID) >= 0;
         for (const auto& item : Order.Items) {

@@ -30,7 +30,9 @@ bool SaveOrderStatus(const TOrder& Order);
 // --- removing rows -------------------------------------------------------------------------
 
 // Deletes the order's row, its chart row, and each item's row with its chart row, all in one
-// transaction (nested in the caller's when one is open). Its memos and sent-mail log stay.
+// transaction (nested in the caller's when one is open); the rows are those the database
+// holds, Order's items and chart included, also items Order does not hold (their product has
+// gone, or they were added since the load). Its memos and sent-mail log stay.
 // False, after "An error occurred while Deleting the Order.", when any of them could not be
 // deleted: then none is. Rows that had already gone are no failure.
 bool DeleteOrder(const TOrder& Order);

@@ -454,3 +454,25 @@ TEST_F(OrderDataTest, SaveOrderStatusWritesTheStatusOrSaysItCouldNot)
 }
 
 } // namespace
+
+TEST_F(OrderDataTest, DeletedOrderLeavesNoItemOrChartRowOfItsOwn)
+{
+    // The list holds only the items it could show, and what it read at its last load.
+    auto order = std::make_unique<TOrder>();
+    const int chart = InsertRow("States", {{"State1Text", "Order"}});
+    order->OrderID = InsertRow("Quillmark", {{"OrderName", "doomed"}, {"MasterStatesID", chart}});
+    order->MasterStatesID = 0;
+    const int unseenChart = InsertRow("States", {{"State1Text", "Unseen item"}});
+    InsertRow("OrderItems",
+              {{"QuillmarkID", order->OrderID}, {"ProductID", 4242}, {"StatesID", unseenChart}});
+    const int keptChart = InsertRow("States", {{"State1Text", "Other order"}});
+    const int other =
+        InsertRow("Quillmark", {{"OrderName", "kept"}, {"MasterStatesID", keptChart}});
+    InsertRow("OrderItems", {{"QuillmarkID", other}, {"StatesID", keptChart}});
+
+    EXPECT_TRUE(DeleteOrder(*order));
+    EXPECT_EQ(RowCount("Quillmark"), 1);
+    EXPECT_EQ(RowCount("OrderItems"), 1);
+    EXPECT_EQ(RowCount("States"), 1);
+    EXPECT_EQ(Column("States", "StateID", "StateID", keptChart).toInt(), keptChart);
+}
