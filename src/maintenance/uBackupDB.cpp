@@ -323,7 +323,10 @@ bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* E
     QString reason;
     sqlite3* source = DataModuleHandleFor(Source);
     const bool ownSource = source == nullptr;
-    if (ownSource && !(source = OpenExisting(Source, true, reason)))
+    // Opened for writing where the file allows it: a journal left by a writer that died
+    // mid-transaction must be rolled back before the pages can be read, and a read-only
+    // connection refuses to. A write-protected file is still opened, read-only.
+    if (ownSource && !(source = OpenExisting(Source, false, reason)))
         return Fail(Error, reason);
 
     const QFileInfo target(Target);
