@@ -157,6 +157,12 @@ TEST_F(BackupTest, OneOldestBackupGoesWhenTheFolderHoldsMoreThanTen)
          {"TarnwellQuillmark-AutoBackup-2019-13-01.mdb", "TarnwellQuillmark-AutoBackup-19xx.mdb"},
          11,
          false},
+        {"a user's copies of backups are never chosen",
+         9,
+         {"Copy of TarnwellQuillmark-AutoBackup-2020-01-01.mdb",
+          "TarnwellQuillmark-AutoBackup-2020-01-01 keep.mdb"},
+         11,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
