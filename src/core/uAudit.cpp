@@ -41,6 +41,16 @@ QString RowDateText(TDateTime Value)
            locale.toString(moment.time(), timeFormat.trimmed());
 }
 
+// A value as one field of its line: a line break or TAB in a name or action would split
+// the row or shift its columns.
+QString FieldText(QString Value)
+{
+    Value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar breaking : {u'\r', u'\n', u'\t'})
+        Value.replace(breaking, u' ');
+    return Value;
+}
+
 // An archive never replaces an older one that happens to carry the same times.
 QString NewArchiveFileName(const QString& Folder, TDateTime First, TDateTime Last)
 {
@@ -139,7 +149,8 @@ void ArchiveAuditLog(const TSettings& Settings, int RowCount)
         last = date;
         ids.append(id);
         lines.append(QString::number(id) + "\t" + RowDateText(date) + "\t" +
-                     rows.value(2).toString() + "\t" + rows.value(3).toString() + "\t");
+                     FieldText(rows.value(2).toString()) + "\t" +
+                     FieldText(rows.value(3).toString()) + "\t");
     }
     rows.finish();
     if (ids.isEmpty())

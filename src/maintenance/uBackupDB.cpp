@@ -182,6 +182,15 @@ void RenameForeignBackups(const QString& Folder, QStringList& Names)
     }
 }
 
+// A name as the daily backup gives it, with a date: a user's "Copy of ..." or a backup
+// renamed to be kept is no longer one of ours to delete.
+bool IsDatedDailyBackupName(const QString& Name, const QString& Prefix, TDateTime& Date)
+{
+    return Name.startsWith(Prefix, Qt::CaseInsensitive) &&
+           Name.size() == Prefix.size() + qsizetype(sizeof "yyyy-mm-dd.mdb") - 1 &&
+           Name.endsWith(".mdb", Qt::CaseInsensitive) && BackupNameDate(Name, Prefix, Date);
+}
+
 // Deletes the backup with the oldest date before now, the first listed of equal dates.
 void PruneOldest(const QString& Folder, const QStringList& Names, const QString& Prefix)
 {
@@ -189,7 +198,7 @@ void PruneOldest(const QString& Folder, const QStringList& Names, const QString&
     QString oldest;
     for (const QString& name : Names) {
         TDateTime date = 0;
-        if (BackupNameDate(name, Prefix, date) && date < bound) {
+        if (IsDatedDailyBackupName(name, Prefix, date) && date < bound) {
             bound = date;
             oldest = name;
         }
@@ -323,7 +332,10 @@ bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* E
     QString reason;
     sqlite3* source = DataModuleHandleFor(Source);
     const bool ownSource = source == nullptr;
-    if (ownSource && !(source = OpenExisting(Source, true, reason)))
+    // Opened for writing where the file allows it: a journal left by a writer that died
+    // mid-transaction must be rolled back before the pages can be read, and a read-only
+    // connection refuses to. A write-protected file is still opened, read-only.
+    if (ownSource && !(source = OpenExisting(Source, false, reason)))
         return Fail(Error, reason);
 
     const QFileInfo target(Target);

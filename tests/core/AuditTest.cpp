@@ -100,6 +100,24 @@ TEST_F(AuditTest, OldestRowsGoToTheArchiveFileBeyondElevenHundred)
         2);
 }
 
+TEST_F(AuditTest, ArchiveKeepsOneLinePerRowAndNeverReplacesAnOlderFile)
+{
+    AddRows(1002); // key 1002 is minute 0
+    Exec("update Audit set Name='Bob\tSmith', Detail='Line one\r\nLine two\nthree' "
+         "where AuditID=1002");
+    const QString older = "AuditLog_2026Jan01_000000_to_2026Jan01_000100.log";
+    WriteFile(ArchiveFolder() + older, "older");
+
+    ArchiveAuditLog(settings_, 1002);
+    EXPECT_EQ(ReadFile(ArchiveFolder() + older), "older");
+    ASSERT_EQ(ArchiveFiles(),
+              (QStringList{older, "AuditLog_2026Jan01_000000_to_2026Jan01_000100_2.log"}));
+    const QList<QByteArray> lines = ReadFile(ArchiveFolder() + ArchiveFiles()[1]).split('\n');
+    ASSERT_EQ(lines.size(), 2 + 2 + 1);
+    EXPECT_EQ(lines[2], "1002\t01/01/2026 00:00:00\tBob Smith\tLine one Line two three\t\r");
+    EXPECT_EQ(lines[3], "1001\t01/01/2026 00:01:00\tUser1\tAction 1\t\r");
+}
+
 TEST_F(AuditTest, FailedArchiveKeepsEveryRowAndLeavesNoFile)
 {
     AddRows(1101);

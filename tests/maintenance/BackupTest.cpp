@@ -157,6 +157,12 @@ TEST_F(BackupTest, OneOldestBackupGoesWhenTheFolderHoldsMoreThanTen)
          {"TarnwellQuillmark-AutoBackup-2019-13-01.mdb", "TarnwellQuillmark-AutoBackup-19xx.mdb"},
          11,
          false},
+        {"a user's copies of backups are never chosen",
+         9,
+         {"Copy of TarnwellQuillmark-AutoBackup-2020-01-01.mdb",
+          "TarnwellQuillmark-AutoBackup-2020-01-01 keep.mdb"},
+         11,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,4 +355,32 @@ TEST_F(BackupTest, RestoreWithoutBackupOrWithoutConsentChangesNothing)
     EXPECT_FALSE(RestoreLastDatabaseBackup(*link_));
     EXPECT_EQ(RowCount("Categories"), 2);
     EXPECT_FALSE(QFile::exists(DataFolder + PreRestoralName));
+}
+
+TEST_F(BackupTest, CopyOfADatabaseLeftMidWriteByACrashHoldsItsLastCommit)
+{
+    // The database and its journal as a writer that died mid-transaction leaves them: the
+    // file holds uncommitted pages that only the journal can take back.
+    const QString crashed = TempPath("crashed/") + "TarnwellQuillmark.mdb";
+    ASSERT_TRUE(QDir().mkpath(TempPath("crashed")));
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase("QSQLITE", "writer");
+        writer.setDatabaseName(DatabasePath());
+        ASSERT_TRUE(writer.open());
+        QSqlQuery query(writer);
+        ASSERT_TRUE(query.exec("pragma cache_size=1"));
+        ASSERT_TRUE(query.exec("begin immediate"));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(query.exec("insert into Categories (CategoryName) values ('" +
+                                   QString(400, QChar('a' + i % 26)) + "')"));
+        ASSERT_TRUE(QFileInfo::exists(DatabasePath() + "-journal"));
+        ASSERT_TRUE(QFile::copy(DatabasePath(), crashed));
+        ASSERT_TRUE(QFile::copy(DatabasePath() + "-journal", crashed + "-journal"));
+        ASSERT_TRUE(query.exec("rollback"));
+    }
+    QSqlDatabase::removeDatabase("writer");
+
+    QString error;
+    EXPECT_TRUE(BackupDatabaseFile(crashed, TempPath("copy.mdb"), &error)) << error.toStdString();
+    EXPECT_EQ(CategoriesIn(TempPath("copy.mdb")), QStringList{"Before"});
 }
