@@ -1,6 +1,7 @@
 #include "uOrderNumbering.h"
 
 #include "IniFile.h"
+#include "NumberMask.h"
 #include "uPaths.h"
 #include "UserFolders.h"
 #include "uSettings.h"
@@ -138,5 +139,5 @@ bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner)
 
 QString GeneratedNumber(const QString& Prefix, int NextNumber)
 {
-    return Prefix + QString::number(NextNumber).rightJustified(5, '0');
+    return Prefix + FormatFloat("00000", NextNumber);
 }

@@ -38,6 +38,9 @@ std::optional<Moment> Decode(TDateTime value)
         msecs -= MsPerDay;
         ++days;
     }
+    // Rounding up to midnight may carry the last moment of 9999 into 10000.
+    if (days >= qint64(EndDay))
+        return std::nullopt;
     return Moment{BaseDate().addDays(days), static_cast<int>(msecs)};
 }
 

@@ -34,7 +34,10 @@ QString DecodeText(const QByteArray& bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return DecodeWindows1252(bytes);
+    // A file marked as UTF-8 may still carry a Windows-1252 byte written into it by an
+    // older program; its mark is no text, or it would hide the first line's section.
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    return DecodeWindows1252(bytes.startsWith(mark) ? bytes.sliced(mark.size()) : bytes);
 }
 
 bool ReadTextFile(const QString& path, QString* text, QString* error)

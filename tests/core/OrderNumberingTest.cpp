@@ -35,6 +35,9 @@ TEST(GeneratedNumberTest, PrefixAndAtLeastFiveDigits)
     EXPECT_EQ(GeneratedNumber("Q-", 12), "Q-00012");
     EXPECT_EQ(GeneratedNumber("W-", 123456), "W-123456");
     EXPECT_EQ(GeneratedNumber("", 99999), "99999");
+    // A hand-edited file may hold a negative number: its sign goes before the zeros.
+    EXPECT_EQ(GeneratedNumber("W-", -5), "W--00005");
+    EXPECT_EQ(GeneratedNumber("W-", 0), "W-00000");
 }
 
 TEST_F(OrderNumberingTest, AbsentFileGivesTheDefaultsAndSaveCreatesIt)

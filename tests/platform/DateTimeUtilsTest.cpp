@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "QuillmarkTest.h"
 
+#include <cmath>
 #include <limits>
 #include <QDateTime>
 
@@ -80,7 +81,7 @@ TEST(DateTimeUtilsTest, RejectsWhatDoesNotExist)
 
     for (const double value :
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
-          -693594.0, 2958466.0}) {
+          -693594.0, 2958466.0, std::nextafter(2958466.0, 0.0)}) { // the last rounds to 10000
         EXPECT_FALSE(DaysToDateTime(value).isValid()) << value;
         EXPECT_EQ(FormatDateTime("dd/mm/yyyy", value), "") << value;
     }

@@ -380,4 +380,10 @@ TEST_F(IniFileTest, OlderFilesDecodeAndSavesAreUtf8)
     EXPECT_EQ(marked.readString("Shop", "Name"), u"Café"_s);
     marked.writeString("Shop", "Town", u"Zürich"_s);
     EXPECT_EQ(Saved(marked), "\xEF\xBB\xBF[Shop]\r\nName=Caf\xC3\xA9\r\nTown=Z\xC3\xBCrich\r\n");
+
+    // A marked file that an older program has added a Windows-1252 byte to.
+    IniFile mixed = Load("\xEF\xBB\xBF[Shop]\r\nName=Caf\xE9\r\n");
+    EXPECT_EQ(mixed.readString("Shop", "Name"), u"Café"_s);
+    mixed.writeString("Shop", "Name", "Deli");
+    EXPECT_EQ(Saved(mixed), "\xEF\xBB\xBF[Shop]\r\nName=Deli\r\n");
 }

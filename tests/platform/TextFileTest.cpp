@@ -20,6 +20,9 @@ TEST(DecodeTextTest, ReadsUtf8AndFallsBackToWindows1252)
          "caf\xC3\xA9",
          u"café"_s, "byte-order mark dropped"},
         {"\xEF\xBB\xBF", "", "byte-order mark only"},
+        {"\xEF\xBB\xBF"
+         "[S]caf\xE9",
+         u"[S]café"_s, "byte-order mark before Windows-1252"},
         {"caf\xE9", u"café"_s, "Latin-1 range"},
         {"\x80 \x93quoted\x94 \x85 \x96", u"€ “quoted” … –"_s, "0x80-0x9F table"},
         {"\x8A\x8C\x8E\x9A\x9C\x9E\x9F\x99\x83", u"ŠŒŽšœžŸ™ƒ"_s, "letters of the table"},
