@@ -2,7 +2,6 @@
 
 #include "core/uChartShapes.h"
 #include "core/uOrders.h"
-#include "core/uPrinterCheck.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "core/uWriteScope.h"
@@ -182,11 +181,6 @@ void SetPixels(QImage& Image, const QRect& Rect, QRgb Color)
 } // namespace
 
 TStateChartHost::~TStateChartHost() = default;
-
-bool TStateChartHost::DisableDefaultPrinterCheck() const
-{
-    return false;
-}
 
 // Nothing was offered, so nothing was declined: "not sent" would clear the mark of an
 // e-mail sent before.
@@ -400,13 +394,11 @@ int TGraphicalStateChart::HoverStage(int X, int Y)
     return result;
 }
 
-bool TGraphicalStateChart::SendStageEmail(int Index, bool ResetCursor)
+// The e-mail's PDF copies are written without a printer, so no default printer is asked for.
+void TGraphicalStateChart::SendStageEmail(int Index, bool ResetCursor)
 {
-    TStateChartHost& host = StateChartHost();
-    if (!CheckDefaultPrinter(host.DisableDefaultPrinterCheck(), host.MessageOwner()))
-        return false;
     TGraphicalState& stage = *Stages[std::size_t(Index)];
-    const int result = host.SendStageEmail(stage, Index == 0, stage.Text);
+    const int result = StateChartHost().SendStageEmail(stage, Index == 0, stage.Text);
     if (ResetCursor) {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -417,7 +409,6 @@ bool TGraphicalStateChart::SendStageEmail(int Index, bool ResetCursor)
     } else if (result == mrNo) {
         stage.Emailed = false;
     }
-    return true;
 }
 
 TStageClickResult TGraphicalStateChart::ClickStage(int X, int Y)
@@ -492,15 +483,10 @@ TStageClickResult TGraphicalStateChart::ClickStage(int X, int Y)
             Stages[i]->Current = false;
         // On screen before any e-mail window opens.
         Redraw();
-        if (stage.Completed && stage.EmailPrompt && !stage.Emailed &&
-            !SendStageEmail(index, true)) {
-            // Storing nothing while the screen and memory keep the click would let the caller
-            // complete the order on a state that was never saved.
-            restore();
-            return TStageClickResult::PrinterCheckFailed;
-        }
-    } else if (!SendStageEmail(index, false)) {
-        return TStageClickResult::PrinterCheckFailed;
+        if (stage.Completed && stage.EmailPrompt && !stage.Emailed)
+            SendStageEmail(index, true);
+    } else {
+        SendStageEmail(index, false);
     }
 
     Redraw();

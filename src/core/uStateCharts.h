@@ -13,13 +13,11 @@ class TOrder;
 class TOrderItem;
 
 // What a chart needs of the main window. The main window installs itself with
-// SetStateChartHost; until then (and in tests) the default does the least: the printer check
-// is on, no e-mail is sent and the messages have no owner.
+// SetStateChartHost; until then (and in tests) the default does the least: no e-mail is sent
+// and the messages have no owner.
 class TStateChartHost {
 public:
     virtual ~TStateChartHost();
-    // The setting of that name: true lets a stage e-mail go on without a default printer.
-    virtual bool DisableDefaultPrinterCheck() const;
     // Offers the stage's e-mail to the customer: 6 when it was sent, 7 when it was not; any
     // other value leaves the stage's e-mail marks as they are. The chart has been redrawn
     // with the clicked state before the call; the call must leave the chart's stages in
@@ -40,12 +38,10 @@ void SetStateChartUpgradeConnection(const QString& ConnectionName);
 
 // What a click on a chart did.
 enum class TStageClickResult {
-    Missed,             // no box or e-mail icon under the point: nothing changed
-    Saved,              // the stages changed and their status is stored
-    AlreadyEmailed,     // the icon of a completed stage already e-mailed: told so, no change
-    PrinterCheckFailed, // the e-mail needed a default printer: the stages are as before the
-                        // click and nothing was saved
-    NotSaved,           // the status could not be stored: told so, the stages are as before
+    Missed,         // no box or e-mail icon under the point: nothing changed
+    Saved,          // the stages changed and their status is stored
+    AlreadyEmailed, // the icon of a completed stage already e-mailed: told so, no change
+    NotSaved,       // the status could not be stored: told so, the stages are as before
 };
 
 // A progress chart: a column of at most seven stages that the user ticks off in turn, kept in
@@ -144,5 +140,5 @@ private:
     void DrawFrame(QImage& Image) const;
     void DrawStages();
     // Sends the e-mail of stage Index; false when the printer check stopped it.
-    bool SendStageEmail(int Index, bool ResetCursor);
+    void SendStageEmail(int Index, bool ResetCursor);
 };

@@ -9,14 +9,13 @@
 #include <QPixmap>
 
 namespace {
-// The charts read the printer-check setting from the window and own their messages to it.
+// The charts' messages belong to the window.
 class TMainChartHost : public TStateChartHost {
 public:
     explicit TMainChartHost(TfrmMainQML& Window)
         : Window_(Window)
     {
     }
-    bool DisableDefaultPrinterCheck() const override { return Window_.DisableDefaultPrinterCheck; }
     QWidget* MessageOwner() const override { return &Window_; }
 
 private:

@@ -21,7 +21,6 @@ const char NotSaved[] = "An error occurred while saving the Progress Chart. The 
 // Stands in for the main window: records the e-mails offered and answers them.
 class FakeHost : public TStateChartHost {
 public:
-    bool DisableDefaultPrinterCheck() const override { return DisableCheck; }
     int SendStageEmail(TGraphicalState& Stage, bool IsFirstStage, const QString& StageText) override
     {
         EXPECT_EQ(Stage.Text, StageText);
@@ -30,7 +29,6 @@ public:
         return Answer;
     }
 
-    bool DisableCheck = false;
     int Answer = mrNo;
     QStringList Offered;
     std::vector<bool> FirstStageFlags;
@@ -71,7 +69,6 @@ protected:
     {
         DatabaseTest::SetUp();
         SetStateChartHost(&host_);
-        Printers::SetDefaultPrinterNameForTesting(QStringLiteral("Office Laser"));
     }
     void TearDown() override
     {
@@ -314,41 +311,17 @@ TEST_F(StateChartTest, ClickBesideTheBoxesChangesNothing)
     EXPECT_EQ(Marks(*chart, &TGraphicalState::Completed), ".....");
 }
 
-// With the check on and no printer the click is undone: memory, screen and row agree, so
-// the caller never completes an order on a state that was not stored.
-TEST_F(StateChartTest, FailedPrinterCheckPutsTheStagesBackAndSavesNothing)
+// PDF copies need no printer: a computer without one sends stage e-mails all the same.
+TEST_F(StateChartTest, AStageEmailNeedsNoDefaultPrinter)
 {
     Printers::SetDefaultPrinterNameForTesting(QString());
-    std::vector<StageRow> rows = FiveStages(".....");
-    rows[4].EmailPrompt = true;
-    const int id = InsertStates(rows);
-    auto chart = LoadChart(id);
-    const QRect last = chart->Stages[4]->BoxRect;
-    answerer_.Answer(mrOK);
-
-    EXPECT_EQ(Click(*chart, Box(*chart, 4)), TStageClickResult::PrinterCheckFailed);
-
-    ASSERT_EQ(answerer_.Shown().size(), 1);
-    EXPECT_TRUE(answerer_.Shown()[0].contains("Default Printer"));
-    EXPECT_TRUE(host_.Offered.isEmpty());
-    EXPECT_EQ(Marks(*chart, &TGraphicalState::Completed), ".....");
-    EXPECT_EQ(Marks(*chart, &TGraphicalState::Current), "x....");
-    EXPECT_FALSE(chart->AllStagesCompleted());
-    ExpectSameStatus(*chart, *Reload(id));
-    // The box shows the open look again, not the completed one.
-    EXPECT_EQ(canvas_.pixel(last.left() + 3, last.center().y()), 0xFFE7ECF8);
-}
-
-TEST_F(StateChartTest, DisabledPrinterCheckLetsTheEmailGoOnWithoutAPrinter)
-{
-    Printers::SetDefaultPrinterNameForTesting(QString());
-    host_.DisableCheck = true;
     host_.Answer = mrYes;
     const int id = InsertStates({{"Acknowledge", false, 0, true}});
     auto chart = LoadChart(id);
 
     EXPECT_EQ(Click(*chart, Box(*chart, 0)), TStageClickResult::Saved);
 
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
     EXPECT_EQ(host_.Offered, QStringList{"Acknowledge"});
     EXPECT_TRUE(Reload(id)->Stages[0]->Emailed);
 }

@@ -266,7 +266,6 @@ TEST_F(StageTickingTest, LockHeldByAnotherUserRefusesTheClick)
 // Stands in for the main window's stage e-mail: the customer is sent it.
 class SendingHost : public TStateChartHost {
 public:
-    bool DisableDefaultPrinterCheck() const override { return true; }
     int SendStageEmail(TGraphicalState&, bool, const QString&) override { return mrYes; }
 };
 
