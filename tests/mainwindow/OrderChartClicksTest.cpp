@@ -1,4 +1,6 @@
+#include "Clock.h"
 #include "core/uClasses.h"
+#include "core/uFileLock.h"
 #include "core/uPaths.h"
 #include "core/uStateCharts.h"
 #include "core/uStates.h"
@@ -84,6 +86,28 @@ TEST_F(OrderChartClicksTest, AnOrderOnHoldIsRefusedOnceAndLeftAlone)
     DoubleClickStage(0);
     EXPECT_EQ(answerer_.Shown().size(), 1);
     EXPECT_EQ(Scalar("select State1Completed from States").toInt(), 0);
+}
+
+TEST_F(OrderChartClicksTest, AClickAfterAnotherUsersChangeOnlyReloadsTheOrders)
+{
+    window_->SharedDatabase = true;
+    DatabaseLocation = DatabasePath(); // the window's start found none in its settings
+    Clock::SetFixed(FixedNow().addSecs(60));
+    ASSERT_TRUE(WriteUpdateNotice(LockFileName(DatabasePath()), "Bob", "Edit an Order"));
+
+    // The reload frees the order that was double-clicked: nothing may touch it afterwards.
+    answerer_.Answer(mrOK);
+    DoubleClickStage(1);
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(answerer_.Shown()[0].contains("updated by another User"));
+    EXPECT_EQ(Scalar("select State1Completed + State2Completed from States").toInt(), 0);
+    EXPECT_EQ(Scalar("select StockLevel from Products").toInt(), 10);
+
+    // The reloaded order takes the click as usual.
+    DoubleClickStage(1);
+    EXPECT_EQ(Scalar("select State1Completed + State2Completed from States").toInt(), 2);
+    EXPECT_EQ(Scalar("select StockLevel from Products").toInt(), 6);
+    EXPECT_EQ(answerer_.Shown().size(), 1);
 }
 
 TEST_F(OrderChartClicksTest, TheStageUnderThePointerIsHighlightedOnThePicture)
