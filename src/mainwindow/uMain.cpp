@@ -45,6 +45,9 @@ constexpr int LoadOrdersDelayMs = 10;
 constexpr int TodayUpdateMs = 300000;
 constexpr int ActivityAlertMs = 60000;
 constexpr int NewOrderFromActMs = 1000;
+// A double holds no more digits than these; a larger count read from a damaged settings
+// file would build a mask of that many characters and format every amount through it.
+constexpr int MaxDecimalPlaces = 18;
 
 // One side of a stored window position; any values the file holds, so reckoned in 64 bits.
 struct TSpan {
@@ -300,7 +303,7 @@ void TfrmMainQML::ApplyLanguage()
 void TfrmMainQML::BuildNumberFormats()
 {
     const auto mask = [](int Places) {
-        return "#,##0." + QString(std::max(Places, 0), u'0');
+        return "#,##0." + QString(std::clamp(Places, 0, MaxDecimalPlaces), u'0');
     };
     PriceFormat = mask(ProductPriceDP);
     TaxFormat = mask(TaxDP);

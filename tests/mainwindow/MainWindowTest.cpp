@@ -435,6 +435,8 @@ TEST_F(MainWindowTest, NumberAndDateFormatsFollowTheSettings)
         {"0", "#,##0.", "0", "mmm dd yyyy"},
         {"3", "#,##0.000", "1", "dd mmm yyyy"},
         {"2", "#,##0.00", "7", "dd mmm yyyy"},
+        {"-2", "#,##0.", "0", "mmm dd yyyy"},
+        {"2000000000", "#,##0.000000000000000000", "1", "dd mmm yyyy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Places);
