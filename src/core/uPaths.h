@@ -10,4 +10,5 @@ extern QString DataFolder;
 extern QString PdfFolder;
 extern QString SharedNumbersFolder;
 extern QString DatabaseLocation;
+// As stored: the backups go into the folder that contains it.
 extern QString DatabaseBackupLocation;

@@ -430,6 +430,10 @@ void RunOneTimeJob(TSettings& Settings, bool TSettings::*Flag, bool FlagValueWhe
         Settings.*Flag = FlagValueWhenDone;
         SaveSettings(Settings);
     };
+    // A flag that cannot be recorded (a file that could not be read may say the job is
+    // done; one that cannot be written forgets it) would run the job at every start.
+    if (!SaveSettings(Settings))
+        return;
     try {
         Job();
     } catch (...) {

@@ -35,6 +35,7 @@ void GenerateDefaultClassicReportHeaders(TSettings& Settings);
 
 // Runs a one-time job, then sets its flag to FlagValueWhenDone and saves the settings,
 // even when the job throws: a failing job is not tried again at the next start. The
-// job's exception reaches the caller after the save.
+// job's exception reaches the caller after the save. When the settings cannot be saved
+// (after SaveSettings' message) the job does not run, as its flag could not be kept.
 void RunOneTimeJob(TSettings& Settings, bool TSettings::*Flag, bool FlagValueWhenDone,
                    const std::function<void()>& Job);

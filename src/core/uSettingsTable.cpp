@@ -109,8 +109,8 @@ constexpr TSettingKey Table[] = {
     {"Database", "AutoRefreshSharedDB", Boolean, &TSettings::AutoRefreshSharedDB},
     {"Database", "DatabaseLocation", String, &DatabaseLocation},
     {"Database", "DatabaseUpdateTime", Integer, &TSettings::DatabaseUpdateTime},
-    {"Database", "DatabaseBackupLocation", String, &DatabaseBackupLocation, Initialiser, nullptr,
-     true},
+    // Not a folder value: the backup routines take the folder that contains it.
+    {"Database", "DatabaseBackupLocation", String, &DatabaseBackupLocation},
     {"Database", "SharedDatabaseBackup", Boolean, &TSettings::SharedDatabaseBackup},
 
     // [Preferences]: own company and documents.

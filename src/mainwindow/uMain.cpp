@@ -12,6 +12,8 @@
 #include "IniFile.h"
 #include "maintenance/uExceptionHandler.h"
 
+#include <algorithm>
+#include <climits>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -43,6 +45,23 @@ constexpr int LoadOrdersDelayMs = 10;
 constexpr int TodayUpdateMs = 300000;
 constexpr int ActivityAlertMs = 60000;
 constexpr int NewOrderFromActMs = 1000;
+// A double holds no more digits than these; a larger count read from a damaged settings
+// file would build a mask of that many characters and format every amount through it.
+constexpr int MaxDecimalPlaces = 18;
+
+// One side of a stored window position; any values the file holds, so reckoned in 64 bits.
+struct TSpan {
+    qint64 Start;
+    qint64 Length;
+
+    int Middle() const { return int(std::clamp<qint64>(Start + Length / 2, INT_MIN, INT_MAX)); }
+    // The span made no longer than Space and moved inside it.
+    TSpan FittedInto(const TSpan& Space) const
+    {
+        const qint64 length = std::min(Length, Space.Length);
+        return {std::clamp(Start, Space.Start, Space.Start + Space.Length - length), length};
+    }
+};
 } // namespace
 
 TfrmMainQML::TfrmMainQML(QWidget* parent)
@@ -284,7 +303,7 @@ void TfrmMainQML::ApplyLanguage()
 void TfrmMainQML::BuildNumberFormats()
 {
     const auto mask = [](int Places) {
-        return "#,##0." + QString(std::max(Places, 0), u'0');
+        return "#,##0." + QString(std::clamp(Places, 0, MaxDecimalPlaces), u'0');
     };
     PriceFormat = mask(ProductPriceDP);
     TaxFormat = mask(TaxDP);
@@ -335,26 +354,25 @@ void TfrmMainQML::RestoreWindowPosition()
     for (const QString& key : keys)
         if (!ini.valueExists(PositionSection, key))
             return;
-    QRect rect(ini.readInteger(PositionSection, "Left", x()),
-               ini.readInteger(PositionSection, "Top", y()),
-               ini.readInteger(PositionSection, "Width", width()),
-               ini.readInteger(PositionSection, "Height", height()));
-    if (rect.width() <= 0 || rect.height() <= 0) {
+    const TSpan across{ini.readInteger(PositionSection, "Left", x()),
+                       ini.readInteger(PositionSection, "Width", width())};
+    const TSpan down{ini.readInteger(PositionSection, "Top", y()),
+                     ini.readInteger(PositionSection, "Height", height())};
+    if (across.Length <= 0 || down.Length <= 0) {
         ShowMessageBox(TranslateText(
             "An Error occurred while trying to restore the PROGRAM_NAME Position information."));
         return;
     }
     // A position kept from a screen that has gone would put the window out of sight.
-    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    QScreen* screen = QGuiApplication::screenAt(QPoint(across.Middle(), down.Middle()));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect available = screen->availableGeometry();
-        rect.setSize(rect.size().boundedTo(available.size()));
-        rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width()));
-        rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height()));
-    }
-    setGeometry(rect);
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const TSpan left = across.FittedInto({available.left(), available.width()});
+    const TSpan top = down.FittedInto({available.top(), available.height()});
+    setGeometry(int(left.Start), int(top.Start), int(left.Length), int(top.Length));
 }
 
 void TfrmMainQML::SaveWindowPosition()

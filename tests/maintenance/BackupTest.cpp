@@ -1,7 +1,9 @@
+#include "core/uAudit.h"
 #include "core/uFileLock.h"
 #include "core/uOrders.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
+#include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "IniFile.h"
@@ -227,6 +229,21 @@ TEST_F(BackupTest, SharedBackupsGoBesideTheSharedDatabase)
     EXPECT_EQ(DatabaseBackupLocation, DataFolder + "BackupDatabases");
     EXPECT_EQ(FilesIn(AutoFolder()), QStringList{Today()});
     EXPECT_EQ(ManualBackupFolder(settings_), AutoFolder());
+}
+
+// The networking wizard stores the backup folder without a trailing "/", and every
+// routine takes the folder that contains it; so must the session that loads it from the
+// settings, from its first use on.
+TEST_F(BackupTest, TheStoredBackupLocationNamesTheFoldersBesideTheSharedDatabase)
+{
+    const QString shared = TempPath("share/");
+    WriteFile(SettingsFolder + "TarnwellQuillmark.ini",
+              "[Database]\r\nSharedDatabaseBackup=1\r\nDatabaseBackupLocation=" +
+                  (shared + "BackupDatabases").toUtf8() + "\r\n");
+    ASSERT_TRUE(LoadSettings(settings_));
+    EXPECT_EQ(AutoBackupFolder(settings_), shared + "BackupDatabases/");
+    EXPECT_EQ(ManualBackupFolder(settings_), shared + "BackupDatabases/");
+    EXPECT_EQ(AuditArchiveFolder(settings_), shared + "AuditLogArchive/");
 }
 
 TEST_F(BackupTest, NewestBackupAndRestoreCaptions)

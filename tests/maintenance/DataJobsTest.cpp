@@ -8,7 +8,9 @@
 #include "maintenance/uDataJobs.h"
 #include "maintenance/uDBUpgrade211to300.h"
 
+#include <functional>
 #include <ostream>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <vector>
@@ -141,6 +143,45 @@ TEST_F(DataJobsTest, TheStarterRowsAreWrittenOnceWithOneDefaultPerList)
     // A second start, or another database under the same settings, gets nothing.
     EXPECT_EQ(RunStartupDataJobs(settings_), 0);
     EXPECT_EQ(Counts(), seeded);
+}
+
+// A job whose flag cannot be recorded would run again at every start, adding its rows
+// again and taking the default from the user's own rows each time.
+TEST_F(DataJobsTest, NoJobRunsWhileTheSettingsCannotRecordIt)
+{
+    InsertRow("DepartmentCode", {{"DepartmentCode", "Mine"}, {"DepartmentCodeDefault", 1}});
+    const TCounts before = Counts();
+    const struct {
+        const char* Case;
+        std::function<void()> Break;
+        int Messages; // "Unable to write to": once, or at each job that could not run
+    } cases[] = {
+        {"settings file unreadable at the start",
+         [] { ASSERT_TRUE(QDir().mkpath(SettingsFolder + "TarnwellQuillmark.ini")); }, 1},
+        {"settings folder unwritable",
+         [this] {
+             WriteFile(TempPath("plain-file"), "x");
+             SettingsFolder = TempPath("plain-file/settings/");
+         },
+         9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        c.Break();
+        TSettings settings;
+        LoadSettings(settings);
+        for (int message = 0; message < c.Messages; ++message)
+            answerer_.Answer(mrOK);
+        RunAttachmentMemosJob(settings);
+        RunStartupDataJobs(settings);
+        RunStartupDataJobs(settings);
+        EXPECT_EQ(Counts(), before);
+        EXPECT_EQ(Column("select DepartmentCode from DepartmentCode where DepartmentCodeDefault"),
+                  QStringList{"Mine"});
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+    }
+    for (const QString& shown : answerer_.Shown())
+        EXPECT_TRUE(shown.startsWith("Unable to write to ")) << shown.toStdString();
 }
 
 TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)

@@ -18,8 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -363,6 +365,34 @@ TEST_F(MainWindowTest, ClosingSavesSettingsAndPositionAndTheNextStartRestoresIt)
     EXPECT_TRUE(again.SortItems[3]->isChecked());
 }
 
+TEST_F(MainWindowTest, PositionIsRestoredOntoAScreenThatExists)
+{
+    WriteReturningUserSettings();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* Case;
+        int Left, Top, Width, Height;
+    } cases[] = {
+        {"as wide and high as the screen", available.left(), available.top(), available.width(),
+         available.height()},
+        {"larger than the screen", -50, -50, available.width() * 3, available.height() * 3},
+        {"on a screen that has gone", available.right() + 5000, 300, 400, 300},
+        {"near the ends of the number range", 2147483600, 2147483600, 2147483000, 2147483000},
+        {"far before the screen", -2147483600, -2147483600, 400, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        SetSetting("Position", "Left", QString::number(c.Left));
+        SetSetting("Position", "Top", QString::number(c.Top));
+        SetSetting("Position", "Width", QString::number(c.Width));
+        SetSetting("Position", "Height", QString::number(c.Height));
+        TfrmMainQML window;
+        EXPECT_TRUE(available.contains(window.geometry()))
+            << window.geometry().x() << "," << window.geometry().y() << " "
+            << window.geometry().width() << "x" << window.geometry().height();
+    }
+}
+
 TEST_F(MainWindowTest, HandOverReplies)
 {
     WriteReturningUserSettings();
@@ -405,6 +435,8 @@ TEST_F(MainWindowTest, NumberAndDateFormatsFollowTheSettings)
         {"0", "#,##0.", "0", "mmm dd yyyy"},
         {"3", "#,##0.000", "1", "dd mmm yyyy"},
         {"2", "#,##0.00", "7", "dd mmm yyyy"},
+        {"-2", "#,##0.", "0", "mmm dd yyyy"},
+        {"2000000000", "#,##0.000000000000000000", "1", "dd mmm yyyy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Places);
