@@ -4,17 +4,14 @@
 #include "IniFile.h"
 #include "QuillmarkTest.h"
 #include "SingleInstance.h"
+#include "StaleSocket.h"
 #include "UserFolders.h"
 
-#include <cstring>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 const QString Database = "TarnwellQuillmark.mdb";
@@ -43,20 +40,6 @@ protected:
 
     QString Old;
 };
-
-// What an instance that crashed leaves behind: a socket file that nobody accepts on.
-void LeaveStaleSocket(const QString& Path)
-{
-    const QByteArray path = Path.toLocal8Bit();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(descriptor, 0);
-    ASSERT_EQ(::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(descriptor);
-}
 
 // An event handler that fails, as a command with a fault would.
 class FailingReceiver : public QObject {
