@@ -105,12 +105,12 @@ TAddResult AddFlaggedRow(const QSqlDatabase& Database, const char* Table, const 
     return {TAddStatus::Added, key, QString()};
 }
 
-// The first key of the rows whose TextColumn equals Text.
+// The first key that Sql, a look-up by one text parameter, finds for Text.
 TKeyResult FindByText(const QSqlDatabase& Database, const QString& Sql, const QString& Text)
 {
     QSqlQuery query(Database);
     query.prepare(Sql);
-    query.bindValue(":p_Text", Cut(Text));
+    query.bindValue(0, Cut(Text));
     if (!query.exec())
         return KeyFailed(query.lastError().text());
     TKeyResult result;
@@ -226,15 +226,7 @@ TDeleteResult DeleteUnlessUsed(std::initializer_list<TStatement> Checks, const T
 
 TKeyResult FindCategoryID(const QString& CategoryName)
 {
-    QSqlQuery query(SharedDatabase());
-    query.prepare(Sql(qryFindCategory));
-    query.bindValue(":p_CategoryName", Cut(CategoryName));
-    if (!query.exec())
-        return KeyFailed(query.lastError().text());
-    TKeyResult result;
-    if (query.next())
-        result.Key = query.value(0).toInt();
-    return result;
+    return FindByText(SharedDatabase(), Sql(qryFindCategory), CategoryName);
 }
 
 TKeyResult FindOrAddCategory(const QString& CategoryName)
