@@ -26,7 +26,7 @@ protected:
                   "[Language]\r\nLanguageCode=1\r\n"
                   "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
                   "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\nFirstRun=0\r\n"
-                  "SampleOrdersCheckbox=0\r\nDisableDefaultPrinterCheck=1\r\n");
+                  "SampleOrdersCheckbox=0\r\n");
         const int customer = InsertRow("Customers", {{"FullName", "Ann"}, {"CompanyName", "Co"}});
         const int chart = InsertRow(
             "States", {{"State1Text", "Make"}, {"State2Text", "Ship"}, {"EntryKey", "k1"}});
