@@ -1,7 +1,7 @@
 #include "core/uClasses.h"
-#include "core/uOrders.h"
 #include "core/uPaths.h"
-#include "core/uSchema.h"
+#include "data/uOrders.h"
+#include "data/uSchema.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderRows.h"
 

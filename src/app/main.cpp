@@ -1,6 +1,6 @@
 #include "core/uApplication.h"
-#include "core/uOrders.h"
 #include "core/uStartup.h"
+#include "data/uOrders.h"
 #include "maintenance/uExceptionHandler.h"
 #include "maintenance/uSplash.h"
 #include "mainwindow/uMain.h"

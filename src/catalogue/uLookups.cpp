@@ -1,10 +1,10 @@
 #include "uLookups.h"
 
-#include "core/uOrders.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "core/uWriteScope.h"
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 #include "maintenance/uDBUpgrade211to300.h"
 

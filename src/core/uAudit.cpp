@@ -1,12 +1,12 @@
 #include "uAudit.h"
 
+#include "data/uOrders.h"
+#include "data/uTransaction.h"
 #include "DateTimeUtils.h"
 #include "FmxUtils.h"
-#include "uOrders.h"
 #include "uPaths.h"
 #include "uSettings.h"
 #include "uTarnwellShow.h"
-#include "uTransaction.h"
 #include "uTranslate.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "uFileLock.h"
 
+#include "data/uOrders.h"
 #include "IniFile.h"
 #include "uAudit.h"
 #include "uDatabaseInUse.h"
-#include "uOrders.h"
 #include "uPaths.h"
 #include "uSettings.h"
 #include "uSettingsFile.h"

@@ -1,10 +1,10 @@
 #include "uStartup.h"
 
+#include "data/uSchema.h"
 #include "FmxUtils.h"
 #include "IniFile.h"
 #include "SingleInstance.h"
 #include "uPaths.h"
-#include "uSchema.h"
 #include "UserFolders.h"
 #include "uSettingsFile.h"
 #include "uTarnwellShow.h"

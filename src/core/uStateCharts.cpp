@@ -1,10 +1,10 @@
 #include "uStateCharts.h"
 
 #include "core/uChartShapes.h"
-#include "core/uOrders.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "core/uWriteScope.h"
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
 #include "IniFile.h"
 
 #include <algorithm>

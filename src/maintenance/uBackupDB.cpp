@@ -1,12 +1,12 @@
 #include "uBackupDB.h"
 
 #include "core/uFileLock.h"
-#include "core/uOrders.h"
 #include "core/uPaths.h"
-#include "core/uSchema.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrders.h"
+#include "data/uSchema.h"
 #include "mainwindow/uScopeGuards.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "uDBVersion.h"
 
-#include "core/uOrders.h"
-#include "core/uSchema.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrders.h"
+#include "data/uSchema.h"
 #include "maintenance/uDBUpgrade210to211.h"
 #include "maintenance/uDBUpgrade211to300.h"
 

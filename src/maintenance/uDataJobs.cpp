@@ -1,13 +1,13 @@
 #include "uDataJobs.h"
 
 #include "catalogue/uLookups.h"
-#include "core/uOrders.h"
 #include "core/uSettings.h"
 #include "core/uSettingsFile.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "core/uWriteScope.h"
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 #include "maintenance/uDBUpgrade211to300.h"
 

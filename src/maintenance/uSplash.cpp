@@ -1,6 +1,7 @@
 #include "uSplash.h"
 
 #include "core/uTranslate.h"
+#include "QuillmarkVersion.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ TfrmSplash::TfrmSplash(QWidget* Owner)
     // A plain window rather than a splash screen, which some desktops keep above the
     // messages that the start may show meanwhile.
     : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint)
-    , lblVersion(new QLabel("Version 4.0.0"))
+    , lblVersion(new QLabel("Version " + QString::fromLatin1(ProgramVersion)))
     , lblBuild(new QLabel("Build 0179"))
 {
     setObjectName("frmSplash");

@@ -1,8 +1,8 @@
 #include "uCustomerLookups.h"
 
-#include "core/uOrders.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrders.h"
 
 #include <cmath>
 #include <QSqlDatabase>

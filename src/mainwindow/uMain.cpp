@@ -1,16 +1,17 @@
 #include "uMain.h"
 
 #include "core/uClasses.h"
-#include "core/uOrders.h"
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrders.h"
 #include "DateTimeUtils.h"
 #include "HelpViewer.h"
 #include "IniFile.h"
 #include "maintenance/uExceptionHandler.h"
+#include "QuillmarkVersion.h"
 
 #include <algorithm>
 #include <climits>
@@ -38,7 +39,7 @@
 TfrmMainQML* frmMainQML = nullptr;
 
 namespace {
-const QString ProgramVersion = QStringLiteral("4.0.0");
+
 const QString PositionSection = QStringLiteral("Position");
 
 constexpr int LoadOrdersDelayMs = 10;
@@ -263,7 +264,7 @@ void TfrmMainQML::FormCreate()
     for (int number = 3; number <= 6; ++number)
         Checkpoint(number);
 
-    setWindowTitle(TranslateText("PROGRAM_NAME") + " " + ProgramVersion);
+    setWindowTitle(TranslateText("PROGRAM_NAME") + " " + QString::fromLatin1(ProgramVersion));
     UpdatePdfLabels();
     Checkpoint(7);
 }

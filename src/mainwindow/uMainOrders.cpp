@@ -7,11 +7,11 @@
 // search matches, through hash tables.
 
 #include "core/uClasses.h"
-#include "core/uOrders.h"
 #include "core/uOrderTotals.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrders.h"
 #include "DateTimeUtils.h"
 #include "uMain.h"
 #include "uOrderRows.h"

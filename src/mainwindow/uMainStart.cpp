@@ -1,11 +1,11 @@
 // The deferred start: the first code that touches the database. It runs from tmrLoadOrders
 // once the window is shown, so the window is painted before the database work begins.
 
-#include "core/uOrders.h"
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrders.h"
 #include "maintenance/uDataJobs.h"
 #include "maintenance/uDBVersion.h"
 #include "uMain.h"

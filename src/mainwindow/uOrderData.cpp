@@ -1,11 +1,11 @@
 #include "uOrderData.h"
 
 #include "core/uClasses.h"
-#include "core/uOrders.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "core/uWriteScope.h"
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "core/uClasses.h"
 #include "core/uFileLock.h"
-#include "core/uOrders.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "core/uWriteScope.h"
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uOrderData.h"
 

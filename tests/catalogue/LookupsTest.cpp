@@ -1,7 +1,7 @@
 #include "catalogue/uLookups.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
-#include "core/uTransaction.h"
+#include "data/uTransaction.h"
 #include "DatabaseTest.h"
 #include "ModalHost.h"
 

@@ -3,7 +3,7 @@
 #include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
-#include "core/uTransaction.h"
+#include "data/uTransaction.h"
 #include "DatabaseTest.h"
 #include "DateTimeUtils.h"
 

@@ -1,9 +1,9 @@
 #include "Clock.h"
 #include "core/uFileLock.h"
-#include "core/uOrders.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
+#include "data/uOrders.h"
 #include "DatabaseTest.h"
 #include "DateTimeUtils.h"
 #include "IniFile.h"
@@ -485,7 +485,8 @@ TEST_F(DatabaseConnectionTest, ReconnectsAndLabelsThePlace)
     answerer_.Answer(mrOK);
     link.SetDatabaseConnection(missing);
     EXPECT_FALSE(dmOrders->Connected());
-    EXPECT_TRUE(answerer_.Shown().last().contains("An error occurred while updating the ADO Database Connection."));
+    EXPECT_TRUE(answerer_.Shown().last().contains(
+        "An error occurred while updating the ADO Database Connection."));
     EXPECT_EQ(labels.last(), "Database not Connected | Database not Connected - " + missing);
     EXPECT_EQ(link.ConnectionPath, missing);
 }

@@ -1,6 +1,6 @@
-#include "core/uOrders.h"
 #include "core/uPaths.h"
 #include "core/uTarnwellShow.h"
+#include "data/uOrders.h"
 #include "DatabaseTest.h"
 #include "maintenance/uDBVersion.h"
 

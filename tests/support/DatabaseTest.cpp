@@ -1,8 +1,8 @@
 #include "DatabaseTest.h"
 
-#include "core/uOrders.h"
 #include "core/uPaths.h"
-#include "core/uSchema.h"
+#include "data/uOrders.h"
+#include "data/uSchema.h"
 
 #include <QSqlError>
 #include <QStringList>

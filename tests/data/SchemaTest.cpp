@@ -1,5 +1,5 @@
-#include "core/uOrders.h"
-#include "core/uSchema.h"
+#include "data/uOrders.h"
+#include "data/uSchema.h"
 #include "DatabaseTest.h"
 
 #include <QDir>

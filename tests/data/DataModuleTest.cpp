@@ -1,7 +1,7 @@
-#include "core/uOrders.h"
 #include "core/uPaths.h"
-#include "core/uSchema.h"
-#include "core/uTransaction.h"
+#include "data/uOrders.h"
+#include "data/uSchema.h"
+#include "data/uTransaction.h"
 #include "DatabaseTest.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "uWriteScope.h"
 
-#include "core/uTransaction.h"
+#include "data/uTransaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

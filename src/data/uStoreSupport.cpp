@@ -1,0 +1,111 @@
+#include "uStoreSupport.h"
+
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+namespace Store {
+
+QString WholeText(const QString& Text)
+{
+    return Text.isNull() ? QStringLiteral("") : Text;
+}
+
+QString StoredText(const QString& Text)
+{
+    return WholeText(Text.left(MaxTextLength));
+}
+
+QVariant YesNo(bool Value)
+{
+    return Value ? 1 : 0;
+}
+
+QSqlQuery NewQuery(const QSqlDatabase& Database)
+{
+    QSqlQuery query(Database);
+    query.setForwardOnly(true);
+    return query;
+}
+
+QString ErrorOf(const QSqlQuery& Query)
+{
+    const QString text = Query.lastError().text();
+    return text.trimmed().isEmpty() ? QStringLiteral("The database could not be read.") : text;
+}
+
+TRowsResult Run(const QSqlDatabase& Database, const TStatement& Statement)
+{
+    QSqlQuery query = NewQuery(Database);
+    if (!query.prepare(Statement.Sql))
+        return {-1, ErrorOf(query)};
+    if (!Statement.Parameter.isEmpty())
+        query.bindValue(Statement.Parameter, Statement.Value);
+    if (!query.exec())
+        return {-1, ErrorOf(query)};
+    return {query.numRowsAffected(), QString()};
+}
+
+TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
+                     const TColumnValues& Values)
+{
+    QStringList columns;
+    QStringList parameters;
+    for (const auto& [column, value] : Values) {
+        columns << '"' + column + '"';
+        parameters << ":p_" + column;
+    }
+    QSqlQuery query = NewQuery(Database);
+    if (!query.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                           .arg(Table, columns.join(", "), parameters.join(", "))))
+        return {-1, ErrorOf(query)};
+    for (const auto& [column, value] : Values)
+        query.bindValue(":p_" + column, value);
+    if (!query.exec())
+        return {-1, ErrorOf(query)};
+    const int key = LastInsertId(query);
+    if (key <= 0)
+        return {-1, QStringLiteral("The new row has no key.")};
+    return {key, QString()};
+}
+
+TKeyResult FindKeyByText(const QSqlDatabase& Database, const QString& Sql, const QString& Text)
+{
+    QSqlQuery query = NewQuery(Database);
+    query.prepare(Sql);
+    query.bindValue(0, StoredText(Text));
+    if (!query.exec())
+        return {-1, ErrorOf(query)};
+    TKeyResult result;
+    if (query.next())
+        result.Key = query.value(0).toInt();
+    return result;
+}
+
+TDeleteOutcome DeleteUnlessUsed(const QSqlDatabase& Database,
+                                std::initializer_list<TStatement> Checks, const TStatement& Delete)
+{
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return {TDeleteResult::Failed, false, scope.Error()};
+    for (const TStatement& check : Checks) {
+        QSqlQuery query = NewQuery(Database);
+        query.prepare(check.Sql);
+        query.bindValue(check.Parameter, check.Value);
+        // Unchecked is not unused: refuse rather than delete a row that may be in use.
+        if (!query.exec())
+            return {TDeleteResult::Failed, true, ErrorOf(query)};
+        if (query.next())
+            return {TDeleteResult::InUse, false, QString()};
+    }
+    const TRowsResult deleted = Run(Database, Delete);
+    if (!deleted.Ok())
+        return {TDeleteResult::Failed, false, deleted.Error};
+    if (!scope.Commit())
+        return {TDeleteResult::Failed, false, scope.Error()};
+    return {deleted.Rows > 0 ? TDeleteResult::Deleted : TDeleteResult::NotFound, false, QString()};
+}
+
+} // namespace Store

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <initializer_list>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+// What the stores share: their result types and the few statements every table family
+// runs alike. Nothing here shows a window: a failure comes back with its reason.
+
+// What a delete did. Only Deleted means the row is gone because of this call.
+enum class TDeleteResult {
+    Deleted,  // the row was deleted
+    InUse,    // something refers to the row: nothing deleted
+    NotFound, // no such row (another user may have deleted it): nothing deleted
+    Failed,   // a database error: nothing deleted
+};
+
+// A delete as a store reports it: the result, and on failure whether the check for rows
+// that refer to it or the delete itself failed, with the database's reason.
+struct TDeleteOutcome {
+    TDeleteResult Result = TDeleteResult::Failed;
+    bool CheckFailed = false;
+    QString Error;
+};
+
+// A key found or added. Key is -1 when there is no such row or on failure; Error says
+// why a call failed (empty when it did not).
+struct TKeyResult {
+    int Key = -1;
+    QString Error;
+
+    bool Found() const { return Key >= 0 && Error.isEmpty(); }
+    bool Failed() const { return !Error.isEmpty(); }
+};
+
+enum class TAddStatus {
+    Added,   // a new row; Key is its key
+    Present, // a row with that text was there already: nothing written
+    Empty,   // an empty text: nothing written
+    Failed,  // a database error: nothing written
+};
+
+struct TAddResult {
+    TAddStatus Status = TAddStatus::Failed;
+    int Key = -1;
+    QString Error;
+
+    bool Added() const { return Status == TAddStatus::Added; }
+};
+
+// A write that gives no key: empty Error when it succeeded.
+struct TStoreResult {
+    QString Error;
+
+    bool Ok() const { return Error.isEmpty(); }
+};
+
+// The rows a statement changed, -1 with Error on failure.
+struct TRowsResult {
+    int Rows = -1;
+    QString Error;
+
+    bool Ok() const { return Rows >= 0; }
+};
+
+namespace Store {
+
+inline constexpr int MaxTextLength = 255;
+
+// Never a null text: the driver would store NULL, which no "=" finds again.
+QString WholeText(const QString& Text);
+// The first 255 characters, as the text columns keep them; cut alike where a text is
+// written and where it is looked up.
+QString StoredText(const QString& Text);
+// A Yes/No value as the columns hold it: 1 or 0.
+QVariant YesNo(bool Value);
+
+// An empty query on Database whose rows are read once, front to back.
+QSqlQuery NewQuery(const QSqlDatabase& Database);
+// The reason of Query's last failure, never empty.
+QString ErrorOf(const QSqlQuery& Query);
+
+// A statement with its one bound parameter.
+struct TStatement {
+    QString Sql;
+    QString Parameter;
+    QVariant Value;
+};
+
+// Runs one statement; the number of rows it changed.
+TRowsResult Run(const QSqlDatabase& Database, const TStatement& Statement);
+
+using TColumnValues = std::vector<std::pair<QString, QVariant>>;
+// Inserts one row of the columns given; the insert's own key.
+TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
+                     const TColumnValues& Values);
+
+// The first key that Sql, a look-up by one text parameter, finds for the stored form of
+// Text; -1 when none.
+TKeyResult FindKeyByText(const QSqlDatabase& Database, const QString& Sql, const QString& Text);
+
+// Deletes one row unless one of the checks (each looking for a row that refers to it)
+// finds a row. The checks and the delete share one transaction (a savepoint inside the
+// caller's), so no reference can be added in between. A check that fails counts as in use
+// would: nothing is deleted.
+TDeleteOutcome DeleteUnlessUsed(const QSqlDatabase& Database,
+                                std::initializer_list<TStatement> Checks, const TStatement& Delete);
+
+} // namespace Store
