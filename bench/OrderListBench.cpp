@@ -1,9 +1,9 @@
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "data/uOrders.h"
+#include "data/uOrderStore.h"
 #include "data/uSchema.h"
 #include "mainwindow/uMain.h"
-#include "mainwindow/uOrderRows.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -29,11 +29,6 @@ QString Cut(const QString& Text)
     return cut.isNull() ? QStringLiteral("") : cut;
 }
 
-QSqlDatabase SharedDatabase()
-{
-    return dmOrders ? dmOrders->dbTarnwell() : QSqlDatabase();
-}
-
 QSqlDatabase Connection(bool UseUpgradeConnection)
 {
     if (!UseUpgradeConnection)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/uStoreSupport.h"
+
 #include <QString>
 
 class QSqlDatabase;
@@ -19,39 +21,6 @@ struct TSettings;
 // first clears the flag on every row, in the same transaction as the write: when the
 // write fails the old default stands. A row written unflagged leaves the others alone, so
 // a list may have no default.
-
-// What a delete did. Only Deleted means the row is gone because of this call.
-enum class TDeleteResult {
-    Deleted,  // the row was deleted
-    InUse,    // something refers to the row: nothing deleted, no message
-    NotFound, // no such row (another user may have deleted it): nothing deleted, no message
-    Failed,   // a database error: nothing deleted, after the routine's own message
-};
-
-// A key found or added. Key is -1 when there is no such row or on failure; Error says
-// why a call failed (empty when it did not).
-struct TKeyResult {
-    int Key = -1;
-    QString Error;
-
-    bool Found() const { return Key >= 0 && Error.isEmpty(); }
-    bool Failed() const { return !Error.isEmpty(); }
-};
-
-enum class TAddStatus {
-    Added,   // a new row; Key is its key
-    Present, // a row with that text was there already: nothing written
-    Empty,   // an empty text: nothing written
-    Failed,  // a database error (see each routine for who reports it): nothing written
-};
-
-struct TAddResult {
-    TAddStatus Status = TAddStatus::Failed;
-    int Key = -1;
-    QString Error;
-
-    bool Added() const { return Status == TAddStatus::Added; }
-};
 
 // --- categories --------------------------------------------------------------------------
 

@@ -44,11 +44,6 @@ QString Column(const char* Pattern, int Number)
     return QString::fromLatin1(Pattern).arg(Number);
 }
 
-QSqlDatabase SharedDatabase()
-{
-    return dmOrders ? dmOrders->dbTarnwell() : QSqlDatabase();
-}
-
 bool Execute(QSqlQuery& Query, QString* Error)
 {
     if (Query.exec())

@@ -95,3 +95,7 @@ public:
 int LastInsertId(const QSqlQuery& Query);
 
 extern TdmOrders* dmOrders;
+
+// The shared connection of the data module; an invalid one before the module exists, on
+// which every statement fails.
+QSqlDatabase SharedDatabase();

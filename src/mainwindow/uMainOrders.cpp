@@ -12,9 +12,9 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "data/uOrderStore.h"
 #include "DateTimeUtils.h"
 #include "uMain.h"
-#include "uOrderRows.h"
 #include "uScopeGuards.h"
 
 #include <cmath>

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "catalogue/uLookups.h"
+#include "data/uCustomerStore.h"
+#include "data/uOrderStore.h"
+#include "data/uProductStore.h"
 
 #include <memory>
 #include <QString>
@@ -13,8 +16,9 @@ class TOrderItem;
 // memos, for the commands, the order wizard's commit and the sample orders. The callers hold
 // the shared-database lock; these routines take none.
 //
-// Every routine shows its own message (ShowMessageBox, translated) and never passes an
-// error on: the caller learns of a failure from the result only. A new key is the insert's
+// They are the wrappers of the stores (src/data) on the shared connection: each shows its
+// own message (ShowMessageBox, translated) and never passes an error on: the caller learns
+// of a failure from the result only. A new key is the insert's
 // own (keys are never reused), never "the highest key in the table". Texts are bound, never
 // pasted; a text cut to 255 characters is cut alike where it is written and where it is
 // looked up. Money, rates and quantities are written as they are held (99.95 stays 99.95).
@@ -55,64 +59,8 @@ bool DeleteTask(int TaskID);
 // --- adding rows ---------------------------------------------------------------------------
 // Each returns the new row's key (above 0), or -1 after its message, having written nothing.
 
-// A customer as AddCustomer writes it; texts are stored as their first 255 characters.
-struct TCustomerDetails {
-    QString FullName;
-    QString Salutation;
-    QString AccountNumber;
-    QString CompanyName;
-    QString EmailAddress;
-    QString Notes;
-    QString FaxNumber;
-    QString MobilePhone;
-    QString HomePhone;
-    QString WorkExtension;
-    QString WorkPhone;
-    QString Country;
-    QString Region;
-    QString PostalCode;
-    QString City;
-    QString Address1;
-    QString Address2;
-    QString Address3;
-    QString LastName;
-    QString FirstName;
-    QString Title;
-    QString SpouseName;
-    QString Hometown;
-    QString WebSite;
-    QString VATNumber;
-    double Discount = 0; // percent
-    QString InvoiceAddress1;
-    QString InvoiceAddress2;
-    QString InvoiceAddress3;
-    QString InvoiceCountry;
-    QString InvoiceRegion;
-    QString InvoiceCity;
-    QString InvoicePostalCode;
-};
-
 // Created and edited now. "An Error occurred while adding the New Customer." on failure.
 int AddCustomer(const TCustomerDetails& Customer);
-
-// A product as AddProduct writes it; texts are stored as their first 255 characters.
-struct TProductDetails {
-    QString OrderCode;
-    QString Description;
-    double Price = 0;
-    int DefaultStateID = 0;
-    int CategoryID = 0;
-    QString PriceLabel1;
-    double Price2 = 0;
-    QString PriceLabel2;
-    double Price3 = 0;
-    QString PriceLabel3;
-    QString PriceCurrency1;
-    QString PriceCurrency2;
-    QString PriceCurrency3;
-    int StockLevel = 0;
-    bool TrackStock = false;
-};
 
 // "An Error occurred while adding the New Product." on failure.
 int AddProduct(const TProductDetails& Product);
@@ -133,32 +81,6 @@ int AddProductFromItem(const TOrderItem& Item);
 // the New Task." on failure.
 int AddTask(const QString& TaskShort, bool Completed, int OrderID);
 
-// An order or quotation as AddOrder writes it (the sample orders).
-struct TNewOrder {
-    // An order's customer order number and internal number; a quotation's customer
-    // reference and quotation number.
-    QString FirstNumber;
-    QString SecondNumber;
-    int MasterStatesID = 0;
-    int CustomerID = 0;
-    // Creation and due dates: 0 forty days ago and due two days ago (overdue), 1 five days
-    // ago and due in 25 days, 2 sixty days ago and due in 45 days. Others count as 0.
-    int DateSet = 0;
-    QString OrderName;
-    double DeliveryCost = 0;
-    double DeliveryTax1 = 0; // percent
-    double DeliveryTax2 = 0; // percent
-    QString DeliveryPriceDescription;
-    bool DeliveryTax1Used = false;
-    bool DeliveryTax2Used = false;
-    bool DeliveryCompoundTax = false;
-    QString SellerName; // also the authoriser
-    int SellerID = 0;
-    QString DepartmentCode;
-    QString OrderCurrency;
-    bool Quote = false;
-};
-
 // Nothing completed, acknowledged, invoiced or paid; one item counted, quoted at 100 %;
 // delivered by "Normal Delivery" and paid by "Invoice" (their keys -1 when those rows do not
 // exist). "An Error occurred while adding the New Order." on failure.
@@ -167,6 +89,4 @@ int AddOrder(const TNewOrder& Order);
 // An item of the order. "An Error occurred while adding the New Order Item." on failure. A
 // ProductID of 0 or less writes nothing and gives -1 without a message: it comes from a
 // product that could not be found or added, which has been reported.
-int AddOrderItemRow(int StatesID, int ProductID, int OrderID, double Price, int Quantity,
-                    double Tax1Rate, double Tax2Rate, bool Tax1Used, bool Tax2Used,
-                    bool ItemCompoundTax);
+int AddOrderItemRow(const TNewOrderItem& Item);

@@ -6,14 +6,11 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
-#include "data/uWriteScope.h"
+#include "data/uOrderStore.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uOrderData.h"
 
 #include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace {
 
@@ -42,14 +39,6 @@ enum class TItemStock {
     ItemError,    // the item could not be marked: nothing written
 };
 
-bool MarkedInDatabase(const TOrderItem& Item)
-{
-    QSqlQuery query = dmOrders->NewQuery();
-    query.prepare("select StockDecremented from OrderItems where OrderItemsID=:p_OrderItemID");
-    query.bindValue(":p_OrderItemID", Item.OrderItemsID);
-    return query.exec() && query.next() && query.value(0).toInt() != 0;
-}
-
 // Takes the item's quantity off its product's stock when the product is tracked and the
 // item has not been taken off yet. The stock and the item's mark are committed together,
 // and the mark in memory is set only after the commit: whatever fails in between, the
@@ -58,47 +47,22 @@ TItemStock TakeItemOffStock(TOrderItem& Item)
 {
     if (Item.StockDecremented)
         return TItemStock::NothingToDo;
-    if (!dmOrders)
-        return TItemStock::ProductError;
-    {
-        QSqlQuery product = dmOrders->Query(qryFindExistingProductDetails);
-        product.bindValue(":P_ProductID", Item.ProductID);
-        if (!product.exec() || !product.next())
-            return TItemStock::ProductError;
-        if (product.value("TrackStock").toInt() == 0)
-            return TItemStock::NothingToDo;
-    }
-
-    const QSqlDatabase database = dmOrders->dbTarnwell();
-    TWriteScope scope(database);
-    if (!scope.Active())
-        return TItemStock::ProductError;
-    QSqlQuery stock(database);
-    stock.prepare("update Products set StockLevel=coalesce(StockLevel, 0)-:p_Quantity "
-                  "where ProductID=:p_ProductID");
-    stock.bindValue(":p_Quantity", Item.Quantity);
-    stock.bindValue(":p_ProductID", Item.ProductID);
-    if (!stock.exec() || stock.numRowsAffected() != 1)
-        return TItemStock::ProductError;
-    QSqlQuery mark(database);
-    mark.prepare("update OrderItems set StockDecremented=1 "
-                 "where OrderItemsID=:p_OrderItemID and StockDecremented=0");
-    mark.bindValue(":p_OrderItemID", Item.OrderItemsID);
-    if (!mark.exec())
-        return TItemStock::ItemError;
-    if (mark.numRowsAffected() != 1) {
-        // The item has gone, or its row is marked already (the order was completed by
-        // another user since it was loaded): either way its stock must not change now.
-        scope.Rollback();
-        if (!MarkedInDatabase(Item))
-            return TItemStock::ItemError;
+    switch (OrderStore::TakeItemOffStock(SharedDatabase(), Item.OrderItemsID, Item.ProductID,
+                                         Item.Quantity)) {
+    case TItemStockResult::Done:
+        Item.StockDecremented = true;
+        return TItemStock::Done;
+    case TItemStockResult::AlreadyMarked:
         Item.StockDecremented = true;
         return TItemStock::NothingToDo;
+    case TItemStockResult::Untracked:
+        return TItemStock::NothingToDo;
+    case TItemStockResult::ItemError:
+        return TItemStock::ItemError;
+    case TItemStockResult::ProductError:
+        break;
     }
-    if (!scope.Commit())
-        return TItemStock::ProductError;
-    Item.StockDecremented = true;
-    return TItemStock::Done;
+    return TItemStock::ProductError;
 }
 
 // Every item in turn; the first error ends the work with its message, false then.

@@ -175,7 +175,13 @@ TEST_F(OrderDataTest, NewKeysAreTheInsertsOwn)
          }},
         {"OrderItems", "OrderItemsID", "Quantity", 5,
          [] {
-             return AddOrderItemRow(1, 2, 3, 99.95, 5, 20, 0, true, false, false);
+             return AddOrderItemRow({.StatesID = 1,
+                                     .ProductID = 2,
+                                     .OrderID = 3,
+                                     .Price = 99.95,
+                                     .Quantity = 5,
+                                     .Tax1Rate = 20,
+                                     .Tax1Used = true});
          }},
         {"Tasks", "TaskID", "TaskShort", "Ring back",
          [] {
@@ -265,7 +271,9 @@ TEST_F(OrderDataTest, ProductThatCannotBeAddedLeavesNoItemRow)
 
     // The commit goes on to the item with what it got: no row, and nothing more to read.
     for (const int key : {product, 0})
-        EXPECT_EQ(AddOrderItemRow(1, key, 2, 5.0, 1, 0, 0, false, false, false), -1);
+        EXPECT_EQ(AddOrderItemRow(
+                      {.StatesID = 1, .ProductID = key, .OrderID = 2, .Price = 5.0, .Quantity = 1}),
+                  -1);
     EXPECT_EQ(RowCount("OrderItems"), 0);
     EXPECT_TRUE(TakeShown().isEmpty());
 }
@@ -291,7 +299,11 @@ TEST_F(OrderDataTest, FailedAddsShowTheirMessageAndGiveNoKey)
          "An Error occurred while adding the New Task."},
         {"Quillmark", [] { return AddOrder(SampleOrder(false)); },
          "An Error occurred while adding the New Order."},
-        {"OrderItems", [] { return AddOrderItemRow(1, 2, 3, 1.0, 1, 0, 0, false, false, false); },
+        {"OrderItems",
+         [] {
+             return AddOrderItemRow(
+                 {.StatesID = 1, .ProductID = 2, .OrderID = 3, .Price = 1.0, .Quantity = 1});
+         },
          "An Error occurred while adding the New Order Item."},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,450 @@
+#include "uOrderStore.h"
+
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
+#include "DateTimeUtils.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace {
+
+using TOrderColumn = TRecordColumn<TOrderRecord>;
+using TItemColumn = TRecordColumn<TOrderItemRecord>;
+
+// The order's own columns. CustomerID comes first so that in "Quillmark.*, Customers.*" the
+// plain name finds the order's column.
+constexpr TOrderColumn OrderColumnList[] = {
+    {"CustomerID", &TOrderRecord::CustomerID},
+    {"OrderID", &TOrderRecord::OrderID},
+    {"MasterStatesID", &TOrderRecord::MasterStatesID},
+    {"CarrierID", &TOrderRecord::CarrierID},
+    {"DeliveryLabelID", &TOrderRecord::DeliveryLabelID},
+    {"PaymentMethodID", &TOrderRecord::PaymentMethodID},
+    {"SellerID", &TOrderRecord::SellerID},
+    {"QuoteProbability", &TOrderRecord::QuoteProbability},
+    {"InternalOrderNo", &TOrderRecord::InternalOrderNo},
+    {"CustomerOrderNo", &TOrderRecord::CustomerOrderNo},
+    {"DeliveryCourier", &TOrderRecord::DeliveryCourier},
+    {"TrackingNumber", &TOrderRecord::TrackingNumber},
+    {"OrderName", &TOrderRecord::OrderName},
+    {"DeliveryPriceDescription", &TOrderRecord::DeliveryPriceDescription},
+    {"AuthorisedBy", &TOrderRecord::AuthorisedBy},
+    {"CustomerReference", &TOrderRecord::CustomerReference},
+    {"DepartmentCode", &TOrderRecord::DepartmentCode},
+    {"OrderCurrency", &TOrderRecord::OrderCurrency},
+    {"OrderNoteEntry", &TOrderRecord::OrderNoteEntry, true},
+    {"PaymentMethod", &TOrderRecord::PaymentMethod},
+    {"QuoteNumber", &TOrderRecord::QuoteNumber},
+    {"SellerName", &TOrderRecord::SellerName},
+    {"OrderCreationDate", &TOrderRecord::OrderCreationDate},
+    {"OrderCompletionDate", &TOrderRecord::OrderCompletionDate},
+    {"OrderDueDate", &TOrderRecord::OrderDueDate},
+    {"OrderInvoicedDate", &TOrderRecord::OrderInvoicedDate},
+    {"OrderPaidDate", &TOrderRecord::OrderPaidDate},
+    {"OrderCancelledDate", &TOrderRecord::OrderCancelledDate},
+    {"OrderCancelEmailDate", &TOrderRecord::OrderCancelEmailDate},
+    {"DeliveryCost", &TOrderRecord::DeliveryCost},
+    {"DeliveryTax1", &TOrderRecord::DeliveryTax1},
+    {"DeliveryTax2", &TOrderRecord::DeliveryTax2},
+    {"AdvancePayment", &TOrderRecord::AdvancePayment},
+    {"CustomerOrderDate", &TOrderRecord::CustomerOrderDate},
+    {"OrderDiscount", &TOrderRecord::OrderDiscount},
+    {"OrderOnHoldDate", &TOrderRecord::OrderOnHoldDate},
+    {"QuoteDate", &TOrderRecord::QuoteDate},
+    {"OrderCompleted", &TOrderRecord::OrderCompleted},
+    {"OrderInvoiced", &TOrderRecord::OrderInvoiced},
+    {"OrderPaid", &TOrderRecord::OrderPaid},
+    {"OrderCancelled", &TOrderRecord::OrderCancelled},
+    {"OrderCancelEmailSent", &TOrderRecord::OrderCancelEmailSent},
+    {"DeliveryTax1Used", &TOrderRecord::DeliveryTax1Used},
+    {"DeliveryTax2Used", &TOrderRecord::DeliveryTax2Used},
+    {"DeliveryCompoundTax", &TOrderRecord::DeliveryCompoundTax},
+    {"OrderOnHold", &TOrderRecord::OrderOnHold},
+    {"Quote", &TOrderRecord::Quote},
+    {"HideReminder", &TOrderRecord::HideReminder},
+};
+
+// The customer's columns the order list reads with each order.
+constexpr TOrderColumn CustomerColumnList[] = {
+    {"AccountNumber", &TOrderRecord::AccountNumber},
+    {"FullName", &TOrderRecord::FullName},
+    {"Salutation", &TOrderRecord::Salutation},
+    {"CompanyName", &TOrderRecord::CompanyName},
+    {"EmailAddress", &TOrderRecord::EmailAddress},
+    {"Title", &TOrderRecord::Title},
+    {"FirstName", &TOrderRecord::FirstName},
+    {"LastName", &TOrderRecord::LastName},
+    {"Address1", &TOrderRecord::Address1},
+    {"Address2", &TOrderRecord::Address2},
+    {"Address3", &TOrderRecord::Address3},
+    {"City", &TOrderRecord::City},
+    {"Region", &TOrderRecord::Region},
+    {"PostalCode", &TOrderRecord::PostalCode},
+    {"Country", &TOrderRecord::Country},
+    {"InvoiceAddress1", &TOrderRecord::InvoiceAddress1},
+    {"InvoiceAddress2", &TOrderRecord::InvoiceAddress2},
+    {"InvoiceAddress3", &TOrderRecord::InvoiceAddress3},
+    {"InvoiceCity", &TOrderRecord::InvoiceCity},
+    {"InvoiceRegion", &TOrderRecord::InvoiceRegion},
+    {"InvoicePostalCode", &TOrderRecord::InvoicePostalCode},
+    {"InvoiceCountry", &TOrderRecord::InvoiceCountry},
+    {"WorkPhone", &TOrderRecord::WorkPhone},
+    {"WorkExtension", &TOrderRecord::WorkExtension},
+    {"HomePhone", &TOrderRecord::HomePhone},
+    {"MobilePhone", &TOrderRecord::MobilePhone},
+    {"FaxNumber", &TOrderRecord::FaxNumber},
+    {"WebSite", &TOrderRecord::WebSite},
+    {"Notes", &TOrderRecord::Notes},
+    {"VATNumber", &TOrderRecord::VATNumber},
+    {"Valid", &TOrderRecord::Valid},
+    {"CreationDate", &TOrderRecord::CreationDate},
+    {"EditDate", &TOrderRecord::EditDate},
+};
+
+// The columns a status change writes.
+constexpr TOrderColumn StatusColumnList[] = {
+    {"OrderCreationDate", &TOrderRecord::OrderCreationDate},
+    {"OrderCompletionDate", &TOrderRecord::OrderCompletionDate},
+    {"OrderInvoiced", &TOrderRecord::OrderInvoiced},
+    {"OrderPaid", &TOrderRecord::OrderPaid},
+    {"OrderInvoicedDate", &TOrderRecord::OrderInvoicedDate},
+    {"OrderPaidDate", &TOrderRecord::OrderPaidDate},
+    {"OrderCompleted", &TOrderRecord::OrderCompleted},
+    {"OrderCancelled", &TOrderRecord::OrderCancelled},
+    {"OrderCancelledDate", &TOrderRecord::OrderCancelledDate},
+    {"OrderCancelEmailSent", &TOrderRecord::OrderCancelEmailSent},
+    {"OrderCancelEmailDate", &TOrderRecord::OrderCancelEmailDate},
+    {"OrderOnHold", &TOrderRecord::OrderOnHold},
+    {"OrderOnHoldDate", &TOrderRecord::OrderOnHoldDate},
+    {"HideReminder", &TOrderRecord::HideReminder},
+};
+
+// An item's columns with the table each is selected from; the product's price and category
+// are left out or taken once, so every name in the list is unique.
+struct TItemSource {
+    const char* Table;
+    TItemColumn Column;
+};
+constexpr TItemSource ItemSources[] = {
+    {"OrderItems", {"OrderItemsID", &TOrderItemRecord::OrderItemsID}},
+    {"OrderItems", {"ProductID", &TOrderItemRecord::ProductID}},
+    {"OrderItems", {"Quantity", &TOrderItemRecord::Quantity}},
+    {"OrderItems", {"Price", &TOrderItemRecord::Price}},
+    {"OrderItems", {"StatesID", &TOrderItemRecord::StatesID}},
+    {"Products", {"OrderCode", &TOrderItemRecord::OrderCode}},
+    {"Products", {"Description", &TOrderItemRecord::Description}},
+    {"Products", {"CategoryID", &TOrderItemRecord::CategoryID}},
+    {"OrderItems", {"Tax1Rate", &TOrderItemRecord::Tax1Rate}},
+    {"OrderItems", {"Tax1Used", &TOrderItemRecord::Tax1Used}},
+    {"OrderItems", {"Tax2Rate", &TOrderItemRecord::Tax2Rate}},
+    {"OrderItems", {"Tax2Used", &TOrderItemRecord::Tax2Used}},
+    {"OrderItems", {"ItemCompoundTax", &TOrderItemRecord::ItemCompoundTax}},
+    {"Categories", {"CategoryName", &TOrderItemRecord::CategoryName}},
+    {"OrderItems", {"StockDecremented", &TOrderItemRecord::StockDecremented}},
+};
+
+const std::vector<TItemColumn>& ItemColumnList()
+{
+    static const std::vector<TItemColumn> columns = [] {
+        std::vector<TItemColumn> list;
+        for (const TItemSource& source : ItemSources)
+            list.push_back(source.Column);
+        return list;
+    }();
+    return columns;
+}
+
+// Creation and due dates of a sample order, counted back and forth from now.
+std::pair<TDateTime, TDateTime> SampleDates(int DateSet)
+{
+    const TDateTime now = Now();
+    switch (DateSet) {
+    case 1:
+        return {now - 5, now + 25};
+    case 2:
+        return {now - 60, now + 45};
+    default:
+        return {now - 40, now - 2};
+    }
+}
+
+TStoreResult Failure(const QString& Error)
+{
+    return {Error.isEmpty() ? QStringLiteral("The database could not be changed.") : Error};
+}
+
+} // namespace
+
+TRecordColumns<TOrderRecord> OrderColumns()
+{
+    return OrderColumnList;
+}
+
+TRecordColumns<TOrderRecord> OrderCustomerColumns()
+{
+    return CustomerColumnList;
+}
+
+TRecordColumns<TOrderItemRecord> OrderItemColumns()
+{
+    return ItemColumnList();
+}
+
+QString OrderSelectSql()
+{
+    static const QString sql = [] {
+        QStringList columns;
+        Store::AppendQualifiedNames(columns, "Quillmark", OrderColumns());
+        Store::AppendQualifiedNames(columns, "Customers", OrderCustomerColumns());
+        return "select " + columns.join(", ") +
+               " from Quillmark,Customers\n"
+               "where Quillmark.CustomerID = Customers.CustomerID";
+    }();
+    return sql;
+}
+
+QString ItemSelectSql()
+{
+    static const QString sql = [] {
+        // The order's key is read beside the item: it is no member of the item.
+        QStringList columns = {QStringLiteral("OrderItems.QuillmarkID")};
+        for (const TItemSource& source : ItemSources)
+            columns << QLatin1String(source.Table) + '.' + QLatin1String(source.Column.Name);
+        return "select " + columns.join(", ") +
+               " from OrderItems,Products,Categories\n"
+               "where OrderItems.ProductID = Products.ProductID\n"
+               "and Products.CategoryID = Categories.CategoryID";
+    }();
+    return sql;
+}
+
+TOrderRowReader::TOrderRowReader(const QSqlRecord& Record)
+    : Reader_(Record, {OrderColumns(), OrderCustomerColumns()})
+{
+}
+
+void TOrderRowReader::Read(TOrderRecord& Order, const QSqlQuery& Query) const
+{
+    Reader_.Read(Order, Query);
+}
+
+TItemRowReader::TItemRowReader(const QSqlRecord& Record)
+    : OrderID_(Record.indexOf(QStringLiteral("QuillmarkID")))
+    , Reader_(Record, {OrderItemColumns()})
+{
+}
+
+int TItemRowReader::OrderID(const QSqlQuery& Query) const
+{
+    return OrderID_ >= 0 ? Query.value(OrderID_).toInt() : -1;
+}
+
+void TItemRowReader::Read(TOrderItemRecord& Item, const QSqlQuery& Query) const
+{
+    Reader_.Read(Item, Query);
+}
+
+namespace OrderStore {
+
+TStoreResult SaveStatus(const QSqlDatabase& Database, const TOrderRecord& Order)
+{
+    const TRecordColumns<TOrderRecord> columns = StatusColumnList;
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.prepare("update Quillmark set " + Store::AssignmentList(columns) +
+                       " where OrderID=:p_OrderID"))
+        return Failure(Store::ErrorOf(query));
+    Store::BindColumns(query, Order, columns);
+    query.bindValue(":p_OrderID", Order.OrderID);
+    if (!query.exec())
+        return Failure(Store::ErrorOf(query));
+    // A row deleted by another user is a failure too: the caller must not act as if the
+    // status were stored.
+    if (query.numRowsAffected() != 1)
+        return Failure(QStringLiteral("The order no longer exists."));
+    return {};
+}
+
+TStoreResult Delete(const QSqlDatabase& Database, int OrderID, int MasterStatesID,
+                    const std::vector<std::pair<int, int>>& ItemRows)
+{
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return Failure(scope.Error());
+    // The rows the database holds, not only the items the list knows (those whose product
+    // or category has gone are not loaded): none of them may outlive the order.
+    std::vector<Store::TStatement> statements = {
+        {"delete from States where StateID in (select MasterStatesID from Quillmark where "
+         "OrderID=:p_OrderID union select StatesID from OrderItems where QuillmarkID=:p_OrderID)",
+         ":p_OrderID", OrderID},
+        {"delete from OrderItems where QuillmarkID=:p_OrderID", ":p_OrderID", OrderID},
+        {"delete from Quillmark where OrderID=:p_OrderID", ":p_OrderID", OrderID},
+        {"delete from States where StateID=:p_StateID", ":p_StateID", MasterStatesID},
+    };
+    for (const auto& [itemID, statesID] : ItemRows) {
+        statements.push_back(
+            {"delete from OrderItems where OrderItemsID=:p_OrderItemID", ":p_OrderItemID", itemID});
+        statements.push_back(
+            {"delete from States where StateID=:p_StateID", ":p_StateID", statesID});
+    }
+    for (const Store::TStatement& statement : statements) {
+        const TRowsResult deleted = Store::Run(Database, statement);
+        if (!deleted.Ok())
+            return Failure(deleted.Error);
+    }
+    if (!scope.Commit())
+        return Failure(scope.Error());
+    return {};
+}
+
+TKeyResult Add(const QSqlDatabase& Database, const TNewOrder& Order, int CarrierID,
+               int PaymentMethodID)
+{
+    using Store::WholeText;
+    using Store::YesNo;
+    const auto [created, due] = SampleDates(Order.DateSet);
+    const QString none = QStringLiteral("");
+    const Store::TColumnValues values = {
+        {"CustomerID", Order.CustomerID},
+        {"OrderCreationDate", created},
+        {"OrderCompletionDate", 0.0},
+        {"CustomerOrderNo", Order.Quote ? none : WholeText(Order.FirstNumber)},
+        {"InternalOrderNo", Order.Quote ? none : WholeText(Order.SecondNumber)},
+        {"OrderName", WholeText(Order.OrderName)},
+        {"MasterStatesID", Order.MasterStatesID},
+        {"OrderCompleted", YesNo(false)},
+        {"OrderDueDate", due},
+        {"OrderAckDate", 0.0},
+        {"OrderAcknowledged", YesNo(false)},
+        {"ItemsCount", 1},
+        {"OrderInvoiced", YesNo(false)},
+        {"OrderInvoicedDate", 0.0},
+        {"OrderPaid", YesNo(false)},
+        {"OrderPaidDate", 0.0},
+        {"DeliveryCourier", QStringLiteral("Normal Delivery")},
+        {"TrackingNumber", none},
+        {"DeliveryPriceDescription", WholeText(Order.DeliveryPriceDescription)},
+        {"DeliveryCost", Order.DeliveryCost},
+        {"DeliveryTax1", Order.DeliveryTax1},
+        {"DeliveryTax2", Order.DeliveryTax2},
+        {"DeliveryTax1Used", YesNo(Order.DeliveryTax1Used)},
+        {"DeliveryTax2Used", YesNo(Order.DeliveryTax2Used)},
+        {"DeliveryCompoundTax", YesNo(Order.DeliveryCompoundTax)},
+        {"SellerName", WholeText(Order.SellerName)},
+        {"SellerID", Order.SellerID},
+        {"AuthorisedBy", WholeText(Order.SellerName)},
+        {"CarrierID", CarrierID},
+        {"PaymentMethodID", PaymentMethodID},
+        {"PaymentMethod", QStringLiteral("Invoice")},
+        {"DepartmentCode", WholeText(Order.DepartmentCode)},
+        {"OrderCurrency", WholeText(Order.OrderCurrency)},
+        {"CustomerOrderDate", created},
+        {"Quote", YesNo(Order.Quote)},
+        {"QuoteNumber", Order.Quote ? WholeText(Order.SecondNumber) : none},
+        {"QuoteDate", Now()},
+        {"QuoteProbability", 100},
+        {"CustomerReference", Order.Quote ? WholeText(Order.FirstNumber) : none},
+    };
+    return Store::InsertRow(Database, "Quillmark", values);
+}
+
+TKeyResult AddItem(const QSqlDatabase& Database, const TNewOrderItem& Item)
+{
+    const Store::TColumnValues values = {
+        {"StatesID", Item.StatesID},
+        {"ProductID", Item.ProductID},
+        {"QuillmarkID", Item.OrderID},
+        {"Quantity", Item.Quantity},
+        {"Price", Item.Price},
+        {"Tax1Rate", Item.Tax1Rate},
+        {"Tax2Rate", Item.Tax2Rate},
+        {"Tax1Used", Store::YesNo(Item.Tax1Used)},
+        {"Tax2Used", Store::YesNo(Item.Tax2Used)},
+        {"ItemCompoundTax", Store::YesNo(Item.ItemCompoundTax)},
+    };
+    return Store::InsertRow(Database, "OrderItems", values);
+}
+
+TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,
+                   int OrderID)
+{
+    const Store::TColumnValues values = {
+        {"OrderID", OrderID},
+        {"TaskShort", Store::WholeText(TaskShort)},
+        {"TaskLong", QStringLiteral("")},
+        {"Completed", Store::YesNo(Completed)},
+        {"CreatedDate", Now()},
+    };
+    return Store::InsertRow(Database, "Tasks", values);
+}
+
+TStoreResult DeleteTask(const QSqlDatabase& Database, int TaskID)
+{
+    const TRowsResult deleted =
+        Store::Run(Database, {"delete from Tasks where TaskID=:p_TaskID", ":p_TaskID", TaskID});
+    return deleted.Ok() ? TStoreResult{} : Failure(deleted.Error);
+}
+
+namespace {
+
+bool MarkedInDatabase(const QSqlDatabase& Database, int OrderItemsID)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select StockDecremented from OrderItems where OrderItemsID=:p_OrderItemID");
+    query.bindValue(":p_OrderItemID", OrderItemsID);
+    return query.exec() && query.next() && query.value(0).toInt() != 0;
+}
+
+// True, with Tracked set, when the product could be read.
+bool ReadTracking(const QSqlDatabase& Database, int ProductID, bool& Tracked)
+{
+    QSqlQuery product = Store::NewQuery(Database);
+    product.prepare("select TrackStock from Products where ProductID=:p_ProductID");
+    product.bindValue(":p_ProductID", ProductID);
+    if (!product.exec() || !product.next())
+        return false;
+    Tracked = product.value(0).toInt() != 0;
+    return true;
+}
+
+} // namespace
+
+TItemStockResult TakeItemOffStock(const QSqlDatabase& Database, int OrderItemsID, int ProductID,
+                                  int Quantity)
+{
+    bool tracked = false;
+    if (!ReadTracking(Database, ProductID, tracked))
+        return TItemStockResult::ProductError;
+    if (!tracked)
+        return TItemStockResult::Untracked;
+
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return TItemStockResult::ProductError;
+    QSqlQuery stock = Store::NewQuery(Database);
+    stock.prepare("update Products set StockLevel=coalesce(StockLevel, 0)-:p_Quantity "
+                  "where ProductID=:p_ProductID");
+    stock.bindValue(":p_Quantity", Quantity);
+    stock.bindValue(":p_ProductID", ProductID);
+    if (!stock.exec() || stock.numRowsAffected() != 1)
+        return TItemStockResult::ProductError;
+    QSqlQuery mark = Store::NewQuery(Database);
+    mark.prepare("update OrderItems set StockDecremented=1 "
+                 "where OrderItemsID=:p_OrderItemID and StockDecremented=0");
+    mark.bindValue(":p_OrderItemID", OrderItemsID);
+    if (!mark.exec())
+        return TItemStockResult::ItemError;
+    if (mark.numRowsAffected() != 1) {
+        // The item has gone, or its row is marked already (the order was completed by
+        // another user since it was loaded): either way its stock must not change now.
+        scope.Rollback();
+        return MarkedInDatabase(Database, OrderItemsID) ? TItemStockResult::AlreadyMarked
+                                                        : TItemStockResult::ItemError;
+    }
+    if (!scope.Commit())
+        return TItemStockResult::ProductError;
+    return TItemStockResult::Done;
+}
+
+} // namespace OrderStore

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "data/uOrderRecords.h"
+#include "data/uRecordColumns.h"
+#include "data/uStoreSupport.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QSqlQuery;
+class QSqlRecord;
+
+// Orders with their items and memos: the rows of Quillmark, OrderItems and Tasks. Every
+// routine works on the connection it is given and never shows a window; a failure comes
+// back with the database's reason and the caller tells the user. The callers hold the
+// shared-database lock.
+
+// The order's columns, its customer's as the order list reads them, and an item's.
+TRecordColumns<TOrderRecord> OrderColumns();
+TRecordColumns<TOrderRecord> OrderCustomerColumns();
+TRecordColumns<TOrderItemRecord> OrderItemColumns();
+
+// "select <the order's and its customer's columns> from Quillmark,Customers where <join>";
+// a caller adds "and ..." and "order by ...".
+QString OrderSelectSql();
+// "select <the item columns> from OrderItems,Products,Categories where <joins>".
+QString ItemSelectSql();
+
+// Reads rows of OrderSelectSql into orders.
+class TOrderRowReader {
+public:
+    explicit TOrderRowReader(const QSqlRecord& Record);
+    void Read(TOrderRecord& Order, const QSqlQuery& Query) const;
+
+private:
+    TRecordReader<TOrderRecord> Reader_;
+};
+
+// Reads rows of ItemSelectSql into items.
+class TItemRowReader {
+public:
+    explicit TItemRowReader(const QSqlRecord& Record);
+
+    // The key of the order the current row's item belongs to.
+    int OrderID(const QSqlQuery& Query) const;
+    void Read(TOrderItemRecord& Item, const QSqlQuery& Query) const;
+
+private:
+    int OrderID_ = -1;
+    TRecordReader<TOrderItemRecord> Reader_;
+};
+
+// An order or quotation as the sample orders write it.
+struct TNewOrder {
+    // An order's customer order number and internal number; a quotation's customer
+    // reference and quotation number.
+    QString FirstNumber;
+    QString SecondNumber;
+    int MasterStatesID = 0;
+    int CustomerID = 0;
+    // Creation and due dates: 0 forty days ago and due two days ago (overdue), 1 five days
+    // ago and due in 25 days, 2 sixty days ago and due in 45 days. Others count as 0.
+    int DateSet = 0;
+    QString OrderName;
+    double DeliveryCost = 0;
+    double DeliveryTax1 = 0; // percent
+    double DeliveryTax2 = 0; // percent
+    QString DeliveryPriceDescription;
+    bool DeliveryTax1Used = false;
+    bool DeliveryTax2Used = false;
+    bool DeliveryCompoundTax = false;
+    QString SellerName; // also the authoriser
+    int SellerID = 0;
+    QString DepartmentCode;
+    QString OrderCurrency;
+    bool Quote = false;
+};
+
+// An item row as AddOrderItemRow writes it.
+struct TNewOrderItem {
+    int StatesID = 0;
+    int ProductID = 0;
+    int OrderID = 0;
+    double Price = 0;
+    int Quantity = 0;
+    double Tax1Rate = 0;
+    double Tax2Rate = 0;
+    bool Tax1Used = false;
+    bool Tax2Used = false;
+    bool ItemCompoundTax = false;
+};
+
+// What taking one item off stock did.
+enum class TItemStockResult {
+    Done,          // the product's stock and the item's mark were committed together
+    Untracked,     // the product's stock is not tracked: nothing written
+    AlreadyMarked, // the item's row was marked before (another user completed the order)
+    ProductError,  // the product could not be read or changed: nothing written
+    ItemError,     // the item could not be marked: nothing written
+};
+
+namespace OrderStore {
+
+// Writes the status columns of the order's row (creation, completion, invoiced, paid,
+// cancelled, cancel e-mail and on-hold flags and dates, HideReminder). A row that has gone
+// is a failure too.
+TStoreResult SaveStatus(const QSqlDatabase& Database, const TOrderRecord& Order);
+
+// Deletes the order's row, its chart row, every item and item chart the database holds for
+// it, and the rows of ItemRows (an item's key and its chart's key), in one transaction
+// (nested in the caller's). Rows that had already gone are no failure.
+TStoreResult Delete(const QSqlDatabase& Database, int OrderID, int MasterStatesID,
+                    const std::vector<std::pair<int, int>>& ItemRows);
+
+// Nothing completed, acknowledged, invoiced or paid; one item counted, quoted at 100 %;
+// delivered by "Normal Delivery" (CarrierID) and paid by "Invoice" (PaymentMethodID).
+TKeyResult Add(const QSqlDatabase& Database, const TNewOrder& Order, int CarrierID,
+               int PaymentMethodID);
+TKeyResult AddItem(const QSqlDatabase& Database, const TNewOrderItem& Item);
+
+// A memo of the order, created now, with an empty long text.
+TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,
+                   int OrderID);
+TStoreResult DeleteTask(const QSqlDatabase& Database, int TaskID);
+
+// Takes Quantity off the product's stock when it is tracked and marks the item, in one
+// transaction (a savepoint inside the caller's), so an item is never taken off twice.
+TItemStockResult TakeItemOffStock(const QSqlDatabase& Database, int OrderItemsID, int ProductID,
+                                  int Quantity);
+
+} // namespace OrderStore

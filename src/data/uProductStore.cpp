@@ -1,0 +1,82 @@
+#include "uProductStore.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+using TColumn = TRecordColumn<TProductDetails>;
+
+constexpr TColumn ProductColumnList[] = {
+    {"Description", &TProductDetails::Description},
+    {"OrderCode", &TProductDetails::OrderCode},
+    {"Price", &TProductDetails::Price},
+    {"DefaultStateID", &TProductDetails::DefaultStateID},
+    {"CategoryID", &TProductDetails::CategoryID},
+    {"Price2", &TProductDetails::Price2},
+    {"Price3", &TProductDetails::Price3},
+    {"PriceLabel1", &TProductDetails::PriceLabel1},
+    {"PriceLabel2", &TProductDetails::PriceLabel2},
+    {"PriceLabel3", &TProductDetails::PriceLabel3},
+    {"PriceCurrency1", &TProductDetails::PriceCurrency1},
+    {"PriceCurrency2", &TProductDetails::PriceCurrency2},
+    {"PriceCurrency3", &TProductDetails::PriceCurrency3},
+    {"StockLevel", &TProductDetails::StockLevel},
+    {"TrackStock", &TProductDetails::TrackStock},
+};
+
+} // namespace
+
+TRecordColumns<TProductDetails> ProductColumns()
+{
+    return ProductColumnList;
+}
+
+namespace ProductStore {
+
+TKeyResult Add(const QSqlDatabase& Database, const TProductDetails& Product)
+{
+    Store::TColumnValues values;
+    Store::AppendValues(values, Product, ProductColumns());
+    return Store::InsertRow(Database, "Products", values);
+}
+
+TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
+                       const QString& Description, double Price, int CategoryID,
+                       const QString& Currency)
+{
+    // Cut as the look-up cuts, so that the next item of the same product finds this row.
+    const Store::TColumnValues values = {
+        {"OrderCode", Store::StoredText(OrderCode)},
+        {"Description", Store::StoredText(Description)},
+        {"Price", Price},
+        {"CategoryID", CategoryID},
+        {"PriceCurrency1", Store::StoredText(Currency)},
+    };
+    return Store::InsertRow(Database, "Products", values);
+}
+
+TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int ProductID)
+{
+    return Store::DeleteUnlessUsed(
+        Database,
+        {{"select OrderItemsID from OrderItems where ProductID=:p_ProductID", ":p_ProductID",
+          ProductID}},
+        {"delete from Products where ProductID=:p_ProductID", ":p_ProductID", ProductID});
+}
+
+TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
+                                    const QString& Description)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select ProductID from Products where OrderCode=:p_OrderCode and "
+                  "Description=:p_Description order by ProductID");
+    query.bindValue(":p_OrderCode", Store::StoredText(OrderCode));
+    query.bindValue(":p_Description", Store::StoredText(Description));
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    if (query.next() && query.value(0).toInt() > 0)
+        return {query.value(0).toInt(), QString()};
+    return {};
+}
+
+} // namespace ProductStore

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/uRecordColumns.h"
+#include "data/uStoreSupport.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The Products table. No routine shows a window.
+
+// A product as AddProduct writes it; texts are stored as their first 255 characters.
+struct TProductDetails {
+    QString OrderCode;
+    QString Description;
+    double Price = 0;
+    int DefaultStateID = 0;
+    int CategoryID = 0;
+    QString PriceLabel1;
+    double Price2 = 0;
+    QString PriceLabel2;
+    double Price3 = 0;
+    QString PriceLabel3;
+    QString PriceCurrency1;
+    QString PriceCurrency2;
+    QString PriceCurrency3;
+    int StockLevel = 0;
+    bool TrackStock = false;
+};
+
+TRecordColumns<TProductDetails> ProductColumns();
+
+namespace ProductStore {
+
+TKeyResult Add(const QSqlDatabase& Database, const TProductDetails& Product);
+// Deletes the product unless an order item refers to it.
+TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int ProductID);
+// A product of an order item's code, description, price and category, priced in Currency;
+// its other columns keep their defaults.
+TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
+                       const QString& Description, double Price, int CategoryID,
+                       const QString& Currency);
+// The first product of that order code and description; -1 when none.
+TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
+                                    const QString& Description);
+
+} // namespace ProductStore
