@@ -176,21 +176,3 @@ private:
     bool PendingChange_ = false;
     QString PendingAction_;
 };
-
-// Releases a granted lock however the command ends; Changed tells the other users to
-// reload.
-class TLockRelease {
-public:
-    explicit TLockRelease(TDatabaseLink& Link)
-        : Link_(Link)
-    {
-    }
-    ~TLockRelease() { Link_.UnlockDatabase(Changed); }
-    TLockRelease(const TLockRelease&) = delete;
-    TLockRelease& operator=(const TLockRelease&) = delete;
-
-    bool Changed = false;
-
-private:
-    TDatabaseLink& Link_;
-};

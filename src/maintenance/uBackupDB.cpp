@@ -1,5 +1,6 @@
 #include "uBackupDB.h"
 
+#include "core/uEditGuard.h"
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
@@ -470,11 +471,9 @@ TRestoreMenuCaptions RestoreMenuCaptions(TSettings& Settings, const QString& Dis
 
 bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
 {
-    if (Link.CheckDatabaseUpdatedByOtherUser())
+    TEditGuard guard(Link, {.Action = "Restore Automatic Database Backup", .WriteAudit = false});
+    if (!guard.Granted())
         return false;
-    if (!Link.LockDatabase(true, "Restore Automatic Database Backup", false, false))
-        return false;
-    TLockRelease lock(Link);
     const TSettings& settings = Link.LinkSettings();
     const QString backup = AutoBackupFolder(settings) + settings.LastAutoBackup;
     const QString preRestoral = ManualBackupFolder(settings) + PreRestoralName;
@@ -494,8 +493,11 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
     if (ShowMessageDialog(TranslateText("Are you sure that you want to completely replace the "
                                         "current database with the most recent Automatic "
                                         "Database Backup copy?"),
-                          miWarning, mbYesNo) != mrYes)
+                          miWarning, mbYesNo) != mrYes) {
+        // Colleagues reload after either answer.
+        guard.MarkChanged();
         return false;
+    }
 
     if (dmOrders)
         dmOrders->Disconnect();
@@ -505,7 +507,7 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
     bool restored = QDir().mkpath(ManualBackupFolder(settings)) &&
                     BackupDatabaseFile(database, preRestoral, &error) &&
                     RestoreDatabaseFile(backup, database, &error);
-    lock.Changed = restored;
+    guard.MarkChanged(restored);
     bool connected = false;
     if (restored) {
         connected = ConnectDatabase();
@@ -516,7 +518,7 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
             connected = false;
             QString putBack;
             if (RestoreDatabaseFile(preRestoral, database, &putBack))
-                lock.Changed = false;
+                guard.MarkChanged(false);
             else
                 error = putBack + "\n\n" + QDir::toNativeSeparators(preRestoral);
         }

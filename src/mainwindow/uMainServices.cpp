@@ -4,6 +4,7 @@
 
 #include "core/FmxUtils.h"
 #include "core/uClasses.h"
+#include "core/uEditGuard.h"
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
@@ -103,9 +104,12 @@ void TfrmMainQML::RunStartupBackups()
 {
     // The holder window is not shown (a colleague's command is no reason to stop the
     // start) and no audit row is written: a refused lock only skips today's copies.
-    if (!LockDatabase(true, "Automated Database Backup", true, false))
+    const TEditGuard guard(*this, {.Action = "Automated Database Backup",
+                                   .CheckUpdate = false,
+                                   .QuietInUse = true,
+                                   .WriteAudit = false});
+    if (!guard.Granted())
         return;
-    const TLockRelease release(*this);
     AutoBackupDatabase(*this);
     AutoBackupDatabaseLocally(*this);
 }

@@ -1,6 +1,7 @@
 #include "uStageTicking.h"
 
 #include "core/uClasses.h"
+#include "core/uEditGuard.h"
 #include "core/uFileLock.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
@@ -87,14 +88,14 @@ bool TakeOrderOffStock(TOrder& Order, QWidget* Owner)
 }
 
 // The part of a tick that runs under the lock.
-TStageTickResult TickLocked(TOrder& Order, TLockRelease& Lock, int X, int Y,
+TStageTickResult TickLocked(TOrder& Order, TEditGuard& Guard, int X, int Y,
                             const TStageTickingHooks& Hooks)
 {
     TGraphicalStateChart& chart = *Order.Chart;
     // From here the chart may write its row.
-    Lock.Changed = true;
+    Guard.MarkChanged();
     if (chart.ClickStage(X, Y) != TStageClickResult::Saved) {
-        Lock.Changed = false;
+        Guard.MarkChanged(false);
         return TStageTickResult::Unchanged;
     }
 
@@ -156,15 +157,15 @@ TStageTickResult TickOrderStage(TOrder& Order, TDatabaseLink& Link, int X, int Y
         return TStageTickResult::Ignored;
     if (Order.Chart->HitTestStage(X, Y) <= 0)
         return TStageTickResult::Ignored;
-    // A reload frees the loaded orders, Order among them: nothing more may touch it.
-    if (Link.CheckDatabaseUpdatedByOtherUser())
-        return TStageTickResult::Ignored;
-    if (!Link.LockDatabase(true, "Updating Progress Chart - " + Order.InternalOrderNo, false, true))
-        return TStageTickResult::LockRefused;
-
+    const QString action = "Updating Progress Chart - " + Order.InternalOrderNo;
     try {
-        TLockRelease lock(Link);
-        return TickLocked(Order, lock, X, Y, Hooks);
+        TEditGuard guard(Link, {.Action = action});
+        // A reload frees the loaded orders, Order among them: nothing more may touch it.
+        if (guard.Reloaded())
+            return TStageTickResult::Ignored;
+        if (!guard.Granted())
+            return TStageTickResult::LockRefused;
+        return TickLocked(Order, guard, X, Y, Hooks);
     } catch (...) {
         // The lock has been released on the way here; the user is told below.
     }
