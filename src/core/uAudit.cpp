@@ -1,5 +1,6 @@
 #include "uAudit.h"
 
+#include "data/uAuditStore.h"
 #include "data/uOrders.h"
 #include "data/uTransaction.h"
 #include "DateTimeUtils.h"
@@ -15,7 +16,6 @@
 #include <QList>
 #include <QLocale>
 #include <QSaveFile>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -82,29 +82,12 @@ QString AuditArchiveFolder(const TSettings& Settings)
 
 void AddAuditEntry(const TSettings& Settings, const QString& Detail)
 {
-    const char* failed = "An error occurred while adding an entry to the Audit Log.";
-    if (!dmOrders) {
-        ShowMessageBox(TranslateText(failed));
+    const QSqlDatabase database = SharedDatabase();
+    if (!AuditStore::Add(database, Now(), Settings.YourName, Detail).Ok()) {
+        ShowMessageBox(TranslateText("An error occurred while adding an entry to the Audit Log."));
         return;
     }
-    QSqlQuery insert = dmOrders->NewQuery();
-    const bool added = insert.prepare("insert into Audit (AuditDate, Name, Detail) "
-                                      "values (:p_AuditDate, :p_Name, :p_Detail)") &&
-                       [&] {
-                           insert.bindValue(":p_AuditDate", Now());
-                           insert.bindValue(":p_Name", Settings.YourName.left(255));
-                           insert.bindValue(":p_Detail", Detail);
-                           return insert.exec();
-                       }();
-    if (!added) {
-        ShowMessageBox(TranslateText(failed));
-        return;
-    }
-    QSqlQuery count = dmOrders->NewQuery();
-    if (!count.exec("select count(*) from Audit") || !count.next())
-        return;
-    const int rows = count.value(0).toInt();
-    count.finish();
+    const int rows = AuditStore::Count(database);
     if (rows > ArchiveThreshold)
         ArchiveAuditLog(Settings, rows);
 }
@@ -126,46 +109,26 @@ void ArchiveAuditLog(const TSettings& Settings, int RowCount)
     }
 
     // Nobody adds or archives rows between the reading and the deleting.
-    TTransaction transaction;
+    const QSqlDatabase database = SharedDatabase();
+    TTransaction transaction(database);
     if (!transaction.Active())
         return;
-    QSqlQuery rows = dmOrders->NewQuery();
-    rows.setForwardOnly(true);
-    if (!rows.prepare("select AuditID, AuditDate, Name, Detail from Audit "
-                      "order by AuditDate asc, AuditID asc limit :p_Count"))
-        return;
-    rows.bindValue(":p_Count", archived);
-    if (!rows.exec())
+    const AuditStore::TRows oldest = AuditStore::Oldest(database, archived);
+    if (!oldest.Ok || oldest.Rows.empty())
         return;
     QStringList lines{"Tarnwell Audit Log Archive", "AuditID, AuditDate, Name, Information"};
     QList<int> ids;
-    TDateTime first = 0;
-    TDateTime last = 0;
-    while (rows.next()) {
-        const int id = rows.value(0).toInt();
-        const TDateTime date = rows.value(1).toDouble();
-        if (ids.isEmpty())
-            first = date;
-        last = date;
-        ids.append(id);
-        lines.append(QString::number(id) + "\t" + RowDateText(date) + "\t" +
-                     FieldText(rows.value(2).toString()) + "\t" +
-                     FieldText(rows.value(3).toString()) + "\t");
+    for (const TAuditRow& row : oldest.Rows) {
+        ids.append(row.AuditID);
+        lines.append(QString::number(row.AuditID) + "\t" + RowDateText(row.AuditDate) + "\t" +
+                     FieldText(row.Name) + "\t" + FieldText(row.Detail) + "\t");
     }
-    rows.finish();
-    if (ids.isEmpty())
-        return;
 
-    const QString fileName = NewArchiveFileName(folder, first, last);
+    const QString fileName =
+        NewArchiveFileName(folder, oldest.Rows.front().AuditDate, oldest.Rows.back().AuditDate);
     if (!WriteArchive(fileName, lines))
         return;
-    QSqlQuery remove = dmOrders->NewQuery();
-    bool removed = remove.prepare("delete from Audit where AuditID=:p_AuditID");
-    for (qsizetype i = 0; removed && i < ids.size(); ++i) {
-        remove.bindValue(":p_AuditID", ids[i]);
-        removed = remove.exec();
-    }
     // Rows that stay in the table must not also stay in a file.
-    if (!removed || !transaction.Commit())
+    if (!AuditStore::Delete(database, ids).Ok() || !transaction.Commit())
         QFile::remove(fileName);
 }
