@@ -1,5 +1,6 @@
 #include "uCustomerStore.h"
 
+#include "data/uOrders.h"
 #include "DateTimeUtils.h"
 
 #include <QSqlQuery>
@@ -64,10 +65,8 @@ TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer)
 TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int CustomerID)
 {
     return Store::DeleteUnlessUsed(
-        Database,
-        {{"select OrderID from Quillmark where CustomerID=:p_CustomerID", ":p_CustomerID",
-          CustomerID}},
-        {"delete from Customers where CustomerID=:p_CustomerID", ":p_CustomerID", CustomerID});
+        Database, {{NamedQuerySql(qryIsCustomerUsed), ":P_CustomerID", CustomerID}},
+        {NamedQuerySql(qryDeleteCustomer), ":P_CustomerID", CustomerID});
 }
 
 TDiscount Discount(const QSqlDatabase& Database, int CustomerID)

@@ -279,14 +279,12 @@ TStoreResult Delete(const QSqlDatabase& Database, int OrderID, int MasterStatesI
          "OrderID=:p_OrderID union select StatesID from OrderItems where QuillmarkID=:p_OrderID)",
          ":p_OrderID", OrderID},
         {"delete from OrderItems where QuillmarkID=:p_OrderID", ":p_OrderID", OrderID},
-        {"delete from Quillmark where OrderID=:p_OrderID", ":p_OrderID", OrderID},
-        {"delete from States where StateID=:p_StateID", ":p_StateID", MasterStatesID},
+        {NamedQuerySql(qryDeleteCustomerOrder), ":P_OrderID", OrderID},
+        {NamedQuerySql(qryDeleteState), ":P_StateID", MasterStatesID},
     };
     for (const auto& [itemID, statesID] : ItemRows) {
-        statements.push_back(
-            {"delete from OrderItems where OrderItemsID=:p_OrderItemID", ":p_OrderItemID", itemID});
-        statements.push_back(
-            {"delete from States where StateID=:p_StateID", ":p_StateID", statesID});
+        statements.push_back({NamedQuerySql(qryDeleteOrderItem), ":P_OrderItemID", itemID});
+        statements.push_back({NamedQuerySql(qryDeleteState), ":P_StateID", statesID});
     }
     for (const Store::TStatement& statement : statements) {
         const TRowsResult deleted = Store::Run(Database, statement);
@@ -382,7 +380,7 @@ TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool 
 TStoreResult DeleteTask(const QSqlDatabase& Database, int TaskID)
 {
     const TRowsResult deleted =
-        Store::Run(Database, {"delete from Tasks where TaskID=:p_TaskID", ":p_TaskID", TaskID});
+        Store::Run(Database, {NamedQuerySql(qryDeleteTask), ":P_TaskID", TaskID});
     return deleted.Ok() ? TStoreResult{} : Failure(deleted.Error);
 }
 
@@ -400,11 +398,11 @@ bool MarkedInDatabase(const QSqlDatabase& Database, int OrderItemsID)
 bool ReadTracking(const QSqlDatabase& Database, int ProductID, bool& Tracked)
 {
     QSqlQuery product = Store::NewQuery(Database);
-    product.prepare("select TrackStock from Products where ProductID=:p_ProductID");
-    product.bindValue(":p_ProductID", ProductID);
+    product.prepare(NamedQuerySql(qryFindExistingProductDetails));
+    product.bindValue(":P_ProductID", ProductID);
     if (!product.exec() || !product.next())
         return false;
-    Tracked = product.value(0).toInt() != 0;
+    Tracked = product.value("TrackStock").toInt() != 0;
     return true;
 }
 

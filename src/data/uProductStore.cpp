@@ -1,5 +1,7 @@
 #include "uProductStore.h"
 
+#include "data/uOrders.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -57,11 +59,9 @@ TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
 
 TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int ProductID)
 {
-    return Store::DeleteUnlessUsed(
-        Database,
-        {{"select OrderItemsID from OrderItems where ProductID=:p_ProductID", ":p_ProductID",
-          ProductID}},
-        {"delete from Products where ProductID=:p_ProductID", ":p_ProductID", ProductID});
+    return Store::DeleteUnlessUsed(Database,
+                                   {{NamedQuerySql(qryIsProductUsed), ":P_ProductID", ProductID}},
+                                   {NamedQuerySql(qryDeleteProduct), ":P_ProductID", ProductID});
 }
 
 TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
