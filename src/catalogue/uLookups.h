@@ -1,14 +1,18 @@
 #pragma once
 
+#include "data/uOrders.h"
+#include "data/uStoreSupport.h"
+
+#include <QSqlDatabase>
 #include <QString>
 
-class QSqlDatabase;
 struct TSettings;
 
 // The reference lists an order takes its values from: delivery methods (Carriers),
 // delivery charges, payment methods, authorisers, department codes, currency symbols,
 // product categories and sellers. Adding, finding and deleting their rows, the default
-// row of each list, and the starter rows of a new database.
+// row of each list, and the starter rows of a new database. The rows are written by the
+// reference-list store (ReferenceStore); these routines show the messages.
 //
 // Texts are stored and looked up as their first 255 characters; look-ups by text ignore
 // letter case (the columns compare without regard to case). Routines that take
@@ -19,39 +23,9 @@ struct TSettings;
 // first clears the flag on every row, in the same transaction as the write: when the
 // write fails the old default stands. A row written unflagged leaves the others alone, so
 // a list may have no default.
-
-// What a delete did. Only Deleted means the row is gone because of this call.
-enum class TDeleteResult {
-    Deleted,  // the row was deleted
-    InUse,    // something refers to the row: nothing deleted, no message
-    NotFound, // no such row (another user may have deleted it): nothing deleted, no message
-    Failed,   // a database error: nothing deleted, after the routine's own message
-};
-
-// A key found or added. Key is -1 when there is no such row or on failure; Error says
-// why a call failed (empty when it did not).
-struct TKeyResult {
-    int Key = -1;
-    QString Error;
-
-    bool Found() const { return Key >= 0 && Error.isEmpty(); }
-    bool Failed() const { return !Error.isEmpty(); }
-};
-
-enum class TAddStatus {
-    Added,   // a new row; Key is its key
-    Present, // a row with that text was there already: nothing written
-    Empty,   // an empty text: nothing written
-    Failed,  // a database error (see each routine for who reports it): nothing written
-};
-
-struct TAddResult {
-    TAddStatus Status = TAddStatus::Failed;
-    int Key = -1;
-    QString Error;
-
-    bool Added() const { return Status == TAddStatus::Added; }
-};
+//
+// Deletes: InUse and NotFound show no message; Failed comes after the routine's own
+// message, shown once the transaction has ended.
 
 // --- categories --------------------------------------------------------------------------
 
@@ -78,7 +52,7 @@ TDeleteResult DeleteDeliveryPrice(int DeliveryPriceID);
 // --- currencies --------------------------------------------------------------------------
 
 // Adds the symbol unless it is empty or already there (then nothing changes, not even the
-// default). A failed insert shows "An error occurred while adding the new Currency Symbol.".
+// default). A failure shows "An error occurred while adding the new Currency Symbol.".
 TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault,
                        bool UseUpgradeConnection = false);
 // Deletes the currency when no order, delivery charge or product price carries its symbol.

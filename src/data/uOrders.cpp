@@ -345,3 +345,8 @@ int LastInsertId(const QSqlQuery& Query)
     const qlonglong id = Query.lastInsertId().toLongLong(&ok);
     return ok && id > 0 && id <= INT_MAX ? static_cast<int>(id) : -1;
 }
+
+QSqlDatabase SharedConnection()
+{
+    return dmOrders ? dmOrders->dbTarnwell() : QSqlDatabase();
+}

@@ -95,3 +95,7 @@ public:
 int LastInsertId(const QSqlQuery& Query);
 
 extern TdmOrders* dmOrders;
+
+// The shared connection of dmOrders; before the data module exists, a connection on which
+// every statement fails.
+QSqlDatabase SharedConnection();
