@@ -5,6 +5,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uReferenceStore.h"
+#include "data/uStageStore.h"
 #include "data/uWriteScope.h"
 #include "maintenance/uDBUpgrade211to300.h"
 
@@ -142,14 +143,6 @@ TDeleteResult RunDeleteQuietly(const TStatement& Delete)
     if (!query.exec())
         return TDeleteResult::Failed;
     return query.numRowsAffected() > 0 ? TDeleteResult::Deleted : TDeleteResult::NotFound;
-}
-
-TDeleteResult RunDelete(const TStatement& Delete, const char* FailureMessage)
-{
-    const TDeleteResult result = RunDeleteQuietly(Delete);
-    if (result == TDeleteResult::Failed)
-        Report(FailureMessage);
-    return result;
 }
 
 // The checks (each looking for one row that refers to the row) and the delete share one
@@ -314,9 +307,8 @@ TDeleteResult DeleteDepartmentCode(int DepartmentCodeID)
 
 TDeleteResult DeleteOrderTemplate(int OrderTemplatesID)
 {
-    return RunDelete({"delete from OrderTemplates where OrderTemplatesID=:P_OrderTemplatesID",
-                      ":P_OrderTemplatesID", OrderTemplatesID},
-                     "An error occurred while deleting the Template");
+    return Reported(StageStore::DeleteTemplate(SharedConnection(), OrderTemplatesID),
+                    "An error occurred while deleting the Template");
 }
 
 // --- starter rows ------------------------------------------------------------------------

@@ -12,7 +12,7 @@ struct TSettings;
 // delivery charges, payment methods, authorisers, department codes, currency symbols,
 // product categories and sellers. Adding, finding and deleting their rows, the default
 // row of each list, and the starter rows of a new database. The rows are written by the
-// reference-list store (ReferenceStore); these routines show the messages.
+// stores (ReferenceStore, StageStore); these routines show the messages.
 //
 // Texts are stored and looked up as their first 255 characters; look-ups by text ignore
 // letter case (the columns compare without regard to case). Routines that take
