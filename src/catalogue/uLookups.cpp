@@ -7,7 +7,6 @@
 #include "data/uReferenceStore.h"
 #include "data/uStageStore.h"
 #include "data/uWriteScope.h"
-#include "maintenance/uDBUpgrade211to300.h"
 
 #include <initializer_list>
 #include <QSqlDatabase>
@@ -33,14 +32,6 @@ QString Cut(const QString& Text)
 QSqlDatabase SharedDatabase()
 {
     return SharedConnection();
-}
-
-QSqlDatabase Connection(bool UseUpgradeConnection)
-{
-    if (!UseUpgradeConnection)
-        return SharedDatabase();
-    const QString name = UpgradeConnectionName();
-    return name.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(name, false);
 }
 
 void Report(const char* Text, const QString& Reason = QString())
@@ -233,10 +224,9 @@ TDeleteResult DeleteDeliveryPrice(int DeliveryPriceID)
 
 // --- currencies --------------------------------------------------------------------------
 
-TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault, bool UseUpgradeConnection)
+TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault, const QSqlDatabase& Database)
 {
-    const TAddResult added =
-        ReferenceStore::AddCurrency(Connection(UseUpgradeConnection), CurrencySymbol, IsDefault);
+    const TAddResult added = ReferenceStore::AddCurrency(Database, CurrencySymbol, IsDefault);
     if (added.Status == TAddStatus::Failed)
         Report("An error occurred while adding the new Currency Symbol.");
     return added;
@@ -250,10 +240,9 @@ TDeleteResult DeleteCurrencyIfUnused(int CurrencyID, const QString& CurrencySymb
         "An error occurred while deleting the Currency");
 }
 
-QString GetDefaultCurrencySymbol(bool Silent, bool UseUpgradeConnection)
+QString GetDefaultCurrencySymbol(bool Silent, const QSqlDatabase& Database)
 {
-    const TTextResult symbol =
-        ReferenceStore::DefaultCurrencySymbol(Connection(UseUpgradeConnection));
+    const TTextResult symbol = ReferenceStore::DefaultCurrencySymbol(Database);
     if (!symbol.Found && !Silent)
         Report(symbol.Failed() ? "Unable to retrieve the Default Currency Symbol"
                                : "Unable to find a Default Currency Symbol.");
@@ -272,9 +261,9 @@ TAddResult AddAuthoriser(const QString& AuthoriserName, bool IsDefault)
     return ReferenceStore::AddAuthoriser(SharedConnection(), AuthoriserName, IsDefault);
 }
 
-TAddResult AddDepartmentCode(const QString& Code, bool IsDefault, bool UseUpgradeConnection)
+TAddResult AddDepartmentCode(const QString& Code, bool IsDefault, const QSqlDatabase& Database)
 {
-    return ReferenceStore::AddDepartmentCode(Connection(UseUpgradeConnection), Code, IsDefault);
+    return ReferenceStore::AddDepartmentCode(Database, Code, IsDefault);
 }
 
 TKeyResult FindPaymentMethodID(const QString& Description)

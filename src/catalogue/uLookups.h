@@ -15,9 +15,8 @@ struct TSettings;
 // stores (ReferenceStore, StageStore); these routines show the messages.
 //
 // Texts are stored and looked up as their first 255 characters; look-ups by text ignore
-// letter case (the columns compare without regard to case). Routines that take
-// UseUpgradeConnection work, when it is true, on the connection of the running upgrade to
-// 3.1.0 instead of the shared one.
+// letter case (the columns compare without regard to case). Routines that take a Database
+// work on it (an upgrade's work copy) instead of the shared connection.
 //
 // Default rows: a list has at most one row flagged as its default. Writing a flagged row
 // first clears the flag on every row, in the same transaction as the write: when the
@@ -54,13 +53,13 @@ TDeleteResult DeleteDeliveryPrice(int DeliveryPriceID);
 // Adds the symbol unless it is empty or already there (then nothing changes, not even the
 // default). A failure shows "An error occurred while adding the new Currency Symbol.".
 TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault,
-                       bool UseUpgradeConnection = false);
+                       const QSqlDatabase& Database = SharedConnection());
 // Deletes the currency when no order, delivery charge or product price carries its symbol.
 // The default currency is not refused here: the list window refuses it before calling.
 TDeleteResult DeleteCurrencyIfUnused(int CurrencyID, const QString& CurrencySymbol);
 // The default currency's symbol, empty when there is none or the database fails; unless
 // Silent, those two cases show their messages.
-QString GetDefaultCurrencySymbol(bool Silent, bool UseUpgradeConnection = false);
+QString GetDefaultCurrencySymbol(bool Silent, const QSqlDatabase& Database = SharedConnection());
 
 // --- payment methods, authorisers, department codes, sellers -----------------------------
 
@@ -68,7 +67,7 @@ QString GetDefaultCurrencySymbol(bool Silent, bool UseUpgradeConnection = false)
 TAddResult AddPaymentMethod(const QString& Description, bool IsDefault);
 TAddResult AddAuthoriser(const QString& AuthoriserName, bool IsDefault);
 TAddResult AddDepartmentCode(const QString& Code, bool IsDefault,
-                             bool UseUpgradeConnection = false);
+                             const QSqlDatabase& Database = SharedConnection());
 // The first payment method with that text; -1 when none or the database fails.
 TKeyResult FindPaymentMethodID(const QString& Description);
 // The seller of that name, added when missing. No message: a database error is in Error.

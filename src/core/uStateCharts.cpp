@@ -25,7 +25,6 @@ constexpr int IconReserve = 38;
 
 TStateChartHost DefaultHost;
 TStateChartHost* Host = &DefaultHost;
-QString UpgradeConnectionName;
 
 TStageRows RowsOf(const std::vector<std::unique_ptr<TGraphicalState>>& Stages)
 {
@@ -143,11 +142,6 @@ void SetStateChartHost(TStateChartHost* NewHost)
 TStateChartHost& StateChartHost()
 {
     return *Host;
-}
-
-void SetStateChartUpgradeConnection(const QString& ConnectionName)
-{
-    UpgradeConnectionName = ConnectionName;
 }
 
 TGraphicalStateChart::TGraphicalStateChart(TOrder* Owner, TOrderItem* Item, int Kind)
@@ -454,15 +448,12 @@ bool TGraphicalStateChart::SaveStageDefinitions(int StateID, QString* Error)
 }
 
 bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const QString& Name,
-                                          bool IsNew, bool UseUpgradeConnection, bool IsQuotation,
-                                          QString* Error)
+                                          bool IsNew, const QSqlDatabase& Database,
+                                          bool IsQuotation, QString* Error)
 {
     if (TemplateID <= 0 && !IsNew)
         return true;
-    const QSqlDatabase database = UseUpgradeConnection
-                                      ? QSqlDatabase::database(UpgradeConnectionName, false)
-                                      : SharedConnection();
-    const TKeyResult saved = StageStore::SaveTemplate(database,
+    const TKeyResult saved = StageStore::SaveTemplate(Database,
                                                       {.TemplateID = TemplateID,
                                                        .IsNew = IsNew,
                                                        .Name = Name,
