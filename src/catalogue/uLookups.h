@@ -1,26 +1,30 @@
 #pragma once
 
+#include "data/uOrders.h"
 #include "data/uStoreSupport.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
-class QSqlDatabase;
 struct TSettings;
 
 // The reference lists an order takes its values from: delivery methods (Carriers),
 // delivery charges, payment methods, authorisers, department codes, currency symbols,
 // product categories and sellers. Adding, finding and deleting their rows, the default
-// row of each list, and the starter rows of a new database.
+// row of each list, and the starter rows of a new database. The rows are written by the
+// stores (ReferenceStore, StageStore); these routines show the messages.
 //
 // Texts are stored and looked up as their first 255 characters; look-ups by text ignore
-// letter case (the columns compare without regard to case). Routines that take
-// UseUpgradeConnection work, when it is true, on the connection of the running upgrade to
-// 3.1.0 instead of the shared one.
+// letter case (the columns compare without regard to case). Routines that take a Database
+// work on it (an upgrade's work copy) instead of the shared connection.
 //
 // Default rows: a list has at most one row flagged as its default. Writing a flagged row
 // first clears the flag on every row, in the same transaction as the write: when the
 // write fails the old default stands. A row written unflagged leaves the others alone, so
 // a list may have no default.
+//
+// Deletes: InUse and NotFound show no message; Failed comes after the routine's own
+// message, shown once the transaction has ended.
 
 // --- categories --------------------------------------------------------------------------
 
@@ -47,15 +51,15 @@ TDeleteResult DeleteDeliveryPrice(int DeliveryPriceID);
 // --- currencies --------------------------------------------------------------------------
 
 // Adds the symbol unless it is empty or already there (then nothing changes, not even the
-// default). A failed insert shows "An error occurred while adding the new Currency Symbol.".
+// default). A failure shows "An error occurred while adding the new Currency Symbol.".
 TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault,
-                       bool UseUpgradeConnection = false);
+                       const QSqlDatabase& Database = SharedDatabase());
 // Deletes the currency when no order, delivery charge or product price carries its symbol.
 // The default currency is not refused here: the list window refuses it before calling.
 TDeleteResult DeleteCurrencyIfUnused(int CurrencyID, const QString& CurrencySymbol);
 // The default currency's symbol, empty when there is none or the database fails; unless
 // Silent, those two cases show their messages.
-QString GetDefaultCurrencySymbol(bool Silent, bool UseUpgradeConnection = false);
+QString GetDefaultCurrencySymbol(bool Silent, const QSqlDatabase& Database = SharedDatabase());
 
 // --- payment methods, authorisers, department codes, sellers -----------------------------
 
@@ -63,7 +67,7 @@ QString GetDefaultCurrencySymbol(bool Silent, bool UseUpgradeConnection = false)
 TAddResult AddPaymentMethod(const QString& Description, bool IsDefault);
 TAddResult AddAuthoriser(const QString& AuthoriserName, bool IsDefault);
 TAddResult AddDepartmentCode(const QString& Code, bool IsDefault,
-                             bool UseUpgradeConnection = false);
+                             const QSqlDatabase& Database = SharedDatabase());
 // The first payment method with that text; -1 when none or the database fails.
 TKeyResult FindPaymentMethodID(const QString& Description);
 // The seller of that name, added when missing. No message: a database error is in Error.

@@ -4,7 +4,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
-#include "data/uWriteScope.h"
+#include "data/uStageStore.h"
 #include "IniFile.h"
 
 #include <algorithm>
@@ -12,16 +12,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringList>
 
 namespace {
 
-constexpr int MaxStoredStages = 7;
-constexpr int MaxTextLength = 255;
+constexpr int MaxStoredStages = StageStore::MaxStages;
 constexpr int HeightCap = 1000;
 constexpr int FramedTop = 32;
 constexpr int PlainTop = 12;
@@ -30,65 +25,15 @@ constexpr int IconReserve = 38;
 
 TStateChartHost DefaultHost;
 TStateChartHost* Host = &DefaultHost;
-QString UpgradeConnectionName;
 
-// Never a null text: that would be stored as NULL rather than as an empty name.
-QString Cut(const QString& Text)
+TStageRows RowsOf(const std::vector<std::unique_ptr<TGraphicalState>>& Stages)
 {
-    const QString cut = Text.left(MaxTextLength);
-    return cut.isNull() ? QStringLiteral("") : cut;
-}
-
-QString Column(const char* Pattern, int Number)
-{
-    return QString::fromLatin1(Pattern).arg(Number);
-}
-
-bool Execute(QSqlQuery& Query, QString* Error)
-{
-    if (Query.exec())
-        return true;
-    if (Error)
-        *Error = Query.lastError().text();
-    return false;
-}
-
-// The name, e-mail text and prompt columns of stages 1 to Count with their parameters.
-void AppendStageDefinitionColumns(QStringList& Columns, QStringList& Parameters, int Count)
-{
-    for (int n = 1; n <= Count; ++n) {
-        Columns << Column("State%1Text", n) << Column("State%1EmailText", n)
-                << Column("State%1EmailPrompt", n);
-        Parameters << Column(":p_%1t", n) << Column(":p_%1et", n) << Column(":p_%1ep", n);
-    }
-}
-
-// Binds those parameters; a stage the chart lacks is bound empty.
-void BindStageDefinitions(QSqlQuery& Query,
-                          const std::vector<std::unique_ptr<TGraphicalState>>& Stages, int Count)
-{
-    for (int n = 1; n <= Count; ++n) {
-        const TGraphicalState* stage =
-            n <= int(Stages.size()) ? Stages[std::size_t(n - 1)].get() : nullptr;
-        Query.bindValue(Column(":p_%1t", n), Cut(stage ? stage->Text : QString()));
-        Query.bindValue(Column(":p_%1et", n), Cut(stage ? stage->EmailText : QString()));
-        Query.bindValue(Column(":p_%1ep", n), stage && stage->EmailPrompt ? 1 : 0);
-    }
-}
-
-TDateTime DateValue(const QSqlQuery& Query, const QString& Name)
-{
-    const QVariant value = Query.value(Name);
-    return value.isNull() ? 0 : value.toDouble();
-}
-
-// Found again by nothing but its key now, yet kept unique enough to tell rows apart by eye:
-// the time in whole milliseconds since the day-count origin and a random number.
-QString NewEntryKey()
-{
-    const qint64 milliseconds = qRound64(Now() * 24.0 * 3600.0 * 1000.0);
-    return Cut(QString::number(milliseconds) + u'_' +
-               QString::number(QRandomGenerator::global()->bounded(9999)));
+    TStageRows rows;
+    rows.reserve(Stages.size());
+    for (const auto& stage : Stages)
+        rows.push_back({stage->Text, stage->Completed, stage->EmailPrompt, stage->Emailed,
+                        stage->EmailText, stage->EmailedDate, stage->CompletedDate});
+    return rows;
 }
 
 // The state a click may change, to put back when the click cannot be completed.
@@ -199,11 +144,6 @@ TStateChartHost& StateChartHost()
     return *Host;
 }
 
-void SetStateChartUpgradeConnection(const QString& ConnectionName)
-{
-    UpgradeConnectionName = ConnectionName;
-}
-
 TGraphicalStateChart::TGraphicalStateChart(TOrder* Owner, TOrderItem* Item, int Kind)
     : Owner(Owner)
     , Item(Item)
@@ -218,9 +158,9 @@ TGraphicalState* TGraphicalStateChart::AddStage(const QString& Text, bool Comple
                                                 bool Current, const QString& EmailText,
                                                 TDateTime EmailedDate, TDateTime CompletedDate)
 {
-    Stages.push_back(std::make_unique<TGraphicalState>(this, Cut(Text), Completed, EmailPrompt,
-                                                       Emailed, Overdue, false, Current,
-                                                       Cut(EmailText), EmailedDate, CompletedDate));
+    Stages.push_back(std::make_unique<TGraphicalState>(
+        this, Store::StoredText(Text), Completed, EmailPrompt, Emailed, Overdue, false, Current,
+        Store::StoredText(EmailText), EmailedDate, CompletedDate));
     return Stages.back().get();
 }
 
@@ -239,23 +179,14 @@ bool TGraphicalStateChart::LoadFromStates(int StateID, TDateTime DueDate)
 {
     ClearStages();
     StatesID = StateID;
-    QSqlQuery query(SharedDatabase());
-    query.prepare(QStringLiteral("select * from States where StateID = :p_s"));
-    query.bindValue(QStringLiteral(":p_s"), StateID);
-    if (!query.exec() || !query.next())
+    const TStagesResult loaded = StageStore::LoadStates(SharedDatabase(), StateID);
+    if (!loaded.Found)
         return false;
     const bool overdue = Now() > DueDate;
-    for (int n = 1; n <= MaxStoredStages; ++n) {
-        const QString text = query.value(Column("State%1Text", n)).toString();
-        if (text.isEmpty())
-            break;
-        const bool completed = query.value(Column("State%1Completed", n)).toInt() != 0;
-        const bool current = !completed && (Stages.empty() || Stages.back()->Completed);
-        AddStage(text, completed, query.value(Column("State%1EmailPrompt", n)).toInt() != 0,
-                 query.value(Column("State%1Emailed", n)).toInt() != 0, overdue, current,
-                 query.value(Column("State%1EmailText", n)).toString(),
-                 DateValue(query, Column("State%1EmailedDate", n)),
-                 DateValue(query, Column("State%1CompletedDate", n)));
+    for (const TStageRow& row : loaded.Stages) {
+        const bool current = !row.Completed && (Stages.empty() || Stages.back()->Completed);
+        AddStage(row.Text, row.Completed, row.EmailPrompt, row.Emailed, overdue, current,
+                 row.EmailText, row.EmailedDate, row.CompletedDate);
     }
     MarkLastStage();
     return true;
@@ -265,19 +196,12 @@ bool TGraphicalStateChart::LoadFromTemplate(int TemplateID)
 {
     ClearStages();
     StatesID = -1;
-    QSqlQuery query(SharedDatabase());
-    query.prepare(QStringLiteral(
-        "select * from OrderTemplates where OrderTemplatesID = :p_OrderTemplatesID"));
-    query.bindValue(QStringLiteral(":p_OrderTemplatesID"), TemplateID);
-    if (!query.exec() || !query.next())
+    const TStagesResult loaded = StageStore::LoadTemplate(SharedDatabase(), TemplateID);
+    if (!loaded.Found)
         return false;
-    for (int n = 1; n <= MaxStoredStages; ++n) {
-        const QString text = query.value(Column("State%1Text", n)).toString();
-        if (text.isEmpty())
-            break;
-        AddStage(text, false, query.value(Column("State%1EmailPrompt", n)).toInt() != 0, false,
-                 false, n == 1, query.value(Column("State%1EmailText", n)).toString(), 0, 0);
-    }
+    for (const TStageRow& row : loaded.Stages)
+        AddStage(row.Text, false, row.EmailPrompt, false, false, Stages.empty(), row.EmailText, 0,
+                 0);
     MarkLastStage();
     return true;
 }
@@ -507,120 +431,45 @@ bool TGraphicalStateChart::SaveAllStageStatus(bool All, int Index)
     const int last = All ? count - 1 : Index;
     if (StatesID <= 0 || first < 0 || last >= count)
         return false;
-    QStringList assignments;
-    for (int i = first; i <= last; ++i) {
-        const int n = i + 1;
-        assignments << Column("State%1Completed = :p_%1c", n)
-                    << Column("State%1CompletedDate = :p_%1cd", n)
-                    << Column("State%1Emailed = :p_%1e", n)
-                    << Column("State%1EmailedDate = :p_%1ed", n);
-    }
-    if (assignments.isEmpty())
+    if (first > last)
         return true;
-    QSqlQuery query(SharedDatabase());
-    // One statement: a row never holds half of a click.
-    query.prepare(QStringLiteral("update States set ") + assignments.join(QStringLiteral(", ")) +
-                  QStringLiteral(" where StateID = :p_sid"));
-    for (int i = first; i <= last; ++i) {
-        const TGraphicalState& stage = *Stages[std::size_t(i)];
-        const int n = i + 1;
-        query.bindValue(Column(":p_%1c", n), stage.Completed ? 1 : 0);
-        query.bindValue(Column(":p_%1cd", n), stage.CompletedDate);
-        query.bindValue(Column(":p_%1e", n), stage.Emailed ? 1 : 0);
-        query.bindValue(Column(":p_%1ed", n), stage.EmailedDate);
-    }
-    query.bindValue(QStringLiteral(":p_sid"), StatesID);
-    return query.exec() && query.numRowsAffected() == 1;
+    const TRowsResult saved =
+        StageStore::SaveStatus(SharedDatabase(), StatesID, RowsOf(Stages), first, last);
+    return saved.Ok() && saved.Rows == 1;
 }
 
 bool TGraphicalStateChart::SaveStageDefinitions(int StateID, QString* Error)
 {
-    const int count = std::min(int(Stages.size()), MaxStoredStages);
-    if (StateID <= 0 || count == 0)
-        return true;
-    QStringList columns;
-    QStringList parameters;
-    AppendStageDefinitionColumns(columns, parameters, count);
-    QStringList assignments;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        assignments << columns[i] + QStringLiteral(" = ") + parameters[i];
-    QSqlQuery query(SharedDatabase());
-    query.prepare(QStringLiteral("update States set ") + assignments.join(QStringLiteral(", ")) +
-                  QStringLiteral(" where StateID = :p_sid"));
-    BindStageDefinitions(query, Stages, count);
-    query.bindValue(QStringLiteral(":p_sid"), StateID);
-    return Execute(query, Error);
+    const TStoreResult saved =
+        StageStore::SaveDefinitions(SharedDatabase(), StateID, RowsOf(Stages));
+    if (!saved.Ok() && Error)
+        *Error = saved.Error;
+    return saved.Ok();
 }
 
 bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const QString& Name,
-                                          bool IsNew, bool UseUpgradeConnection, bool IsQuotation,
-                                          QString* Error)
+                                          bool IsNew, const QSqlDatabase& Database,
+                                          bool IsQuotation, QString* Error)
 {
     if (TemplateID <= 0 && !IsNew)
         return true;
-    const QSqlDatabase database = UseUpgradeConnection
-                                      ? QSqlDatabase::database(UpgradeConnectionName, false)
-                                      : SharedDatabase();
-    // The cleared defaults and the template are stored together: a failure leaves the old
-    // default in place rather than none, or two.
-    TWriteScope scope(database);
-    if (!scope.Active()) {
+    const TKeyResult saved = StageStore::SaveTemplate(Database,
+                                                      {.TemplateID = TemplateID,
+                                                       .IsNew = IsNew,
+                                                       .Name = Name,
+                                                       .IsQuotation = IsQuotation,
+                                                       .IsDefault = IsDefault},
+                                                      RowsOf(Stages));
+    if (saved.Failed()) {
         if (Error)
-            *Error = scope.Error();
+            *Error = saved.Error;
         return false;
     }
-    if (IsDefault) {
-        // Only one default of each kind.
-        QSqlQuery clear(database);
-        clear.prepare(IsQuotation ? QStringLiteral("update OrderTemplates set QuoteTemplateDefault "
-                                                   "= 0 where OrderTemplatesID >= 0")
-                                  : QStringLiteral("update OrderTemplates set OrderTemplateDefault "
-                                                   "= 0 where OrderTemplatesID >= 0"));
-        if (!Execute(clear, Error))
-            return false;
-    }
-
-    QStringList columns = {QStringLiteral("OrderTemplateName"), QStringLiteral("QuoteTemplate"),
-                           QStringLiteral("QuoteTemplateDefault"),
-                           QStringLiteral("OrderTemplateDefault")};
-    QStringList parameters = {QStringLiteral(":p_name"), QStringLiteral(":p_quote"),
-                              QStringLiteral(":p_quotedefault"), QStringLiteral(":p_orderdefault")};
-    const int count = std::min(int(Stages.size()), MaxStoredStages);
-    AppendStageDefinitionColumns(columns, parameters, count);
-    QString sql;
-    if (IsNew) {
-        sql = QStringLiteral("insert into OrderTemplates (%1) values (%2)")
-                  .arg(columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
-    } else {
-        QStringList assignments;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            assignments << columns[i] + QStringLiteral(" = ") + parameters[i];
-        sql = QStringLiteral("update OrderTemplates set %1 where OrderTemplatesID = :p_sid")
-                  .arg(assignments.join(QStringLiteral(", ")));
-    }
-
-    QSqlQuery query(database);
-    query.prepare(sql);
-    query.bindValue(QStringLiteral(":p_name"), Cut(Name));
-    query.bindValue(QStringLiteral(":p_quote"), IsQuotation ? 1 : 0);
-    query.bindValue(QStringLiteral(":p_quotedefault"), IsQuotation && IsDefault ? 1 : 0);
-    query.bindValue(QStringLiteral(":p_orderdefault"), !IsQuotation && IsDefault ? 1 : 0);
-    BindStageDefinitions(query, Stages, count);
-    if (!IsNew)
-        query.bindValue(QStringLiteral(":p_sid"), TemplateID);
-    if (!Execute(query, Error))
-        return false;
-    if (!IsNew && query.numRowsAffected() == 0) {
+    if (!saved.Found()) {
         const QString message = TranslateText("An error occurred while updating the Template.");
         if (Error)
             *Error = message;
         ShowMessageBox(message, StateChartHost().MessageOwner());
-        return false;
-    }
-    query.finish();
-    if (!scope.Commit()) {
-        if (Error)
-            *Error = scope.Error();
         return false;
     }
     return true;
@@ -628,27 +477,13 @@ bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const 
 
 int TGraphicalStateChart::InsertStatesRow(QString* Error)
 {
-    QStringList columns;
-    QStringList parameters;
-    AppendStageDefinitionColumns(columns, parameters, MaxStoredStages);
-    columns << QStringLiteral("EntryKey");
-    parameters << QStringLiteral(":p_ek");
-    QSqlQuery query(SharedDatabase());
-    query.prepare(
-        QStringLiteral("insert into States (%1) values (%2)")
-            .arg(columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", "))));
-    BindStageDefinitions(query, Stages, MaxStoredStages);
-    query.bindValue(QStringLiteral(":p_ek"), NewEntryKey());
-    if (!Execute(query, Error))
-        return -1;
-    // The insert's own key: two rows written in the same millisecond can never be confused.
-    const int key = LastInsertId(query);
-    if (key <= 0) {
+    const TKeyResult added = StageStore::InsertStates(SharedDatabase(), RowsOf(Stages));
+    if (!added.Found()) {
         if (Error)
-            *Error = QStringLiteral("The new States row has no key.");
+            *Error = added.Error;
         return -1;
     }
-    StatesID = key;
+    StatesID = added.Key;
     return StatesID;
 }
 

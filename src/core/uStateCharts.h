@@ -8,6 +8,7 @@
 #include <vector>
 
 class QImage;
+class QSqlDatabase;
 class QWidget;
 class TOrder;
 class TOrderItem;
@@ -31,10 +32,6 @@ public:
 // Host is not owned and must outlive its use; nullptr restores the default.
 void SetStateChartHost(TStateChartHost* Host);
 TStateChartHost& StateChartHost();
-
-// The Qt connection name of the database being upgraded, used by SaveAsTemplate when asked
-// for the upgrade's connection; empty (the default) when no upgrade runs.
-void SetStateChartUpgradeConnection(const QString& ConnectionName);
 
 // What a click on a chart did.
 enum class TStageClickResult {
@@ -97,12 +94,13 @@ public:
     // columns are kept. A key of 0 or less or a missing row writes nothing. False on a
     // database error, with the reason in Error.
     bool SaveStageDefinitions(int StateID, QString* Error = nullptr);
-    // Stores the stages as the template TemplateID, or as a new template when IsNew; a new
-    // default first clears the default flag of every template of its kind, in the same
-    // transaction. A missing row to update shows "An error occurred while updating the
-    // Template.". False when nothing was stored because of an error (Error says why).
+    // Stores the stages on Database (the shared connection or an upgrade's work copy) as the
+    // template TemplateID, or as a new template when IsNew; a new default first clears the
+    // default flag of every template of its kind, in the same transaction. A missing row to
+    // update shows "An error occurred while updating the Template.". False when nothing was
+    // stored because of an error (Error says why).
     bool SaveAsTemplate(int TemplateID, bool IsDefault, const QString& Name, bool IsNew,
-                        bool UseUpgradeConnection, bool IsQuotation, QString* Error = nullptr);
+                        const QSqlDatabase& Database, bool IsQuotation, QString* Error = nullptr);
     // Inserts a States row of the stage names, e-mail texts and prompts, nothing completed;
     // returns its key and makes it StatesID. -1 on a database error (Error says why): the
     // caller reports it.

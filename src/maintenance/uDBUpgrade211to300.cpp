@@ -1,14 +1,9 @@
 #include "uDBUpgrade211to300.h"
 
-#include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 
 #include <QString>
-
-namespace {
-QString UpgradeConnection;
-}
 
 void UpgradeDatabase211to300(const QString& DatabasePath, bool ArchiveDatabase, QWidget* Owner)
 {
@@ -17,15 +12,4 @@ void UpgradeDatabase211to300(const QString& DatabasePath, bool ArchiveDatabase, 
     ShowMessageDialog(TranslateText("This version of PROGRAM_NAME cannot upgrade a Database of "
                                     "version 2.1.1.  The Database has not been changed."),
                       miWarning, mbOK, Owner);
-}
-
-QString UpgradeConnectionName()
-{
-    return UpgradeConnection;
-}
-
-void SetUpgradeConnectionName(const QString& ConnectionName)
-{
-    UpgradeConnection = ConnectionName;
-    SetStateChartUpgradeConnection(ConnectionName);
 }

@@ -9,7 +9,6 @@
 #include "data/uOrders.h"
 #include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
-#include "maintenance/uDBUpgrade211to300.h"
 
 #include <exception>
 #include <functional>
@@ -19,15 +18,6 @@
 #include <QVariant>
 
 namespace {
-
-QSqlDatabase JobConnection(bool UseUpgradeConnection)
-{
-    if (UseUpgradeConnection) {
-        const QString name = UpgradeConnectionName();
-        return name.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(name, false);
-    }
-    return dmOrders ? dmOrders->dbTarnwell() : QSqlDatabase();
-}
 
 void Report(const char* Text, const QString& Reason)
 {
@@ -74,15 +64,15 @@ int RunStartupDataJobs(TSettings& Settings)
         {&TSettings::CarriersPricesInserted, InsertDefaultCarriersAndDeliveryPrices},
         {&TSettings::CurrenciesInserted,
          [&Settings] {
-             return SeedCurrencies(Settings.CurrencySymbol, false);
+             return SeedCurrencies(Settings.CurrencySymbol, SharedDatabase());
          }},
         {&TSettings::DepartmentCodesInserted,
          [] {
-             return SeedDepartmentCodes(false);
+             return SeedDepartmentCodes(SharedDatabase());
          }},
         {&TSettings::OrderTemplatesInserted,
          [] {
-             return SeedOrderTemplates(false);
+             return SeedOrderTemplates(SharedDatabase());
          }},
         {&TSettings::AddAuthorisersSellersAndPurchaseMethods,
          [&Settings] {
@@ -101,7 +91,7 @@ bool CompleteAttachmentMemos()
 {
     // One statement: every matching memo or none. instr() compares with the letter case,
     // as the senders write these prefixes.
-    QSqlQuery query(JobConnection(false));
+    QSqlQuery query(SharedDatabase());
     query.prepare("update Tasks set Completed=1, CompletedDate=:p_CompletedDate "
                   "where coalesce(Completed, 0)=0 and (instr(TaskShort, 'File attached, ')>0 "
                   "or instr(TaskShort, 'File Attachment - ')>0)");
@@ -109,9 +99,9 @@ bool CompleteAttachmentMemos()
     return query.exec();
 }
 
-bool SeedCurrencies(const QString& LocaleSymbol, bool UseUpgradeConnection)
+bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database)
 {
-    TWriteScope scope(JobConnection(UseUpgradeConnection));
+    TWriteScope scope(Database);
     if (!scope.Active()) {
         Report("An error occurred while adding the default Currency Symbols.", scope.Error());
         return false;
@@ -123,9 +113,9 @@ bool SeedCurrencies(const QString& LocaleSymbol, bool UseUpgradeConnection)
     };
     // A symbol that is already there (such as the locale's own "$") is skipped, and one that
     // fails has shown its message: the others still go in.
-    AddCurrency(LocaleSymbol, true, UseUpgradeConnection);
+    AddCurrency(LocaleSymbol, true, Database);
     for (const char16_t* symbol : Symbols)
-        AddCurrency(QString::fromUtf16(symbol), false, UseUpgradeConnection);
+        AddCurrency(QString::fromUtf16(symbol), false, Database);
     if (!scope.Commit()) {
         Report("An error occurred while adding the default Currency Symbols.", scope.Error());
         return false;
@@ -133,17 +123,16 @@ bool SeedCurrencies(const QString& LocaleSymbol, bool UseUpgradeConnection)
     return true;
 }
 
-bool SeedDepartmentCodes(bool UseUpgradeConnection)
+bool SeedDepartmentCodes(const QSqlDatabase& Database)
 {
-    TWriteScope scope(JobConnection(UseUpgradeConnection));
+    TWriteScope scope(Database);
     if (!scope.Active()) {
         Report("An error occurred while adding the default Department Codes.", scope.Error());
         return false;
     }
     // A code that cannot be written is skipped without a message.
     for (const char* code : {"4001", "5001", "6001", "Sales", "Office", "Engineering"})
-        AddDepartmentCode(QString::fromLatin1(code), qstrcmp(code, "Office") == 0,
-                          UseUpgradeConnection);
+        AddDepartmentCode(QString::fromLatin1(code), qstrcmp(code, "Office") == 0, Database);
     if (!scope.Commit()) {
         Report("An error occurred while adding the default Department Codes.", scope.Error());
         return false;
@@ -151,11 +140,11 @@ bool SeedDepartmentCodes(bool UseUpgradeConnection)
     return true;
 }
 
-bool SeedOrderTemplates(bool UseUpgradeConnection)
+bool SeedOrderTemplates(const QSqlDatabase& Database)
 {
     // The three templates go in together or not at all, and a default cleared for a
     // template that is then not written comes back.
-    TWriteScope scope(JobConnection(UseUpgradeConnection));
+    TWriteScope scope(Database);
     QString error = scope.Error();
     struct TTemplate {
         const char* Name;
@@ -175,7 +164,7 @@ bool SeedOrderTemplates(bool UseUpgradeConnection)
         TGraphicalStateChart chart(nullptr, nullptr, 0);
         chart.LoadDefaultTemplate(QString(), entry.IsQuotation, entry.IsRepair);
         stored = chart.SaveAsTemplate(-1, entry.IsDefault, QString::fromLatin1(entry.Name), true,
-                                      UseUpgradeConnection, entry.IsQuotation, &error);
+                                      Database, entry.IsQuotation, &error);
     }
     if (stored && !scope.Commit()) {
         stored = false;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QSqlDatabase;
 struct TSettings;
 
 // The one-time data jobs of the deferred start. Each runs once per settings file: its
@@ -28,16 +29,16 @@ int RunStartupDataJobs(TSettings& Settings);
 // keep their date. No message: false when the database failed, nothing changed then.
 bool CompleteAttachmentMemos();
 
-// The jobs themselves. UseUpgradeConnection: work on the connection of the running upgrade
-// to 3.1.0 (which seeds the database it converts) instead of the shared one. Each reports
-// its own failure and returns false; rows already present are not looked for (running a
-// job again adds its rows again), except currencies, which are added once per symbol.
+// The jobs themselves, on Database: the shared connection, or the work copy of the upgrade
+// to 3.1.0 (which seeds the database it converts). Each reports its own failure and returns
+// false; rows already present are not looked for (running a job again adds its rows again),
+// except currencies, which are added once per symbol.
 
 // LocaleSymbol first and as the default (none when it is empty), then "$", the pound,
 // euro and yen signs and sixteen ISO codes.
-bool SeedCurrencies(const QString& LocaleSymbol, bool UseUpgradeConnection);
+bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database);
 // "4001", "5001", "6001", "Sales", "Office" (the default) and "Engineering".
-bool SeedDepartmentCodes(bool UseUpgradeConnection);
+bool SeedDepartmentCodes(const QSqlDatabase& Database);
 // The customer order template (default order template), the quotation template (default
 // quotation template) and the goods-returned template, from the charts' built-in stages.
-bool SeedOrderTemplates(bool UseUpgradeConnection);
+bool SeedOrderTemplates(const QSqlDatabase& Database);

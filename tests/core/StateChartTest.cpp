@@ -536,10 +536,10 @@ TEST_F(StateChartTest, TemplatesKeepOneDefaultOfEachKindAndLoadOpen)
     chart.LoadDefaultTemplate(QString(), false, false);
     const int before = RowCount("OrderTemplates");
 
-    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "Quote", true, false, true));
-    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "First", true, false, false));
-    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "Second", true, false, false));
-    EXPECT_TRUE(chart.SaveAsTemplate(0, true, "Nothing", false, false, false));
+    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "Quote", true, Db(), true));
+    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "First", true, Db(), false));
+    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "Second", true, Db(), false));
+    EXPECT_TRUE(chart.SaveAsTemplate(0, true, "Nothing", false, Db(), false));
 
     EXPECT_EQ(RowCount("OrderTemplates"), before + 3);
     EXPECT_EQ(Scalar("select group_concat(OrderTemplateName) from OrderTemplates "
@@ -564,7 +564,7 @@ TEST_F(StateChartTest, TemplatesKeepOneDefaultOfEachKindAndLoadOpen)
     EXPECT_TRUE(loaded.Stages[3]->IsLast);
 
     answerer_.Answer(mrOK);
-    EXPECT_FALSE(chart.SaveAsTemplate(9999, false, "Gone", false, false, false));
+    EXPECT_FALSE(chart.SaveAsTemplate(9999, false, "Gone", false, Db(), false));
     EXPECT_EQ(answerer_.Shown(), QStringList{"An error occurred while updating the Template."});
 }
 
@@ -572,7 +572,7 @@ TEST_F(StateChartTest, ATemplateThatCannotBeStoredKeepsTheOldDefault)
 {
     TGraphicalStateChart chart(nullptr, nullptr, 0);
     chart.LoadDefaultTemplate(QString(), false, false);
-    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "Old", true, false, false));
+    ASSERT_TRUE(chart.SaveAsTemplate(-1, true, "Old", true, Db(), false));
     const int before = RowCount("OrderTemplates");
 
     const struct {
@@ -588,7 +588,7 @@ TEST_F(StateChartTest, ATemplateThatCannotBeStoredKeepsTheOldDefault)
         SCOPED_TRACE(c.name);
         Exec(c.trigger);
         QString error;
-        EXPECT_FALSE(chart.SaveAsTemplate(-1, true, "New", true, false, false, &error));
+        EXPECT_FALSE(chart.SaveAsTemplate(-1, true, "New", true, Db(), false, &error));
         EXPECT_TRUE(error.contains("refused")) << error.toStdString();
         Exec("drop trigger refuse");
         EXPECT_EQ(RowCount("OrderTemplates"), before);

@@ -6,7 +6,6 @@
 #include "data/uSchema.h"
 #include "DatabaseTest.h"
 #include "maintenance/uDataJobs.h"
-#include "maintenance/uDBUpgrade211to300.h"
 
 #include <functional>
 #include <ostream>
@@ -200,7 +199,7 @@ TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Locale.toStdString());
         Exec("delete from Currencies");
-        ASSERT_TRUE(SeedCurrencies(c.Locale, false));
+        ASSERT_TRUE(SeedCurrencies(c.Locale, Db()));
         EXPECT_EQ(RowCount("Currencies"), c.Rows);
         EXPECT_EQ(Column("select CurrencySymbol from Currencies where CurrencyDefault"),
                   c.Defaults);
@@ -268,12 +267,10 @@ TEST_F(DataJobsTest, TheUpgradeSeedsTheDatabaseItConverts)
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "convert");
         db.setDatabaseName(work);
         ASSERT_TRUE(db.open());
-        SetUpgradeConnectionName("convert");
-        EXPECT_TRUE(SeedCurrencies("kr", true));
-        EXPECT_TRUE(SeedDepartmentCodes(true));
-        EXPECT_TRUE(SeedOrderTemplates(true));
-        EXPECT_EQ(GetDefaultCurrencySymbol(true, true), "kr");
-        SetUpgradeConnectionName(QString());
+        EXPECT_TRUE(SeedCurrencies("kr", QSqlDatabase::database("convert")));
+        EXPECT_TRUE(SeedDepartmentCodes(QSqlDatabase::database("convert")));
+        EXPECT_TRUE(SeedOrderTemplates(QSqlDatabase::database("convert")));
+        EXPECT_EQ(GetDefaultCurrencySymbol(true, QSqlDatabase::database("convert")), "kr");
 
         QSqlQuery query(db);
         ASSERT_TRUE(query.exec("select (select count(*) from Currencies) || '/' || (select "

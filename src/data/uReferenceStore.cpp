@@ -1,0 +1,375 @@
+#include "uReferenceStore.h"
+
+#include "data/uOrders.h"
+#include "data/uWriteScope.h"
+#include "DateTimeUtils.h"
+
+#include <initializer_list>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace ReferenceStore {
+
+namespace {
+
+// A list of texts with a default flag.
+struct TTextList {
+    TDefaultFlag Default;
+    const char* TextColumn;
+};
+
+constexpr TTextList Currencies{{"Currencies", "CurrencyID", "CurrencyDefault"}, "CurrencySymbol"};
+constexpr TTextList PaymentMethods{{"PaymentMethod", "PaymentMethodID", "PaymentMethodDefault"},
+                                   "PaymentMethodDescription"};
+constexpr TTextList Authorisers{{"Authorisers", "AuthoriserID", "AuthoriserDefault"},
+                                "AuthoriserName"};
+constexpr TTextList DepartmentCodes{{"DepartmentCode", "DepartmentCodeID", "DepartmentCodeDefault"},
+                                    "DepartmentCode"};
+constexpr TDefaultFlag Carriers{"Carriers", "CarrierID", "CarrierDefault"};
+constexpr TDefaultFlag DeliveryPrices{"DeliveryPrices", "DeliveryPriceID", "DeliveryPriceDefault"};
+
+QString Sql(TNamedQuery Name)
+{
+    return QString::fromUtf8(NamedQuerySql(Name));
+}
+
+TAddResult AddFailed(const QString& Error)
+{
+    TAddResult result;
+    result.Error = Error.isEmpty() ? QStringLiteral("The row could not be written.") : Error;
+    return result;
+}
+
+TAddResult Added(const TKeyResult& Written)
+{
+    if (!Written.Found())
+        return AddFailed(Written.Error);
+    return {TAddStatus::Added, Written.Key, QString()};
+}
+
+TAddResult AddListText(const QSqlDatabase& Database, const TTextList& List, const QString& Text,
+                       bool IsDefault)
+{
+    return Added(WriteListRow(Database, List.Default, IsDefault, [&](bool Flagged) {
+        return Store::InsertRow(Database, QLatin1String(List.Default.Table),
+                                {{QLatin1String(List.TextColumn), Store::StoredText(Text)},
+                                 {QLatin1String(List.Default.Flag), Store::YesNo(Flagged)}});
+    }));
+}
+
+// Looks Text up and inserts it when missing. The second look-up and the insert share one
+// transaction, so two instances adding one new name at once make one row.
+TKeyResult FindOrAddText(const QSqlDatabase& Database, const char* Table, const char* Key,
+                         const char* TextColumn, const QString& Text)
+{
+    const QString find =
+        QStringLiteral("select %1 from %2 where %3=:p_Text order by %1")
+            .arg(QLatin1String(Key), QLatin1String(Table), QLatin1String(TextColumn));
+    TKeyResult found = Store::FindKeyByText(Database, find, Text);
+    if (found.Failed() || found.Found())
+        return found;
+
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return {-1, scope.Error()};
+    found = Store::FindKeyByText(Database, find, Text);
+    if (found.Failed() || found.Found())
+        return found;
+    const TKeyResult added = Store::InsertRow(
+        Database, QLatin1String(Table), {{QLatin1String(TextColumn), Store::StoredText(Text)}});
+    if (added.Failed())
+        return added;
+    if (!scope.Commit())
+        return {-1, scope.Error()};
+    return added;
+}
+
+// A delete that nothing refuses.
+TDeleteOutcome DeleteRow(const QSqlDatabase& Database, const Store::TStatement& Delete)
+{
+    return Store::DeleteUnlessUsed(Database, {}, Delete);
+}
+
+// One row stands alone: when a flagged row cannot be written, it is tried once more without
+// the flag (a list may lack a default, never have two); a row that fails then is skipped.
+void WriteStarterRow(const QSqlDatabase& Database, const TDefaultFlag& List, bool IsDefault,
+                     const std::function<TKeyResult(bool Flagged)>& Write)
+{
+    if (!WriteListRow(Database, List, IsDefault, Write).Found() && IsDefault)
+        WriteListRow(Database, List, false, Write);
+}
+
+} // namespace
+
+TKeyResult WriteListRow(const QSqlDatabase& Database, const TDefaultFlag& List, bool IsDefault,
+                        const std::function<TKeyResult(bool Flagged)>& Write)
+{
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return {-1, scope.Error()};
+    if (IsDefault) {
+        const TRowsResult cleared = Store::Run(
+            Database,
+            {QStringLiteral("update %1 set \"%2\"=0 where \"%3\">=0")
+                 .arg(QLatin1String(List.Table), QLatin1String(List.Flag), QLatin1String(List.Key)),
+             QString(), QVariant()});
+        if (!cleared.Ok())
+            return {-1, cleared.Error};
+    }
+    const TKeyResult written = Write(IsDefault);
+    if (!written.Found())
+        return written;
+    if (!scope.Commit())
+        return {-1, scope.Error()};
+    return written;
+}
+
+// --- delivery methods and charges --------------------------------------------------------
+
+TDeleteOutcome DeleteCarrierIfUnused(const QSqlDatabase& Database, int CarrierID)
+{
+    return Store::DeleteUnlessUsed(Database, {{Sql(qryIsCarrierUsed), ":P_CarrierID", CarrierID}},
+                                   {Sql(qryDeleteCarrier), ":P_CarrierID", CarrierID});
+}
+
+TKeyResult FindCarrierID(const QSqlDatabase& Database, const QString& CompanyName,
+                         const QString& ContactName)
+{
+    // A contact never entered may be NULL; it matches an empty contact name. The explicit
+    // collation keeps the comparison free of letter case through coalesce().
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select CarrierID from Carriers where coalesce(ContactName, '')=:P_ContactName "
+                  "collate nocase and CompanyName=:P_CompanyName order by CarrierID");
+    query.bindValue(":P_ContactName", Store::StoredText(ContactName));
+    query.bindValue(":P_CompanyName", Store::StoredText(CompanyName));
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    TKeyResult result;
+    if (query.next())
+        result.Key = query.value(0).toInt();
+    return result;
+}
+
+TAddResult AddDeliveryPrice(const QSqlDatabase& Database, const QString& Description,
+                            const QString& Currency, double Price)
+{
+    return Added(Store::InsertRow(Database, QStringLiteral("DeliveryPrices"),
+                                  {{"DeliveryPriceDescription", Store::StoredText(Description)},
+                                   {"DeliveryPrice", Price},
+                                   {"DeliveryPriceCurrency", Store::StoredText(Currency)}}));
+}
+
+TDeleteOutcome DeleteDeliveryPrice(const QSqlDatabase& Database, int DeliveryPriceID)
+{
+    return DeleteRow(Database, {Sql(qryDeleteDeliveryPrice), ":P_PriceID", DeliveryPriceID});
+}
+
+// --- currencies --------------------------------------------------------------------------
+
+TAddResult AddCurrency(const QSqlDatabase& Database, const QString& CurrencySymbol, bool IsDefault)
+{
+    if (CurrencySymbol.isEmpty())
+        return {TAddStatus::Empty, -1, QString()};
+    // The look-up shares the insert's transaction so that a symbol is never added twice.
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return AddFailed(scope.Error());
+    const TKeyResult present = Store::FindKeyByText(
+        Database, "select CurrencyID from Currencies where CurrencySymbol=:p_Text", CurrencySymbol);
+    if (present.Failed())
+        return AddFailed(present.Error);
+    if (present.Found())
+        return {TAddStatus::Present, present.Key, QString()};
+    TAddResult added = AddListText(Database, Currencies, CurrencySymbol, IsDefault);
+    if (added.Added() && !scope.Commit())
+        added = AddFailed(scope.Error());
+    return added;
+}
+
+TDeleteOutcome DeleteCurrencyIfUnused(const QSqlDatabase& Database, int CurrencyID,
+                                      const QString& CurrencySymbol)
+{
+    const QString symbol = Store::StoredText(CurrencySymbol);
+    return Store::DeleteUnlessUsed(
+        Database,
+        {
+            {"select OrderCurrency from Quillmark where OrderCurrency=:P_OrderCurrency",
+             ":P_OrderCurrency", symbol},
+            {"select DeliveryPriceCurrency from DeliveryPrices where "
+             "DeliveryPriceCurrency=:P_DeliveryPriceCurrency",
+             ":P_DeliveryPriceCurrency", symbol},
+            {"select PriceCurrency1 from Products where PriceCurrency1=:P_PriceCurrency1",
+             ":P_PriceCurrency1", symbol},
+            {"select PriceCurrency2 from Products where PriceCurrency2=:P_PriceCurrency2",
+             ":P_PriceCurrency2", symbol},
+            {"select PriceCurrency3 from Products where PriceCurrency3=:P_PriceCurrency3",
+             ":P_PriceCurrency3", symbol},
+        },
+        {"delete from Currencies where CurrencyID=:P_CurrencyID", ":P_CurrencyID", CurrencyID});
+}
+
+TTextResult DefaultCurrencySymbol(const QSqlDatabase& Database)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec("select CurrencySymbol from Currencies where CurrencyDefault<>0 "
+                    "order by CurrencyID"))
+        return {QString(), false, Store::ErrorOf(query)};
+    if (!query.next())
+        return {};
+    return {query.value(0).toString(), true, QString()};
+}
+
+// --- payment methods, authorisers, department codes, sellers -----------------------------
+
+TAddResult AddPaymentMethod(const QSqlDatabase& Database, const QString& Description,
+                            bool IsDefault)
+{
+    return AddListText(Database, PaymentMethods, Description, IsDefault);
+}
+
+TAddResult AddAuthoriser(const QSqlDatabase& Database, const QString& AuthoriserName,
+                         bool IsDefault)
+{
+    return AddListText(Database, Authorisers, AuthoriserName, IsDefault);
+}
+
+TAddResult AddDepartmentCode(const QSqlDatabase& Database, const QString& Code, bool IsDefault)
+{
+    return AddListText(Database, DepartmentCodes, Code, IsDefault);
+}
+
+TKeyResult FindPaymentMethodID(const QSqlDatabase& Database, const QString& Description)
+{
+    return Store::FindKeyByText(Database,
+                                "select PaymentMethodID from PaymentMethod where "
+                                "PaymentMethodDescription=:p_Text order by PaymentMethodID",
+                                Description);
+}
+
+TKeyResult FindOrAddSeller(const QSqlDatabase& Database, const QString& SellerName)
+{
+    return FindOrAddText(Database, "Sellers", "SellerID", "SellerName", SellerName);
+}
+
+TDeleteOutcome DeletePaymentMethod(const QSqlDatabase& Database, int PaymentMethodID)
+{
+    return DeleteRow(Database,
+                     {Sql(qryDeletePaymentMethod), ":P_PaymentMethodID", PaymentMethodID});
+}
+
+TDeleteOutcome DeleteAuthoriser(const QSqlDatabase& Database, int AuthoriserID)
+{
+    return DeleteRow(Database, {Sql(qryDeleteAuthoriser), ":P_AuthoriserID", AuthoriserID});
+}
+
+TDeleteOutcome DeleteDepartmentCode(const QSqlDatabase& Database, int DepartmentCodeID)
+{
+    return DeleteRow(Database,
+                     {"delete from DepartmentCode where DepartmentCodeID=:P_DepartmentCodeID",
+                      ":P_DepartmentCodeID", DepartmentCodeID});
+}
+
+// --- starter rows ------------------------------------------------------------------------
+
+TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database)
+{
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return {scope.Error()};
+
+    struct TCarrier {
+        const char* Name;
+        bool IsDefault;
+    };
+    const TCarrier carriers[] = {{"DHL", false},   {"TNT", false},      {"UPS", false},
+                                 {"FedEx", false}, {"Air Mail", false}, {"Normal Delivery", true}};
+    const QString toBeEntered = QStringLiteral("To be entered");
+    const QString blank = QStringLiteral("");
+    const TDateTime now = Now();
+    for (const TCarrier& carrier : carriers) {
+        WriteStarterRow(Database, Carriers, carrier.IsDefault, [&](bool Flagged) {
+            Store::TColumnValues values = {
+                {"CompanyName", QString::fromLatin1(carrier.Name)},
+                {"EmailAddress", toBeEntered},
+                {"Address1", toBeEntered},
+                {"CreationDate", now},
+                {"EditDate", now},
+                {"Valid", Store::YesNo(true)},
+                {"CarrierDefault", Store::YesNo(Flagged)},
+            };
+            for (const char* column :
+                 {"Address2", "Address3", "AccountNumber", "City", "ContactName", "Country",
+                  "FaxNumber", "HomePhone", "MobilePhone", "Notes", "PostalCode", "Region",
+                  "VATNumber", "WebSite", "WorkExtension", "WorkPhone"})
+                values.emplace_back(QLatin1String(column), blank);
+            return Store::InsertRow(Database, QStringLiteral("Carriers"), values);
+        });
+    }
+
+    struct TCharge {
+        double Price;
+        const char* Description;
+        bool IsDefault;
+    };
+    const TCharge charges[] = {{5.00, "Standard Carriage", false},
+                               {10.00, "Express Carriage", false},
+                               {15.00, "Air Mail", false},
+                               {0.00, "Normal Delivery", true}};
+    for (const TCharge& charge : charges) {
+        WriteStarterRow(Database, DeliveryPrices, charge.IsDefault, [&](bool Flagged) {
+            return Store::InsertRow(
+                Database, QStringLiteral("DeliveryPrices"),
+                {{"DeliveryPrice", charge.Price},
+                 {"DeliveryPriceDescription", QString::fromLatin1(charge.Description)},
+                 {"DeliveryPriceDefault", Store::YesNo(Flagged)}});
+        });
+    }
+
+    if (!scope.Commit())
+        return {scope.Error()};
+    return {};
+}
+
+TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& YourName)
+{
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return {scope.Error()};
+    const QString name = Store::StoredText(YourName);
+    Store::InsertRow(Database, QStringLiteral("Sellers"), {{"SellerName", name}});
+
+    const TKeyResult authoriser = Store::FindKeyByText(
+        Database, "select AuthoriserID from Authorisers where AuthoriserName=:p_AuthoriserName",
+        name);
+    if (authoriser.Failed())
+        return {authoriser.Error};
+    if (!authoriser.Found()) {
+        WriteStarterRow(Database, Authorisers.Default, true, [&](bool Flagged) {
+            return Store::InsertRow(
+                Database, QStringLiteral("Authorisers"),
+                {{"AuthoriserName", name}, {"AuthoriserDefault", Store::YesNo(Flagged)}});
+        });
+    }
+
+    struct TMethod {
+        const char* Description;
+        bool IsDefault;
+    };
+    const TMethod methods[] = {{"Unknown", false},    {"Account", true},       {"Invoice", false},
+                               {"Cash", false},       {"Credit Card", false},  {"Cheque", false},
+                               {"Debit Card", false}, {"Bank Transfer", false}};
+    for (const TMethod& method : methods) {
+        WriteStarterRow(Database, PaymentMethods.Default, method.IsDefault, [&](bool Flagged) {
+            return Store::InsertRow(
+                Database, QStringLiteral("PaymentMethod"),
+                {{"PaymentMethodDescription", QString::fromLatin1(method.Description)},
+                 {"PaymentMethodDefault", Store::YesNo(Flagged)}});
+        });
+    }
+
+    if (!scope.Commit())
+        return {scope.Error()};
+    return {};
+}
+
+} // namespace ReferenceStore

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "data/uStoreSupport.h"
+
+#include <functional>
+#include <QSqlDatabase>
+#include <QString>
+
+// The reference lists an order takes its values from: delivery methods (Carriers), delivery
+// charges, currencies, payment methods, authorisers, department codes and sellers, and the
+// starter rows of a new database. Each routine works on the connection given (the shared one
+// or an upgrade's work copy) and shows nothing: a failure comes back with the database's
+// reason, and the caller shows the system's message (uLookups).
+//
+// Texts are written and looked up as their first 255 characters; look-ups by text ignore
+// letter case (the columns compare without regard to case).
+
+// A text read from a list. Found is false when there is no such row, and also on failure,
+// when Error says why.
+struct TTextResult {
+    QString Text;
+    bool Found = false;
+    QString Error;
+
+    bool Failed() const { return !Error.isEmpty(); }
+};
+
+namespace ReferenceStore {
+
+// A list whose rows may carry its default flag: at most one row has it set.
+struct TDefaultFlag {
+    const char* Table;
+    const char* Key;  // the key column
+    const char* Flag; // the Yes/No column of the default row
+};
+
+// Writes one row of List through Write, which is told whether the row carries the flag. A
+// flagged row first clears the flag on every row, in one transaction (a savepoint inside the
+// caller's) with the write, so a list never has two defaults and a failed write leaves the
+// old default in place. Write gives the row's key, or -1: with an Error on failure, without
+// one when there was nothing to write. Nothing is kept unless Write gave a key.
+TKeyResult WriteListRow(const QSqlDatabase& Database, const TDefaultFlag& List, bool IsDefault,
+                        const std::function<TKeyResult(bool Flagged)>& Write);
+
+// --- delivery methods and charges --------------------------------------------------------
+
+// Deletes the delivery method when no order (cancelled and completed ones included) uses it.
+TDeleteOutcome DeleteCarrierIfUnused(const QSqlDatabase& Database, int CarrierID);
+// The first delivery method with both names (an empty contact matches one never entered).
+TKeyResult FindCarrierID(const QSqlDatabase& Database, const QString& CompanyName,
+                         const QString& ContactName);
+// Adds a delivery charge, without a duplicate check or default flag.
+TAddResult AddDeliveryPrice(const QSqlDatabase& Database, const QString& Description,
+                            const QString& Currency, double Price);
+TDeleteOutcome DeleteDeliveryPrice(const QSqlDatabase& Database, int DeliveryPriceID);
+
+// --- currencies --------------------------------------------------------------------------
+
+// Adds the symbol unless it is empty or already there (then nothing changes, not even the
+// default): Empty, Present with the row's key, Added, or Failed with the reason.
+TAddResult AddCurrency(const QSqlDatabase& Database, const QString& CurrencySymbol, bool IsDefault);
+// Deletes the currency when no order, delivery charge or product price carries its symbol.
+TDeleteOutcome DeleteCurrencyIfUnused(const QSqlDatabase& Database, int CurrencyID,
+                                      const QString& CurrencySymbol);
+// The symbol of the first currency flagged as the default.
+TTextResult DefaultCurrencySymbol(const QSqlDatabase& Database);
+
+// --- payment methods, authorisers, department codes, sellers -----------------------------
+
+// Each adds a row without a duplicate check.
+TAddResult AddPaymentMethod(const QSqlDatabase& Database, const QString& Description,
+                            bool IsDefault);
+TAddResult AddAuthoriser(const QSqlDatabase& Database, const QString& AuthoriserName,
+                         bool IsDefault);
+TAddResult AddDepartmentCode(const QSqlDatabase& Database, const QString& Code, bool IsDefault);
+// The first payment method with that text.
+TKeyResult FindPaymentMethodID(const QSqlDatabase& Database, const QString& Description);
+// The seller of that name, added when missing: two calls with one new name add one row.
+TKeyResult FindOrAddSeller(const QSqlDatabase& Database, const QString& SellerName);
+
+// These delete the row unconditionally: orders keep their own copies of the texts.
+TDeleteOutcome DeletePaymentMethod(const QSqlDatabase& Database, int PaymentMethodID);
+TDeleteOutcome DeleteAuthoriser(const QSqlDatabase& Database, int AuthoriserID);
+TDeleteOutcome DeleteDepartmentCode(const QSqlDatabase& Database, int DepartmentCodeID);
+
+// --- starter rows ------------------------------------------------------------------------
+
+// Both write their rows in one transaction, each row standing alone: one that cannot be
+// written is skipped, and a starter default whose flag cannot be set goes in unflagged. No
+// existing row is looked for unless said. A failure (the transaction, a look-up) writes
+// nothing.
+
+// The six starter delivery methods ("Normal Delivery" the default) and four delivery charges.
+TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database);
+// A seller and (unless one of that name exists) a default authoriser named YourName, and the
+// eight starter payment methods ("Account" the default).
+TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& YourName);
+
+} // namespace ReferenceStore
