@@ -79,4 +79,21 @@ TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString&
     return {};
 }
 
+TKeyResult FindCategory(const QSqlDatabase& Database, const QString& CategoryName)
+{
+    return Store::FindKeyByText(Database, NamedQuerySql(qryFindCategory), CategoryName);
+}
+
+TKeyResult FindOrAddCategory(const QSqlDatabase& Database, const QString& CategoryName)
+{
+    return Store::FindOrAddText(Database, "Categories", "CategoryID", "CategoryName", CategoryName);
+}
+
+TDeleteOutcome DeleteCategoryIfUnused(const QSqlDatabase& Database, int CategoryID)
+{
+    return Store::DeleteUnlessUsed(
+        Database, {{NamedQuerySql(qryIsCategoryUsed), ":P_CategoryID", CategoryID}},
+        {NamedQuerySql(qryDeleteCategory), ":P_CategoryID", CategoryID});
+}
+
 } // namespace ProductStore

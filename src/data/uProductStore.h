@@ -6,7 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The Products table. No routine shows a window.
+// The Products and Categories tables. No routine shows a window.
 
 // A product as AddProduct writes it; texts are stored as their first 255 characters.
 struct TProductDetails {
@@ -42,5 +42,13 @@ TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
 // The first product of that order code and description; -1 when none.
 TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
                                     const QString& Description);
+
+// Categories, the groups products are listed in.
+// The first category of that name; -1 when none.
+TKeyResult FindCategory(const QSqlDatabase& Database, const QString& CategoryName);
+// The category of that name, added when missing.
+TKeyResult FindOrAddCategory(const QSqlDatabase& Database, const QString& CategoryName);
+// Deletes the category unless a product is in it.
+TDeleteOutcome DeleteCategoryIfUnused(const QSqlDatabase& Database, int CategoryID);
 
 } // namespace ProductStore

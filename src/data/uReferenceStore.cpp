@@ -57,33 +57,6 @@ TAddResult AddListText(const QSqlDatabase& Database, const TTextList& List, cons
     }));
 }
 
-// Looks Text up and inserts it when missing. The second look-up and the insert share one
-// transaction, so two instances adding one new name at once make one row.
-TKeyResult FindOrAddText(const QSqlDatabase& Database, const char* Table, const char* Key,
-                         const char* TextColumn, const QString& Text)
-{
-    const QString find =
-        QStringLiteral("select %1 from %2 where %3=:p_Text order by %1")
-            .arg(QLatin1String(Key), QLatin1String(Table), QLatin1String(TextColumn));
-    TKeyResult found = Store::FindKeyByText(Database, find, Text);
-    if (found.Failed() || found.Found())
-        return found;
-
-    TWriteScope scope(Database);
-    if (!scope.Active())
-        return {-1, scope.Error()};
-    found = Store::FindKeyByText(Database, find, Text);
-    if (found.Failed() || found.Found())
-        return found;
-    const TKeyResult added = Store::InsertRow(
-        Database, QLatin1String(Table), {{QLatin1String(TextColumn), Store::StoredText(Text)}});
-    if (added.Failed())
-        return added;
-    if (!scope.Commit())
-        return {-1, scope.Error()};
-    return added;
-}
-
 // A delete that nothing refuses.
 TDeleteOutcome DeleteRow(const QSqlDatabase& Database, const Store::TStatement& Delete)
 {
@@ -248,7 +221,7 @@ TKeyResult FindPaymentMethodID(const QSqlDatabase& Database, const QString& Desc
 
 TKeyResult FindOrAddSeller(const QSqlDatabase& Database, const QString& SellerName)
 {
-    return FindOrAddText(Database, "Sellers", "SellerID", "SellerName", SellerName);
+    return Store::FindOrAddText(Database, "Sellers", "SellerID", "SellerName", SellerName);
 }
 
 TDeleteOutcome DeletePaymentMethod(const QSqlDatabase& Database, int PaymentMethodID)

@@ -84,6 +84,31 @@ TKeyResult FindKeyByText(const QSqlDatabase& Database, const QString& Sql, const
     return result;
 }
 
+TKeyResult FindOrAddText(const QSqlDatabase& Database, const char* Table, const char* Key,
+                         const char* TextColumn, const QString& Text)
+{
+    const QString find =
+        QStringLiteral("select %1 from %2 where %3=:p_Text order by %1")
+            .arg(QLatin1String(Key), QLatin1String(Table), QLatin1String(TextColumn));
+    TKeyResult found = FindKeyByText(Database, find, Text);
+    if (found.Failed() || found.Found())
+        return found;
+
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return {-1, scope.Error()};
+    found = FindKeyByText(Database, find, Text);
+    if (found.Failed() || found.Found())
+        return found;
+    const TKeyResult added =
+        InsertRow(Database, QLatin1String(Table), {{QLatin1String(TextColumn), StoredText(Text)}});
+    if (added.Failed())
+        return added;
+    if (!scope.Commit())
+        return {-1, scope.Error()};
+    return added;
+}
+
 TDeleteOutcome DeleteUnlessUsed(const QSqlDatabase& Database,
                                 std::initializer_list<TStatement> Checks, const TStatement& Delete)
 {

@@ -103,6 +103,12 @@ TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
 // Text; -1 when none.
 TKeyResult FindKeyByText(const QSqlDatabase& Database, const QString& Sql, const QString& Text);
 
+// The first row of Table whose TextColumn holds the stored form of Text, added when there
+// is none. The second look-up and the insert share one transaction (a savepoint inside the
+// caller's), so two computers adding one new name at once make one row.
+TKeyResult FindOrAddText(const QSqlDatabase& Database, const char* Table, const char* Key,
+                         const char* TextColumn, const QString& Text);
+
 // Deletes one row unless one of the checks (each looking for a row that refers to it)
 // finds a row. The checks and the delete share one transaction (a savepoint inside the
 // caller's), so no reference can be added in between. A check that fails counts as in use

@@ -2,6 +2,7 @@
 
 #include "core/uClasses.h"
 #include "core/uStateCharts.h"
+#include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
@@ -13,37 +14,13 @@ namespace {
 
 const char* const ProductFailure = "An Error occurred while adding the New Product.";
 
-void Report(const char* Text)
-{
-    ShowMessageBox(TranslateText(QString::fromUtf8(Text)));
-}
-
-// The new key, or -1 after Failure's message.
-int KeyOrReport(const TKeyResult& Result, const char* Failure)
-{
-    if (Result.Key > 0 && !Result.Failed())
-        return Result.Key;
-    Report(Failure);
-    return -1;
-}
-
-// The delete's result, after the message of the step that failed; a failed check is
-// reported as such, so the user knows nothing was deleted.
-TDeleteResult ReportDelete(const TDeleteOutcome& Outcome, const char* CheckMessage,
-                           const char* DeleteMessage)
-{
-    if (Outcome.Result == TDeleteResult::Failed)
-        Report(Outcome.CheckFailed ? CheckMessage : DeleteMessage);
-    return Outcome.Result;
-}
-
 } // namespace
 
 bool SaveOrderStatus(const TOrder& Order)
 {
     if (OrderStore::SaveStatus(SharedDatabase(), Order).Ok())
         return true;
-    Report("Error updating Order Information");
+    ReportStoreFailure("Error updating Order Information");
     return false;
 }
 
@@ -56,7 +33,7 @@ bool DeleteOrder(const TOrder& Order)
     }
     if (OrderStore::Delete(SharedDatabase(), Order.OrderID, Order.MasterStatesID, itemRows).Ok())
         return true;
-    Report("An error occurred while Deleting the Order.");
+    ReportStoreFailure("An error occurred while Deleting the Order.");
     return false;
 }
 
@@ -78,7 +55,7 @@ std::unique_ptr<TOrder> TakeOrderFromList(std::vector<std::unique_ptr<TOrder>>& 
 
 TDeleteResult DeleteCustomerIfUnused(int CustomerID)
 {
-    return ReportDelete(
+    return ReportedDelete(
         CustomerStore::DeleteIfUnused(SharedDatabase(), CustomerID),
         "An error occurred while attempting to check if the Customer was being used.",
         "An error occurred while deleting the Customer.");
@@ -86,29 +63,29 @@ TDeleteResult DeleteCustomerIfUnused(int CustomerID)
 
 TDeleteResult DeleteProductIfUnused(int ProductID)
 {
-    return ReportDelete(ProductStore::DeleteIfUnused(SharedDatabase(), ProductID),
-                        "An error occurred while attempting to check if the Product was in "
-                        "use.",
-                        "An error occurred while deleting the Product");
+    return ReportedDelete(ProductStore::DeleteIfUnused(SharedDatabase(), ProductID),
+                          "An error occurred while attempting to check if the Product was in "
+                          "use.",
+                          "An error occurred while deleting the Product");
 }
 
 bool DeleteTask(int TaskID)
 {
     if (OrderStore::DeleteTask(SharedDatabase(), TaskID).Ok())
         return true;
-    Report("An error occurred while deleting the Task");
+    ReportStoreFailure("An error occurred while deleting the Task");
     return false;
 }
 
 int AddCustomer(const TCustomerDetails& Customer)
 {
-    return KeyOrReport(CustomerStore::Add(SharedDatabase(), Customer),
+    return ReportedKey(CustomerStore::Add(SharedDatabase(), Customer),
                        "An Error occurred while adding the New Customer.");
 }
 
 int AddProduct(const TProductDetails& Product)
 {
-    return KeyOrReport(ProductStore::Add(SharedDatabase(), Product), ProductFailure);
+    return ReportedKey(ProductStore::Add(SharedDatabase(), Product), ProductFailure);
 }
 
 int AddDefaultStatesRow(bool Quote)
@@ -118,7 +95,7 @@ int AddDefaultStatesRow(bool Quote)
     chart.LoadDefaultTemplate(QString(), Quote, false);
     const int key = chart.InsertStatesRow();
     if (key <= 0)
-        Report("An Error occurred while adding the New State.");
+        ReportStoreFailure("An Error occurred while adding the New State.");
     return key > 0 ? key : -1;
 }
 
@@ -128,7 +105,7 @@ int FindOrAddProductForItem(const TOrderItem& Item)
         ProductStore::FindByCodeAndDescription(SharedDatabase(), Item.OrderCode, Item.Description);
     if (found.Failed()) {
         // Adding without knowing whether it exists would make a second one.
-        Report(ProductFailure);
+        ReportStoreFailure(ProductFailure);
         return -1;
     }
     return found.Found() ? found.Key : AddProductFromItem(Item);
@@ -136,7 +113,7 @@ int FindOrAddProductForItem(const TOrderItem& Item)
 
 int AddProductFromItem(const TOrderItem& Item)
 {
-    return KeyOrReport(ProductStore::AddFromItem(SharedDatabase(), Item.OrderCode, Item.Description,
+    return ReportedKey(ProductStore::AddFromItem(SharedDatabase(), Item.OrderCode, Item.Description,
                                                  Item.Price, Item.CategoryID,
                                                  GetDefaultCurrencySymbol(true)),
                        ProductFailure);
@@ -144,13 +121,13 @@ int AddProductFromItem(const TOrderItem& Item)
 
 int AddTask(const QString& TaskShort, bool Completed, int OrderID)
 {
-    return KeyOrReport(OrderStore::AddTask(SharedDatabase(), TaskShort, Completed, OrderID),
+    return ReportedKey(OrderStore::AddTask(SharedDatabase(), TaskShort, Completed, OrderID),
                        "An Error occurred while adding the New Task.");
 }
 
 int AddOrder(const TNewOrder& Order)
 {
-    return KeyOrReport(OrderStore::Add(SharedDatabase(), Order,
+    return ReportedKey(OrderStore::Add(SharedDatabase(), Order,
                                        FindCarrierID("Normal Delivery", QString()).Key,
                                        FindPaymentMethodID("Invoice").Key),
                        "An Error occurred while adding the New Order.");
@@ -160,6 +137,6 @@ int AddOrderItemRow(const TNewOrderItem& Item)
 {
     if (Item.ProductID <= 0)
         return -1;
-    return KeyOrReport(OrderStore::AddItem(SharedDatabase(), Item),
+    return ReportedKey(OrderStore::AddItem(SharedDatabase(), Item),
                        "An Error occurred while adding the New Order Item.");
 }
