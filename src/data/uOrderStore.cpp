@@ -384,6 +384,18 @@ TStoreResult DeleteTask(const QSqlDatabase& Database, int TaskID)
     return deleted.Ok() ? TStoreResult{} : Failure(deleted.Error);
 }
 
+TStoreResult CompleteAttachmentMemos(const QSqlDatabase& Database, TDateTime CompletedDate)
+{
+    // One statement: every matching memo or none. instr() compares with the letter case,
+    // as the senders write these prefixes.
+    const TRowsResult completed = Store::Run(
+        Database, {"update Tasks set Completed=1, CompletedDate=:p_CompletedDate "
+                   "where coalesce(Completed, 0)=0 and (instr(TaskShort, 'File attached, ')>0 "
+                   "or instr(TaskShort, 'File Attachment - ')>0)",
+                   ":p_CompletedDate", CompletedDate});
+    return completed.Ok() ? TStoreResult{} : Failure(completed.Error);
+}
+
 namespace {
 
 bool MarkedInDatabase(const QSqlDatabase& Database, int OrderItemsID)

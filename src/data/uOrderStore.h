@@ -124,6 +124,9 @@ TKeyResult AddItem(const QSqlDatabase& Database, const TNewOrderItem& Item);
 TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,
                    int OrderID);
 TStoreResult DeleteTask(const QSqlDatabase& Database, int TaskID);
+// Marks completed on CompletedDate every open memo that records an e-mail attachment (its
+// text holds "File attached, " or "File Attachment - ", in that letter case).
+TStoreResult CompleteAttachmentMemos(const QSqlDatabase& Database, TDateTime CompletedDate);
 
 // Takes Quantity off the product's stock when it is tracked and marks the item, in one
 // transaction (a savepoint inside the caller's), so an item is never taken off twice.

@@ -7,15 +7,13 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "data/uOrderStore.h"
 #include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 
 #include <exception>
 #include <functional>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace {
 
@@ -89,14 +87,7 @@ int RunStartupDataJobs(TSettings& Settings)
 
 bool CompleteAttachmentMemos()
 {
-    // One statement: every matching memo or none. instr() compares with the letter case,
-    // as the senders write these prefixes.
-    QSqlQuery query(SharedDatabase());
-    query.prepare("update Tasks set Completed=1, CompletedDate=:p_CompletedDate "
-                  "where coalesce(Completed, 0)=0 and (instr(TaskShort, 'File attached, ')>0 "
-                  "or instr(TaskShort, 'File Attachment - ')>0)");
-    query.bindValue(":p_CompletedDate", Now());
-    return query.exec();
+    return OrderStore::CompleteAttachmentMemos(SharedDatabase(), Now()).Ok();
 }
 
 bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database)

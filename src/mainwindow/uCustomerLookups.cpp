@@ -1,7 +1,6 @@
 #include "uCustomerLookups.h"
 
-#include "core/uTarnwellShow.h"
-#include "core/uTranslate.h"
+#include "core/uStoreMessages.h"
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
 
@@ -19,8 +18,7 @@ int FindCustomer(const QString& FullName, const QString& CompanyName, const QStr
     const TKeyResult found =
         CustomerStore::Find(SharedDatabase(), FullName, CompanyName, EmailAddress);
     if (found.Failed())
-        ShowMessageBox(
-            TranslateText("An error occurred while checking for an Existing Customer Entry."));
+        ReportStoreFailure("An error occurred while checking for an Existing Customer Entry.");
     return found.Found() ? found.Key : -1;
 }
 
@@ -28,8 +26,7 @@ int FindCustomerByCompany(const QString& CompanyName, QString& EmailAddress, QSt
 {
     const TCustomerByCompany found = CustomerStore::FindByCompany(SharedDatabase(), CompanyName);
     if (found.Found.Failed())
-        ShowMessageBox(
-            TranslateText("An error occurred while checking for an Existing Supplier Entry."));
+        ReportStoreFailure("An error occurred while checking for an Existing Supplier Entry.");
     if (!found.Found.Found())
         return -1;
     EmailAddress = found.EmailAddress;
