@@ -4,9 +4,8 @@ class QSqlDatabase;
 class QSqlQuery;
 class QString;
 
-// The data module's named queries: fixed SQL that several subsystems open with named
-// parameters (listed beside each). Other SQL is written where it is used, on
-// dmOrders->NewQuery().
+// The data module's named queries: fixed SQL with named parameters (listed beside each),
+// run by the stores of src/data. The stores hold the rest of the program's SQL.
 enum TNamedQuery : int {
     // Orders, items and progress charts.
     qryOrderUpdate,           // :P_OrderID
