@@ -78,11 +78,14 @@ template <typename FormClass> int ShowModalAndFree(FormClass*& FormRef)
     return result;
 }
 
-// Creates a FormClass without owner into FormRef and shows it modally. The form stays
-// alive: the caller frees it. 0 when creating or showing fails.
-template <typename FormClass> int CreateAndShowModal(FormClass*& FormRef)
+// Creates a FormClass without owner into FormRef, from Arguments and then the owner, and
+// shows it modally. The form stays alive: the caller frees it. 0 when creating or showing
+// fails.
+template <typename FormClass, typename... TArguments>
+int CreateAndShowModal(FormClass*& FormRef, TArguments&... Arguments)
 {
-    QDialog* form = CreateFormReported([] { return new FormClass(nullptr); });
+    QDialog* form =
+        CreateFormReported([&Arguments...] { return new FormClass(Arguments..., nullptr); });
     if (!form)
         return 0;
     FormRef = static_cast<FormClass*>(form);

@@ -417,14 +417,16 @@ void TfrmMainQML::tbiHelpContentsClick()
 void TfrmMainQML::tbiTutorialClick()
 {
     TfrmTutorial* form = nullptr;
-    CreateAndShowModal(form);
+    TSettings& settings = *this;
+    CreateAndShowModal(form, settings);
     delete form;
 }
 
 void TfrmMainQML::tbiTipOfTheDayClick()
 {
     TfrmTips* form = nullptr;
-    CreateAndShowModal(form);
+    TSettings& settings = *this;
+    CreateAndShowModal(form, settings);
     delete form;
 }
 

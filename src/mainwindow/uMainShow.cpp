@@ -20,6 +20,7 @@
 
 void TfrmMainQML::FormShow()
 {
+    TSettings& settings = *this;
     Checkpoint(8);
     // Remembered first, so that the tab change does not reload before the database is open.
     LastOrderTreeTab = 0;
@@ -68,7 +69,7 @@ void TfrmMainQML::FormShow()
             Checkpoint(15);
             FirstRun = false;
             TfrmStartupWizard* wizard = nullptr;
-            CreateAndShowModal(wizard);
+            CreateAndShowModal(wizard, settings);
             delete wizard;
             Checkpoint(16);
             if (YourName.isEmpty())
@@ -115,12 +116,12 @@ void TfrmMainQML::FormShow()
 
     if (ShowTutorial) {
         TfrmTutorial* tutorial = nullptr;
-        CreateAndShowModal(tutorial);
+        CreateAndShowModal(tutorial, settings);
         delete tutorial;
     }
     if (ShowTips) {
         TfrmTips* tips = nullptr;
-        CreateAndShowModal(tips);
+        CreateAndShowModal(tips, settings);
         delete tips;
     }
     Checkpoint(44);
