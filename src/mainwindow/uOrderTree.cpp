@@ -426,60 +426,61 @@ void TfrmMainQML::ShowTreeProgress(int Value)
 bool TfrmMainQML::BuildOrderTree()
 {
     const TBusyCursor busy;
-    TreeRebuilding = true;
-    DisableSearchControls();
     QTreeWidget* tree = treePurchaseOrders;
-    tree->hide();
-    tree->setEnabled(false);
-    tree->setUpdatesEnabled(false);
-    tree->clear();
-    txtOrderTreeFindFast->clear();
-
-    const int count = int(Orders.size());
-    lblLoadingStatus->setText(TranslateText("Processing your Orders..."));
-    pbLoading->setRange(0, std::max(count - 1, 0));
-    pbLoading->setValue(0);
-    panDatabaseLoading->show();
-    ProgressShownAt = 0;
-    panDatabaseLoading->repaint();
-
-    // The nodes are made apart from the tree and handed to it at once: the view then lays
-    // out and paints once, not once per node.
-    QList<QTreeWidgetItem*> nodes;
-    nodes.reserve(count);
     QTreeWidgetItem* remembered = nullptr;
     int notShown = 0;
-    const int step = std::max(count / 20, 1);
-    int i = 0;
-    try {
-        for (; i < count; ++i) {
-            if (i - ProgressShownAt > step) {
-                ProgressShownAt = i;
-                ShowTreeProgress(i);
+    {
+        const TScopedFlag rebuilding(TreeRebuilding);
+        DisableSearchControls();
+        tree->hide();
+        tree->setEnabled(false);
+        tree->setUpdatesEnabled(false);
+        tree->clear();
+        txtOrderTreeFindFast->clear();
+
+        const int count = int(Orders.size());
+        lblLoadingStatus->setText(TranslateText("Processing your Orders..."));
+        pbLoading->setRange(0, std::max(count - 1, 0));
+        pbLoading->setValue(0);
+        panDatabaseLoading->show();
+        ProgressShownAt = 0;
+        panDatabaseLoading->repaint();
+
+        // The nodes are made apart from the tree and handed to it at once: the view then lays
+        // out and paints once, not once per node.
+        QList<QTreeWidgetItem*> nodes;
+        nodes.reserve(count);
+        const int step = std::max(count / 20, 1);
+        int i = 0;
+        try {
+            for (; i < count; ++i) {
+                if (i - ProgressShownAt > step) {
+                    ProgressShownAt = i;
+                    ShowTreeProgress(i);
+                }
+                TOrder* order = Orders[std::size_t(i)].get();
+                if (!order) {
+                    ++notShown;
+                    continue;
+                }
+                nodes.append(MakeOrderNode(*order, i));
+                if (!remembered && order->OrderID == SelectedOrderID)
+                    remembered = nodes.last();
             }
-            TOrder* order = Orders[std::size_t(i)].get();
-            if (!order) {
-                ++notShown;
-                continue;
-            }
-            nodes.append(MakeOrderNode(*order, i));
-            if (!remembered && order->OrderID == SelectedOrderID)
-                remembered = nodes.last();
+        } catch (const std::exception&) {
+            notShown += count - i;
         }
-    } catch (const std::exception&) {
-        notShown += count - i;
+        tree->addTopLevelItems(nodes);
+        pbLoading->setValue(pbLoading->maximum());
+
+        tree->setHeaderHidden(true);
+        LayoutOrderTreeColumns();
+
+        panDatabaseLoading->hide();
+        tree->setUpdatesEnabled(true);
+        tree->setEnabled(true);
+        tree->show();
     }
-    tree->addTopLevelItems(nodes);
-    pbLoading->setValue(pbLoading->maximum());
-
-    tree->setHeaderHidden(true);
-    LayoutOrderTreeColumns();
-
-    panDatabaseLoading->hide();
-    tree->setUpdatesEnabled(true);
-    tree->setEnabled(true);
-    tree->show();
-    TreeRebuilding = false;
     SelectedNodeIndex = -1;
 
     if (tree->topLevelItemCount() == 0) {
@@ -490,10 +491,11 @@ bool TfrmMainQML::BuildOrderTree()
         SelectedOrderID = -1;
     QTreeWidgetItem* selected = remembered ? remembered : tree->topLevelItem(0);
     if (selected) {
-        // Selected quietly; the selection then runs once, below.
-        TreeRebuilding = true;
-        tree->setCurrentItem(selected);
-        TreeRebuilding = false;
+        {
+            // Selected quietly; the selection then runs once, below.
+            const TScopedFlag quiet(TreeRebuilding);
+            tree->setCurrentItem(selected);
+        }
         tree->scrollToItem(selected);
         treePurchaseOrdersItemSelectedChange(selected);
         selected->setExpanded(true);
@@ -527,20 +529,21 @@ void TfrmMainQML::UpdateOrderNode(TOrder& Order)
         return;
     }
 
-    TreeRebuilding = true;
-    tree->setUpdatesEnabled(false);
-    try {
-        // The items may have come or gone; the cells are written from the order anew.
-        qDeleteAll(node->takeChildren());
-        AddItemNodes(node, Order);
-        Changed(node);
-        if (QTreeWidgetItem* current = tree->currentItem())
-            tree->scrollToItem(current);
-    } catch (const std::exception&) {
-        ShowMessageBox(TranslateText("An Error occurred while updating the Tree Object"), this);
+    {
+        const TScopedFlag rebuilding(TreeRebuilding);
+        tree->setUpdatesEnabled(false);
+        try {
+            // The items may have come or gone; the cells are written from the order anew.
+            qDeleteAll(node->takeChildren());
+            AddItemNodes(node, Order);
+            Changed(node);
+            if (QTreeWidgetItem* current = tree->currentItem())
+                tree->scrollToItem(current);
+        } catch (const std::exception&) {
+            ShowMessageBox(TranslateText("An Error occurred while updating the Tree Object"), this);
+        }
+        tree->setUpdatesEnabled(true);
     }
-    tree->setUpdatesEnabled(true);
-    TreeRebuilding = false;
 
     // The edit may have changed the stages: the selection reads the chart again. Only the
     // selected order's chart is shown; another order's waits until it is selected.
@@ -581,36 +584,39 @@ void TfrmMainQML::btnOrderTreeSearchClick()
     if (TreeRebuilding)
         return;
     const TBusyCursor busy;
-    TreeRebuilding = true;
     QTreeWidget* tree = treePurchaseOrders;
-    tree->setUpdatesEnabled(false);
-    const QString term = txtOrderTreeFindFast->text().toLower().trimmed();
+    {
+        // Hiding and opening nodes must not run the selection once per node.
+        const TScopedFlag filtering(TreeRebuilding);
+        tree->setUpdatesEnabled(false);
+        const QString term = txtOrderTreeFindFast->text().toLower().trimmed();
 
-    // The texts are searched as the user reads them, without their markup; the amounts are
-    // not searched.
-    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* node = tree->topLevelItem(row);
-        bool childFound = false;
-        for (int child = 0; child < node->childCount(); ++child) {
-            QTreeWidgetItem* itemNode = node->child(child);
-            const bool shown = term.isEmpty() || SearchTextOf(itemNode).contains(term);
-            itemNode->setHidden(!shown);
-            childFound = childFound || (shown && !term.isEmpty());
+        // The texts are searched as the user reads them, without their markup; the amounts
+        // are not searched.
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* node = tree->topLevelItem(row);
+            bool childFound = false;
+            for (int child = 0; child < node->childCount(); ++child) {
+                QTreeWidgetItem* itemNode = node->child(child);
+                const bool shown = term.isEmpty() || SearchTextOf(itemNode).contains(term);
+                itemNode->setHidden(!shown);
+                childFound = childFound || (shown && !term.isEmpty());
+            }
+            node->setHidden(!term.isEmpty() && !childFound && !SearchTextOf(node).contains(term));
         }
-        node->setHidden(!term.isEmpty() && !childFound && !SearchTextOf(node).contains(term));
-    }
-    QTreeWidgetItem* current = tree->currentItem();
-    if (current && (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {
-        tree->clearSelection();
-        tree->setCurrentItem(nullptr);
-    }
-    if (term.isEmpty())
-        tree->collapseAll();
-    else
-        tree->expandAll();
+        QTreeWidgetItem* current = tree->currentItem();
+        if (current &&
+            (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {
+            tree->clearSelection();
+            tree->setCurrentItem(nullptr);
+        }
+        if (term.isEmpty())
+            tree->collapseAll();
+        else
+            tree->expandAll();
 
-    tree->setUpdatesEnabled(true);
-    TreeRebuilding = false;
+        tree->setUpdatesEnabled(true);
+    }
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     if (selected.isEmpty())
         treePurchaseOrdersAfterSelectionChange();
