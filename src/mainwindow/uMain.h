@@ -2,9 +2,11 @@
 
 #include "core/uFileLock.h"
 #include "core/uSettings.h"
+#include "DateTimeUtils.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <QMainWindow>
 #include <QRgb>
 #include <QString>
@@ -29,6 +31,47 @@ class TGraphicalStateChart;
 class TOrder;
 class TOrderTreePictures;
 class TStateChartHost;
+
+// What a search of the order list looks for: the term (letters A to Z compared without
+// regard to case; an empty term matches nothing) and the groups of details it looks in.
+struct TOrderSearch {
+    QString Term = {};
+    bool OrderDetails = true;    // the order's numbers, names, notes and payment
+    bool CustomerDetails = true; // the customer's names, addresses and numbers
+    bool ItemDetails = true;     // the items' order codes and descriptions
+    bool Memos = true;
+    bool Emails = true; // the e-mails sent about the order
+};
+
+// Which orders the order list holds, and in which order.
+struct TOrderListOptions {
+    int Tab = 0;  // 0 all, 1 customer orders, 2 quotations
+    int Sort = 0; // a SortOrder value 0 to 7; any other sorts by description
+    bool ShowCompleted = true;
+    bool ShowCancelled = true;
+    // Only the orders that match; no search is in force without one.
+    std::optional<TOrderSearch> Search = std::nullopt;
+};
+
+// Which orders of a report period are kept.
+enum class TPeriodOrders {
+    All,
+    Open,         // neither cancelled nor completed
+    Overdue,      // open and past due
+    Cancelled,    // cancelled only
+    OfDepartment, // the department code contains Department, letter case ignored
+};
+
+// The orders of a report period: those created from the day of Start to the end of the day
+// of End.
+struct TOrderPeriod {
+    TDateTime Start = 0;
+    TDateTime End = 0;
+    int CustomerID = -1;     // -1: every customer
+    bool Quotations = false; // the quotations instead of the customer orders
+    TPeriodOrders Keep = TPeriodOrders::All;
+    QString Department = {};
+};
 
 // The main window: owns the settings (inherited), the connection and lock (inherited),
 // the loaded orders and the current order, and offers the routines the other subsystems
@@ -141,24 +184,24 @@ public:
 
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
-    // Refills Orders for the tree by the tab, the sort item, the completed and cancelled
-    // settings and the search in force, with their items and totals. With KeepView false the
-    // loading panel stands in for the tree meanwhile (BuildOrderTree puts the tree back).
-    // CurrentOrder and OrderChart are cleared before the old list goes. False when a query
-    // failed (after its message); what was read stays loaded.
+    // The order list as the tab, the sort item, the completed and cancelled settings and the
+    // search in force (SearchActive, SearchTerm and the search items) ask for it.
+    TOrderListOptions OrderListOptions() const;
+    // Refills Orders for the tree as Options ask, with their items and totals. With KeepView
+    // false the loading panel stands in for the tree meanwhile (BuildOrderTree puts the tree
+    // back). CurrentOrder and OrderChart are cleared before the old list goes. False when a
+    // query failed (after its message), what was read staying loaded; false too, loading
+    // nothing, when asked again while a load is under way.
+    bool LoadOrders(const TOrderListOptions& Options, bool KeepView);
+    // The list as the window's tab, menus and search ask for it (OrderListOptions).
     bool LoadOrders(bool KeepView);
     // Every order and quotation with its items into List, no filters and no totals (the
     // archive). False after the message of a failed query.
     bool LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List);
-    // Refills ReportOrders with the orders (or, with Quotations, the quotations) created
-    // from the day of Start to the end of the day of End, of CustomerID (-1: all), kept by
-    // the first rule that applies: OpenOnly (neither cancelled nor completed), OverdueOnly
-    // (open and past due), CancelledOnly, FilterDepartment (the department code contains
-    // Department, letter case ignored), else all; with items and totals. A failed query
-    // shows its message and the rest still runs; always true.
-    bool LoadOrdersForPeriod(int CustomerID, bool OpenOnly, TDateTime Start, TDateTime End,
-                             bool OverdueOnly, bool FilterDepartment, const QString& Department,
-                             bool Quotations, bool CancelledOnly);
+    // Refills ReportOrders with the orders (or quotations) of Period that it keeps, oldest
+    // first, with items and totals. A failed query shows its message and the rest still
+    // runs; always true.
+    bool LoadOrdersForPeriod(const TOrderPeriod& Period);
     // Reads the order OrderID with its items and totals into Order again. When there is no
     // such order or its query fails: "Error while obtaining Order Information by Order ID";
     // when its items cannot be read: the item load message. False then, and Order keeps

@@ -681,14 +681,15 @@ TEST_F(OrderListTest, PeriodArchiveAndSingleOrderLoaders)
         return names;
     };
     // March, all customers, oldest first; the order of 23:59 on the 31st is in.
-    window_->LoadOrdersForPeriod(-1, false, march31 - 30 + 0.7, march31 + 0.2, false, false, {},
-                                 false, false);
+    window_->LoadOrdersForPeriod({.Start = march31 - 30 + 0.7, .End = march31 + 0.2});
     EXPECT_EQ(reported(), QStringList({"first day", "completed", "other customer", "last minute"}));
     EXPECT_DOUBLE_EQ(window_->ReportOrders.back()->NetTotal, 6);
-    window_->LoadOrdersForPeriod(customer, true, march31 - 30, march31, false, false, {}, false,
-                                 false);
+    window_->LoadOrdersForPeriod({.Start = march31 - 30,
+                                  .End = march31,
+                                  .CustomerID = customer,
+                                  .Keep = TPeriodOrders::Open});
     EXPECT_EQ(reported(), QStringList({"first day", "last minute"}));
-    window_->LoadOrdersForPeriod(-1, false, march31, march31, false, false, {}, true, false);
+    window_->LoadOrdersForPeriod({.Start = march31, .End = march31, .Quotations = true});
     EXPECT_EQ(reported(), QStringList({"quotation"}));
 
     TOrderList archive;
