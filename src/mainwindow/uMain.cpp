@@ -425,7 +425,7 @@ void TfrmMainQML::FormClose()
 
 void TfrmMainQML::FormDestroy()
 {
-    // Nodes find their orders by index, and pointers into the list go before the list.
+    // Nodes look their orders up in the list, and pointers into the list go before it.
     treePurchaseOrders->clear();
     CurrentOrder = nullptr;
     OrderChart = nullptr;

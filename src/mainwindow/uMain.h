@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QRgb>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -244,8 +245,13 @@ public:
     void UpdateOrderNodeImages(QTreeWidgetItem* Node, const TOrder* Order);
     // Sizes the Name column to what the other visible columns leave (at least 100 px).
     void LayoutOrderTreeColumns();
-    // The order whose node Node is, or whose item node it is; nullptr for none.
+    // The order whose node Node is, or whose item node it is, found by the OrderID the order
+    // node carries (OrderIDRole); nullptr when that order is no longer in Orders.
     TOrder* OrderOfNode(const QTreeWidgetItem* Node) const;
+    // The first order of Orders with that key, or nullptr. Looked up in an index of the list
+    // that is made again after a load or tree build and whenever the list is found changed
+    // (reordered, or of another length), so it never gives an order of another key.
+    TOrder* OrderByID(int OrderID) const;
     // The status picture of an order node: 0 open, 1 completed, 2 overdue, 3 cancelled,
     // 4 on hold; 5 to 8 the same for quotations (open, completed, overdue, cancelled).
     static int OrderStatusPicture(const TOrder& Order, TDateTime Now);
@@ -404,6 +410,7 @@ private:
     QTreeWidgetItem* MakeOrderNode(TOrder& Order, int Index);
     void AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order);
     void ShowTreeProgress(int Value);
+    void IndexOrders() const;
     void treePurchaseOrdersItemExpand(QTreeWidgetItem* Node);
     void treePurchaseOrdersItemCollapse(QTreeWidgetItem* Node);
 
@@ -436,6 +443,12 @@ private:
     bool AutoExpandSelected_ = true;
     // The selection is being handled: a selection started from inside it is ignored.
     bool SelectingOrder_ = false;
+    // OrderID to the order's position in Orders, for OrderByID.
+    mutable std::unordered_map<int, std::size_t> OrderIndex_;
+    // The length of Orders when it was indexed.
+    mutable std::size_t IndexedLength_ = 0;
+    // Orders has been refilled since it was indexed.
+    mutable bool OrderIndexStale_ = true;
     // The status pictures of the tree, owned as a child of the window.
     TOrderTreePictures* TreePictures_ = nullptr;
     // What the progress charts ask of the window (printer-check setting, stage e-mail).

@@ -398,6 +398,7 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
     CurrentOrder = nullptr;
     OrderChart = EmptyOrderChart_.get();
     FreeObjectListItems(Orders);
+    OrderIndexStale_ = true;
 
     if (!KeepView) {
         if (EmptyOrderChart_)
@@ -442,6 +443,7 @@ bool TfrmMainQML::LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List)
     if (&List == &Orders) {
         CurrentOrder = nullptr;
         OrderChart = EmptyOrderChart_.get();
+        OrderIndexStale_ = true;
     }
     FreeObjectListItems(List);
     const TOrderSet openMemos = OrdersWithOpenMemos();

@@ -1,8 +1,8 @@
 // The order tree: one node per loaded order with a child per item, its HTML cells, status
 // pictures and images, in-place updates, expanding, collapsing and FindFast.
 //
-// A node finds its order only through the index in its hidden OrderList column, so the
-// tree is rebuilt whenever Orders is reloaded; the index is checked before it is used.
+// A node finds its order by the OrderID it carries, through an index of Orders by key that
+// is made again whenever it is found out of date.
 
 #include "uOrderTree.h"
 
@@ -60,7 +60,6 @@ constexpr int ItemNodeType = QTreeWidgetItem::UserType + 2;
 
 // The width of every column but Name, which takes what they leave.
 constexpr int OrderWidth = 80;
-constexpr int OrderListWidth = 120;
 constexpr int SpacerWidth = 10;
 constexpr int ImageWidth = 18;
 
@@ -178,16 +177,17 @@ QString ItemCell(const TfrmMainQML& Window, const TOrder& Order, const TOrderIte
     }
 }
 
-// A node of the tree holds only its index (of its order in Orders, or of its item in its
-// order); its cells are written from the order when the view asks for them, which it does
-// for the rows in sight. A tree of years of orders is thereby built at the cost of its
-// nodes alone.
+// A node of the tree holds only its record's key: its order's OrderID (OrderIDRole), or its
+// item's OrderItemsID (OrderItemIDRole). Its cells are written from the record when the
+// view asks for them, which it does for the rows in sight. A tree of years of orders is
+// thereby built at the cost of its nodes alone, and a node whose record has left the list
+// shows nothing rather than another record.
 class TTreeNode : public QTreeWidgetItem {
 public:
-    TTreeNode(const TfrmMainQML& Window, int Index, int Type)
+    TTreeNode(const TfrmMainQML& Window, int Key, int Type)
         : QTreeWidgetItem(Type)
         , Window_(Window)
-        , Index_(Index)
+        , Key_(Key)
     {
     }
 
@@ -196,9 +196,10 @@ public:
 
     QVariant data(int Column, int Role) const override
     {
+        if (Column == OrderTreeColumn::Name &&
+            Role == (type() == OrderNodeType ? OrderIDRole : OrderItemIDRole))
+            return Key_;
         if (Role == Qt::DisplayRole || Role == Qt::EditRole) {
-            if (Column == OrderTreeColumn::OrderList)
-                return QString::number(Index_);
             if (std::optional<QString> cell = Cell(Column))
                 return *cell;
         }
@@ -213,13 +214,13 @@ protected:
     virtual QString SearchText() const = 0;
 
     const TfrmMainQML& Window_;
-    const int Index_;
+    const int Key_;
 };
 
 class TOrderNode : public TTreeNode {
 public:
-    TOrderNode(const TfrmMainQML& Window, const TOrderTreePictures& Pictures, int Index)
-        : TTreeNode(Window, Index, OrderNodeType)
+    TOrderNode(const TfrmMainQML& Window, const TOrderTreePictures& Pictures, int OrderID)
+        : TTreeNode(Window, OrderID, OrderNodeType)
         , Pictures_(Pictures)
     {
     }
@@ -260,8 +261,8 @@ private:
 
 class TItemNode : public TTreeNode {
 public:
-    TItemNode(const TfrmMainQML& Window, int Index)
-        : TTreeNode(Window, Index, ItemNodeType)
+    TItemNode(const TfrmMainQML& Window, int OrderItemsID)
+        : TTreeNode(Window, OrderItemsID, ItemNodeType)
     {
     }
 
@@ -284,11 +285,15 @@ protected:
     }
 
 private:
+    // An order holds few items: they are searched.
     const TOrderItem* Item(const TOrder* Order) const
     {
-        if (!Order || Index_ < 0 || std::size_t(Index_) >= Order->Items.size())
+        if (!Order)
             return nullptr;
-        return Order->Items[std::size_t(Index_)].get();
+        for (const auto& item : Order->Items)
+            if (item && item->OrderItemsID == Key_)
+                return item.get();
+        return nullptr;
     }
 };
 
@@ -321,11 +326,9 @@ void TfrmMainQML::CreateOrderTree()
     tree->header()->setSectionsMovable(false);
     tree->header()->setStretchLastSection(false);
     tree->setColumnWidth(OrderTreeColumn::Order, OrderWidth);
-    tree->setColumnWidth(OrderTreeColumn::OrderList, OrderListWidth);
     tree->setColumnWidth(OrderTreeColumn::Spacer, SpacerWidth);
     tree->setColumnWidth(OrderTreeColumn::UnpaidImage, ImageWidth);
     tree->setColumnWidth(OrderTreeColumn::MemoImage, ImageWidth);
-    tree->setColumnHidden(OrderTreeColumn::OrderList, true);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Rows share one height, so the view never measures the rows it does not show.
@@ -384,19 +387,50 @@ TOrder* TfrmMainQML::OrderOfNode(const QTreeWidgetItem* Node) const
     if (!Node)
         return nullptr;
     const QTreeWidgetItem* orderNode = Node->parent() ? Node->parent() : Node;
-    bool ok = false;
-    const int index = orderNode->text(OrderTreeColumn::OrderList).toInt(&ok);
-    if (!ok || index < 0 || index >= int(Orders.size()))
-        return nullptr;
-    return Orders[std::size_t(index)].get();
+    const QVariant key = orderNode->data(OrderTreeColumn::Name, OrderIDRole);
+    return key.isValid() ? OrderByID(key.toInt()) : nullptr;
+}
+
+TOrder* TfrmMainQML::OrderByID(int OrderID) const
+{
+    const auto indexed = [this, OrderID]() -> std::optional<TOrder*> {
+        const auto found = OrderIndex_.find(OrderID);
+        if (found == OrderIndex_.end())
+            return nullptr;
+        const std::size_t at = found->second;
+        if (at < Orders.size() && Orders[at] && Orders[at]->OrderID == OrderID)
+            return Orders[at].get();
+        return std::nullopt;
+    };
+    // The list may have been reordered or cut since it was indexed: an entry is trusted only
+    // where it still finds an order of its key, and a stale index is made again.
+    if (OrderIndexStale_ || IndexedLength_ != Orders.size())
+        IndexOrders();
+    if (const std::optional<TOrder*> order = indexed())
+        return *order;
+    IndexOrders();
+    return indexed().value_or(nullptr);
+}
+
+void TfrmMainQML::IndexOrders() const
+{
+    OrderIndex_.clear();
+    OrderIndex_.reserve(Orders.size());
+    for (std::size_t at = 0; at < Orders.size(); ++at) {
+        // The first order of a key is the one found, as a search from the front would.
+        if (Orders[at])
+            OrderIndex_.emplace(Orders[at]->OrderID, at);
+    }
+    IndexedLength_ = Orders.size();
+    OrderIndexStale_ = false;
 }
 
 void TfrmMainQML::AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order)
 {
     QList<QTreeWidgetItem*> children;
     children.reserve(qsizetype(Order.Items.size()));
-    for (std::size_t j = 0; j < Order.Items.size(); ++j)
-        children.append(new TItemNode(*this, int(j)));
+    for (const auto& item : Order.Items)
+        children.append(new TItemNode(*this, item ? item->OrderItemsID : -1));
     Node->addChildren(children);
 }
 
@@ -404,7 +438,8 @@ QTreeWidgetItem* TfrmMainQML::MakeOrderNode(TOrder& Order, int Index)
 {
     if (!TreePictures_)
         TreePictures_ = new TOrderTreePictures(this);
-    auto* node = new TOrderNode(*this, *TreePictures_, Index);
+    auto* node = new TOrderNode(*this, *TreePictures_, Order.OrderID);
+    // Kept for the order routines that count on it; the tree itself goes by the key.
     Order.ListIndex = Index;
     AddItemNodes(node, Order);
     return node;
@@ -431,6 +466,8 @@ bool TfrmMainQML::BuildOrderTree()
     int notShown = 0;
     {
         const TScopedFlag rebuilding(TreeRebuilding);
+        // The nodes are made from the list as it is now; so is the index they look in.
+        OrderIndexStale_ = true;
         DisableSearchControls();
         tree->hide();
         tree->setEnabled(false);
@@ -519,10 +556,10 @@ void TfrmMainQML::UpdateOrderNode(TOrder& Order)
 {
     QTreeWidget* tree = treePurchaseOrders;
     QTreeWidgetItem* node = nullptr;
-    const QString index = QString::number(Order.ListIndex);
     for (int row = 0; row < tree->topLevelItemCount() && !node; ++row) {
-        if (tree->topLevelItem(row)->text(OrderTreeColumn::OrderList) == index)
-            node = tree->topLevelItem(row);
+        QTreeWidgetItem* candidate = tree->topLevelItem(row);
+        if (candidate->data(OrderTreeColumn::Name, OrderIDRole).toInt() == Order.OrderID)
+            node = candidate;
     }
     if (!node) {
         BuildOrderTree();
