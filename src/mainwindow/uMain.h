@@ -5,6 +5,7 @@
 #include "DateTimeUtils.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QMainWindow>
@@ -371,18 +372,15 @@ private:
 
     // uMainMenus.cpp
     void CreateMenus();
-    // A menu item; without a handler its command is not available yet and it stays
-    // disabled.
+    // A menu item running Handler when chosen; without a handler its command is not
+    // available yet and it stays disabled whatever EnableCommands says.
     QAction* AddItem(QMenu* Menu, const QString& Name, const QString& Caption,
-                     void (TfrmMainQML::*Handler)() = nullptr);
+                     std::function<void()> Handler = {});
     QMenu* AddSubmenu(QMenu* Parent, const QString& Name, const QString& Caption);
     void SortItemClick();
     void HideItemClick();
-    void tbiRestoreLastDatabaseBackupClick();
-    void tbiHelpContentsClick();
     void tbiTutorialClick();
     void tbiTipOfTheDayClick();
-    void tbiExitClick();
 
     // uMain.cpp
     void CreateControls();
