@@ -3,6 +3,7 @@
 #include "core/uFileLock.h"
 #include "core/uSettings.h"
 #include "DateTimeUtils.h"
+#include "uOrderListCommands.h"
 
 #include <array>
 #include <functional>
@@ -87,6 +88,10 @@ struct TOrderPeriod {
 //   uMainOrders.cpp    loading the orders
 //   uOrderTree.cpp     the order tree
 //   uOrderSelection.cpp  the selected order, its chart and colour, the status save
+//   uOrderChartClicks.cpp  the mouse on the selected order's chart
+// Its commands live in units of their own beside it (uOrderListCommands, uHelpCommands);
+// where other units or the tests use a command by the system's name, the window forwards
+// that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
     Q_OBJECT
 
@@ -184,6 +189,13 @@ public:
     // so it is taken without asking.
     void SelectLanguage();
 
+    // --- commands beside the window, by the system's names ------------------------------
+
+    // Loads the orders as the menus ask and rebuilds the tree (uOrderListCommands).
+    void ReloadOrders() { ::ReloadOrders(*this); }
+    // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).
+    void btnOrderTreeSearchClick() { OrderTreeFindFast(*this); }
+
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
     // The order list as the tab, the sort item, the completed and cancelled settings and the
@@ -218,18 +230,6 @@ public:
     // The search term box, its option menu and FindFast, together.
     void DisableSearchControls();
     void EnableSearchControls();
-    // A click on OrderTreeTabs: reloads unless the tab is the one last loaded.
-    void OrderTreeTabsChange(int Index);
-    // The hidden Connect step of the deferred start: loads the orders and builds the tree.
-    void elbtnConnectClick();
-    // Adds or removes the sample orders as tbiShowSampleOrders' check mark asks. Sample
-    // orders are not available yet: nothing is added and the check mark follows
-    // DemoEntryAdded.
-    void ToggleSampleOrders();
-    // Raises the reminders of overdue orders. The reminders are not built yet.
-    void ShowOverdueReminders();
-    // Reloads the orders and rebuilds the tree (the refresh command and the lock's hook).
-    void ReloadOrders();
 
     // --- the order tree (uOrderTree.cpp) -----------------------------------------------
 
@@ -256,9 +256,6 @@ public:
     // The status picture of an order node: 0 open, 1 completed, 2 overdue, 3 cancelled,
     // 4 on hold; 5 to 8 the same for quotations (open, completed, overdue, cancelled).
     static int OrderStatusPicture(const TOrder& Order, TDateTime Now);
-    // FindFast: shows the nodes whose main text contains txtOrderTreeFindFast's text and the
-    // orders of the items found; an empty box shows everything again.
-    void btnOrderTreeSearchClick();
 
     // --- selection, status and commands (uOrderSelection.cpp) --------------------------
 
@@ -377,10 +374,6 @@ private:
     QAction* AddItem(QMenu* Menu, const QString& Name, const QString& Caption,
                      std::function<void()> Handler = {});
     QMenu* AddSubmenu(QMenu* Parent, const QString& Name, const QString& Caption);
-    void SortItemClick();
-    void HideItemClick();
-    void tbiTutorialClick();
-    void tbiTipOfTheDayClick();
 
     // uMain.cpp
     void CreateControls();
@@ -396,12 +389,11 @@ private:
     bool CheckAndUpgradeDatabase();
     void RunOneTimeDataJobs();
     void RunArchivePdfJob();
+    // Raises the reminders of overdue orders. The reminders are not built yet.
+    void ShowOverdueReminders();
     void ShowDatabaseMissing();
     void ShowDatabaseLinkError();
     void ShowLoading(bool Loading, const QString& Text = QString());
-
-    // uMainOrders.cpp
-    void SearchOptionClick();
 
     // uOrderTree.cpp
     void CreateOrderTree();

@@ -4,9 +4,9 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uBackupDB.h"
-#include "maintenance/uTips.h"
-#include "maintenance/uTutorial.h"
+#include "uHelpCommands.h"
 #include "uMain.h"
+#include "uOrderListCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -206,7 +206,7 @@ void TfrmMainQML::CreateMenus()
     auto* sortGroup = new QActionGroup(this);
     for (int value = 0; value < 8; ++value) {
         SortItems[value] = AddItem(sort, SortItemList[value].Name, SortItemList[value].Caption,
-                                   [this] { SortItemClick(); });
+                                   [this] { SortItemClick(*this); });
         SortItems[value]->setCheckable(true);
         sortGroup->addAction(SortItems[value]);
     }
@@ -214,7 +214,7 @@ void TfrmMainQML::CreateMenus()
     // Where a search looks; each item ticks or unticks itself.
     tbsSearch = AddSubmenu(orders, "tbsSearch", "Full Search");
     const auto searchOption = [this](const char* Name, const char* Caption) {
-        QAction* item = AddItem(tbsSearch, Name, Caption, [this] { SearchOptionClick(); });
+        QAction* item = AddItem(tbsSearch, Name, Caption, [this] { SearchOptionClick(*this); });
         item->setCheckable(true);
         item->setChecked(true);
         return item;
@@ -226,10 +226,10 @@ void TfrmMainQML::CreateMenus()
         searchOption("tbiSearchOrderItemDetails", "Include Item Details in Search");
     tbiSearchOrderMemos = searchOption("tbiSearchOrderMemos", "Include Memo Details in Search");
     tbiSearchOrderEmails = searchOption("tbiSearchOrderEmails", "Include E-mail Details in Search");
-    tbiShowCompletedOrders =
-        AddItem(orders, "tbiShowCompletedOrders", "Hide Completed", [this] { HideItemClick(); });
-    tbiShowCancelledOrders =
-        AddItem(orders, "tbiShowCancelledOrders", "Hide Cancelled", [this] { HideItemClick(); });
+    tbiShowCompletedOrders = AddItem(orders, "tbiShowCompletedOrders", "Hide Completed",
+                                     [this] { HideItemClick(*this); });
+    tbiShowCancelledOrders = AddItem(orders, "tbiShowCancelledOrders", "Hide Cancelled",
+                                     [this] { HideItemClick(*this); });
     tbiShowCompletedOrders->setCheckable(true);
     tbiShowCancelledOrders->setCheckable(true);
     tbiShowSampleOrders = AddItem(orders, "tbiShowSampleOrders", "View Sample Orders");
@@ -272,8 +272,8 @@ void TfrmMainQML::CreateMenus()
     // Help
     QMenu* help = AddSubmenu(nullptr, "tbsHelp", "&Help");
     AddItem(help, "tbiHelpContents", "Contents...", [this] { ShowHelpFile(this); });
-    AddItem(help, "tbiTutorial", "Tutorial...", [this] { tbiTutorialClick(); });
-    AddItem(help, "tbiTipOfTheDay", "Tip of the Day...", [this] { tbiTipOfTheDayClick(); });
+    AddItem(help, "tbiTutorial", "Tutorial...", [this] { ShowTutorialForm(*this); });
+    AddItem(help, "tbiTipOfTheDay", "Tip of the Day...", [this] { ShowTipsForm(*this); });
     help->addSeparator();
     AddItem(help, "tbiSupport", "Contact Support");
     AddItem(help, "tbiSupportInformation", "Send Info to Support...");
@@ -390,32 +390,4 @@ void TfrmMainQML::ApplySettingsToMenus()
         tbiShowCompletedOrders->setChecked(false);
         tbiShowCancelledOrders->setChecked(false);
     }
-}
-
-void TfrmMainQML::SortItemClick()
-{
-    ReloadOrders();
-}
-
-void TfrmMainQML::HideItemClick()
-{
-    ShowCompletedOrders = !tbiShowCompletedOrders->isChecked();
-    ShowCancelledOrders = !tbiShowCancelledOrders->isChecked();
-    ReloadOrders();
-}
-
-void TfrmMainQML::tbiTutorialClick()
-{
-    TfrmTutorial* form = nullptr;
-    TSettings& settings = *this;
-    CreateAndShowModal(form, settings);
-    delete form;
-}
-
-void TfrmMainQML::tbiTipOfTheDayClick()
-{
-    TfrmTips* form = nullptr;
-    TSettings& settings = *this;
-    CreateAndShowModal(form, settings);
-    delete form;
 }

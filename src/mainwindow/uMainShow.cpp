@@ -6,8 +6,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uStartupWizard.h"
-#include "maintenance/uTips.h"
-#include "maintenance/uTutorial.h"
+#include "uHelpCommands.h"
 #include "uMain.h"
 
 #include <QAction>
@@ -20,7 +19,6 @@
 
 void TfrmMainQML::FormShow()
 {
-    TSettings& settings = *this;
     Checkpoint(8);
     // Remembered first, so that the tab change does not reload before the database is open.
     LastOrderTreeTab = 0;
@@ -69,6 +67,7 @@ void TfrmMainQML::FormShow()
             Checkpoint(15);
             FirstRun = false;
             TfrmStartupWizard* wizard = nullptr;
+            TSettings& settings = *this;
             CreateAndShowModal(wizard, settings);
             delete wizard;
             Checkpoint(16);
@@ -114,16 +113,10 @@ void TfrmMainQML::FormShow()
     tbiShowSampleOrders->setVisible(SampleOrdersCheckbox);
     Checkpoint(43);
 
-    if (ShowTutorial) {
-        TfrmTutorial* tutorial = nullptr;
-        CreateAndShowModal(tutorial, settings);
-        delete tutorial;
-    }
-    if (ShowTips) {
-        TfrmTips* tips = nullptr;
-        CreateAndShowModal(tips, settings);
-        delete tips;
-    }
+    if (ShowTutorial)
+        ShowTutorialForm(*this);
+    if (ShowTips)
+        ShowTipsForm(*this);
     Checkpoint(44);
     Checkpoint(45);
 

@@ -9,6 +9,7 @@
 #include "maintenance/uDataJobs.h"
 #include "maintenance/uDBVersion.h"
 #include "uMain.h"
+#include "uOrderListCommands.h"
 
 #include <exception>
 #include <QAction>
@@ -70,7 +71,8 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     }
     RunAttachmentMemosJob(*this);
 
-    elbtnConnectClick();
+    // The hidden Connect step.
+    ReloadOrders();
     // The archive keeps the newest copy of each loaded order's documents, so it can only
     // run once the orders are loaded.
     RunArchivePdfJob();
@@ -81,7 +83,7 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     if (NewInstallation && !DemoEntryAdded && SampleOrdersCheckbox) {
         NewInstallation = false;
         tbiShowSampleOrders->setChecked(true);
-        ToggleSampleOrders();
+        ToggleSampleOrders(*this);
         SampleOrdersCheckbox = true;
     }
     if (ActOrderPending)
@@ -191,4 +193,9 @@ void TfrmMainQML::ShowLoading(bool Loading, const QString& Text)
         lblLoadingStatus->setText(Text);
     treePurchaseOrders->setVisible(!Loading);
     panDatabaseLoading->setVisible(Loading);
+}
+
+void TfrmMainQML::ShowOverdueReminders()
+{
+    // The reminders are not built yet.
 }

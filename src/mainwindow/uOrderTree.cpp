@@ -1,5 +1,5 @@
 // The order tree: one node per loaded order with a child per item, its HTML cells, status
-// pictures and images, in-place updates, expanding, collapsing and FindFast.
+// pictures and images, in-place updates, expanding and collapsing.
 //
 // A node finds its order by the OrderID it carries, through an index of Orders by key that
 // is made again whenever it is found out of date.
@@ -15,6 +15,7 @@
 #include "RichText.h"
 #include "RichTextDelegate.h"
 #include "uMain.h"
+#include "uOrderListCommands.h"
 #include "uScopeGuards.h"
 
 #include <array>
@@ -297,11 +298,6 @@ private:
     }
 };
 
-QString SearchTextOf(const QTreeWidgetItem* Node)
-{
-    return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
-}
-
 void Changed(QTreeWidgetItem* Node)
 {
     if (Node && (Node->type() == OrderNodeType || Node->type() == ItemNodeType))
@@ -353,13 +349,14 @@ void TfrmMainQML::CreateOrderTree()
     for (const char* caption : {"All", "Orders", "Quotations"})
         OrderTreeTabs->addTab(TranslateText(caption));
     OrderTreeTabs->setCurrentIndex(0);
-    connect(OrderTreeTabs, &QTabBar::currentChanged, this, &TfrmMainQML::OrderTreeTabsChange);
+    connect(OrderTreeTabs, &QTabBar::currentChanged, this,
+            [this](int Index) { OrderTreeTabsChange(*this, Index); });
 
     connect(txtOrderTreeFindFast, &QLineEdit::textEdited, this, [this] {
         if (!TreeRebuilding)
-            btnOrderTreeSearchClick();
+            OrderTreeFindFast(*this);
     });
-    connect(btnOrderTreeSearch, &QPushButton::clicked, this, &TfrmMainQML::btnOrderTreeSearchClick);
+    connect(btnOrderTreeSearch, &QPushButton::clicked, this, [this] { OrderTreeFindFast(*this); });
 }
 
 int TfrmMainQML::OrderStatusPicture(const TOrder& Order, TDateTime Now)
@@ -614,49 +611,4 @@ void TfrmMainQML::treePurchaseOrdersItemCollapse(QTreeWidgetItem* Node)
     AutoExpandSelected_ = false;
     treePurchaseOrders->setCurrentItem(Node);
     AutoExpandSelected_ = true;
-}
-
-void TfrmMainQML::btnOrderTreeSearchClick()
-{
-    if (TreeRebuilding)
-        return;
-    const TBusyCursor busy;
-    QTreeWidget* tree = treePurchaseOrders;
-    {
-        // Hiding and opening nodes must not run the selection once per node.
-        const TScopedFlag filtering(TreeRebuilding);
-        tree->setUpdatesEnabled(false);
-        const QString term = txtOrderTreeFindFast->text().toLower().trimmed();
-
-        // The texts are searched as the user reads them, without their markup; the amounts
-        // are not searched.
-        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* node = tree->topLevelItem(row);
-            bool childFound = false;
-            for (int child = 0; child < node->childCount(); ++child) {
-                QTreeWidgetItem* itemNode = node->child(child);
-                const bool shown = term.isEmpty() || SearchTextOf(itemNode).contains(term);
-                itemNode->setHidden(!shown);
-                childFound = childFound || (shown && !term.isEmpty());
-            }
-            node->setHidden(!term.isEmpty() && !childFound && !SearchTextOf(node).contains(term));
-        }
-        QTreeWidgetItem* current = tree->currentItem();
-        if (current &&
-            (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {
-            tree->clearSelection();
-            tree->setCurrentItem(nullptr);
-        }
-        if (term.isEmpty())
-            tree->collapseAll();
-        else
-            tree->expandAll();
-
-        tree->setUpdatesEnabled(true);
-    }
-    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-    if (selected.isEmpty())
-        treePurchaseOrdersAfterSelectionChange();
-    else
-        treePurchaseOrdersItemSelectedChange(selected.first());
 }
