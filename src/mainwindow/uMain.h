@@ -3,7 +3,9 @@
 #include "core/uFileLock.h"
 #include "core/uSettings.h"
 #include "DateTimeUtils.h"
+#include "uEmailAccounts.h"
 #include "uOrderListCommands.h"
+#include "uPdfArchive.h"
 
 #include <array>
 #include <functional>
@@ -84,14 +86,14 @@ struct TOrderPeriod {
 //   uMainStart.cpp     the deferred start: locating, backing up, checking and opening the
 //                      database, the one-time jobs
 //   uMainMenus.cpp     the menus, their captions, check marks and enabled state
-//   uMainServices.cpp  routines of the neighbouring subsystems that the start-up calls
 //   uMainOrders.cpp    loading the orders
 //   uOrderTree.cpp     the order tree
 //   uOrderSelection.cpp  the selected order, its chart and colour, the status save
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
-// Its commands live in units of their own beside it (uOrderListCommands, uHelpCommands);
-// where other units or the tests use a command by the system's name, the window forwards
-// that name to it.
+// Its commands and the services it starts live in units of their own beside it
+// (uOrderListCommands, uHelpCommands, uEmailAccounts, uPdfArchive, uStartupJobs,
+// uMainTimers); where other units or the tests use a command by the system's name, the
+// window forwards that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
     Q_OBJECT
 
@@ -162,35 +164,16 @@ public:
     // The menu item (or submenu's action) of that object name, or nullptr.
     QAction* MenuItem(const QString& Name) const;
 
-    // --- neighbouring services (uMainServices.cpp) -------------------------------------
-
-    // The account items' captions, then the current account: with UseDefault the first
-    // account marked default (without asking), else the current one.
-    void ApplyEmailAccounts(bool UseDefault);
-    // Makes Account current when Force or when it is configured; otherwise offers the
-    // options and keeps the current account.
-    void SelectEmailAccount(int Account, bool Force);
-    bool IsEmailAccountConfigured(int Account) const;
-    // The options window. It is not built yet: its item stays disabled and this changes
-    // nothing.
-    void tbiOptionsClick();
-    // The PDF labels of the summary tab. The tab is not built yet, so nothing to set.
-    void UpdatePdfLabels();
-    // Moves the older PDF copies of the loaded orders' documents into PdfFolder's
-    // "Archive" folder, keeping the newest copy of each. Quiet; failures leave files.
-    void tbiArchiveOrderPDFClick();
-    // The daily backups, under the lock "Automated Database Backup" (no holder window,
-    // no audit). The lock is released on every way out.
-    void RunStartupBackups();
-    // Handlers of the activity and contact-manager timers.
-    void tmrActivityDesktopAlertTimer();
-    void tmrNewOrderFromACTTimer();
-    // Asks for the language when none has been chosen. English is the only one shipped,
-    // so it is taken without asking.
-    void SelectLanguage();
-
     // --- commands beside the window, by the system's names ------------------------------
 
+    // Captions the e-mail account items and makes an account current (ApplyEmailAccounts
+    // of uEmailAccounts): with UseDefault the first account marked default, without asking.
+    void ApplyEmailAccounts(bool UseDefault)
+    {
+        ::ApplyEmailAccounts(EmailAccountMenu(), UseDefault);
+    }
+    // Archives the older PDF copies of the loaded orders' documents (uPdfArchive).
+    void tbiArchiveOrderPDFClick() { ArchiveOrderPdfCopies(*this, Orders, FileDateFormat); }
     // Loads the orders as the menus ask and rebuilds the tree (uOrderListCommands).
     void ReloadOrders() { ::ReloadOrders(*this); }
     // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).
@@ -377,6 +360,8 @@ private:
 
     // uMain.cpp
     void CreateControls();
+    // The e-mail account items as uEmailAccounts works on them.
+    TEmailAccountMenu EmailAccountMenu();
     void CreateTimers();
     void InstallLinkHooks();
     void ApplyDateFormats();
@@ -387,8 +372,6 @@ private:
     // uMainStart.cpp
     bool LocateDatabase();
     bool CheckAndUpgradeDatabase();
-    void RunOneTimeDataJobs();
-    void RunArchivePdfJob();
     // Raises the reminders of overdue orders. The reminders are not built yet.
     void ShowOverdueReminders();
     void ShowDatabaseMissing();

@@ -10,6 +10,7 @@
 #include "maintenance/uDBVersion.h"
 #include "uMain.h"
 #include "uOrderListCommands.h"
+#include "uStartupJobs.h"
 
 #include <exception>
 #include <QAction>
@@ -51,7 +52,7 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     ShowLoading(true, TranslateText("Loading..."));
     dmOrders->Disconnect();
 
-    RunStartupBackups();
+    RunStartupBackups(*this);
 
     bool accepted = false;
     try {
@@ -75,10 +76,11 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     ReloadOrders();
     // The archive keeps the newest copy of each loaded order's documents, so it can only
     // run once the orders are loaded.
-    RunArchivePdfJob();
+    RunArchivePdfJob(
+        *this, [this] { tbiArchiveOrderPDFClick(); }, this);
 
     EnableCommands(true);
-    RunOneTimeDataJobs();
+    RunOneTimeDataJobs(*this, this);
 
     if (NewInstallation && !DemoEntryAdded && SampleOrdersCheckbox) {
         NewInstallation = false;
@@ -139,32 +141,6 @@ bool TfrmMainQML::CheckAndUpgradeDatabase()
         break;
     }
     return false;
-}
-
-void TfrmMainQML::RunArchivePdfJob()
-{
-    if (!ArchivePDFsOnStartup)
-        return;
-    RunOneTimeJob(*this, &TSettings::ArchivePDFsOnStartup, false, [this] {
-        ShowMessageBox("Your old Quotation and Customer Order PDF's will now be Archived.  This "
-                       "may take a minute.",
-                       this);
-        tbiArchiveOrderPDFClick();
-    });
-}
-
-void TfrmMainQML::RunOneTimeDataJobs()
-{
-    // Each job reports its own failure and the next still runs; whatever escapes them must
-    // not keep the window from being usable.
-    try {
-        RunStartupDataJobs(*this);
-    } catch (const std::exception& error) {
-        ShowMessageBox(TranslateText("An error occurred while adding the starter entries of the "
-                                     "PROGRAM_NAME Database.") +
-                           "\r\n\r\n" + QString::fromUtf8(error.what()),
-                       this);
-    }
 }
 
 void TfrmMainQML::ShowDatabaseMissing()
