@@ -14,6 +14,7 @@
 int main(int argc, char* argv[])
 {
     TApplication application(argc, argv);
+    application.SetExceptionHandler(ShowProblemReport);
     QApplication::setApplicationName("Quillmark");
     QApplication::setOrganizationName("Quillmark");
 
@@ -43,12 +44,17 @@ int main(int argc, char* argv[])
     }
     splash.reset();
     dmOrders = dataModule.get();
+    // The window also restores the cursor that the failed command may have left.
+    application.SetExceptionHandler([window = mainWindow.get()](const QString& ErrorText) {
+        window->ApplicationException(ErrorText);
+    });
     QObject::connect(
         &instance, &SingleInstance::MessageReceived, mainWindow.get(),
         [window = mainWindow.get()](const QString& Text) { window->WMCopyData(Text); });
 
     mainWindow->show();
     const int result = QApplication::exec();
+    application.SetExceptionHandler(ShowProblemReport);
     mainWindow.reset();
     dmOrders = nullptr;
     return result;

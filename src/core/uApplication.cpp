@@ -1,24 +1,24 @@
 #include "uApplication.h"
 
-#include "maintenance/uExceptionHandler.h"
-#include "mainwindow/uMain.h"
-
 #include <exception>
-
-namespace {
-void ReportException(const QString& ErrorText)
-{
-    // The main window also restores the cursor that the failed command may have left.
-    if (frmMainQML)
-        frmMainQML->ApplicationException(ErrorText);
-    else
-        ShowProblemReport(ErrorText);
-}
-} // namespace
+#include <QtGlobal>
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+}
+
+void TApplication::SetExceptionHandler(TExceptionHandler Handler)
+{
+    ExceptionHandler_ = std::move(Handler);
+}
+
+void TApplication::ReportException(const QString& ErrorText) const
+{
+    if (ExceptionHandler_)
+        ExceptionHandler_(ErrorText);
+    else
+        qCritical("%s", qPrintable(ErrorText));
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event)

@@ -45,20 +45,8 @@ void OpenFooterLink(const QString& target)
 
 TaskDialog::Icon TaskIcon(int Icon)
 {
-    switch (Icon) {
-    case miWarning:
-        return TaskDialog::Icon::Warning;
-    case miQuestion:
-        return TaskDialog::Icon::Question;
-    case miError:
-        return TaskDialog::Icon::Error;
-    case miInformation:
-        return TaskDialog::Icon::Information;
-    case miShield:
-        return TaskDialog::Icon::Shield;
-    default:
-        return TaskDialog::Icon::None;
-    }
+    // A number that names no icon shows none.
+    return Icon >= miNone && Icon <= miShield ? TaskDialog::Icon(Icon) : TaskDialog::Icon::None;
 }
 
 void ReportFormError(const char* Text)

@@ -1,44 +1,40 @@
 #pragma once
 
+#include "TaskDialog.h"
+
 #include <exception>
 #include <functional>
 #include <QString>
 
-class QDialog;
 class QWidget;
 
-// Icons of the message windows.
-enum TMessageIcon : int {
-    miNone = 0,
-    miWarning = 1,
-    miQuestion = 2,
-    miError = 3,
-    miInformation = 4,
-    miNoIcon = 5,
-    miShield = 6,
-};
+// The icons, buttons and modal results of the message windows by the names the system
+// uses; the message window defines them.
+inline constexpr int miNone = int(TaskDialog::Icon::None);
+inline constexpr int miWarning = int(TaskDialog::Icon::Warning);
+inline constexpr int miQuestion = int(TaskDialog::Icon::Question);
+inline constexpr int miError = int(TaskDialog::Icon::Error);
+inline constexpr int miInformation = int(TaskDialog::Icon::Information);
+inline constexpr int miNoIcon = int(TaskDialog::Icon::Plain);
+inline constexpr int miShield = int(TaskDialog::Icon::Shield);
 
-// Buttons of the message windows, a bit set.
-enum TMessageButtons : int {
-    mbOK = 1,
-    mbYes = 2,
-    mbNo = 4,
-    mbCancel = 8,
-    mbRetry = 16,
-    mbClose = 32,
-    mbYesNo = mbYes | mbNo,
-};
+// A bit set.
+inline constexpr int mbOK = TaskDialog::Ok;
+inline constexpr int mbYes = TaskDialog::Yes;
+inline constexpr int mbNo = TaskDialog::No;
+inline constexpr int mbCancel = TaskDialog::Cancel;
+inline constexpr int mbRetry = TaskDialog::Retry;
+inline constexpr int mbClose = TaskDialog::Close;
+inline constexpr int mbYesNo = TaskDialog::YesNo;
 
-// Modal results: what a message window or a form closed with.
-enum TModalResult : int {
-    mrNone = 0,
-    mrOK = 1,
-    mrCancel = 2,
-    mrRetry = 4,
-    mrYes = 6,
-    mrNo = 7,
-    mrClose = 8,
-};
+// What a message window or a form closed with.
+inline constexpr int mrNone = TaskDialog::NoneResult;
+inline constexpr int mrOK = TaskDialog::OkResult;
+inline constexpr int mrCancel = TaskDialog::CancelResult;
+inline constexpr int mrRetry = TaskDialog::RetryResult;
+inline constexpr int mrYes = TaskDialog::YesResult;
+inline constexpr int mrNo = TaskDialog::NoResult;
+inline constexpr int mrClose = TaskDialog::CloseResult;
 
 // Shows Text (already translated by the caller) with an OK button.
 void ShowMessageBox(const QString& Text, QWidget* Owner = nullptr);
@@ -82,11 +78,14 @@ template <typename FormClass> int ShowModalAndFree(FormClass*& FormRef)
     return result;
 }
 
-// Creates a FormClass without owner into FormRef and shows it modally. The form stays
-// alive: the caller frees it. 0 when creating or showing fails.
-template <typename FormClass> int CreateAndShowModal(FormClass*& FormRef)
+// Creates a FormClass without owner into FormRef, from Arguments and then the owner, and
+// shows it modally. The form stays alive: the caller frees it. 0 when creating or showing
+// fails.
+template <typename FormClass, typename... TArguments>
+int CreateAndShowModal(FormClass*& FormRef, TArguments&... Arguments)
 {
-    QDialog* form = CreateFormReported([] { return new FormClass(nullptr); });
+    QDialog* form =
+        CreateFormReported([&Arguments...] { return new FormClass(Arguments..., nullptr); });
     if (!form)
         return 0;
     FormRef = static_cast<FormClass*>(form);

@@ -1,8 +1,8 @@
 #include "uStartupWizard.h"
 
+#include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "mainwindow/uMain.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,11 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmStartupWizard::TfrmStartupWizard(QWidget* Owner)
+TfrmStartupWizard::TfrmStartupWizard(TSettings& Settings, QWidget* Owner)
     : QDialog(Owner)
     , edYourName(new QLineEdit(this))
     , edYourCompany(new QLineEdit(this))
     , edYourEmail(new QLineEdit(this))
+    , Settings_(Settings)
 {
     setObjectName("frmStartupWizard");
     setWindowTitle("Welcome to PROGRAM_NAME");
@@ -48,23 +49,19 @@ TfrmStartupWizard::TfrmStartupWizard(QWidget* Owner)
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    if (frmMainQML) {
-        edYourName->setText(frmMainQML->YourName);
-        edYourCompany->setText(frmMainQML->YourCompany);
-        edYourEmail->setText(frmMainQML->YourEmail1);
-    }
+    edYourName->setText(Settings_.YourName);
+    edYourCompany->setText(Settings_.YourCompany);
+    edYourEmail->setText(Settings_.YourEmail1);
     TranslateForm(this);
 }
 
 void TfrmStartupWizard::btnFinishClick()
 {
-    if (frmMainQML) {
-        frmMainQML->YourName = edYourName->text().trimmed();
-        frmMainQML->YourCompany = edYourCompany->text().trimmed();
-        frmMainQML->YourEmail1 = edYourEmail->text().trimmed();
-        // The sender of account 1 is the user until the e-mail options say otherwise.
-        if (frmMainQML->UserName1.isEmpty())
-            frmMainQML->UserName1 = frmMainQML->YourName;
-    }
+    Settings_.YourName = edYourName->text().trimmed();
+    Settings_.YourCompany = edYourCompany->text().trimmed();
+    Settings_.YourEmail1 = edYourEmail->text().trimmed();
+    // The sender of account 1 is the user until the e-mail options say otherwise.
+    if (Settings_.UserName1.isEmpty())
+        Settings_.UserName1 = Settings_.YourName;
     done(mrYes);
 }

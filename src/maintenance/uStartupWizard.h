@@ -4,15 +4,16 @@
 
 class QLineEdit;
 class QPushButton;
+struct TSettings;
 
 // The first-run wizard: the user's name and company and the sender of e-mail account 1.
-// It edits the main window's settings members: Finish (result 6) stores what was entered,
-// any other way of closing leaves them as they were.
+// It edits Settings: Finish (result 6) stores what was entered, any other way of closing
+// leaves them as they were.
 class TfrmStartupWizard : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmStartupWizard(QWidget* Owner = nullptr);
+    explicit TfrmStartupWizard(TSettings& Settings, QWidget* Owner = nullptr);
 
     QLineEdit* edYourName;
     QLineEdit* edYourCompany;
@@ -22,4 +23,6 @@ public:
 
 private:
     void btnFinishClick();
+
+    TSettings& Settings_;
 };

@@ -1,8 +1,8 @@
 #include "uTips.h"
 
+#include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "mainwindow/uMain.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ const char* const Tips[] = {
 };
 } // namespace
 
-TfrmTips::TfrmTips(QWidget* Owner)
+TfrmTips::TfrmTips(TSettings& Settings, QWidget* Owner)
     : QDialog(Owner)
     , lblTip(new QLabel(this))
     , chkShowTips(new QCheckBox("Show Tips at Startup", this))
@@ -48,11 +48,9 @@ TfrmTips::TfrmTips(QWidget* Owner)
 
     connect(btnNextTip, &QPushButton::clicked, this, [this] { ShowTip(TipIndex_ + 1); });
     connect(btnClose, &QPushButton::clicked, this, [this] { done(mrOK); });
-    if (frmMainQML) {
-        chkShowTips->setChecked(frmMainQML->ShowTips);
-        connect(chkShowTips, &QCheckBox::toggled, this,
-                [](bool Checked) { frmMainQML->ShowTips = Checked; });
-    }
+    chkShowTips->setChecked(Settings.ShowTips);
+    connect(chkShowTips, &QCheckBox::toggled, this,
+            [&Settings](bool Checked) { Settings.ShowTips = Checked; });
     TranslateForm(this);
     ShowTip(0);
 }

@@ -3,16 +3,17 @@
 #include <QDialog>
 
 class QCheckBox;
+struct TSettings;
 class QLabel;
 class QPushButton;
 
-// The tip of the day, shown at start-up while ShowTips is set; its check box switches
-// that off.
+// The tip of the day, shown at start-up while Settings.ShowTips is set; its check box
+// switches that off at once (the settings are saved with the others).
 class TfrmTips : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfrmTips(QWidget* Owner = nullptr);
+    explicit TfrmTips(TSettings& Settings, QWidget* Owner = nullptr);
 
     QLabel* lblTip;
     QCheckBox* chkShowTips;

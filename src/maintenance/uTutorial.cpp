@@ -1,8 +1,8 @@
 #include "uTutorial.h"
 
+#include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "mainwindow/uMain.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmTutorial::TfrmTutorial(QWidget* Owner)
+TfrmTutorial::TfrmTutorial(TSettings& Settings, QWidget* Owner)
     : QDialog(Owner)
     , lblTutorial(new QLabel(this))
     , chkShowTutorial(new QCheckBox("Show this Tutorial at Startup", this))
@@ -39,10 +39,8 @@ TfrmTutorial::TfrmTutorial(QWidget* Owner)
     layout->addLayout(buttons);
 
     connect(btnClose, &QPushButton::clicked, this, [this] { done(mrOK); });
-    if (frmMainQML) {
-        chkShowTutorial->setChecked(frmMainQML->ShowTutorial);
-        connect(chkShowTutorial, &QCheckBox::toggled, this,
-                [](bool Checked) { frmMainQML->ShowTutorial = Checked; });
-    }
+    chkShowTutorial->setChecked(Settings.ShowTutorial);
+    connect(chkShowTutorial, &QCheckBox::toggled, this,
+            [&Settings](bool Checked) { Settings.ShowTutorial = Checked; });
     TranslateForm(this);
 }

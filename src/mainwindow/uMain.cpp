@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "maintenance/uExceptionHandler.h"
 #include "QuillmarkVersion.h"
+#include "uMainTimers.h"
 
 #include <algorithm>
 #include <climits>
@@ -179,23 +180,21 @@ void TfrmMainQML::CreateControls()
 
 void TfrmMainQML::CreateTimers()
 {
-    const auto makeTimer = [this](const char* Name, int Interval, void (TfrmMainQML::*Handler)()) {
+    const auto makeTimer = [this](const char* Name, int Interval, auto Handler) {
         auto* timer = new QTimer(this);
         timer->setObjectName(Name);
         timer->setInterval(Interval);
         connect(timer, &QTimer::timeout, this, Handler);
         return timer;
     };
-    tmrLoadOrders = new QTimer(this);
-    tmrLoadOrders->setObjectName("tmrLoadOrders");
-    tmrLoadOrders->setInterval(LoadOrdersDelayMs);
+    tmrLoadOrders = makeTimer("tmrLoadOrders", LoadOrdersDelayMs, [this] { tmrLoadOrdersTimer(); });
     tmrLoadOrders->setSingleShot(true);
-    connect(tmrLoadOrders, &QTimer::timeout, this, [this] { tmrLoadOrdersTimer(); });
-    tmrTodayUpdate = makeTimer("tmrTodayUpdate", TodayUpdateMs, &TfrmMainQML::tmrTodayUpdateTimer);
+    tmrTodayUpdate = makeTimer("tmrTodayUpdate", TodayUpdateMs, [this] { tmrTodayUpdateTimer(); });
     tmrActivityDesktopAlert = makeTimer("tmrActivityDesktopAlert", ActivityAlertMs,
-                                        &TfrmMainQML::tmrActivityDesktopAlertTimer);
-    tmrNewOrderFromACT =
-        makeTimer("tmrNewOrderFromACT", NewOrderFromActMs, &TfrmMainQML::tmrNewOrderFromACTTimer);
+                                        [] { tmrActivityDesktopAlertTimer(); });
+    tmrNewOrderFromACT = makeTimer("tmrNewOrderFromACT", NewOrderFromActMs, [this] {
+        tmrNewOrderFromACTTimer(*tmrNewOrderFromACT, ActOrderPending, this);
+    });
 }
 
 void TfrmMainQML::InstallLinkHooks()
@@ -265,7 +264,6 @@ void TfrmMainQML::FormCreate()
         Checkpoint(number);
 
     setWindowTitle(TranslateText("PROGRAM_NAME") + " " + QString::fromLatin1(ProgramVersion));
-    UpdatePdfLabels();
     Checkpoint(7);
 }
 
@@ -291,7 +289,9 @@ void TfrmMainQML::ApplyDateFormats()
 void TfrmMainQML::ApplyLanguage()
 {
     if (LanguageCode == 0) {
-        SelectLanguage();
+        // English is the only language shipped, so it is taken without asking.
+        SetTranslationLanguage(1);
+        LanguageCode = 1;
         return;
     }
     if (!SetTranslationLanguage(LanguageCode)) {
@@ -425,7 +425,7 @@ void TfrmMainQML::FormClose()
 
 void TfrmMainQML::FormDestroy()
 {
-    // Nodes find their orders by index, and pointers into the list go before the list.
+    // Nodes look their orders up in the list, and pointers into the list go before it.
     treePurchaseOrders->clear();
     CurrentOrder = nullptr;
     OrderChart = nullptr;
@@ -445,6 +445,16 @@ void TfrmMainQML::ApplicationException(const QString& ErrorText)
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     ShowProblemReport(ErrorText);
+}
+
+TEmailAccountMenu TfrmMainQML::EmailAccountMenu()
+{
+    // The options window is not built yet: there is nothing to offer.
+    return {.Settings = *this,
+            .Items = tbiEmailAccount,
+            .Current = CurrentEmailAccount,
+            .ShowOptions = {},
+            .MessageOwner = this};
 }
 
 void TfrmMainQML::ApplicationActivate()

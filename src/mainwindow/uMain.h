@@ -2,12 +2,19 @@
 
 #include "core/uFileLock.h"
 #include "core/uSettings.h"
+#include "DateTimeUtils.h"
+#include "uEmailAccounts.h"
+#include "uOrderListCommands.h"
+#include "uPdfArchive.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <QMainWindow>
 #include <QRgb>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -30,6 +37,47 @@ class TOrder;
 class TOrderTreePictures;
 class TStateChartHost;
 
+// What a search of the order list looks for: the term (letters A to Z compared without
+// regard to case; an empty term matches nothing) and the groups of details it looks in.
+struct TOrderSearch {
+    QString Term = {};
+    bool OrderDetails = true;    // the order's numbers, names, notes and payment
+    bool CustomerDetails = true; // the customer's names, addresses and numbers
+    bool ItemDetails = true;     // the items' order codes and descriptions
+    bool Memos = true;
+    bool Emails = true; // the e-mails sent about the order
+};
+
+// Which orders the order list holds, and in which order.
+struct TOrderListOptions {
+    int Tab = 0;  // 0 all, 1 customer orders, 2 quotations
+    int Sort = 0; // a SortOrder value 0 to 7; any other sorts by description
+    bool ShowCompleted = true;
+    bool ShowCancelled = true;
+    // Only the orders that match; no search is in force without one.
+    std::optional<TOrderSearch> Search = std::nullopt;
+};
+
+// Which orders of a report period are kept.
+enum class TPeriodOrders {
+    All,
+    Open,         // neither cancelled nor completed
+    Overdue,      // open and past due
+    Cancelled,    // cancelled only
+    OfDepartment, // the department code contains Department, letter case ignored
+};
+
+// The orders of a report period: those created from the day of Start to the end of the day
+// of End.
+struct TOrderPeriod {
+    TDateTime Start = 0;
+    TDateTime End = 0;
+    int CustomerID = -1;     // -1: every customer
+    bool Quotations = false; // the quotations instead of the customer orders
+    TPeriodOrders Keep = TPeriodOrders::All;
+    QString Department = {};
+};
+
 // The main window: owns the settings (inherited), the connection and lock (inherited),
 // the loaded orders and the current order, and offers the routines the other subsystems
 // call. Its routines live in several source files by concern:
@@ -38,10 +86,14 @@ class TStateChartHost;
 //   uMainStart.cpp     the deferred start: locating, backing up, checking and opening the
 //                      database, the one-time jobs
 //   uMainMenus.cpp     the menus, their captions, check marks and enabled state
-//   uMainServices.cpp  routines of the neighbouring subsystems that the start-up calls
 //   uMainOrders.cpp    loading the orders
 //   uOrderTree.cpp     the order tree
 //   uOrderSelection.cpp  the selected order, its chart and colour, the status save
+//   uOrderChartClicks.cpp  the mouse on the selected order's chart
+// Its commands and the services it starts live in units of their own beside it
+// (uOrderListCommands, uHelpCommands, uEmailAccounts, uPdfArchive, uStartupJobs,
+// uMainTimers); where other units or the tests use a command by the system's name, the
+// window forwards that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
     Q_OBJECT
 
@@ -112,53 +164,41 @@ public:
     // The menu item (or submenu's action) of that object name, or nullptr.
     QAction* MenuItem(const QString& Name) const;
 
-    // --- neighbouring services (uMainServices.cpp) -------------------------------------
+    // --- commands beside the window, by the system's names ------------------------------
 
-    // The account items' captions, then the current account: with UseDefault the first
-    // account marked default (without asking), else the current one.
-    void ApplyEmailAccounts(bool UseDefault);
-    // Makes Account current when Force or when it is configured; otherwise offers the
-    // options and keeps the current account.
-    void SelectEmailAccount(int Account, bool Force);
-    bool IsEmailAccountConfigured(int Account) const;
-    // The options window. It is not built yet: its item stays disabled and this changes
-    // nothing.
-    void tbiOptionsClick();
-    // The PDF labels of the summary tab. The tab is not built yet, so nothing to set.
-    void UpdatePdfLabels();
-    // Moves the older PDF copies of the loaded orders' documents into PdfFolder's
-    // "Archive" folder, keeping the newest copy of each. Quiet; failures leave files.
-    void tbiArchiveOrderPDFClick();
-    // The daily backups, under the lock "Automated Database Backup" (no holder window,
-    // no audit). The lock is released on every way out.
-    void RunStartupBackups();
-    // Handlers of the activity and contact-manager timers.
-    void tmrActivityDesktopAlertTimer();
-    void tmrNewOrderFromACTTimer();
-    // Asks for the language when none has been chosen. English is the only one shipped,
-    // so it is taken without asking.
-    void SelectLanguage();
+    // Captions the e-mail account items and makes an account current (ApplyEmailAccounts
+    // of uEmailAccounts): with UseDefault the first account marked default, without asking.
+    void ApplyEmailAccounts(bool UseDefault)
+    {
+        ::ApplyEmailAccounts(EmailAccountMenu(), UseDefault);
+    }
+    // Archives the older PDF copies of the loaded orders' documents (uPdfArchive).
+    void tbiArchiveOrderPDFClick() { ArchiveOrderPdfCopies(*this, Orders, FileDateFormat); }
+    // Loads the orders as the menus ask and rebuilds the tree (uOrderListCommands).
+    void ReloadOrders() { ::ReloadOrders(*this); }
+    // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).
+    void btnOrderTreeSearchClick() { OrderTreeFindFast(*this); }
 
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
-    // Refills Orders for the tree by the tab, the sort item, the completed and cancelled
-    // settings and the search in force, with their items and totals. With KeepView false the
-    // loading panel stands in for the tree meanwhile (BuildOrderTree puts the tree back).
-    // CurrentOrder and OrderChart are cleared before the old list goes. False when a query
-    // failed (after its message); what was read stays loaded.
+    // The order list as the tab, the sort item, the completed and cancelled settings and the
+    // search in force (SearchActive, SearchTerm and the search items) ask for it.
+    TOrderListOptions OrderListOptions() const;
+    // Refills Orders for the tree as Options ask, with their items and totals. With KeepView
+    // false the loading panel stands in for the tree meanwhile (BuildOrderTree puts the tree
+    // back). CurrentOrder and OrderChart are cleared before the old list goes. False when a
+    // query failed (after its message), what was read staying loaded; false too, loading
+    // nothing, when asked again while a load is under way.
+    bool LoadOrders(const TOrderListOptions& Options, bool KeepView);
+    // The list as the window's tab, menus and search ask for it (OrderListOptions).
     bool LoadOrders(bool KeepView);
     // Every order and quotation with its items into List, no filters and no totals (the
     // archive). False after the message of a failed query.
     bool LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List);
-    // Refills ReportOrders with the orders (or, with Quotations, the quotations) created
-    // from the day of Start to the end of the day of End, of CustomerID (-1: all), kept by
-    // the first rule that applies: OpenOnly (neither cancelled nor completed), OverdueOnly
-    // (open and past due), CancelledOnly, FilterDepartment (the department code contains
-    // Department, letter case ignored), else all; with items and totals. A failed query
-    // shows its message and the rest still runs; always true.
-    bool LoadOrdersForPeriod(int CustomerID, bool OpenOnly, TDateTime Start, TDateTime End,
-                             bool OverdueOnly, bool FilterDepartment, const QString& Department,
-                             bool Quotations, bool CancelledOnly);
+    // Refills ReportOrders with the orders (or quotations) of Period that it keeps, oldest
+    // first, with items and totals. A failed query shows its message and the rest still
+    // runs; always true.
+    bool LoadOrdersForPeriod(const TOrderPeriod& Period);
     // Reads the order OrderID with its items and totals into Order again. When there is no
     // such order or its query fails: "Error while obtaining Order Information by Order ID";
     // when its items cannot be read: the item load message. False then, and Order keeps
@@ -173,18 +213,6 @@ public:
     // The search term box, its option menu and FindFast, together.
     void DisableSearchControls();
     void EnableSearchControls();
-    // A click on OrderTreeTabs: reloads unless the tab is the one last loaded.
-    void OrderTreeTabsChange(int Index);
-    // The hidden Connect step of the deferred start: loads the orders and builds the tree.
-    void elbtnConnectClick();
-    // Adds or removes the sample orders as tbiShowSampleOrders' check mark asks. Sample
-    // orders are not available yet: nothing is added and the check mark follows
-    // DemoEntryAdded.
-    void ToggleSampleOrders();
-    // Raises the reminders of overdue orders. The reminders are not built yet.
-    void ShowOverdueReminders();
-    // Reloads the orders and rebuilds the tree (the refresh command and the lock's hook).
-    void ReloadOrders();
 
     // --- the order tree (uOrderTree.cpp) -----------------------------------------------
 
@@ -201,14 +229,16 @@ public:
     void UpdateOrderNodeImages(QTreeWidgetItem* Node, const TOrder* Order);
     // Sizes the Name column to what the other visible columns leave (at least 100 px).
     void LayoutOrderTreeColumns();
-    // The order whose node Node is, or whose item node it is; nullptr for none.
+    // The order whose node Node is, or whose item node it is, found by the OrderID the order
+    // node carries (OrderIDRole); nullptr when that order is no longer in Orders.
     TOrder* OrderOfNode(const QTreeWidgetItem* Node) const;
+    // The first order of Orders with that key, or nullptr. Looked up in an index of the list
+    // that is made again after a load or tree build and whenever the list is found changed
+    // (reordered, or of another length), so it never gives an order of another key.
+    TOrder* OrderByID(int OrderID) const;
     // The status picture of an order node: 0 open, 1 completed, 2 overdue, 3 cancelled,
     // 4 on hold; 5 to 8 the same for quotations (open, completed, overdue, cancelled).
     static int OrderStatusPicture(const TOrder& Order, TDateTime Now);
-    // FindFast: shows the nodes whose main text contains txtOrderTreeFindFast's text and the
-    // orders of the items found; an empty box shows everything again.
-    void btnOrderTreeSearchClick();
 
     // --- selection, status and commands (uOrderSelection.cpp) --------------------------
 
@@ -322,21 +352,16 @@ private:
 
     // uMainMenus.cpp
     void CreateMenus();
-    // A menu item; without a handler its command is not available yet and it stays
-    // disabled.
+    // A menu item running Handler when chosen; without a handler its command is not
+    // available yet and it stays disabled whatever EnableCommands says.
     QAction* AddItem(QMenu* Menu, const QString& Name, const QString& Caption,
-                     void (TfrmMainQML::*Handler)() = nullptr);
+                     std::function<void()> Handler = {});
     QMenu* AddSubmenu(QMenu* Parent, const QString& Name, const QString& Caption);
-    void SortItemClick();
-    void HideItemClick();
-    void tbiRestoreLastDatabaseBackupClick();
-    void tbiHelpContentsClick();
-    void tbiTutorialClick();
-    void tbiTipOfTheDayClick();
-    void tbiExitClick();
 
     // uMain.cpp
     void CreateControls();
+    // The e-mail account items as uEmailAccounts works on them.
+    TEmailAccountMenu EmailAccountMenu();
     void CreateTimers();
     void InstallLinkHooks();
     void ApplyDateFormats();
@@ -347,20 +372,18 @@ private:
     // uMainStart.cpp
     bool LocateDatabase();
     bool CheckAndUpgradeDatabase();
-    void RunOneTimeDataJobs();
-    void RunArchivePdfJob();
+    // Raises the reminders of overdue orders. The reminders are not built yet.
+    void ShowOverdueReminders();
     void ShowDatabaseMissing();
     void ShowDatabaseLinkError();
     void ShowLoading(bool Loading, const QString& Text = QString());
-
-    // uMainOrders.cpp
-    void SearchOptionClick();
 
     // uOrderTree.cpp
     void CreateOrderTree();
     QTreeWidgetItem* MakeOrderNode(TOrder& Order, int Index);
     void AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order);
     void ShowTreeProgress(int Value);
+    void IndexOrders() const;
     void treePurchaseOrdersItemExpand(QTreeWidgetItem* Node);
     void treePurchaseOrdersItemCollapse(QTreeWidgetItem* Node);
 
@@ -393,6 +416,12 @@ private:
     bool AutoExpandSelected_ = true;
     // The selection is being handled: a selection started from inside it is ignored.
     bool SelectingOrder_ = false;
+    // OrderID to the order's position in Orders, for OrderByID.
+    mutable std::unordered_map<int, std::size_t> OrderIndex_;
+    // The length of Orders when it was indexed.
+    mutable std::size_t IndexedLength_ = 0;
+    // Orders has been refilled since it was indexed.
+    mutable bool OrderIndexStale_ = true;
     // The status pictures of the tree, owned as a child of the window.
     TOrderTreePictures* TreePictures_ = nullptr;
     // What the progress charts ask of the window (printer-check setting, stage e-mail).

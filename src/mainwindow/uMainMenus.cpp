@@ -4,9 +4,9 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uBackupDB.h"
-#include "maintenance/uTips.h"
-#include "maintenance/uTutorial.h"
+#include "uHelpCommands.h"
 #include "uMain.h"
+#include "uOrderListCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -121,13 +121,13 @@ const TSortItem SortItemList[8] = {
 } // namespace
 
 QAction* TfrmMainQML::AddItem(QMenu* Menu, const QString& Name, const QString& Caption,
-                              void (TfrmMainQML::*Handler)())
+                              std::function<void()> Handler)
 {
     auto* item = new QAction(Caption, this);
     item->setObjectName(Name);
     Menu->addAction(item);
     if (Handler) {
-        connect(item, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(item, &QAction::triggered, this, [Handler = std::move(Handler)] { Handler(); });
     } else {
         item->setProperty(PendingProperty, true);
         item->setEnabled(false);
@@ -157,7 +157,7 @@ void TfrmMainQML::CreateMenus()
     AddItem(database, "tbiDatabaseRestore", "Restore your last Manual Database Backup...");
     AddItem(database, "tbiRestoreLastDatabaseBackup",
             "Restore your last Automatic Database Backup...",
-            &TfrmMainQML::tbiRestoreLastDatabaseBackupClick);
+            [this] { RestoreLastDatabaseBackup(*this); });
     database->addSeparator();
     AddItem(database, "tbiDatabaseExport", "Export your Database...");
     AddItem(database, "tbiArchiveDatabase", "Archive your Database...");
@@ -169,7 +169,7 @@ void TfrmMainQML::CreateMenus()
     AddItem(file, "tbiArchiveOrderPDF", "Archive old PDF Copies");
     AddItem(file, "tbiPrintSetup", "Print Setup...");
     file->addSeparator();
-    AddItem(file, "tbiExit", "E&xit", &TfrmMainQML::tbiExitClick);
+    AddItem(file, "tbiExit", "E&xit", [this] { close(); });
 
     // Orders
     QMenu* orders = AddSubmenu(nullptr, "tbsOrders", "&Orders");
@@ -206,7 +206,7 @@ void TfrmMainQML::CreateMenus()
     auto* sortGroup = new QActionGroup(this);
     for (int value = 0; value < 8; ++value) {
         SortItems[value] = AddItem(sort, SortItemList[value].Name, SortItemList[value].Caption,
-                                   &TfrmMainQML::SortItemClick);
+                                   [this] { SortItemClick(*this); });
         SortItems[value]->setCheckable(true);
         sortGroup->addAction(SortItems[value]);
     }
@@ -214,7 +214,7 @@ void TfrmMainQML::CreateMenus()
     // Where a search looks; each item ticks or unticks itself.
     tbsSearch = AddSubmenu(orders, "tbsSearch", "Full Search");
     const auto searchOption = [this](const char* Name, const char* Caption) {
-        QAction* item = AddItem(tbsSearch, Name, Caption, &TfrmMainQML::SearchOptionClick);
+        QAction* item = AddItem(tbsSearch, Name, Caption, [this] { SearchOptionClick(*this); });
         item->setCheckable(true);
         item->setChecked(true);
         return item;
@@ -226,10 +226,10 @@ void TfrmMainQML::CreateMenus()
         searchOption("tbiSearchOrderItemDetails", "Include Item Details in Search");
     tbiSearchOrderMemos = searchOption("tbiSearchOrderMemos", "Include Memo Details in Search");
     tbiSearchOrderEmails = searchOption("tbiSearchOrderEmails", "Include E-mail Details in Search");
-    tbiShowCompletedOrders =
-        AddItem(orders, "tbiShowCompletedOrders", "Hide Completed", &TfrmMainQML::HideItemClick);
-    tbiShowCancelledOrders =
-        AddItem(orders, "tbiShowCancelledOrders", "Hide Cancelled", &TfrmMainQML::HideItemClick);
+    tbiShowCompletedOrders = AddItem(orders, "tbiShowCompletedOrders", "Hide Completed",
+                                     [this] { HideItemClick(*this); });
+    tbiShowCancelledOrders = AddItem(orders, "tbiShowCancelledOrders", "Hide Cancelled",
+                                     [this] { HideItemClick(*this); });
     tbiShowCompletedOrders->setCheckable(true);
     tbiShowCancelledOrders->setCheckable(true);
     tbiShowSampleOrders = AddItem(orders, "tbiShowSampleOrders", "View Sample Orders");
@@ -271,9 +271,9 @@ void TfrmMainQML::CreateMenus()
 
     // Help
     QMenu* help = AddSubmenu(nullptr, "tbsHelp", "&Help");
-    AddItem(help, "tbiHelpContents", "Contents...", &TfrmMainQML::tbiHelpContentsClick);
-    AddItem(help, "tbiTutorial", "Tutorial...", &TfrmMainQML::tbiTutorialClick);
-    AddItem(help, "tbiTipOfTheDay", "Tip of the Day...", &TfrmMainQML::tbiTipOfTheDayClick);
+    AddItem(help, "tbiHelpContents", "Contents...", [this] { ShowHelpFile(this); });
+    AddItem(help, "tbiTutorial", "Tutorial...", [this] { ShowTutorialForm(*this); });
+    AddItem(help, "tbiTipOfTheDay", "Tip of the Day...", [this] { ShowTipsForm(*this); });
     help->addSeparator();
     AddItem(help, "tbiSupport", "Contact Support");
     AddItem(help, "tbiSupportInformation", "Send Info to Support...");
@@ -390,45 +390,4 @@ void TfrmMainQML::ApplySettingsToMenus()
         tbiShowCompletedOrders->setChecked(false);
         tbiShowCancelledOrders->setChecked(false);
     }
-}
-
-void TfrmMainQML::SortItemClick()
-{
-    ReloadOrders();
-}
-
-void TfrmMainQML::HideItemClick()
-{
-    ShowCompletedOrders = !tbiShowCompletedOrders->isChecked();
-    ShowCancelledOrders = !tbiShowCancelledOrders->isChecked();
-    ReloadOrders();
-}
-
-void TfrmMainQML::tbiRestoreLastDatabaseBackupClick()
-{
-    RestoreLastDatabaseBackup(*this);
-}
-
-void TfrmMainQML::tbiHelpContentsClick()
-{
-    ShowHelpFile(this);
-}
-
-void TfrmMainQML::tbiTutorialClick()
-{
-    TfrmTutorial* form = nullptr;
-    CreateAndShowModal(form);
-    delete form;
-}
-
-void TfrmMainQML::tbiTipOfTheDayClick()
-{
-    TfrmTips* form = nullptr;
-    CreateAndShowModal(form);
-    delete form;
-}
-
-void TfrmMainQML::tbiExitClick()
-{
-    close();
 }

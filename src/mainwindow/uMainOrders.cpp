@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,17 +144,17 @@ TOrderSet OrdersContaining(const TDetailGroup& Group, const QString& Term, int O
     return found;
 }
 
-// The search in force as the window's state sets it, with the detail groups read for
-// every order (OrderID -1) or for one.
-TSearch PrepareSearch(const TfrmMainQML& Window, int OrderID)
+// The search of Options, with the detail groups read for every order (OrderID -1) or for
+// one.
+TSearch PrepareSearch(const TOrderSearch& Options, int OrderID)
 {
     TSearch search;
-    search.Term = AsciiLower(Window.SearchTerm);
-    search.OrderDetails = Window.tbiSearchOrderDetails->isChecked();
-    search.CustomerDetails = Window.tbiSearchSupplierDetails->isChecked();
-    search.ItemDetails = Window.tbiSearchOrderItemDetails->isChecked();
-    search.Memos = Window.tbiSearchOrderMemos->isChecked();
-    search.Emails = Window.tbiSearchOrderEmails->isChecked();
+    search.Term = AsciiLower(Options.Term);
+    search.OrderDetails = Options.OrderDetails;
+    search.CustomerDetails = Options.CustomerDetails;
+    search.ItemDetails = Options.ItemDetails;
+    search.Memos = Options.Memos;
+    search.Emails = Options.Emails;
     if (search.Term.isEmpty())
         return search;
     if (search.ItemDetails)
@@ -354,7 +355,35 @@ TOrderStatements OrderStatements(int Sort, int Tab, bool ShowCompleted, bool Sho
 
 } // namespace
 
+TOrderListOptions TfrmMainQML::OrderListOptions() const
+{
+    TOrderListOptions options{.Tab = std::max(OrderTreeTabs->currentIndex(), 0),
+                              .Sort = 3,
+                              .ShowCompleted = ShowCompletedOrders,
+                              .ShowCancelled = ShowCancelledOrders};
+    // The first ticked sort item in the order the loader has always tested them.
+    for (const int value : {1, 4, 0, 2, 5, 6, 7}) {
+        if (SortItems[std::size_t(value)]->isChecked()) {
+            options.Sort = value;
+            break;
+        }
+    }
+    if (SearchActive)
+        options.Search = TOrderSearch{.Term = SearchTerm,
+                                      .OrderDetails = tbiSearchOrderDetails->isChecked(),
+                                      .CustomerDetails = tbiSearchSupplierDetails->isChecked(),
+                                      .ItemDetails = tbiSearchOrderItemDetails->isChecked(),
+                                      .Memos = tbiSearchOrderMemos->isChecked(),
+                                      .Emails = tbiSearchOrderEmails->isChecked()};
+    return options;
+}
+
 bool TfrmMainQML::LoadOrders(bool KeepView)
+{
+    return LoadOrders(OrderListOptions(), KeepView);
+}
+
+bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
 {
     // Nothing here lets events through, but a message box runs a modal loop: a reload
     // started from there would free the list being read.
@@ -369,6 +398,7 @@ bool TfrmMainQML::LoadOrders(bool KeepView)
     CurrentOrder = nullptr;
     OrderChart = EmptyOrderChart_.get();
     FreeObjectListItems(Orders);
+    OrderIndexStale_ = true;
 
     if (!KeepView) {
         if (EmptyOrderChart_)
@@ -381,28 +411,15 @@ bool TfrmMainQML::LoadOrders(bool KeepView)
         panDatabaseLoading->repaint();
     }
 
-    const int tab = std::max(OrderTreeTabs->currentIndex(), 0);
-    // The first ticked sort item in the order the loader has always tested them.
-    int sort = 3;
-    for (const int value : {1, 4, 0, 2, 5, 6, 7}) {
-        if (SortItems[std::size_t(value)]->isChecked()) {
-            sort = value;
-            break;
-        }
-    }
     const TOrderStatements statements =
-        OrderStatements(sort, tab, ShowCompletedOrders, ShowCancelledOrders);
-
-    const TSearch search = SearchActive ? PrepareSearch(*this, -1) : TSearch();
+        OrderStatements(Options.Sort, Options.Tab, Options.ShowCompleted, Options.ShowCancelled);
+    const TSearch search = Options.Search ? PrepareSearch(*Options.Search, -1) : TSearch();
     const bool filter = statements.FilterAfterReading;
-    const bool showCompleted = ShowCompletedOrders;
-    const bool showCancelled = ShowCancelledOrders;
-    const bool searching = SearchActive;
     const auto keep = [&](const TOrder& Order) {
-        if (filter &&
-            ((!showCompleted && Order.OrderCompleted) || (!showCancelled && Order.OrderCancelled)))
+        if (filter && ((!Options.ShowCompleted && Order.OrderCompleted) ||
+                       (!Options.ShowCancelled && Order.OrderCancelled)))
             return false;
-        return !searching || Matches(search, Order);
+        return !Options.Search || Matches(search, Order);
     };
 
     const TOrderSet openMemos = OrdersWithOpenMemos();
@@ -426,6 +443,7 @@ bool TfrmMainQML::LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List)
     if (&List == &Orders) {
         CurrentOrder = nullptr;
         OrderChart = EmptyOrderChart_.get();
+        OrderIndexStale_ = true;
     }
     FreeObjectListItems(List);
     const TOrderSet openMemos = OrdersWithOpenMemos();
@@ -434,44 +452,45 @@ bool TfrmMainQML::LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List)
     return ordersRead && itemsRead;
 }
 
-bool TfrmMainQML::LoadOrdersForPeriod(int CustomerID, bool OpenOnly, TDateTime Start, TDateTime End,
-                                      bool OverdueOnly, bool FilterDepartment,
-                                      const QString& Department, bool Quotations,
-                                      bool CancelledOnly)
+bool TfrmMainQML::LoadOrdersForPeriod(const TOrderPeriod& Period)
 {
-    const QString department = Department.toLower();
+    const QString department = Period.Department.toLower();
     FreeObjectListItems(ReportOrders);
 
     QString sql = OrderSelectSql() + "\nand Quillmark.OrderCreationDate >= :p_StartDate"
                                      "\nand Quillmark.OrderCreationDate < :p_EndDate";
-    sql += Quotations ? "\nand Quillmark.Quote <> 0" : "\nand Quillmark.Quote = 0";
-    if (CustomerID != -1)
+    sql += Period.Quotations ? "\nand Quillmark.Quote <> 0" : "\nand Quillmark.Quote = 0";
+    if (Period.CustomerID != -1)
         sql += "\nand Quillmark.CustomerID = :p_CustomerID";
     sql += "\norder by Quillmark.OrderCreationDate Asc, Quillmark.OrderID";
 
     // Whole days: from the start day's midnight to the midnight after the end day, so an
     // order of the end day's last minute is in and one of the next midnight is out.
-    const TDateTime firstDay = std::trunc(Start);
-    const TDateTime dayAfter = std::trunc(End) + 1;
+    const TDateTime firstDay = std::trunc(Period.Start);
+    const TDateTime dayAfter = std::trunc(Period.End) + 1;
     const TDateTime now = Now();
     const auto keep = [&](const TOrder& Order) {
         const bool open = !Order.OrderCancelled && !Order.OrderCompleted;
-        if (OpenOnly)
+        switch (Period.Keep) {
+        case TPeriodOrders::Open:
             return open;
-        if (OverdueOnly)
+        case TPeriodOrders::Overdue:
             return open && now > Order.OrderDueDate;
-        if (CancelledOnly)
+        case TPeriodOrders::Cancelled:
             return Order.OrderCancelled;
-        if (FilterDepartment)
+        case TPeriodOrders::OfDepartment:
             return Order.DepartmentCode.toLower().contains(department);
+        case TPeriodOrders::All:
+            break;
+        }
         return true;
     };
     const TOrderSet openMemos = OrdersWithOpenMemos();
     ReadOrders(sql, ReportOrders, openMemos, keep, [&](QSqlQuery& Query) {
         Query.bindValue(":p_StartDate", firstDay);
         Query.bindValue(":p_EndDate", dayAfter);
-        if (CustomerID != -1)
-            Query.bindValue(":p_CustomerID", CustomerID);
+        if (Period.CustomerID != -1)
+            Query.bindValue(":p_CustomerID", Period.CustomerID);
     });
     ReadItems(ReportOrders);
     for (const auto& order : ReportOrders)
@@ -521,7 +540,8 @@ bool TfrmMainQML::ReloadOrderById(int OrderID, TOrder& Order)
 
 bool TfrmMainQML::OrderMatchesSearch(const TOrder& Order) const
 {
-    return !SearchActive || Matches(PrepareSearch(*this, Order.OrderID), Order);
+    const std::optional<TOrderSearch> search = OrderListOptions().Search;
+    return !search || Matches(PrepareSearch(*search, Order.OrderID), Order);
 }
 
 bool TfrmMainQML::TextMatchesSearch(const QString& Text) const
@@ -545,44 +565,4 @@ void TfrmMainQML::EnableSearchControls()
           static_cast<QWidget*>(btnOrderTreeSearch)})
         control->setEnabled(true);
     tbsSearch->menuAction()->setEnabled(true);
-}
-
-void TfrmMainQML::OrderTreeTabsChange(int Index)
-{
-    if (Index == LastOrderTreeTab)
-        return;
-    LastOrderTreeTab = Index;
-    OrderTreeTabs->setEnabled(false);
-    ReloadOrders();
-    OrderTreeTabs->setEnabled(true);
-}
-
-void TfrmMainQML::SearchOptionClick()
-{
-    // The item has ticked or unticked itself; a search in force runs again with it.
-    if (SearchActive)
-        ReloadOrders();
-}
-
-void TfrmMainQML::elbtnConnectClick()
-{
-    LoadOrders(false);
-    BuildOrderTree();
-}
-
-void TfrmMainQML::ReloadOrders()
-{
-    LoadOrders(false);
-    BuildOrderTree();
-}
-
-void TfrmMainQML::ToggleSampleOrders()
-{
-    // No sample orders can be added yet: the check mark shows what is really there.
-    tbiShowSampleOrders->setChecked(DemoEntryAdded);
-}
-
-void TfrmMainQML::ShowOverdueReminders()
-{
-    // The reminders are not built yet.
 }

@@ -6,8 +6,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uStartupWizard.h"
-#include "maintenance/uTips.h"
-#include "maintenance/uTutorial.h"
+#include "uHelpCommands.h"
 #include "uMain.h"
 
 #include <QAction>
@@ -68,7 +67,8 @@ void TfrmMainQML::FormShow()
             Checkpoint(15);
             FirstRun = false;
             TfrmStartupWizard* wizard = nullptr;
-            CreateAndShowModal(wizard);
+            TSettings& settings = *this;
+            CreateAndShowModal(wizard, settings);
             delete wizard;
             Checkpoint(16);
             if (YourName.isEmpty())
@@ -113,16 +113,10 @@ void TfrmMainQML::FormShow()
     tbiShowSampleOrders->setVisible(SampleOrdersCheckbox);
     Checkpoint(43);
 
-    if (ShowTutorial) {
-        TfrmTutorial* tutorial = nullptr;
-        CreateAndShowModal(tutorial);
-        delete tutorial;
-    }
-    if (ShowTips) {
-        TfrmTips* tips = nullptr;
-        CreateAndShowModal(tips);
-        delete tips;
-    }
+    if (ShowTutorial)
+        ShowTutorialForm(*this);
+    if (ShowTips)
+        ShowTipsForm(*this);
     Checkpoint(44);
     Checkpoint(45);
 

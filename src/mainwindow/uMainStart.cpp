@@ -9,6 +9,8 @@
 #include "maintenance/uDataJobs.h"
 #include "maintenance/uDBVersion.h"
 #include "uMain.h"
+#include "uOrderListCommands.h"
+#include "uStartupJobs.h"
 
 #include <exception>
 #include <QAction>
@@ -50,7 +52,7 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     ShowLoading(true, TranslateText("Loading..."));
     dmOrders->Disconnect();
 
-    RunStartupBackups();
+    RunStartupBackups(*this);
 
     bool accepted = false;
     try {
@@ -70,18 +72,20 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     }
     RunAttachmentMemosJob(*this);
 
-    elbtnConnectClick();
+    // The hidden Connect step.
+    ReloadOrders();
     // The archive keeps the newest copy of each loaded order's documents, so it can only
     // run once the orders are loaded.
-    RunArchivePdfJob();
+    RunArchivePdfJob(
+        *this, [this] { tbiArchiveOrderPDFClick(); }, this);
 
     EnableCommands(true);
-    RunOneTimeDataJobs();
+    RunOneTimeDataJobs(*this, this);
 
     if (NewInstallation && !DemoEntryAdded && SampleOrdersCheckbox) {
         NewInstallation = false;
         tbiShowSampleOrders->setChecked(true);
-        ToggleSampleOrders();
+        ToggleSampleOrders(*this);
         SampleOrdersCheckbox = true;
     }
     if (ActOrderPending)
@@ -139,32 +143,6 @@ bool TfrmMainQML::CheckAndUpgradeDatabase()
     return false;
 }
 
-void TfrmMainQML::RunArchivePdfJob()
-{
-    if (!ArchivePDFsOnStartup)
-        return;
-    RunOneTimeJob(*this, &TSettings::ArchivePDFsOnStartup, false, [this] {
-        ShowMessageBox("Your old Quotation and Customer Order PDF's will now be Archived.  This "
-                       "may take a minute.",
-                       this);
-        tbiArchiveOrderPDFClick();
-    });
-}
-
-void TfrmMainQML::RunOneTimeDataJobs()
-{
-    // Each job reports its own failure and the next still runs; whatever escapes them must
-    // not keep the window from being usable.
-    try {
-        RunStartupDataJobs(*this);
-    } catch (const std::exception& error) {
-        ShowMessageBox(TranslateText("An error occurred while adding the starter entries of the "
-                                     "PROGRAM_NAME Database.") +
-                           "\r\n\r\n" + QString::fromUtf8(error.what()),
-                       this);
-    }
-}
-
 void TfrmMainQML::ShowDatabaseMissing()
 {
     ShowMessageDialog(
@@ -191,4 +169,9 @@ void TfrmMainQML::ShowLoading(bool Loading, const QString& Text)
         lblLoadingStatus->setText(Text);
     treePurchaseOrders->setVisible(!Loading);
     panDatabaseLoading->setVisible(Loading);
+}
+
+void TfrmMainQML::ShowOverdueReminders()
+{
+    // The reminders are not built yet.
 }

@@ -1,8 +1,8 @@
 // The order tree: one node per loaded order with a child per item, its HTML cells, status
-// pictures and images, in-place updates, expanding, collapsing and FindFast.
+// pictures and images, in-place updates, expanding and collapsing.
 //
-// A node finds its order only through the index in its hidden OrderList column, so the
-// tree is rebuilt whenever Orders is reloaded; the index is checked before it is used.
+// A node finds its order by the OrderID it carries, through an index of Orders by key that
+// is made again whenever it is found out of date.
 
 #include "uOrderTree.h"
 
@@ -15,6 +15,7 @@
 #include "RichText.h"
 #include "RichTextDelegate.h"
 #include "uMain.h"
+#include "uOrderListCommands.h"
 #include "uScopeGuards.h"
 
 #include <array>
@@ -60,7 +61,6 @@ constexpr int ItemNodeType = QTreeWidgetItem::UserType + 2;
 
 // The width of every column but Name, which takes what they leave.
 constexpr int OrderWidth = 80;
-constexpr int OrderListWidth = 120;
 constexpr int SpacerWidth = 10;
 constexpr int ImageWidth = 18;
 
@@ -178,16 +178,17 @@ QString ItemCell(const TfrmMainQML& Window, const TOrder& Order, const TOrderIte
     }
 }
 
-// A node of the tree holds only its index (of its order in Orders, or of its item in its
-// order); its cells are written from the order when the view asks for them, which it does
-// for the rows in sight. A tree of years of orders is thereby built at the cost of its
-// nodes alone.
+// A node of the tree holds only its record's key: its order's OrderID (OrderIDRole), or its
+// item's OrderItemsID (OrderItemIDRole). Its cells are written from the record when the
+// view asks for them, which it does for the rows in sight. A tree of years of orders is
+// thereby built at the cost of its nodes alone, and a node whose record has left the list
+// shows nothing rather than another record.
 class TTreeNode : public QTreeWidgetItem {
 public:
-    TTreeNode(const TfrmMainQML& Window, int Index, int Type)
+    TTreeNode(const TfrmMainQML& Window, int Key, int Type)
         : QTreeWidgetItem(Type)
         , Window_(Window)
-        , Index_(Index)
+        , Key_(Key)
     {
     }
 
@@ -196,9 +197,10 @@ public:
 
     QVariant data(int Column, int Role) const override
     {
+        if (Column == OrderTreeColumn::Name &&
+            Role == (type() == OrderNodeType ? OrderIDRole : OrderItemIDRole))
+            return Key_;
         if (Role == Qt::DisplayRole || Role == Qt::EditRole) {
-            if (Column == OrderTreeColumn::OrderList)
-                return QString::number(Index_);
             if (std::optional<QString> cell = Cell(Column))
                 return *cell;
         }
@@ -213,13 +215,13 @@ protected:
     virtual QString SearchText() const = 0;
 
     const TfrmMainQML& Window_;
-    const int Index_;
+    const int Key_;
 };
 
 class TOrderNode : public TTreeNode {
 public:
-    TOrderNode(const TfrmMainQML& Window, const TOrderTreePictures& Pictures, int Index)
-        : TTreeNode(Window, Index, OrderNodeType)
+    TOrderNode(const TfrmMainQML& Window, const TOrderTreePictures& Pictures, int OrderID)
+        : TTreeNode(Window, OrderID, OrderNodeType)
         , Pictures_(Pictures)
     {
     }
@@ -260,8 +262,8 @@ private:
 
 class TItemNode : public TTreeNode {
 public:
-    TItemNode(const TfrmMainQML& Window, int Index)
-        : TTreeNode(Window, Index, ItemNodeType)
+    TItemNode(const TfrmMainQML& Window, int OrderItemsID)
+        : TTreeNode(Window, OrderItemsID, ItemNodeType)
     {
     }
 
@@ -284,18 +286,17 @@ protected:
     }
 
 private:
+    // An order holds few items: they are searched.
     const TOrderItem* Item(const TOrder* Order) const
     {
-        if (!Order || Index_ < 0 || std::size_t(Index_) >= Order->Items.size())
+        if (!Order)
             return nullptr;
-        return Order->Items[std::size_t(Index_)].get();
+        for (const auto& item : Order->Items)
+            if (item && item->OrderItemsID == Key_)
+                return item.get();
+        return nullptr;
     }
 };
-
-QString SearchTextOf(const QTreeWidgetItem* Node)
-{
-    return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
-}
 
 void Changed(QTreeWidgetItem* Node)
 {
@@ -321,11 +322,9 @@ void TfrmMainQML::CreateOrderTree()
     tree->header()->setSectionsMovable(false);
     tree->header()->setStretchLastSection(false);
     tree->setColumnWidth(OrderTreeColumn::Order, OrderWidth);
-    tree->setColumnWidth(OrderTreeColumn::OrderList, OrderListWidth);
     tree->setColumnWidth(OrderTreeColumn::Spacer, SpacerWidth);
     tree->setColumnWidth(OrderTreeColumn::UnpaidImage, ImageWidth);
     tree->setColumnWidth(OrderTreeColumn::MemoImage, ImageWidth);
-    tree->setColumnHidden(OrderTreeColumn::OrderList, true);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Rows share one height, so the view never measures the rows it does not show.
@@ -350,13 +349,14 @@ void TfrmMainQML::CreateOrderTree()
     for (const char* caption : {"All", "Orders", "Quotations"})
         OrderTreeTabs->addTab(TranslateText(caption));
     OrderTreeTabs->setCurrentIndex(0);
-    connect(OrderTreeTabs, &QTabBar::currentChanged, this, &TfrmMainQML::OrderTreeTabsChange);
+    connect(OrderTreeTabs, &QTabBar::currentChanged, this,
+            [this](int Index) { OrderTreeTabsChange(*this, Index); });
 
     connect(txtOrderTreeFindFast, &QLineEdit::textEdited, this, [this] {
         if (!TreeRebuilding)
-            btnOrderTreeSearchClick();
+            OrderTreeFindFast(*this);
     });
-    connect(btnOrderTreeSearch, &QPushButton::clicked, this, &TfrmMainQML::btnOrderTreeSearchClick);
+    connect(btnOrderTreeSearch, &QPushButton::clicked, this, [this] { OrderTreeFindFast(*this); });
 }
 
 int TfrmMainQML::OrderStatusPicture(const TOrder& Order, TDateTime Now)
@@ -384,19 +384,50 @@ TOrder* TfrmMainQML::OrderOfNode(const QTreeWidgetItem* Node) const
     if (!Node)
         return nullptr;
     const QTreeWidgetItem* orderNode = Node->parent() ? Node->parent() : Node;
-    bool ok = false;
-    const int index = orderNode->text(OrderTreeColumn::OrderList).toInt(&ok);
-    if (!ok || index < 0 || index >= int(Orders.size()))
-        return nullptr;
-    return Orders[std::size_t(index)].get();
+    const QVariant key = orderNode->data(OrderTreeColumn::Name, OrderIDRole);
+    return key.isValid() ? OrderByID(key.toInt()) : nullptr;
+}
+
+TOrder* TfrmMainQML::OrderByID(int OrderID) const
+{
+    const auto indexed = [this, OrderID]() -> std::optional<TOrder*> {
+        const auto found = OrderIndex_.find(OrderID);
+        if (found == OrderIndex_.end())
+            return nullptr;
+        const std::size_t at = found->second;
+        if (at < Orders.size() && Orders[at] && Orders[at]->OrderID == OrderID)
+            return Orders[at].get();
+        return std::nullopt;
+    };
+    // The list may have been reordered or cut since it was indexed: an entry is trusted only
+    // where it still finds an order of its key, and a stale index is made again.
+    if (OrderIndexStale_ || IndexedLength_ != Orders.size())
+        IndexOrders();
+    if (const std::optional<TOrder*> order = indexed())
+        return *order;
+    IndexOrders();
+    return indexed().value_or(nullptr);
+}
+
+void TfrmMainQML::IndexOrders() const
+{
+    OrderIndex_.clear();
+    OrderIndex_.reserve(Orders.size());
+    for (std::size_t at = 0; at < Orders.size(); ++at) {
+        // The first order of a key is the one found, as a search from the front would.
+        if (Orders[at])
+            OrderIndex_.emplace(Orders[at]->OrderID, at);
+    }
+    IndexedLength_ = Orders.size();
+    OrderIndexStale_ = false;
 }
 
 void TfrmMainQML::AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order)
 {
     QList<QTreeWidgetItem*> children;
     children.reserve(qsizetype(Order.Items.size()));
-    for (std::size_t j = 0; j < Order.Items.size(); ++j)
-        children.append(new TItemNode(*this, int(j)));
+    for (const auto& item : Order.Items)
+        children.append(new TItemNode(*this, item ? item->OrderItemsID : -1));
     Node->addChildren(children);
 }
 
@@ -404,7 +435,8 @@ QTreeWidgetItem* TfrmMainQML::MakeOrderNode(TOrder& Order, int Index)
 {
     if (!TreePictures_)
         TreePictures_ = new TOrderTreePictures(this);
-    auto* node = new TOrderNode(*this, *TreePictures_, Index);
+    auto* node = new TOrderNode(*this, *TreePictures_, Order.OrderID);
+    // Kept for the order routines that count on it; the tree itself goes by the key.
     Order.ListIndex = Index;
     AddItemNodes(node, Order);
     return node;
@@ -426,60 +458,63 @@ void TfrmMainQML::ShowTreeProgress(int Value)
 bool TfrmMainQML::BuildOrderTree()
 {
     const TBusyCursor busy;
-    TreeRebuilding = true;
-    DisableSearchControls();
     QTreeWidget* tree = treePurchaseOrders;
-    tree->hide();
-    tree->setEnabled(false);
-    tree->setUpdatesEnabled(false);
-    tree->clear();
-    txtOrderTreeFindFast->clear();
-
-    const int count = int(Orders.size());
-    lblLoadingStatus->setText(TranslateText("Processing your Orders..."));
-    pbLoading->setRange(0, std::max(count - 1, 0));
-    pbLoading->setValue(0);
-    panDatabaseLoading->show();
-    ProgressShownAt = 0;
-    panDatabaseLoading->repaint();
-
-    // The nodes are made apart from the tree and handed to it at once: the view then lays
-    // out and paints once, not once per node.
-    QList<QTreeWidgetItem*> nodes;
-    nodes.reserve(count);
     QTreeWidgetItem* remembered = nullptr;
     int notShown = 0;
-    const int step = std::max(count / 20, 1);
-    int i = 0;
-    try {
-        for (; i < count; ++i) {
-            if (i - ProgressShownAt > step) {
-                ProgressShownAt = i;
-                ShowTreeProgress(i);
+    {
+        const TScopedFlag rebuilding(TreeRebuilding);
+        // The nodes are made from the list as it is now; so is the index they look in.
+        OrderIndexStale_ = true;
+        DisableSearchControls();
+        tree->hide();
+        tree->setEnabled(false);
+        tree->setUpdatesEnabled(false);
+        tree->clear();
+        txtOrderTreeFindFast->clear();
+
+        const int count = int(Orders.size());
+        lblLoadingStatus->setText(TranslateText("Processing your Orders..."));
+        pbLoading->setRange(0, std::max(count - 1, 0));
+        pbLoading->setValue(0);
+        panDatabaseLoading->show();
+        ProgressShownAt = 0;
+        panDatabaseLoading->repaint();
+
+        // The nodes are made apart from the tree and handed to it at once: the view then lays
+        // out and paints once, not once per node.
+        QList<QTreeWidgetItem*> nodes;
+        nodes.reserve(count);
+        const int step = std::max(count / 20, 1);
+        int i = 0;
+        try {
+            for (; i < count; ++i) {
+                if (i - ProgressShownAt > step) {
+                    ProgressShownAt = i;
+                    ShowTreeProgress(i);
+                }
+                TOrder* order = Orders[std::size_t(i)].get();
+                if (!order) {
+                    ++notShown;
+                    continue;
+                }
+                nodes.append(MakeOrderNode(*order, i));
+                if (!remembered && order->OrderID == SelectedOrderID)
+                    remembered = nodes.last();
             }
-            TOrder* order = Orders[std::size_t(i)].get();
-            if (!order) {
-                ++notShown;
-                continue;
-            }
-            nodes.append(MakeOrderNode(*order, i));
-            if (!remembered && order->OrderID == SelectedOrderID)
-                remembered = nodes.last();
+        } catch (const std::exception&) {
+            notShown += count - i;
         }
-    } catch (const std::exception&) {
-        notShown += count - i;
+        tree->addTopLevelItems(nodes);
+        pbLoading->setValue(pbLoading->maximum());
+
+        tree->setHeaderHidden(true);
+        LayoutOrderTreeColumns();
+
+        panDatabaseLoading->hide();
+        tree->setUpdatesEnabled(true);
+        tree->setEnabled(true);
+        tree->show();
     }
-    tree->addTopLevelItems(nodes);
-    pbLoading->setValue(pbLoading->maximum());
-
-    tree->setHeaderHidden(true);
-    LayoutOrderTreeColumns();
-
-    panDatabaseLoading->hide();
-    tree->setUpdatesEnabled(true);
-    tree->setEnabled(true);
-    tree->show();
-    TreeRebuilding = false;
     SelectedNodeIndex = -1;
 
     if (tree->topLevelItemCount() == 0) {
@@ -490,10 +525,11 @@ bool TfrmMainQML::BuildOrderTree()
         SelectedOrderID = -1;
     QTreeWidgetItem* selected = remembered ? remembered : tree->topLevelItem(0);
     if (selected) {
-        // Selected quietly; the selection then runs once, below.
-        TreeRebuilding = true;
-        tree->setCurrentItem(selected);
-        TreeRebuilding = false;
+        {
+            // Selected quietly; the selection then runs once, below.
+            const TScopedFlag quiet(TreeRebuilding);
+            tree->setCurrentItem(selected);
+        }
         tree->scrollToItem(selected);
         treePurchaseOrdersItemSelectedChange(selected);
         selected->setExpanded(true);
@@ -517,30 +553,31 @@ void TfrmMainQML::UpdateOrderNode(TOrder& Order)
 {
     QTreeWidget* tree = treePurchaseOrders;
     QTreeWidgetItem* node = nullptr;
-    const QString index = QString::number(Order.ListIndex);
     for (int row = 0; row < tree->topLevelItemCount() && !node; ++row) {
-        if (tree->topLevelItem(row)->text(OrderTreeColumn::OrderList) == index)
-            node = tree->topLevelItem(row);
+        QTreeWidgetItem* candidate = tree->topLevelItem(row);
+        if (candidate->data(OrderTreeColumn::Name, OrderIDRole).toInt() == Order.OrderID)
+            node = candidate;
     }
     if (!node) {
         BuildOrderTree();
         return;
     }
 
-    TreeRebuilding = true;
-    tree->setUpdatesEnabled(false);
-    try {
-        // The items may have come or gone; the cells are written from the order anew.
-        qDeleteAll(node->takeChildren());
-        AddItemNodes(node, Order);
-        Changed(node);
-        if (QTreeWidgetItem* current = tree->currentItem())
-            tree->scrollToItem(current);
-    } catch (const std::exception&) {
-        ShowMessageBox(TranslateText("An Error occurred while updating the Tree Object"), this);
+    {
+        const TScopedFlag rebuilding(TreeRebuilding);
+        tree->setUpdatesEnabled(false);
+        try {
+            // The items may have come or gone; the cells are written from the order anew.
+            qDeleteAll(node->takeChildren());
+            AddItemNodes(node, Order);
+            Changed(node);
+            if (QTreeWidgetItem* current = tree->currentItem())
+                tree->scrollToItem(current);
+        } catch (const std::exception&) {
+            ShowMessageBox(TranslateText("An Error occurred while updating the Tree Object"), this);
+        }
+        tree->setUpdatesEnabled(true);
     }
-    tree->setUpdatesEnabled(true);
-    TreeRebuilding = false;
 
     // The edit may have changed the stages: the selection reads the chart again. Only the
     // selected order's chart is shown; another order's waits until it is selected.
@@ -574,46 +611,4 @@ void TfrmMainQML::treePurchaseOrdersItemCollapse(QTreeWidgetItem* Node)
     AutoExpandSelected_ = false;
     treePurchaseOrders->setCurrentItem(Node);
     AutoExpandSelected_ = true;
-}
-
-void TfrmMainQML::btnOrderTreeSearchClick()
-{
-    if (TreeRebuilding)
-        return;
-    const TBusyCursor busy;
-    TreeRebuilding = true;
-    QTreeWidget* tree = treePurchaseOrders;
-    tree->setUpdatesEnabled(false);
-    const QString term = txtOrderTreeFindFast->text().toLower().trimmed();
-
-    // The texts are searched as the user reads them, without their markup; the amounts are
-    // not searched.
-    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* node = tree->topLevelItem(row);
-        bool childFound = false;
-        for (int child = 0; child < node->childCount(); ++child) {
-            QTreeWidgetItem* itemNode = node->child(child);
-            const bool shown = term.isEmpty() || SearchTextOf(itemNode).contains(term);
-            itemNode->setHidden(!shown);
-            childFound = childFound || (shown && !term.isEmpty());
-        }
-        node->setHidden(!term.isEmpty() && !childFound && !SearchTextOf(node).contains(term));
-    }
-    QTreeWidgetItem* current = tree->currentItem();
-    if (current && (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {
-        tree->clearSelection();
-        tree->setCurrentItem(nullptr);
-    }
-    if (term.isEmpty())
-        tree->collapseAll();
-    else
-        tree->expandAll();
-
-    tree->setUpdatesEnabled(true);
-    TreeRebuilding = false;
-    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-    if (selected.isEmpty())
-        treePurchaseOrdersAfterSelectionChange();
-    else
-        treePurchaseOrdersItemSelectedChange(selected.first());
 }

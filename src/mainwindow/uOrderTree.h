@@ -8,13 +8,20 @@ namespace OrderTreeColumn {
 enum : int {
     Name = 0,        // the customer of an order node; quantity, code and description of an item
     Order = 1,       // the number and net total of an order; the net total of an item
-    OrderList = 2,   // hidden: the order's index in Orders; the item's index in its order
-    Spacer = 3,      // empty
-    UnpaidImage = 4, // order nodes: paid or not
-    MemoImage = 5,   // order nodes: open memos or not
-    Count = 6,
+    Spacer = 2,      // empty
+    UnpaidImage = 3, // order nodes: paid or not
+    MemoImage = 4,   // order nodes: open memos or not
+    Count = 5,
 };
 } // namespace OrderTreeColumn
+
+// On an order node's Name cell: its order's OrderID, by which it finds the order
+// (TfrmMainQML::OrderOfNode).
+inline constexpr int OrderIDRole = Qt::UserRole;
+
+// On an item node's Name cell: its item's OrderItemsID, by which it finds the item in its
+// order.
+inline constexpr int OrderItemIDRole = Qt::UserRole + 3;
 
 // On an order node's Name cell: its status picture (TfrmMainQML::OrderStatusPicture) as an
 // int, decided when asked, as the picture is decided when drawn.

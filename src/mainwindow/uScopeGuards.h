@@ -12,18 +12,21 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// A flag set for the life of the scope, cleared on every way out.
+// A flag set for the life of the scope and given back its old value on every way out, so
+// that scopes may nest.
 class TScopedFlag {
 public:
     explicit TScopedFlag(bool& Flag)
         : Flag_(Flag)
+        , Old_(Flag)
     {
         Flag_ = true;
     }
-    ~TScopedFlag() { Flag_ = false; }
+    ~TScopedFlag() { Flag_ = Old_; }
     TScopedFlag(const TScopedFlag&) = delete;
     TScopedFlag& operator=(const TScopedFlag&) = delete;
 
 private:
     bool& Flag_;
+    const bool Old_;
 };

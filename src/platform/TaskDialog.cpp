@@ -40,6 +40,7 @@ QStyle::StandardPixmap PixmapOf(TaskDialog::Icon icon)
     case TaskDialog::Icon::Shield:
         return QStyle::SP_VistaShield;
     case TaskDialog::Icon::None:
+    case TaskDialog::Icon::Plain:
         break;
     }
     return QStyle::SP_CustomBase;

@@ -11,8 +11,18 @@ class TaskDialog : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Icon { None, Warning, Question, Error, Information, Shield };
-    // The buttons and the results they close the window with.
+    // Numbered as the callers of the message helpers count them; 5 is a plain message,
+    // which shows no icon either.
+    enum class Icon : int {
+        None = 0,
+        Warning = 1,
+        Question = 2,
+        Error = 3,
+        Information = 4,
+        Plain = 5,
+        Shield = 6,
+    };
+    // The buttons, a bit set, and the results they close the window with.
     enum Button : int {
         Ok = 1,
         Yes = 2,
@@ -20,8 +30,10 @@ public:
         Cancel = 8,
         Retry = 16,
         Close = 32,
+        YesNo = Yes | No,
     };
     enum Result : int {
+        NoneResult = 0,
         OkResult = 1,
         CancelResult = 2,
         RetryResult = 4,

@@ -8,6 +8,7 @@
 #include "RichText.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <QAction>
 #include <QLabel>
@@ -416,6 +417,53 @@ TEST_F(OrderListTest, RebuildReselectsTheRememberedOrderOrTheFirstNode)
     EXPECT_TRUE(window_->OrderChart->Stages.empty());
 }
 
+TEST_F(OrderListTest, ANodeLeadsToItsOwnOrderOrToNoneAfterTheListChangesBeneathIt)
+{
+    const int customer = AddCustomer("Ida", "Ida Ltd");
+    for (int n = 0; n < 4; ++n)
+        AddOrder(customer, {{"OrderName", QString::number(n)}, {"OrderCreationDate", double(n)}});
+    struct Case {
+        const char* Name;
+        std::function<void(TOrderList&)> Change;
+    };
+    const Case cases[] = {
+        {"reversed",
+         [](TOrderList& Orders) {
+             std::reverse(Orders.begin(), Orders.end());
+         }},
+        // Not the first: it is the selected order.
+        {"one taken out",
+         [](TOrderList& Orders) {
+             Orders.erase(Orders.begin() + 2);
+         }},
+        {"loaded again in another order",
+         [this](TOrderList&) {
+             window_->SortItems[3]->setChecked(true);
+             window_->LoadOrders(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        window_->SortItems[0]->setChecked(true);
+        window_->ReloadOrders();
+        QTreeWidget* tree = window_->treePurchaseOrders;
+        ExpectTreeMatchesList();
+        QList<int> keys;
+        for (const auto& order : window_->Orders)
+            keys << order->OrderID;
+
+        c.Change(window_->Orders);
+
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            const auto own =
+                std::find_if(window_->Orders.begin(), window_->Orders.end(),
+                             [&](const auto& Order) { return Order->OrderID == keys[row]; });
+            const TOrder* expected = own == window_->Orders.end() ? nullptr : own->get();
+            EXPECT_EQ(window_->OrderOfNode(tree->topLevelItem(row)), expected) << row;
+        }
+    }
+}
+
 TEST_F(OrderListTest, ReloadWhileAnOrderIsSelectedLeavesNothingDangling)
 {
     const int states = InsertRow("States", {{"State1Text", "Ordered"}, {"State2Text", "Sent"}});
@@ -681,14 +729,15 @@ TEST_F(OrderListTest, PeriodArchiveAndSingleOrderLoaders)
         return names;
     };
     // March, all customers, oldest first; the order of 23:59 on the 31st is in.
-    window_->LoadOrdersForPeriod(-1, false, march31 - 30 + 0.7, march31 + 0.2, false, false, {},
-                                 false, false);
+    window_->LoadOrdersForPeriod({.Start = march31 - 30 + 0.7, .End = march31 + 0.2});
     EXPECT_EQ(reported(), QStringList({"first day", "completed", "other customer", "last minute"}));
     EXPECT_DOUBLE_EQ(window_->ReportOrders.back()->NetTotal, 6);
-    window_->LoadOrdersForPeriod(customer, true, march31 - 30, march31, false, false, {}, false,
-                                 false);
+    window_->LoadOrdersForPeriod({.Start = march31 - 30,
+                                  .End = march31,
+                                  .CustomerID = customer,
+                                  .Keep = TPeriodOrders::Open});
     EXPECT_EQ(reported(), QStringList({"first day", "last minute"}));
-    window_->LoadOrdersForPeriod(-1, false, march31, march31, false, false, {}, true, false);
+    window_->LoadOrdersForPeriod({.Start = march31, .End = march31, .Quotations = true});
     EXPECT_EQ(reported(), QStringList({"quotation"}));
 
     TOrderList archive;

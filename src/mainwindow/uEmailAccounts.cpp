@@ -1,0 +1,60 @@
+#include "uEmailAccounts.h"
+
+#include "core/uSettings.h"
+#include "core/uSettingsFile.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+
+#include <QAction>
+
+namespace {
+bool ValidAccount(int Account)
+{
+    return Account >= 1 && Account <= 3;
+}
+
+void MakeCurrent(const TEmailAccountMenu& Menu, int Account)
+{
+    Menu.Current = Account;
+    Menu.Items[std::size_t(Account - 1)]->setChecked(true);
+}
+} // namespace
+
+void ApplyEmailAccounts(const TEmailAccountMenu& Menu, bool UseDefault)
+{
+    const TSettings& settings = Menu.Settings;
+    const QString names[3] = {settings.AccountName1, settings.AccountName2, settings.AccountName3};
+    for (std::size_t n = 0; n < Menu.Items.size(); ++n) {
+        // An account never named keeps a caption the user can tell apart.
+        Menu.Items[n]->setText(names[n].isEmpty()
+                                   ? TranslateText("Account") + " " + QString::number(n + 1)
+                                   : names[n]);
+    }
+    int account = Menu.Current;
+    if (UseDefault)
+        account = settings.AccountAsDefault1   ? 1
+                  : settings.AccountAsDefault2 ? 2
+                  : settings.AccountAsDefault3 ? 3
+                                               : 1;
+    SelectEmailAccount(Menu, account, UseDefault);
+}
+
+void SelectEmailAccount(const TEmailAccountMenu& Menu, int Account, bool Force)
+{
+    const bool valid = ValidAccount(Account);
+    if (valid && (Force || IsEmailAccountConfigured(Menu.Settings, Account))) {
+        MakeCurrent(Menu, Account);
+        return;
+    }
+    // Only Yes opens the options: closing the question is a No.
+    if (ShowMessageDialog(TranslateText("Your Email Options have not been configured for this "
+                                        "account.\r\n\r\nWould you like to configure your Email "
+                                        "Options now?"),
+                          miQuestion, mbYesNo, Menu.MessageOwner) == mrYes &&
+        Menu.ShowOptions)
+        Menu.ShowOptions();
+    if (valid && IsEmailAccountConfigured(Menu.Settings, Account))
+        MakeCurrent(Menu, Account);
+    else if (ValidAccount(Menu.Current))
+        Menu.Items[std::size_t(Menu.Current - 1)]->setChecked(true);
+}

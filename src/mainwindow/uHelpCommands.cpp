@@ -1,0 +1,19 @@
+#include "uHelpCommands.h"
+
+#include "core/uTarnwellShow.h"
+#include "maintenance/uTips.h"
+#include "maintenance/uTutorial.h"
+
+void ShowTutorialForm(TSettings& Settings)
+{
+    TfrmTutorial* form = nullptr;
+    CreateAndShowModal(form, Settings);
+    delete form;
+}
+
+void ShowTipsForm(TSettings& Settings)
+{
+    TfrmTips* form = nullptr;
+    CreateAndShowModal(form, Settings);
+    delete form;
+}

@@ -1,0 +1,103 @@
+#include "uOrderListCommands.h"
+
+#include "uMain.h"
+#include "uOrderTree.h"
+#include "uScopeGuards.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace {
+QString SearchTextOf(const QTreeWidgetItem* Node)
+{
+    return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
+}
+} // namespace
+
+void ReloadOrders(TfrmMainQML& Window)
+{
+    Window.LoadOrders(false);
+    Window.BuildOrderTree();
+}
+
+void SortItemClick(TfrmMainQML& Window)
+{
+    ReloadOrders(Window);
+}
+
+void HideItemClick(TfrmMainQML& Window)
+{
+    Window.ShowCompletedOrders = !Window.tbiShowCompletedOrders->isChecked();
+    Window.ShowCancelledOrders = !Window.tbiShowCancelledOrders->isChecked();
+    ReloadOrders(Window);
+}
+
+void SearchOptionClick(TfrmMainQML& Window)
+{
+    if (Window.SearchActive)
+        ReloadOrders(Window);
+}
+
+void OrderTreeTabsChange(TfrmMainQML& Window, int Index)
+{
+    if (Index == Window.LastOrderTreeTab)
+        return;
+    Window.LastOrderTreeTab = Index;
+    // No second click on the tabs while the first one's list is loading.
+    Window.OrderTreeTabs->setEnabled(false);
+    ReloadOrders(Window);
+    Window.OrderTreeTabs->setEnabled(true);
+}
+
+void OrderTreeFindFast(TfrmMainQML& Window)
+{
+    if (Window.TreeRebuilding)
+        return;
+    const TBusyCursor busy;
+    QTreeWidget* tree = Window.treePurchaseOrders;
+    {
+        // Hiding and opening nodes must not run the selection once per node.
+        const TScopedFlag filtering(Window.TreeRebuilding);
+        tree->setUpdatesEnabled(false);
+        const QString term = Window.txtOrderTreeFindFast->text().toLower().trimmed();
+
+        // The texts are searched as the user reads them, without their markup; the amounts
+        // are not searched.
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* node = tree->topLevelItem(row);
+            bool childFound = false;
+            for (int child = 0; child < node->childCount(); ++child) {
+                QTreeWidgetItem* itemNode = node->child(child);
+                const bool shown = term.isEmpty() || SearchTextOf(itemNode).contains(term);
+                itemNode->setHidden(!shown);
+                childFound = childFound || (shown && !term.isEmpty());
+            }
+            node->setHidden(!term.isEmpty() && !childFound && !SearchTextOf(node).contains(term));
+        }
+        QTreeWidgetItem* current = tree->currentItem();
+        if (current &&
+            (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {
+            tree->clearSelection();
+            tree->setCurrentItem(nullptr);
+        }
+        if (term.isEmpty())
+            tree->collapseAll();
+        else
+            tree->expandAll();
+
+        tree->setUpdatesEnabled(true);
+    }
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    if (selected.isEmpty())
+        Window.treePurchaseOrdersAfterSelectionChange();
+    else
+        Window.treePurchaseOrdersItemSelectedChange(selected.first());
+}
+
+void ToggleSampleOrders(TfrmMainQML& Window)
+{
+    // No sample orders can be added yet: the check mark shows what is really there.
+    Window.tbiShowSampleOrders->setChecked(Window.DemoEntryAdded);
+}
