@@ -23,12 +23,12 @@ const char* const LookupsSeedFailure =
 
 TKeyResult FindCategoryID(const QString& CategoryName)
 {
-    return ProductStore::FindCategory(SharedDatabase(), CategoryName);
+    return ProductStore::FindCategory(SharedConnection(), CategoryName);
 }
 
 TKeyResult FindOrAddCategory(const QString& CategoryName)
 {
-    const TKeyResult result = ProductStore::FindOrAddCategory(SharedDatabase(), CategoryName);
+    const TKeyResult result = ProductStore::FindOrAddCategory(SharedConnection(), CategoryName);
     if (result.Failed())
         ReportStoreFailure("An Error occurred while adding the New Category.");
     return result;
@@ -36,7 +36,7 @@ TKeyResult FindOrAddCategory(const QString& CategoryName)
 
 TDeleteResult DeleteCategoryIfUnused(int CategoryID)
 {
-    return ReportedDelete(ProductStore::DeleteCategoryIfUnused(SharedDatabase(), CategoryID),
+    return ReportedDelete(ProductStore::DeleteCategoryIfUnused(SharedConnection(), CategoryID),
                           "An error occured while attempting to check if the Category was in use.",
                           "An error occurred while deleting the Category");
 }
@@ -46,24 +46,24 @@ TDeleteResult DeleteCategoryIfUnused(int CategoryID)
 TDeleteResult DeleteCarrierIfUnused(int CarrierID)
 {
     return ReportedDelete(
-        ReferenceStore::DeleteCarrierIfUnused(SharedDatabase(), CarrierID),
+        ReferenceStore::DeleteCarrierIfUnused(SharedConnection(), CarrierID),
         "An error occurred while attempting to check if the Carrier was being used.",
         "An error occurred while deleting the Carrier");
 }
 
 TKeyResult FindCarrierID(const QString& CompanyName, const QString& ContactName)
 {
-    return ReferenceStore::FindCarrierID(SharedDatabase(), CompanyName, ContactName);
+    return ReferenceStore::FindCarrierID(SharedConnection(), CompanyName, ContactName);
 }
 
 TAddResult AddDeliveryPrice(const QString& Description, const QString& Currency, double Price)
 {
-    return ReferenceStore::AddDeliveryPrice(SharedDatabase(), Description, Currency, Price);
+    return ReferenceStore::AddDeliveryPrice(SharedConnection(), Description, Currency, Price);
 }
 
 TDeleteResult DeleteDeliveryPrice(int DeliveryPriceID)
 {
-    return ReportedDelete(ReferenceStore::DeleteDeliveryPrice(SharedDatabase(), DeliveryPriceID),
+    return ReportedDelete(ReferenceStore::DeleteDeliveryPrice(SharedConnection(), DeliveryPriceID),
                           "An error occurred while deleting the Delivery Price");
 }
 
@@ -80,7 +80,7 @@ TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault, const QSql
 TDeleteResult DeleteCurrencyIfUnused(int CurrencyID, const QString& CurrencySymbol)
 {
     return ReportedDelete(
-        ReferenceStore::DeleteCurrencyIfUnused(SharedDatabase(), CurrencyID, CurrencySymbol),
+        ReferenceStore::DeleteCurrencyIfUnused(SharedConnection(), CurrencyID, CurrencySymbol),
         "An error occurred while attempting to check if the Currency was in use.",
         "An error occurred while deleting the Currency");
 }
@@ -98,12 +98,12 @@ QString GetDefaultCurrencySymbol(bool Silent, const QSqlDatabase& Database)
 
 TAddResult AddPaymentMethod(const QString& Description, bool IsDefault)
 {
-    return ReferenceStore::AddPaymentMethod(SharedDatabase(), Description, IsDefault);
+    return ReferenceStore::AddPaymentMethod(SharedConnection(), Description, IsDefault);
 }
 
 TAddResult AddAuthoriser(const QString& AuthoriserName, bool IsDefault)
 {
-    return ReferenceStore::AddAuthoriser(SharedDatabase(), AuthoriserName, IsDefault);
+    return ReferenceStore::AddAuthoriser(SharedConnection(), AuthoriserName, IsDefault);
 }
 
 TAddResult AddDepartmentCode(const QString& Code, bool IsDefault, const QSqlDatabase& Database)
@@ -113,35 +113,36 @@ TAddResult AddDepartmentCode(const QString& Code, bool IsDefault, const QSqlData
 
 TKeyResult FindPaymentMethodID(const QString& Description)
 {
-    return ReferenceStore::FindPaymentMethodID(SharedDatabase(), Description);
+    return ReferenceStore::FindPaymentMethodID(SharedConnection(), Description);
 }
 
 TKeyResult FindOrAddSeller(const QString& SellerName)
 {
-    return ReferenceStore::FindOrAddSeller(SharedDatabase(), SellerName);
+    return ReferenceStore::FindOrAddSeller(SharedConnection(), SellerName);
 }
 
 TDeleteResult DeletePaymentMethod(int PaymentMethodID)
 {
-    return ReportedDelete(ReferenceStore::DeletePaymentMethod(SharedDatabase(), PaymentMethodID),
+    return ReportedDelete(ReferenceStore::DeletePaymentMethod(SharedConnection(), PaymentMethodID),
                           "An error occurred while deleting the Payment Method");
 }
 
 TDeleteResult DeleteAuthoriser(int AuthoriserID)
 {
-    return ReportedDelete(ReferenceStore::DeleteAuthoriser(SharedDatabase(), AuthoriserID),
+    return ReportedDelete(ReferenceStore::DeleteAuthoriser(SharedConnection(), AuthoriserID),
                           "An error occurred while deleting the Authoriser");
 }
 
 TDeleteResult DeleteDepartmentCode(int DepartmentCodeID)
 {
-    return ReportedDelete(ReferenceStore::DeleteDepartmentCode(SharedDatabase(), DepartmentCodeID),
-                          "An error occurred while deleting the Department Code");
+    return ReportedDelete(
+        ReferenceStore::DeleteDepartmentCode(SharedConnection(), DepartmentCodeID),
+        "An error occurred while deleting the Department Code");
 }
 
 TDeleteResult DeleteOrderTemplate(int OrderTemplatesID)
 {
-    return ReportedDelete(StageStore::DeleteTemplate(SharedDatabase(), OrderTemplatesID),
+    return ReportedDelete(StageStore::DeleteTemplate(SharedConnection(), OrderTemplatesID),
                           "An error occurred while deleting the Template");
 }
 
@@ -150,7 +151,7 @@ TDeleteResult DeleteOrderTemplate(int OrderTemplatesID)
 bool InsertDefaultCarriersAndDeliveryPrices()
 {
     const TStoreResult stored =
-        ReferenceStore::InsertDefaultCarriersAndDeliveryPrices(SharedDatabase());
+        ReferenceStore::InsertDefaultCarriersAndDeliveryPrices(SharedConnection());
     if (!stored.Ok())
         ReportStoreFailure(
             "An error occurred while adding the default Delivery Methods and Delivery "
@@ -169,7 +170,7 @@ bool InsertDefaultLookups(const QSqlDatabase& Database, const QString& YourName)
 
 bool SeedDefaultLookups(TSettings& Settings)
 {
-    if (!InsertDefaultLookups(SharedDatabase(), Settings.YourName))
+    if (!InsertDefaultLookups(SharedConnection(), Settings.YourName))
         return false;
     Settings.AddAuthorisersSellersAndPurchaseMethods = true;
     return true;

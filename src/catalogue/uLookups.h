@@ -53,13 +53,13 @@ TDeleteResult DeleteDeliveryPrice(int DeliveryPriceID);
 // Adds the symbol unless it is empty or already there (then nothing changes, not even the
 // default). A failure shows "An error occurred while adding the new Currency Symbol.".
 TAddResult AddCurrency(const QString& CurrencySymbol, bool IsDefault,
-                       const QSqlDatabase& Database = SharedDatabase());
+                       const QSqlDatabase& Database = SharedConnection());
 // Deletes the currency when no order, delivery charge or product price carries its symbol.
 // The default currency is not refused here: the list window refuses it before calling.
 TDeleteResult DeleteCurrencyIfUnused(int CurrencyID, const QString& CurrencySymbol);
 // The default currency's symbol, empty when there is none or the database fails; unless
 // Silent, those two cases show their messages.
-QString GetDefaultCurrencySymbol(bool Silent, const QSqlDatabase& Database = SharedDatabase());
+QString GetDefaultCurrencySymbol(bool Silent, const QSqlDatabase& Database = SharedConnection());
 
 // --- payment methods, authorisers, department codes, sellers -----------------------------
 
@@ -67,7 +67,7 @@ QString GetDefaultCurrencySymbol(bool Silent, const QSqlDatabase& Database = Sha
 TAddResult AddPaymentMethod(const QString& Description, bool IsDefault);
 TAddResult AddAuthoriser(const QString& AuthoriserName, bool IsDefault);
 TAddResult AddDepartmentCode(const QString& Code, bool IsDefault,
-                             const QSqlDatabase& Database = SharedDatabase());
+                             const QSqlDatabase& Database = SharedConnection());
 // The first payment method with that text; -1 when none or the database fails.
 TKeyResult FindPaymentMethodID(const QString& Description);
 // The seller of that name, added when missing. No message: a database error is in Error.

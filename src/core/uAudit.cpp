@@ -82,7 +82,7 @@ QString AuditArchiveFolder(const TSettings& Settings)
 
 void AddAuditEntry(const TSettings& Settings, const QString& Detail)
 {
-    const QSqlDatabase database = SharedDatabase();
+    const QSqlDatabase database = SharedConnection();
     if (!AuditStore::Add(database, Now(), Settings.YourName, Detail).Ok()) {
         ShowMessageBox(TranslateText("An error occurred while adding an entry to the Audit Log."));
         return;
@@ -109,7 +109,7 @@ void ArchiveAuditLog(const TSettings& Settings, int RowCount)
     }
 
     // Nobody adds or archives rows between the reading and the deleting.
-    const QSqlDatabase database = SharedDatabase();
+    const QSqlDatabase database = SharedConnection();
     TTransaction transaction(database);
     if (!transaction.Active())
         return;

@@ -179,7 +179,7 @@ bool TGraphicalStateChart::LoadFromStates(int StateID, TDateTime DueDate)
 {
     ClearStages();
     StatesID = StateID;
-    const TStagesResult loaded = StageStore::LoadStates(SharedDatabase(), StateID);
+    const TStagesResult loaded = StageStore::LoadStates(SharedConnection(), StateID);
     if (!loaded.Found)
         return false;
     const bool overdue = Now() > DueDate;
@@ -196,7 +196,7 @@ bool TGraphicalStateChart::LoadFromTemplate(int TemplateID)
 {
     ClearStages();
     StatesID = -1;
-    const TStagesResult loaded = StageStore::LoadTemplate(SharedDatabase(), TemplateID);
+    const TStagesResult loaded = StageStore::LoadTemplate(SharedConnection(), TemplateID);
     if (!loaded.Found)
         return false;
     for (const TStageRow& row : loaded.Stages)
@@ -434,14 +434,14 @@ bool TGraphicalStateChart::SaveAllStageStatus(bool All, int Index)
     if (first > last)
         return true;
     const TRowsResult saved =
-        StageStore::SaveStatus(SharedDatabase(), StatesID, RowsOf(Stages), first, last);
+        StageStore::SaveStatus(SharedConnection(), StatesID, RowsOf(Stages), first, last);
     return saved.Ok() && saved.Rows == 1;
 }
 
 bool TGraphicalStateChart::SaveStageDefinitions(int StateID, QString* Error)
 {
     const TStoreResult saved =
-        StageStore::SaveDefinitions(SharedDatabase(), StateID, RowsOf(Stages));
+        StageStore::SaveDefinitions(SharedConnection(), StateID, RowsOf(Stages));
     if (!saved.Ok() && Error)
         *Error = saved.Error;
     return saved.Ok();
@@ -477,7 +477,7 @@ bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const 
 
 int TGraphicalStateChart::InsertStatesRow(QString* Error)
 {
-    const TKeyResult added = StageStore::InsertStates(SharedDatabase(), RowsOf(Stages));
+    const TKeyResult added = StageStore::InsertStates(SharedConnection(), RowsOf(Stages));
     if (!added.Found()) {
         if (Error)
             *Error = added.Error;

@@ -346,7 +346,7 @@ int LastInsertId(const QSqlQuery& Query)
     return ok && id > 0 && id <= INT_MAX ? static_cast<int>(id) : -1;
 }
 
-QSqlDatabase SharedDatabase()
+QSqlDatabase SharedConnection()
 {
     return dmOrders ? dmOrders->dbTarnwell() : QSqlDatabase();
 }

@@ -97,4 +97,4 @@ extern TdmOrders* dmOrders;
 
 // The shared connection of the data module; an invalid one before the module exists, on
 // which every statement fails.
-QSqlDatabase SharedDatabase();
+QSqlDatabase SharedConnection();

@@ -62,15 +62,15 @@ int RunStartupDataJobs(TSettings& Settings)
         {&TSettings::CarriersPricesInserted, InsertDefaultCarriersAndDeliveryPrices},
         {&TSettings::CurrenciesInserted,
          [&Settings] {
-             return SeedCurrencies(Settings.CurrencySymbol, SharedDatabase());
+             return SeedCurrencies(Settings.CurrencySymbol, SharedConnection());
          }},
         {&TSettings::DepartmentCodesInserted,
          [] {
-             return SeedDepartmentCodes(SharedDatabase());
+             return SeedDepartmentCodes(SharedConnection());
          }},
         {&TSettings::OrderTemplatesInserted,
          [] {
-             return SeedOrderTemplates(SharedDatabase());
+             return SeedOrderTemplates(SharedConnection());
          }},
         {&TSettings::AddAuthorisersSellersAndPurchaseMethods,
          [&Settings] {
@@ -87,7 +87,7 @@ int RunStartupDataJobs(TSettings& Settings)
 
 bool CompleteAttachmentMemos()
 {
-    return OrderStore::CompleteAttachmentMemos(SharedDatabase(), Now()).Ok();
+    return OrderStore::CompleteAttachmentMemos(SharedConnection(), Now()).Ok();
 }
 
 bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database)

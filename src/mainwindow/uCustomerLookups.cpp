@@ -8,7 +8,8 @@
 
 double GetCustomerDiscount(int CustomerID)
 {
-    const CustomerStore::TDiscount discount = CustomerStore::Discount(SharedDatabase(), CustomerID);
+    const CustomerStore::TDiscount discount =
+        CustomerStore::Discount(SharedConnection(), CustomerID);
     // The default rounding mode rounds halves to even.
     return discount.Found ? std::nearbyint(discount.Percent) : -1;
 }
@@ -16,7 +17,7 @@ double GetCustomerDiscount(int CustomerID)
 int FindCustomer(const QString& FullName, const QString& CompanyName, const QString& EmailAddress)
 {
     const TKeyResult found =
-        CustomerStore::Find(SharedDatabase(), FullName, CompanyName, EmailAddress);
+        CustomerStore::Find(SharedConnection(), FullName, CompanyName, EmailAddress);
     if (found.Failed())
         ReportStoreFailure("An error occurred while checking for an Existing Customer Entry.");
     return found.Found() ? found.Key : -1;
@@ -24,7 +25,7 @@ int FindCustomer(const QString& FullName, const QString& CompanyName, const QStr
 
 int FindCustomerByCompany(const QString& CompanyName, QString& EmailAddress, QString& FullName)
 {
-    const TCustomerByCompany found = CustomerStore::FindByCompany(SharedDatabase(), CompanyName);
+    const TCustomerByCompany found = CustomerStore::FindByCompany(SharedConnection(), CompanyName);
     if (found.Found.Failed())
         ReportStoreFailure("An error occurred while checking for an Existing Supplier Entry.");
     if (!found.Found.Found())

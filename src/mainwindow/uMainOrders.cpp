@@ -1,18 +1,15 @@
 // Loading the orders: the list of the tree by tab, sort, status filters and search, the
 // whole database for the archive, a report period, and one order again after an edit.
-//
-// A load costs a fixed number of statements whatever the number of orders: the orders
-// (two for the sort "orders then quotations"), all items, the open memos and, during a
-// search, one per detail group. Items find their order, and orders their memo flag and
-// search matches, through hash tables.
+// The rows come from the order-list store; items find their order, and orders their memo
+// flag and search matches, through hash tables.
 
 #include "core/uClasses.h"
 #include "core/uOrderTotals.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrderListStore.h"
 #include "data/uOrders.h"
-#include "data/uOrderStore.h"
 #include "DateTimeUtils.h"
 #include "uMain.h"
 #include "uScopeGuards.h"
@@ -26,14 +23,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QVariant>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -41,32 +33,6 @@ const char* const OrderLoadError =
     "An Error occurred while PROGRAM_NAME was loading the Order Information.";
 const char* const ItemLoadError =
     "An Error occurred while PROGRAM_NAME was loading the Order Item Information.";
-
-enum TTreeTab { TabAll = 0, TabOrders = 1, TabQuotations = 2 };
-
-using TOrderSet = std::unordered_set<int>;
-
-QSqlQuery NewQuery()
-{
-    QSqlQuery query = dmOrders ? dmOrders->NewQuery() : QSqlQuery();
-    // Rows are read once, front to back: nothing needs to be kept behind the cursor.
-    query.setForwardOnly(true);
-    return query;
-}
-
-bool Run(QSqlQuery& Query, const QString& Sql, const std::function<void(QSqlQuery&)>& Bind)
-{
-    if (!Query.prepare(Sql))
-        return false;
-    if (Bind)
-        Bind(Query);
-    return Query.exec();
-}
-
-bool Failed(const QSqlQuery& Query)
-{
-    return Query.lastError().type() != QSqlError::NoError;
-}
 
 // Only the letters A to Z are folded, as the search has always compared.
 QString AsciiLower(const QString& Text)
@@ -93,56 +59,10 @@ struct TSearch {
     bool ItemDetails = false;
     bool Memos = false;
     bool Emails = false;
-    TOrderSet ItemMatches;
-    TOrderSet MemoMatches;
-    TOrderSet EmailMatches;
+    TOrderKeys ItemMatches;
+    TOrderKeys MemoMatches;
+    TOrderKeys EmailMatches;
 };
-
-// A group of search details kept in rows of their own: a statement whose first column is
-// the order's key and whose other columns are the texts searched.
-struct TDetailGroup {
-    const char* Sql;
-    const char* KeyColumn;
-    bool HasWhere;
-};
-const TDetailGroup ItemGroup = {"select OrderItems.QuillmarkID, Products.OrderCode, "
-                                "Products.Description from OrderItems,Products\n"
-                                "where OrderItems.ProductID = Products.ProductID",
-                                "OrderItems.QuillmarkID", true};
-const TDetailGroup MemoGroup = {"select OrderID, TaskShort from Tasks", "OrderID", false};
-const TDetailGroup EmailGroup = {"select OrderID, \"To\", \"From\", CC, BCC, Title, Body, "
-                                 "HTMLBody, FileAttachments from EmailStore",
-                                 "OrderID", false};
-
-// The orders (or only OrderID, when it is not -1) having a row of the group that contains
-// the term. A failure matches nothing.
-TOrderSet OrdersContaining(const TDetailGroup& Group, const QString& Term, int OrderID)
-{
-    TOrderSet found;
-    QString sql = QString::fromLatin1(Group.Sql);
-    if (OrderID != -1)
-        sql += (Group.HasWhere ? "\nand " : "\nwhere ") + QLatin1String(Group.KeyColumn) +
-               " = :p_OrderID";
-    QSqlQuery query = NewQuery();
-    if (!Run(query, sql, [OrderID](QSqlQuery& q) {
-            if (OrderID != -1)
-                q.bindValue(":p_OrderID", OrderID);
-        }))
-        return found;
-    const int columns = query.record().count();
-    while (query.next()) {
-        const int key = query.value(0).toInt();
-        if (found.count(key))
-            continue;
-        for (int column = 1; column < columns; ++column) {
-            if (ContainsTerm(query.value(column).toString(), Term)) {
-                found.insert(key);
-                break;
-            }
-        }
-    }
-    return found;
-}
 
 // The search of Options, with the detail groups read for every order (OrderID -1) or for
 // one.
@@ -157,12 +77,17 @@ TSearch PrepareSearch(const TOrderSearch& Options, int OrderID)
     search.Emails = Options.Emails;
     if (search.Term.isEmpty())
         return search;
+    const auto containing = [&search, OrderID](TOrderDetails Group) {
+        return OrderListStore::OrdersWithDetail(
+            SharedConnection(), Group, OrderID,
+            [&search](const QString& Text) { return ContainsTerm(Text, search.Term); });
+    };
     if (search.ItemDetails)
-        search.ItemMatches = OrdersContaining(ItemGroup, search.Term, OrderID);
+        search.ItemMatches = containing(TOrderDetails::Items);
     if (search.Memos)
-        search.MemoMatches = OrdersContaining(MemoGroup, search.Term, OrderID);
+        search.MemoMatches = containing(TOrderDetails::Memos);
     if (search.Emails)
-        search.EmailMatches = OrdersContaining(EmailGroup, search.Term, OrderID);
+        search.EmailMatches = containing(TOrderDetails::Emails);
     return search;
 }
 
@@ -201,48 +126,28 @@ bool Matches(const TSearch& Search, const TOrder& Order)
            (Search.Emails && Search.EmailMatches.count(o.OrderID));
 }
 
-// The orders with a memo not yet completed (or only OrderID's, when it is not -1). A
-// failure gives none: the flag only decides a picture.
-TOrderSet OrdersWithOpenMemos(int OrderID = -1)
+// Reads orders into List, keeping those Keep accepts (all without Keep), each with its
+// memo flag. False after the order message when a statement failed; the orders read
+// before the failure stay.
+bool ReportedOrderRead(const TStoreResult& Read)
 {
-    TOrderSet found;
-    QSqlQuery query = NewQuery();
-    QString sql = "select distinct OrderID from Tasks where Completed = 0";
-    if (OrderID != -1)
-        sql += " and OrderID = :p_OrderID";
-    if (!Run(query, sql, [OrderID](QSqlQuery& q) {
-            if (OrderID != -1)
-                q.bindValue(":p_OrderID", OrderID);
-        }))
-        return found;
-    while (query.next())
-        found.insert(query.value(0).toInt());
-    return found;
-}
-
-// Appends the orders of one statement to List, keeping those Keep accepts (all without
-// Keep). False after the order message when the statement failed; the orders read before
-// the failure stay.
-bool ReadOrders(const QString& Sql, TOrderList& List, const TOrderSet& OpenMemos,
-                const std::function<bool(const TOrder&)>& Keep,
-                const std::function<void(QSqlQuery&)>& Bind = {})
-{
-    QSqlQuery query = NewQuery();
-    if (Run(query, Sql, Bind)) {
-        const TOrderRowReader reader(query.record());
-        while (query.next()) {
-            auto order = std::make_unique<TOrder>();
-            reader.Read(*order, query);
-            order->HasOpenMemos = OpenMemos.count(order->OrderID) != 0;
-            order->ChartLoaded = false;
-            if (!Keep || Keep(*order))
-                List.push_back(std::move(order));
-        }
-        if (!Failed(query))
-            return true;
-    }
+    if (Read.Ok())
+        return true;
     ShowMessageBox(TranslateText(OrderLoadError));
     return false;
+}
+
+TOrderRow AppendTo(TOrderList& List, const TOrderKeys& OpenMemos,
+                   const std::function<bool(const TOrder&)>& Keep)
+{
+    return [&List, &OpenMemos, Keep](const TReadOrder& Read) {
+        auto order = std::make_unique<TOrder>();
+        Read(*order);
+        order->HasOpenMemos = OpenMemos.count(order->OrderID) != 0;
+        order->ChartLoaded = false;
+        if (!Keep || Keep(*order))
+            List.push_back(std::move(order));
+    };
 }
 
 // Empties the items of every order of List and attaches the items of the database to
@@ -261,96 +166,21 @@ bool ReadItems(TOrderList& List)
     }
     if (byKey.empty())
         return true;
-    QSqlQuery query = NewQuery();
-    if (Run(query, ItemSelectSql() + "\norder by OrderItems.OrderItemsID", {})) {
-        const TItemRowReader reader(query.record());
-        while (query.next()) {
-            const auto found = byKey.find(reader.OrderID(query));
+    const TStoreResult read = OrderListStore::ReadItems(
+        SharedConnection(), -1, [&byKey](int OrderID, const TReadItem& Read) {
+            const auto found = byKey.find(OrderID);
             if (found == byKey.end())
-                continue;
+                return;
             TOrder& order = *found->second;
             auto item = std::make_unique<TOrderItem>(&order);
-            reader.Read(*item, query);
+            Read(*item);
             item->ChartLoaded = order.ChartLoaded;
             order.Items.push_back(std::move(item));
-        }
-        if (!Failed(query))
-            return true;
-    }
+        });
+    if (read.Ok())
+        return true;
     ShowMessageBox(TranslateText(ItemLoadError));
     return false;
-}
-
-// The statements of the order list, run one after the other, and whether the completed
-// and cancelled settings still have to be applied to what they return.
-struct TOrderStatements {
-    QStringList Sql;
-    bool FilterAfterReading = true;
-};
-
-// Equal sort keys keep a fixed order (the order's key in the sort's direction). Names sort
-// without regard to case; Yes/No columns may hold 1 or -1 for true, so they are compared
-// as "<> 0": ascending then lists false first, i.e. orders before quotations and unpaid
-// before paid.
-TOrderStatements OrderStatements(int Sort, int Tab, bool ShowCompleted, bool ShowCancelled)
-{
-    const QString base = OrderSelectSql();
-    QString tab;
-    if (Tab == TabOrders)
-        tab = "\nand Quillmark.Quote = 0";
-    else if (Tab == TabQuotations)
-        tab = "\nand Quillmark.Quote <> 0";
-    const QString newestFirst =
-        "\norder by Quillmark.OrderCreationDate Desc, Quillmark.OrderID Desc";
-
-    TOrderStatements statements;
-    switch (Sort) {
-    case 1: {
-        QString sql = base;
-        if (!ShowCompleted)
-            sql += "\nand Quillmark.OrderCompleted = 0";
-        if (!ShowCancelled)
-            sql += "\nand Quillmark.OrderCancelled = 0";
-        statements.Sql << sql + tab + "\norder by Quillmark.OrderDueDate, Quillmark.OrderID";
-        statements.FilterAfterReading = false;
-        return statements;
-    }
-    case 4:
-        if (Tab != TabQuotations)
-            statements.Sql << base + "\nand Quillmark.Quote = 0" + newestFirst;
-        if (Tab != TabOrders)
-            statements.Sql << base + "\nand Quillmark.Quote <> 0" + newestFirst;
-        return statements;
-    case 0:
-        statements.Sql << base + tab + newestFirst;
-        return statements;
-    case 2:
-        statements.Sql << base + tab +
-                              "\norder by Customers.CompanyName COLLATE NOCASE Asc, "
-                              "Quillmark.OrderID";
-        return statements;
-    case 5:
-        statements.Sql << base + tab +
-                              "\norder by Quillmark.CustomerOrderNo COLLATE NOCASE Desc, "
-                              "Quillmark.QuoteNumber COLLATE NOCASE Desc, Quillmark.OrderID Desc";
-        return statements;
-    case 6:
-        statements.Sql << base + tab +
-                              "\norder by Quillmark.QuoteNumber COLLATE NOCASE Desc, "
-                              "Quillmark.CustomerOrderNo COLLATE NOCASE Desc, "
-                              "Quillmark.OrderID Desc";
-        return statements;
-    case 7:
-        statements.Sql << base + tab +
-                              "\norder by (Quillmark.Quote <> 0), (Quillmark.OrderPaid <> 0), "
-                              "Quillmark.OrderCreationDate Desc, Quillmark.OrderID Desc";
-        return statements;
-    default:
-        statements.Sql << base + tab +
-                              "\norder by Quillmark.OrderName COLLATE NOCASE Asc, "
-                              "Quillmark.OrderID";
-        return statements;
-    }
 }
 
 } // namespace
@@ -411,21 +241,21 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
         panDatabaseLoading->repaint();
     }
 
-    const TOrderStatements statements =
-        OrderStatements(Options.Sort, Options.Tab, Options.ShowCompleted, Options.ShowCancelled);
     const TSearch search = Options.Search ? PrepareSearch(*Options.Search, -1) : TSearch();
-    const bool filter = statements.FilterAfterReading;
-    const auto keep = [&](const TOrder& Order) {
-        if (filter && ((!Options.ShowCompleted && Order.OrderCompleted) ||
-                       (!Options.ShowCancelled && Order.OrderCancelled)))
-            return false;
-        return !Options.Search || Matches(search, Order);
-    };
+    std::function<bool(const TOrder&)> keep;
+    if (Options.Search)
+        keep = [&search](const TOrder& Order) {
+            return Matches(search, Order);
+        };
 
-    const TOrderSet openMemos = OrdersWithOpenMemos();
-    bool ok = true;
-    for (const QString& sql : statements.Sql)
-        ok = ReadOrders(sql, Orders, openMemos, keep) && ok;
+    const QSqlDatabase database = SharedConnection();
+    const TOrderKeys openMemos = OrderListStore::OrdersWithOpenMemos(database);
+    const TOrderListQuery query{.Tab = Options.Tab,
+                                .Sort = Options.Sort,
+                                .ShowCompleted = Options.ShowCompleted,
+                                .ShowCancelled = Options.ShowCancelled};
+    bool ok = ReportedOrderRead(
+        OrderListStore::ReadList(database, query, AppendTo(Orders, openMemos, keep)));
     ok = ReadItems(Orders) && ok;
     for (const auto& order : Orders)
         CalculateOrderTotals(*order);
@@ -446,8 +276,10 @@ bool TfrmMainQML::LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List)
         OrderIndexStale_ = true;
     }
     FreeObjectListItems(List);
-    const TOrderSet openMemos = OrdersWithOpenMemos();
-    const bool ordersRead = ReadOrders(OrderSelectSql(), List, openMemos, {});
+    const QSqlDatabase database = SharedConnection();
+    const TOrderKeys openMemos = OrderListStore::OrdersWithOpenMemos(database);
+    const bool ordersRead =
+        ReportedOrderRead(OrderListStore::ReadAll(database, AppendTo(List, openMemos, {})));
     const bool itemsRead = ReadItems(List);
     return ordersRead && itemsRead;
 }
@@ -456,13 +288,6 @@ bool TfrmMainQML::LoadOrdersForPeriod(const TOrderPeriod& Period)
 {
     const QString department = Period.Department.toLower();
     FreeObjectListItems(ReportOrders);
-
-    QString sql = OrderSelectSql() + "\nand Quillmark.OrderCreationDate >= :p_StartDate"
-                                     "\nand Quillmark.OrderCreationDate < :p_EndDate";
-    sql += Period.Quotations ? "\nand Quillmark.Quote <> 0" : "\nand Quillmark.Quote = 0";
-    if (Period.CustomerID != -1)
-        sql += "\nand Quillmark.CustomerID = :p_CustomerID";
-    sql += "\norder by Quillmark.OrderCreationDate Asc, Quillmark.OrderID";
 
     // Whole days: from the start day's midnight to the midnight after the end day, so an
     // order of the end day's last minute is in and one of the next midnight is out.
@@ -485,13 +310,14 @@ bool TfrmMainQML::LoadOrdersForPeriod(const TOrderPeriod& Period)
         }
         return true;
     };
-    const TOrderSet openMemos = OrdersWithOpenMemos();
-    ReadOrders(sql, ReportOrders, openMemos, keep, [&](QSqlQuery& Query) {
-        Query.bindValue(":p_StartDate", firstDay);
-        Query.bindValue(":p_EndDate", dayAfter);
-        if (Period.CustomerID != -1)
-            Query.bindValue(":p_CustomerID", Period.CustomerID);
-    });
+    const QSqlDatabase database = SharedConnection();
+    const TOrderKeys openMemos = OrderListStore::OrdersWithOpenMemos(database);
+    ReportedOrderRead(OrderListStore::ReadPeriod(database,
+                                                 {.From = firstDay,
+                                                  .Before = dayAfter,
+                                                  .Quotations = Period.Quotations,
+                                                  .CustomerID = Period.CustomerID},
+                                                 AppendTo(ReportOrders, openMemos, keep)));
     ReadItems(ReportOrders);
     for (const auto& order : ReportOrders)
         CalculateOrderTotals(*order);
@@ -500,37 +326,29 @@ bool TfrmMainQML::LoadOrdersForPeriod(const TOrderPeriod& Period)
 
 bool TfrmMainQML::ReloadOrderById(int OrderID, TOrder& Order)
 {
-    QSqlQuery query = dmOrders ? dmOrders->Query(qryOrderDetailsByOrderID) : QSqlQuery();
-    query.bindValue(":P_OrderID", OrderID);
-    if (!query.exec() || !query.next()) {
+    // The order and its items are read aside first: a failure then leaves Order as it was,
+    // not half new.
+    const QSqlDatabase database = SharedConnection();
+    TOrderRecord row;
+    const OrderListStore::TOneOrder found = OrderListStore::ReadOne(database, OrderID, row);
+    if (!found.Found) {
         ShowMessageBox(TranslateText("Error while obtaining Order Information by Order ID"));
         return false;
     }
-
-    // The items are read aside first: a failure then leaves Order as it was, not half new.
     std::vector<std::unique_ptr<TOrderItem>> items;
-    QSqlQuery itemQuery = NewQuery();
-    bool itemsRead = Run(itemQuery,
-                         ItemSelectSql() + "\nand OrderItems.QuillmarkID = :p_QuillmarkID"
-                                           "\norder by OrderItems.OrderItemsID",
-                         [OrderID](QSqlQuery& q) { q.bindValue(":p_QuillmarkID", OrderID); });
-    if (itemsRead) {
-        const TItemRowReader reader(itemQuery.record());
-        while (itemQuery.next()) {
+    const TStoreResult itemsRead =
+        OrderListStore::ReadItems(database, OrderID, [&](int, const TReadItem& Read) {
             auto item = std::make_unique<TOrderItem>(&Order);
-            reader.Read(*item, itemQuery);
+            Read(*item);
             items.push_back(std::move(item));
-        }
-        itemsRead = !Failed(itemQuery);
-    }
-    if (!itemsRead) {
+        });
+    if (!itemsRead.Ok()) {
         ShowMessageBox(TranslateText(ItemLoadError));
         return false;
     }
 
-    TOrderRowReader(query.record()).Read(Order, query);
-    query.finish();
-    Order.HasOpenMemos = OrdersWithOpenMemos(OrderID).count(OrderID) != 0;
+    static_cast<TOrderRecord&>(Order) = row;
+    Order.HasOpenMemos = OrderListStore::OrdersWithOpenMemos(database, OrderID).count(OrderID) != 0;
     Order.ChartLoaded = false;
     Order.Items.swap(items);
     FreeObjectListItems(items);

@@ -18,7 +18,7 @@ const char* const ProductFailure = "An Error occurred while adding the New Produ
 
 bool SaveOrderStatus(const TOrder& Order)
 {
-    if (OrderStore::SaveStatus(SharedDatabase(), Order).Ok())
+    if (OrderStore::SaveStatus(SharedConnection(), Order).Ok())
         return true;
     ReportStoreFailure("Error updating Order Information");
     return false;
@@ -31,7 +31,7 @@ bool DeleteOrder(const TOrder& Order)
         if (item)
             itemRows.emplace_back(item->OrderItemsID, item->StatesID);
     }
-    if (OrderStore::Delete(SharedDatabase(), Order.OrderID, Order.MasterStatesID, itemRows).Ok())
+    if (OrderStore::Delete(SharedConnection(), Order.OrderID, Order.MasterStatesID, itemRows).Ok())
         return true;
     ReportStoreFailure("An error occurred while Deleting the Order.");
     return false;
@@ -56,14 +56,14 @@ std::unique_ptr<TOrder> TakeOrderFromList(std::vector<std::unique_ptr<TOrder>>& 
 TDeleteResult DeleteCustomerIfUnused(int CustomerID)
 {
     return ReportedDelete(
-        CustomerStore::DeleteIfUnused(SharedDatabase(), CustomerID),
+        CustomerStore::DeleteIfUnused(SharedConnection(), CustomerID),
         "An error occurred while attempting to check if the Customer was being used.",
         "An error occurred while deleting the Customer.");
 }
 
 TDeleteResult DeleteProductIfUnused(int ProductID)
 {
-    return ReportedDelete(ProductStore::DeleteIfUnused(SharedDatabase(), ProductID),
+    return ReportedDelete(ProductStore::DeleteIfUnused(SharedConnection(), ProductID),
                           "An error occurred while attempting to check if the Product was in "
                           "use.",
                           "An error occurred while deleting the Product");
@@ -71,7 +71,7 @@ TDeleteResult DeleteProductIfUnused(int ProductID)
 
 bool DeleteTask(int TaskID)
 {
-    if (OrderStore::DeleteTask(SharedDatabase(), TaskID).Ok())
+    if (OrderStore::DeleteTask(SharedConnection(), TaskID).Ok())
         return true;
     ReportStoreFailure("An error occurred while deleting the Task");
     return false;
@@ -79,13 +79,13 @@ bool DeleteTask(int TaskID)
 
 int AddCustomer(const TCustomerDetails& Customer)
 {
-    return ReportedKey(CustomerStore::Add(SharedDatabase(), Customer),
+    return ReportedKey(CustomerStore::Add(SharedConnection(), Customer),
                        "An Error occurred while adding the New Customer.");
 }
 
 int AddProduct(const TProductDetails& Product)
 {
-    return ReportedKey(ProductStore::Add(SharedDatabase(), Product), ProductFailure);
+    return ReportedKey(ProductStore::Add(SharedConnection(), Product), ProductFailure);
 }
 
 int AddDefaultStatesRow(bool Quote)
@@ -101,8 +101,8 @@ int AddDefaultStatesRow(bool Quote)
 
 int FindOrAddProductForItem(const TOrderItem& Item)
 {
-    const TKeyResult found =
-        ProductStore::FindByCodeAndDescription(SharedDatabase(), Item.OrderCode, Item.Description);
+    const TKeyResult found = ProductStore::FindByCodeAndDescription(
+        SharedConnection(), Item.OrderCode, Item.Description);
     if (found.Failed()) {
         // Adding without knowing whether it exists would make a second one.
         ReportStoreFailure(ProductFailure);
@@ -113,21 +113,21 @@ int FindOrAddProductForItem(const TOrderItem& Item)
 
 int AddProductFromItem(const TOrderItem& Item)
 {
-    return ReportedKey(ProductStore::AddFromItem(SharedDatabase(), Item.OrderCode, Item.Description,
-                                                 Item.Price, Item.CategoryID,
+    return ReportedKey(ProductStore::AddFromItem(SharedConnection(), Item.OrderCode,
+                                                 Item.Description, Item.Price, Item.CategoryID,
                                                  GetDefaultCurrencySymbol(true)),
                        ProductFailure);
 }
 
 int AddTask(const QString& TaskShort, bool Completed, int OrderID)
 {
-    return ReportedKey(OrderStore::AddTask(SharedDatabase(), TaskShort, Completed, OrderID),
+    return ReportedKey(OrderStore::AddTask(SharedConnection(), TaskShort, Completed, OrderID),
                        "An Error occurred while adding the New Task.");
 }
 
 int AddOrder(const TNewOrder& Order)
 {
-    return ReportedKey(OrderStore::Add(SharedDatabase(), Order,
+    return ReportedKey(OrderStore::Add(SharedConnection(), Order,
                                        FindCarrierID("Normal Delivery", QString()).Key,
                                        FindPaymentMethodID("Invoice").Key),
                        "An Error occurred while adding the New Order.");
@@ -137,6 +137,6 @@ int AddOrderItemRow(const TNewOrderItem& Item)
 {
     if (Item.ProductID <= 0)
         return -1;
-    return ReportedKey(OrderStore::AddItem(SharedDatabase(), Item),
+    return ReportedKey(OrderStore::AddItem(SharedConnection(), Item),
                        "An Error occurred while adding the New Order Item.");
 }

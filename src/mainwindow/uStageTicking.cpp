@@ -48,7 +48,7 @@ TItemStock TakeItemOffStock(TOrderItem& Item)
 {
     if (Item.StockDecremented)
         return TItemStock::NothingToDo;
-    switch (OrderStore::TakeItemOffStock(SharedDatabase(), Item.OrderItemsID, Item.ProductID,
+    switch (OrderStore::TakeItemOffStock(SharedConnection(), Item.OrderItemsID, Item.ProductID,
                                          Item.Quantity)) {
     case TItemStockResult::Done:
         Item.StockDecremented = true;
