@@ -82,16 +82,13 @@ TDiscount Discount(const QSqlDatabase& Database, int CustomerID)
 TKeyResult Find(const QSqlDatabase& Database, const QString& FullName, const QString& CompanyName,
                 const QString& EmailAddress)
 {
-    QSqlQuery query = Store::NewQuery(Database);
-    query.prepare("select CustomerID from Customers where FullName=:p_FullName and "
-                  "CompanyName=:p_CompanyName and EmailAddress=:p_EmailAddress "
-                  "order by CustomerID desc");
-    query.bindValue(":p_FullName", Store::StoredText(FullName));
-    query.bindValue(":p_CompanyName", Store::StoredText(CompanyName));
-    query.bindValue(":p_EmailAddress", Store::StoredText(EmailAddress));
-    if (!query.exec())
-        return {-1, Store::ErrorOf(query)};
-    return {query.next() ? query.value(0).toInt() : -1, QString()};
+    return Store::FindKeyByTexts(Database,
+                                 "select CustomerID from Customers where FullName=:p_FullName and "
+                                 "CompanyName=:p_CompanyName and EmailAddress=:p_EmailAddress "
+                                 "order by CustomerID desc",
+                                 {{":p_FullName", FullName},
+                                  {":p_CompanyName", CompanyName},
+                                  {":p_EmailAddress", EmailAddress}});
 }
 
 TCustomerByCompany FindByCompany(const QSqlDatabase& Database, const QString& CompanyName)

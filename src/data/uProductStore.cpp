@@ -67,16 +67,10 @@ TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int ProductID)
 TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
                                     const QString& Description)
 {
-    QSqlQuery query = Store::NewQuery(Database);
-    query.prepare("select ProductID from Products where OrderCode=:p_OrderCode and "
-                  "Description=:p_Description order by ProductID");
-    query.bindValue(":p_OrderCode", Store::StoredText(OrderCode));
-    query.bindValue(":p_Description", Store::StoredText(Description));
-    if (!query.exec())
-        return {-1, Store::ErrorOf(query)};
-    if (query.next() && query.value(0).toInt() > 0)
-        return {query.value(0).toInt(), QString()};
-    return {};
+    return Store::FindKeyByTexts(Database,
+                                 "select ProductID from Products where OrderCode=:p_OrderCode and "
+                                 "Description=:p_Description order by ProductID",
+                                 {{":p_OrderCode", OrderCode}, {":p_Description", Description}});
 }
 
 TKeyResult FindCategory(const QSqlDatabase& Database, const QString& CategoryName)

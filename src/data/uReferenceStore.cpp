@@ -110,17 +110,11 @@ TKeyResult FindCarrierID(const QSqlDatabase& Database, const QString& CompanyNam
 {
     // A contact never entered may be NULL; it matches an empty contact name. The explicit
     // collation keeps the comparison free of letter case through coalesce().
-    QSqlQuery query = Store::NewQuery(Database);
-    query.prepare("select CarrierID from Carriers where coalesce(ContactName, '')=:P_ContactName "
-                  "collate nocase and CompanyName=:P_CompanyName order by CarrierID");
-    query.bindValue(":P_ContactName", Store::StoredText(ContactName));
-    query.bindValue(":P_CompanyName", Store::StoredText(CompanyName));
-    if (!query.exec())
-        return {-1, Store::ErrorOf(query)};
-    TKeyResult result;
-    if (query.next())
-        result.Key = query.value(0).toInt();
-    return result;
+    return Store::FindKeyByTexts(
+        Database,
+        "select CarrierID from Carriers where coalesce(ContactName, '')=:P_ContactName "
+        "collate nocase and CompanyName=:P_CompanyName order by CarrierID",
+        {{":P_ContactName", ContactName}, {":P_CompanyName", CompanyName}});
 }
 
 TAddResult AddDeliveryPrice(const QSqlDatabase& Database, const QString& Description,

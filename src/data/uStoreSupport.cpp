@@ -71,17 +71,36 @@ TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
     return {key, QString()};
 }
 
+namespace {
+
+TKeyResult FirstKey(QSqlQuery& Query)
+{
+    if (!Query.exec())
+        return {-1, ErrorOf(Query)};
+    TKeyResult result;
+    if (Query.next())
+        result.Key = Query.value(0).toInt();
+    return result;
+}
+
+} // namespace
+
 TKeyResult FindKeyByText(const QSqlDatabase& Database, const QString& Sql, const QString& Text)
 {
     QSqlQuery query = NewQuery(Database);
     query.prepare(Sql);
     query.bindValue(0, StoredText(Text));
-    if (!query.exec())
-        return {-1, ErrorOf(query)};
-    TKeyResult result;
-    if (query.next())
-        result.Key = query.value(0).toInt();
-    return result;
+    return FirstKey(query);
+}
+
+TKeyResult FindKeyByTexts(const QSqlDatabase& Database, const QString& Sql,
+                          std::initializer_list<std::pair<QString, QString>> Texts)
+{
+    QSqlQuery query = NewQuery(Database);
+    query.prepare(Sql);
+    for (const auto& [parameter, text] : Texts)
+        query.bindValue(parameter, StoredText(text));
+    return FirstKey(query);
 }
 
 TKeyResult FindOrAddText(const QSqlDatabase& Database, const char* Table, const char* Key,

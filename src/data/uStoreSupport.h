@@ -102,6 +102,9 @@ TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
 // The first key that Sql, a look-up by one text parameter, finds for the stored form of
 // Text; -1 when none.
 TKeyResult FindKeyByText(const QSqlDatabase& Database, const QString& Sql, const QString& Text);
+// The same for a look-up by several named text parameters.
+TKeyResult FindKeyByTexts(const QSqlDatabase& Database, const QString& Sql,
+                          std::initializer_list<std::pair<QString, QString>> Texts);
 
 // The first row of Table whose TextColumn holds the stored form of Text, added when there
 // is none. The second look-up and the insert share one transaction (a savepoint inside the
