@@ -7,49 +7,51 @@
 
 namespace {
 
-using TColumn = TRecordColumn<TCustomerDetails>;
+constexpr TRecordColumn<TCustomerContact> ContactColumnList[] = {
+    {"AccountNumber", &TCustomerContact::AccountNumber},
+    {"FullName", &TCustomerContact::FullName},
+    {"Salutation", &TCustomerContact::Salutation},
+    {"CompanyName", &TCustomerContact::CompanyName},
+    {"EmailAddress", &TCustomerContact::EmailAddress},
+    {"Title", &TCustomerContact::Title},
+    {"FirstName", &TCustomerContact::FirstName},
+    {"LastName", &TCustomerContact::LastName},
+    {"Address1", &TCustomerContact::Address1},
+    {"Address2", &TCustomerContact::Address2},
+    {"Address3", &TCustomerContact::Address3},
+    {"City", &TCustomerContact::City},
+    {"Region", &TCustomerContact::Region},
+    {"PostalCode", &TCustomerContact::PostalCode},
+    {"Country", &TCustomerContact::Country},
+    {"InvoiceAddress1", &TCustomerContact::InvoiceAddress1},
+    {"InvoiceAddress2", &TCustomerContact::InvoiceAddress2},
+    {"InvoiceAddress3", &TCustomerContact::InvoiceAddress3},
+    {"InvoiceCity", &TCustomerContact::InvoiceCity},
+    {"InvoiceRegion", &TCustomerContact::InvoiceRegion},
+    {"InvoicePostalCode", &TCustomerContact::InvoicePostalCode},
+    {"InvoiceCountry", &TCustomerContact::InvoiceCountry},
+    {"WorkPhone", &TCustomerContact::WorkPhone},
+    {"WorkExtension", &TCustomerContact::WorkExtension},
+    {"HomePhone", &TCustomerContact::HomePhone},
+    {"MobilePhone", &TCustomerContact::MobilePhone},
+    {"FaxNumber", &TCustomerContact::FaxNumber},
+    {"WebSite", &TCustomerContact::WebSite},
+    {"Notes", &TCustomerContact::Notes},
+    {"VATNumber", &TCustomerContact::VATNumber},
+};
 
-constexpr TColumn CustomerColumnList[] = {
-    {"FullName", &TCustomerDetails::FullName},
-    {"Salutation", &TCustomerDetails::Salutation},
-    {"AccountNumber", &TCustomerDetails::AccountNumber},
-    {"CompanyName", &TCustomerDetails::CompanyName},
-    {"EmailAddress", &TCustomerDetails::EmailAddress},
-    {"Notes", &TCustomerDetails::Notes},
-    {"FaxNumber", &TCustomerDetails::FaxNumber},
-    {"MobilePhone", &TCustomerDetails::MobilePhone},
-    {"HomePhone", &TCustomerDetails::HomePhone},
-    {"WorkExtension", &TCustomerDetails::WorkExtension},
-    {"WorkPhone", &TCustomerDetails::WorkPhone},
-    {"Country", &TCustomerDetails::Country},
-    {"Region", &TCustomerDetails::Region},
-    {"PostalCode", &TCustomerDetails::PostalCode},
-    {"City", &TCustomerDetails::City},
-    {"Address1", &TCustomerDetails::Address1},
-    {"Address2", &TCustomerDetails::Address2},
-    {"Address3", &TCustomerDetails::Address3},
-    {"LastName", &TCustomerDetails::LastName},
-    {"FirstName", &TCustomerDetails::FirstName},
-    {"Title", &TCustomerDetails::Title},
+// What a new customer is written with beside its contact.
+constexpr TRecordColumn<TCustomerDetails> DetailColumnList[] = {
     {"SpouseName", &TCustomerDetails::SpouseName},
     {"Hometown", &TCustomerDetails::Hometown},
-    {"WebSite", &TCustomerDetails::WebSite},
-    {"VATNumber", &TCustomerDetails::VATNumber},
     {"Discount", &TCustomerDetails::Discount},
-    {"InvoiceAddress1", &TCustomerDetails::InvoiceAddress1},
-    {"InvoiceAddress2", &TCustomerDetails::InvoiceAddress2},
-    {"InvoiceAddress3", &TCustomerDetails::InvoiceAddress3},
-    {"InvoiceCountry", &TCustomerDetails::InvoiceCountry},
-    {"InvoiceRegion", &TCustomerDetails::InvoiceRegion},
-    {"InvoiceCity", &TCustomerDetails::InvoiceCity},
-    {"InvoicePostalCode", &TCustomerDetails::InvoicePostalCode},
 };
 
 } // namespace
 
-TRecordColumns<TCustomerDetails> CustomerColumns()
+TRecordColumns<TCustomerContact> CustomerContactColumns()
 {
-    return CustomerColumnList;
+    return ContactColumnList;
 }
 
 namespace CustomerStore {
@@ -58,7 +60,8 @@ TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer)
 {
     const TDateTime now = Now();
     Store::TColumnValues values = {{"CreationDate", now}, {"EditDate", now}};
-    Store::AppendValues(values, Customer, CustomerColumns());
+    Store::AppendValues<TCustomerContact>(values, Customer, CustomerContactColumns());
+    Store::AppendValues<TCustomerDetails>(values, Customer, DetailColumnList);
     return Store::InsertRow(Database, "Customers", values);
 }
 

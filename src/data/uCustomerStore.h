@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uOrderRecords.h"
 #include "data/uRecordColumns.h"
 #include "data/uStoreSupport.h"
 
@@ -9,44 +10,15 @@
 // The Customers table. Texts are compared as their first 255 characters and without
 // regard to letter case (the columns' collation). No routine shows a window.
 
-// A customer as AddCustomer writes it; texts are stored as their first 255 characters.
-struct TCustomerDetails {
-    QString FullName;
-    QString Salutation;
-    QString AccountNumber;
-    QString CompanyName;
-    QString EmailAddress;
-    QString Notes;
-    QString FaxNumber;
-    QString MobilePhone;
-    QString HomePhone;
-    QString WorkExtension;
-    QString WorkPhone;
-    QString Country;
-    QString Region;
-    QString PostalCode;
-    QString City;
-    QString Address1;
-    QString Address2;
-    QString Address3;
-    QString LastName;
-    QString FirstName;
-    QString Title;
+// A customer as AddCustomer writes it.
+struct TCustomerDetails : TCustomerContact {
     QString SpouseName;
     QString Hometown;
-    QString WebSite;
-    QString VATNumber;
     double Discount = 0; // percent
-    QString InvoiceAddress1;
-    QString InvoiceAddress2;
-    QString InvoiceAddress3;
-    QString InvoiceCountry;
-    QString InvoiceRegion;
-    QString InvoiceCity;
-    QString InvoicePostalCode;
 };
 
-TRecordColumns<TCustomerDetails> CustomerColumns();
+// The columns of a customer's contact, as customers are written and orders read.
+TRecordColumns<TCustomerContact> CustomerContactColumns();
 
 // A customer found by company, with the e-mail address and name of its row.
 struct TCustomerByCompany {

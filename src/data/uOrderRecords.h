@@ -8,44 +8,50 @@
 // of an order item. The model's TOrder and TOrderItem add what is computed or held in
 // memory only. A key is -1 until its row is written.
 
-struct TOrderRecord {
+// The customer's names, addresses, numbers and notes: what an order shows of its customer
+// and what a new customer is written with. Texts are stored as their first 255 characters.
+struct TCustomerContact {
+    QString AccountNumber;
+    QString FullName;
+    QString Salutation;
+    QString CompanyName;
+    QString EmailAddress;
+    QString Title;
+    QString FirstName;
+    QString LastName;
+    QString Address1;
+    QString Address2;
+    QString Address3;
+    QString City;
+    QString Region;
+    QString PostalCode;
+    QString Country;
+    QString InvoiceAddress1;
+    QString InvoiceAddress2;
+    QString InvoiceAddress3;
+    QString InvoiceCity;
+    QString InvoiceRegion;
+    QString InvoicePostalCode;
+    QString InvoiceCountry;
+    QString WorkPhone;
+    QString WorkExtension;
+    QString HomePhone;
+    QString MobilePhone;
+    QString FaxNumber;
+    QString WebSite;
+    QString Notes;
+    QString VATNumber;
+};
+
+struct TOrderRecord : TCustomerContact {
     int OrderID = -1;
     int CustomerID = 0;
     QString InternalOrderNo;
     QString CustomerOrderNo;
-    QString AccountNumber;
-    QString FullName;
-    QString CompanyName;
-    QString EmailAddress;
-    QString FaxNumber;
-    QString MobilePhone;
-    QString HomePhone;
-    QString WorkExtension;
-    QString WorkPhone;
-    QString Country;
-    QString Region;
-    QString PostalCode;
-    QString City;
-    QString Address1;
-    QString Address2;
-    QString Address3;
-    QString InvoiceCountry;
-    QString InvoiceRegion;
-    QString InvoicePostalCode;
-    QString InvoiceCity;
-    QString InvoiceAddress1;
-    QString InvoiceAddress2;
-    QString InvoiceAddress3;
-    QString LastName;
-    QString FirstName;
-    QString Title;
-    QString VATNumber;
     QString OrderNoteEntry;
     int Valid = 0;
-    QString Notes;
     TDateTime CreationDate = 0;
     TDateTime EditDate = 0;
-    QString WebSite;
     QString OrderName;
     QString AuthorisedBy;
     bool OrderCompleted = false;
@@ -88,7 +94,6 @@ struct TOrderRecord {
     QString CustomerReference;
     int QuoteProbability = 0; // percent
     TDateTime CustomerOrderDate = 0;
-    QString Salutation;
     bool HideReminder = false;
 };
 

@@ -1,5 +1,6 @@
 #include "uOrderStore.h"
 
+#include "data/uCustomerStore.h"
 #include "data/uOrders.h"
 #include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
@@ -66,38 +67,8 @@ constexpr TOrderColumn OrderColumnList[] = {
     {"HideReminder", &TOrderRecord::HideReminder},
 };
 
-// The customer's columns the order list reads with each order.
+// The customer's columns the order list reads with each order beside its contact.
 constexpr TOrderColumn CustomerColumnList[] = {
-    {"AccountNumber", &TOrderRecord::AccountNumber},
-    {"FullName", &TOrderRecord::FullName},
-    {"Salutation", &TOrderRecord::Salutation},
-    {"CompanyName", &TOrderRecord::CompanyName},
-    {"EmailAddress", &TOrderRecord::EmailAddress},
-    {"Title", &TOrderRecord::Title},
-    {"FirstName", &TOrderRecord::FirstName},
-    {"LastName", &TOrderRecord::LastName},
-    {"Address1", &TOrderRecord::Address1},
-    {"Address2", &TOrderRecord::Address2},
-    {"Address3", &TOrderRecord::Address3},
-    {"City", &TOrderRecord::City},
-    {"Region", &TOrderRecord::Region},
-    {"PostalCode", &TOrderRecord::PostalCode},
-    {"Country", &TOrderRecord::Country},
-    {"InvoiceAddress1", &TOrderRecord::InvoiceAddress1},
-    {"InvoiceAddress2", &TOrderRecord::InvoiceAddress2},
-    {"InvoiceAddress3", &TOrderRecord::InvoiceAddress3},
-    {"InvoiceCity", &TOrderRecord::InvoiceCity},
-    {"InvoiceRegion", &TOrderRecord::InvoiceRegion},
-    {"InvoicePostalCode", &TOrderRecord::InvoicePostalCode},
-    {"InvoiceCountry", &TOrderRecord::InvoiceCountry},
-    {"WorkPhone", &TOrderRecord::WorkPhone},
-    {"WorkExtension", &TOrderRecord::WorkExtension},
-    {"HomePhone", &TOrderRecord::HomePhone},
-    {"MobilePhone", &TOrderRecord::MobilePhone},
-    {"FaxNumber", &TOrderRecord::FaxNumber},
-    {"WebSite", &TOrderRecord::WebSite},
-    {"Notes", &TOrderRecord::Notes},
-    {"VATNumber", &TOrderRecord::VATNumber},
     {"Valid", &TOrderRecord::Valid},
     {"CreationDate", &TOrderRecord::CreationDate},
     {"EditDate", &TOrderRecord::EditDate},
@@ -197,6 +168,7 @@ QString OrderSelectSql()
     static const QString sql = [] {
         QStringList columns;
         Store::AppendQualifiedNames(columns, "Quillmark", OrderColumns());
+        Store::AppendQualifiedNames(columns, "Customers", CustomerContactColumns());
         Store::AppendQualifiedNames(columns, "Customers", OrderCustomerColumns());
         return "select " + columns.join(", ") +
                " from Quillmark,Customers\n"
@@ -222,12 +194,14 @@ QString ItemSelectSql()
 
 TOrderRowReader::TOrderRowReader(const QSqlRecord& Record)
     : Reader_(Record, {OrderColumns(), OrderCustomerColumns()})
+    , ContactReader_(Record, {CustomerContactColumns()})
 {
 }
 
 void TOrderRowReader::Read(TOrderRecord& Order, const QSqlQuery& Query) const
 {
     Reader_.Read(Order, Query);
+    ContactReader_.Read(Order, Query);
 }
 
 TItemRowReader::TItemRowReader(const QSqlRecord& Record)

@@ -17,7 +17,8 @@ class QSqlRecord;
 // back with the database's reason and the caller tells the user. The callers hold the
 // shared-database lock.
 
-// The order's columns, its customer's as the order list reads them, and an item's.
+// The order's columns, its customer's (beside the contact) as the order list reads them,
+// and an item's.
 TRecordColumns<TOrderRecord> OrderColumns();
 TRecordColumns<TOrderRecord> OrderCustomerColumns();
 TRecordColumns<TOrderItemRecord> OrderItemColumns();
@@ -36,6 +37,7 @@ public:
 
 private:
     TRecordReader<TOrderRecord> Reader_;
+    TRecordReader<TCustomerContact> ContactReader_;
 };
 
 // Reads rows of ItemSelectSql into items.
