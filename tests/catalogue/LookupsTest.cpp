@@ -4,6 +4,7 @@
 #include "data/uTransaction.h"
 #include "DatabaseTest.h"
 #include "ModalHost.h"
+#include "OrderBuilders.h"
 
 #include <functional>
 #include <QSqlQuery>
@@ -95,20 +96,17 @@ TEST_F(LookupsTest, DeletesRefuseRowsInUseAndDeleteTheOthers)
     const std::vector<TCase> cases = {
         {"category of a product",
          [] {
-             const int key = InsertRow("Categories", {{"CategoryName", "Used"}});
-             InsertRow("Products", {{"CategoryID", key}});
+             const int key = AddTestCategory("Used");
+             AddTestProduct({}, {{"CategoryID", key}});
              return key;
          },
          DeleteCategoryIfUnused, "Categories", "CategoryID", TDeleteResult::InUse},
-        {"category of no product",
-         [] {
-             return InsertRow("Categories", {{"CategoryName", "Unused"}});
-         },
-         DeleteCategoryIfUnused, "Categories", "CategoryID", TDeleteResult::Deleted},
+        {"category of no product", [] { return AddTestCategory("Unused"); }, DeleteCategoryIfUnused,
+         "Categories", "CategoryID", TDeleteResult::Deleted},
         {"carrier of a cancelled order",
          [] {
              const int key = InsertRow("Carriers", {{"CompanyName", "DHL"}});
-             InsertRow("Quillmark", {{"CarrierID", key}, {"OrderCancelled", 1}});
+             AddTestOrder({{"CarrierID", key}, {"OrderCancelled", 1}});
              return key;
          },
          DeleteCarrierIfUnused, "Carriers", "CarrierID", TDeleteResult::InUse},
@@ -119,7 +117,7 @@ TEST_F(LookupsTest, DeletesRefuseRowsInUseAndDeleteTheOthers)
          DeleteCarrierIfUnused, "Carriers", "CarrierID", TDeleteResult::Deleted},
         {"currency of an order",
          [&] {
-             InsertRow("Quillmark", {{"OrderCurrency", "AUD"}});
+             AddTestOrder({{"OrderCurrency", "AUD"}});
              return currency("AUD");
          },
          deleteCurrency("AUD"), "Currencies", "CurrencyID", TDeleteResult::InUse},
@@ -131,7 +129,7 @@ TEST_F(LookupsTest, DeletesRefuseRowsInUseAndDeleteTheOthers)
          deleteCurrency("CAD"), "Currencies", "CurrencyID", TDeleteResult::InUse},
         {"currency of a product's third price only",
          [&] {
-             InsertRow("Products", {{"PriceCurrency3", "CHF"}});
+             AddTestProduct({}, {{"PriceCurrency3", "CHF"}});
              return currency("CHF");
          },
          deleteCurrency("CHF"), "Currencies", "CurrencyID", TDeleteResult::InUse},
@@ -178,7 +176,7 @@ TEST_F(LookupsTest, AFailedCheckOrDeleteIsReportedAndNeverCountsAsDeleted)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const int key = InsertRow("Categories", {{"CategoryName", "Kept"}});
+        const int key = AddTestCategory("Kept");
         Exec(c.Break);
         answerer_.Answer(mrOK);
         EXPECT_EQ(c.Delete(key), TDeleteResult::Failed);
@@ -198,15 +196,13 @@ TEST_F(LookupsTest, AFailureIsReportedOnlyOnceTheTransactionHasEnded)
     const std::vector<TCase> cases = {
         {"category check", "alter table Products rename to ProductsGone",
          [] {
-             return DeleteCategoryIfUnused(InsertRow("Categories", {{"CategoryName", "A"}})) ==
-                    TDeleteResult::Failed;
+             return DeleteCategoryIfUnused(AddTestCategory("A")) == TDeleteResult::Failed;
          }},
         {"category delete",
          "create trigger refuse_delete before delete on Categories begin select raise(abort, "
          "'no'); end",
          [] {
-             return DeleteCategoryIfUnused(InsertRow("Categories", {{"CategoryName", "B"}})) ==
-                    TDeleteResult::Failed;
+             return DeleteCategoryIfUnused(AddTestCategory("B")) == TDeleteResult::Failed;
          }},
         {"currency add",
          "create trigger refuse_add before insert on Currencies begin select "

@@ -1,6 +1,7 @@
 #include "core/uClasses.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
+#include "OrderBuilders.h"
 #include "QuillmarkTest.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ std::unique_ptr<TOrder> OrderWithItems(int Count)
 {
     auto order = std::make_unique<TOrder>();
     for (int i = 0; i < Count; ++i)
-        order->Items.push_back(std::make_unique<TOrderItem>(order.get()));
+        AddOrderItem(*order);
     return order;
 }
 } // namespace

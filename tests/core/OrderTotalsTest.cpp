@@ -1,6 +1,7 @@
 #include "core/uClasses.h"
 #include "core/uOrderTotals.h"
 #include "NumberMask.h"
+#include "OrderBuilders.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -27,15 +28,14 @@ struct ItemInput {
 
 void AddItem(TOrder& Order, const ItemInput& Input)
 {
-    auto item = std::make_unique<TOrderItem>(&Order);
-    item->Price = Input.price;
-    item->Quantity = Input.quantity;
-    item->Tax1Rate = Input.tax1Rate;
-    item->Tax1Used = Input.tax1Used;
-    item->Tax2Rate = Input.tax2Rate;
-    item->Tax2Used = Input.tax2Used;
-    item->ItemCompoundTax = Input.compound;
-    Order.Items.push_back(std::move(item));
+    TOrderItem& item = AddOrderItem(Order);
+    item.Price = Input.price;
+    item.Quantity = Input.quantity;
+    item.Tax1Rate = Input.tax1Rate;
+    item.Tax1Used = Input.tax1Used;
+    item.Tax2Rate = Input.tax2Rate;
+    item.Tax2Used = Input.tax2Used;
+    item.ItemCompoundTax = Input.compound;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "data/uSchema.h"
 #include "data/uTransaction.h"
 #include "DatabaseTest.h"
+#include "OrderBuilders.h"
 
 #include <map>
 #include <QDir>
@@ -102,10 +103,9 @@ TEST_F(DataModuleTest, ConnectionUsesARollbackJournalFullSyncAndABusyTimeout)
 // leave every row in place.
 TEST_F(DataModuleTest, EveryNamedQueryRunsAndDeletesOnMissingKeysTouchNothing)
 {
-    const int customer = InsertRow("Customers", {{"CompanyName", "Pellory"}});
-    const int order = InsertRow("Quillmark", {{"CustomerID", customer}});
-    const int product = InsertRow("Products", {{"CategoryID", 1}});
-    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", product}});
+    const int customer = AddTestCustomer({}, "Pellory");
+    const int order = AddTestOrder(customer);
+    AddTestItem(order, AddTestProduct({}, {{"CategoryID", 1}}));
     InsertRow("States", {{"State1Text", "Acknowledge"}});
     InsertRow("Tasks", {{"OrderID", order}});
     InsertRow("EmailStore", {{"OrderID", order}, {"CustomerID", customer}});
@@ -129,9 +129,9 @@ TEST_F(DataModuleTest, EveryNamedQueryRunsAndDeletesOnMissingKeysTouchNothing)
 
 TEST_F(DataModuleTest, JoinedQueriesGiveTheQualifiedColumnsUnderTheirQualifiedNames)
 {
-    const int customer = InsertRow("Customers", {{"Title", "Mrs."}, {"CompanyName", "Pellory"}});
-    const int order = InsertRow("Quillmark", {{"CustomerID", customer}});
-    const int orphan = InsertRow("Quillmark", {{"CustomerID", customer + 1}});
+    const int customer = AddTestCustomer({}, "Pellory", {{"Title", "Mrs."}});
+    const int order = AddTestOrder(customer);
+    const int orphan = AddTestOrder(customer + 1);
     InsertRow("EmailStore", {{"Title", "Your order"},
                              {"OrderID", order},
                              {"CustomerID", customer},
@@ -172,10 +172,10 @@ TEST_F(DataModuleTest, JoinedQueriesGiveTheQualifiedColumnsUnderTheirQualifiedNa
     EXPECT_FALSE(log.next());
 
     // Likewise an item whose product row is gone.
-    const int kept = InsertRow("Products", {{"OrderCode", "QM-1"}});
-    const int gone = InsertRow("Products", {{"OrderCode", "QM-2"}});
-    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", kept}, {"Price", 2.5}});
-    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", gone}, {"Price", 4.0}});
+    const int kept = AddTestProduct("QM-1");
+    const int gone = AddTestProduct("QM-2");
+    AddTestItem(order, kept, {{"Price", 2.5}});
+    AddTestItem(order, gone, {{"Price", 4.0}});
     Exec("DELETE FROM Products WHERE ProductID=:id", {{"id", gone}});
     QSqlQuery items = dmOrders->Query(qryArchiveOrderItems);
     items.bindValue(":P_QuillmarkID", order);

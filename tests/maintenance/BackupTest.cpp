@@ -8,6 +8,7 @@
 #include "DatabaseTest.h"
 #include "IniFile.h"
 #include "maintenance/uBackupDB.h"
+#include "OrderBuilders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,17 +32,12 @@ protected:
             ++reloads_;
         };
         Exec("delete from Categories"); // the starter rows
-        AddCategory("Before");
+        AddTestCategory("Before");
     }
     void TearDown() override
     {
         link_.reset();
         DatabaseTest::TearDown();
-    }
-
-    static void AddCategory(const QString& Name)
-    {
-        InsertRow("Categories", {{"CategoryName", Name}});
     }
 
     // The category names of a database file, read through a connection of their own.
@@ -117,7 +113,7 @@ TEST_F(BackupTest, DailyBackupIsAConsistentCopyUnderTodaysName)
     EXPECT_EQ(captions_, 1);
 
     // A second start on the same day copies nothing.
-    AddCategory("Later");
+    AddTestCategory("Later");
     AutoBackupDatabase(*link_);
     EXPECT_EQ(CategoriesIn(AutoFolder() + Today()), QStringList{"Before"});
     EXPECT_EQ(captions_, 2);
@@ -283,7 +279,7 @@ TEST_F(BackupTest, RestoreGivesBackTheDataOfTheBackup)
     settings_.SharedDatabase = true;
     settings_.YourName = "Alice";
     AutoBackupDatabase(*link_);
-    AddCategory("After the backup");
+    AddTestCategory("After the backup");
 
     answerer_.Answer(mrOK);  // close the other copies
     answerer_.Answer(mrYes); // replace the database
@@ -336,7 +332,7 @@ TEST_F(BackupTest, FailedRestoreKeepsTheDatabaseAndNeverSaysCompleted)
                 return c.versionAccepted;
             };
         }
-        AddCategory(c.name);
+        AddTestCategory(c.name);
 
         const qsizetype before = answerer_.Shown().size();
         answerer_.Answer(mrOK);
@@ -366,7 +362,7 @@ TEST_F(BackupTest, RestoreWithoutBackupOrWithoutConsentChangesNothing)
     EXPECT_TRUE(answerer_.Shown().last().contains("There is no Automatic Database Backup file"));
 
     AutoBackupDatabase(*link_);
-    AddCategory("Kept");
+    AddTestCategory("Kept");
     answerer_.Answer(mrOK);
     answerer_.Answer(mrNo);
     EXPECT_FALSE(RestoreLastDatabaseBackup(*link_));

@@ -1,21 +1,13 @@
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "mainwindow/uCustomerLookups.h"
+#include "OrderBuilders.h"
 
 #include <QVariant>
 
 namespace {
 
-class CustomerLookupsTest : public DatabaseTest {
-protected:
-    static int AddCustomerRow(const QString& FullName, const QString& CompanyName,
-                              const QString& EmailAddress)
-    {
-        return InsertRow(
-            "Customers",
-            {{"FullName", FullName}, {"CompanyName", CompanyName}, {"EmailAddress", EmailAddress}});
-    }
-};
+using CustomerLookupsTest = DatabaseTest;
 
 TEST_F(CustomerLookupsTest, DiscountIsRoundedHalfToEven)
 {
@@ -27,7 +19,7 @@ TEST_F(CustomerLookupsTest, DiscountIsRoundedHalfToEven)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());
-        const int id = InsertRow("Customers", {{"FullName", "d"}});
+        const int id = AddTestCustomer("d");
         Exec("update Customers set Discount=:d where CustomerID=:id",
              {{"d", c.stored}, {"id", id}});
         EXPECT_EQ(GetCustomerDiscount(id), c.expected);
@@ -40,16 +32,15 @@ TEST_F(CustomerLookupsTest, DiscountIsRoundedHalfToEven)
 TEST_F(CustomerLookupsTest, FindCustomerIgnoresLetterCaseAndTakesTheNewest)
 {
     const QString company(255, 'c');
-    AddCustomerRow("Ann Lee", company, "ann@example.com");
-    const int newest = AddCustomerRow("Ann Lee", company, "ann@example.com");
-    AddCustomerRow("Ann Lee", "Other Ltd", "ann@example.com");
+    AddTestCustomer("Ann Lee", company, {{"EmailAddress", "ann@example.com"}});
+    const int newest = AddTestCustomer("Ann Lee", company, {{"EmailAddress", "ann@example.com"}});
+    AddTestCustomer("Ann Lee", "Other Ltd", {{"EmailAddress", "ann@example.com"}});
 
     // A longer company name is compared by its first 255 characters, as it was stored.
     EXPECT_EQ(FindCustomer("ANN LEE", QString(300, 'C'), "Ann@Example.COM"), newest);
     EXPECT_EQ(FindCustomer("Ann Lee", company, "bob@example.com"), -1);
 
-    const int noEmail = InsertRow(
-        "Customers", {{"FullName", "Cy"}, {"CompanyName", "Cy Ltd"}, {"EmailAddress", ""}});
+    const int noEmail = AddTestCustomer("Cy", "Cy Ltd", {{"EmailAddress", ""}});
     EXPECT_EQ(FindCustomer("Cy", "Cy Ltd", QString()), noEmail);
 
     Exec("alter table Customers rename to Gone");
@@ -61,8 +52,8 @@ TEST_F(CustomerLookupsTest, FindCustomerIgnoresLetterCaseAndTakesTheNewest)
 
 TEST_F(CustomerLookupsTest, FindCustomerByCompanyPassesBackTheNewestsDetails)
 {
-    AddCustomerRow("Old Contact", "Acme", "old@acme.test");
-    const int newest = AddCustomerRow("New Contact", "Acme", "new@acme.test");
+    AddTestCustomer("Old Contact", "Acme", {{"EmailAddress", "old@acme.test"}});
+    const int newest = AddTestCustomer("New Contact", "Acme", {{"EmailAddress", "new@acme.test"}});
     QString email = "unchanged";
     QString name = "unchanged";
 

@@ -6,10 +6,11 @@
 #include "core/uStates.h"
 #include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
-#include "DatabaseTest.h"
 #include "DateTimeUtils.h"
 #include "IniFile.h"
 #include "mainwindow/uMain.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
 #include "reports/uOrderPdf.h"
 
 #include <memory>
@@ -29,43 +30,17 @@
 namespace {
 
 // The window of a test, started and shown as the program does, but with the deferred start
-// run by the test rather than by the timer.
-class MainWindowTest : public DatabaseTest {
+// run by the test rather than by the timer. Each test writes its settings and makes its
+// windows itself.
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void TearDown() override
-    {
-        window_.reset();
-        DatabaseTest::TearDown();
-    }
-
-    static QString SettingsPath() { return SettingsFolder + "TarnwellQuillmark.ini"; }
-
-    // A settings file of a user who has used the program before: no start-up windows, the
-    // one-time jobs done.
-    static void WriteReturningUserSettings()
-    {
-        WriteFile(SettingsPath(), "[Language]\r\nLanguageCode=1\r\n"
-                                  "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
-                                  "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\n"
-                                  "FirstRun=0\r\nArchivePDFsOnStartup=0\r\n"
-                                  "CarriersPricesInserted=1\r\nCurrenciesInserted=1\r\n"
-                                  "DepartmentCodesInserted=1\r\nOrderTemplatesInserted=1\r\n"
-                                  "AddAuthorisersSellersAndPurchaseMethods=1\r\n"
-                                  "SetAttachmentMemosToComplete=1\r\n");
-    }
+    void StartWindow() override {}
 
     static void SetSetting(const QString& Section, const QString& Key, const QString& Value)
     {
         IniFile ini(SettingsPath());
         ini.writeString(Section, Key, Value);
         ASSERT_TRUE(ini.save());
-    }
-
-    TfrmMainQML& CreateAndShow()
-    {
-        window_ = std::make_unique<TfrmMainQML>();
-        window_->FormShow();
-        return *window_;
     }
 
     static bool CommandsEnabled(const TfrmMainQML& Window)
@@ -79,8 +54,6 @@ protected:
     {
         Exec("UPDATE \"Version\" SET \"VersionStr\" = :v", {{"v", Version}});
     }
-
-    std::unique_ptr<TfrmMainQML> window_;
 };
 
 TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
@@ -143,7 +116,7 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
 
 TEST_F(MainWindowTest, TheOrderTabsAreSeenWhenTheWindowIsShown)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     TfrmMainQML window;
     window.show();
     EXPECT_EQ(window.OrderTreeTabs->count(), 3);
@@ -171,7 +144,7 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
         {"missing path, closed", Path::Missing, true, Closed, false},
         {"empty path, no database, Yes", Path::Empty, false, mrYes, false},
     };
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dmOrders->Disconnect();
@@ -236,7 +209,7 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
         {"3.1.0 ", 1}, {"2.1.0", 2},   // its upgrade (not available), then incompatible
         {"2.1.1", 2},  {"Unknown", 2}, // no version row: the check's message, then incompatible
     };
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Version.toStdString());
         if (!dmOrders->Connected()) {
@@ -268,7 +241,7 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
 
 TEST_F(MainWindowTest, SeedingJobsRunOnceAndAFailureDoesNotStopTheStart)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     for (const char* flag :
          {"CarriersPricesInserted", "CurrenciesInserted", "DepartmentCodesInserted",
           "OrderTemplatesInserted", "AddAuthorisersSellersAndPurchaseMethods"})
@@ -308,7 +281,7 @@ TEST_F(MainWindowTest, StartupBackupsNeverKeepTheLockNorStopTheStart)
     for (const Case c : {LockFree, LockHeldByAnother, BackupFails}) {
         const char* const names[] = {"lock free", "held by another", "backup fails"};
         SCOPED_TRACE(names[c]);
-        WriteReturningUserSettings();
+        WriteSettingsFile();
         SetSetting("Preferences", "SharedDatabase", "1");
         const QString lock = LockFileName(DatabasePath());
         const QString backups = DataFolder + "BackupDatabases";
@@ -340,7 +313,7 @@ TEST_F(MainWindowTest, StartupBackupsNeverKeepTheLockNorStopTheStart)
 
 TEST_F(MainWindowTest, ClosingSavesSettingsAndPositionAndTheNextStartRestoresIt)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     const QRect placed(40, 50, 420, 310);
     {
         TfrmMainQML& window = CreateAndShow();
@@ -367,7 +340,7 @@ TEST_F(MainWindowTest, ClosingSavesSettingsAndPositionAndTheNextStartRestoresIt)
 
 TEST_F(MainWindowTest, PositionIsRestoredOntoAScreenThatExists)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
         const char* Case;
@@ -395,7 +368,7 @@ TEST_F(MainWindowTest, PositionIsRestoredOntoAScreenThatExists)
 
 TEST_F(MainWindowTest, HandOverReplies)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     TfrmMainQML window;
     struct Case {
         QString Text;
@@ -440,7 +413,7 @@ TEST_F(MainWindowTest, NumberAndDateFormatsFollowTheSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Places);
-        WriteReturningUserSettings();
+        WriteSettingsFile();
         SetSetting("Preferences", "ProductPriceDP", c.Places);
         SetSetting("Preferences", "MediumDateFormat", c.MediumDateFormat);
         const TfrmMainQML window;
@@ -453,12 +426,10 @@ TEST_F(MainWindowTest, NumberAndDateFormatsFollowTheSettings)
 // only once the orders are loaded, and only once.
 TEST_F(MainWindowTest, TheStartArchivesTheOldPdfCopiesOfTheLoadedOrdersOnce)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     SetSetting("Preferences", "ArchivePDFsOnStartup", "1");
-    const int customer = InsertRow("Customers", {{"FullName", "Ann"}, {"CompanyName", "Acme"}});
-    InsertRow(
-        "Quillmark",
-        {{"CustomerID", customer}, {"InternalOrderNo", "W-1"}, {"OrderCreationDate", 46096.0}});
+    AddTestOrder(AddTestCustomer("Ann", "Acme"),
+                 {{"InternalOrderNo", "W-1"}, {"OrderCreationDate", 46096.0}});
     TfrmMainQML& window = CreateAndShow();
     TOrder order;
     order.InternalOrderNo = "W-1";
@@ -486,7 +457,7 @@ TEST_F(MainWindowTest, TheStartArchivesTheOldPdfCopiesOfTheLoadedOrdersOnce)
 
 TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     TfrmMainQML& window = CreateAndShow();
     auto order = std::make_unique<TOrder>();
     order->InternalOrderNo = "W-1";
@@ -519,7 +490,7 @@ TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)
 
 TEST_F(MainWindowTest, ChartsDrawInTheFallbackFamilyTheSettingsName)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     SetSetting("Preferences", "FallbackFontFamily", "DejaVu Serif");
     {
         const TfrmMainQML window;

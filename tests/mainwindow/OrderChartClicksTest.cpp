@@ -5,8 +5,9 @@
 #include "core/uStateCharts.h"
 #include "core/uStates.h"
 #include "core/uTarnwellShow.h"
-#include "DatabaseTest.h"
 #include "mainwindow/uMain.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
 
 #include <memory>
 #include <QApplication>
@@ -17,32 +18,21 @@
 
 namespace {
 // The main window with one order of two stages selected, its product tracked on stock.
-class OrderChartClicksTest : public DatabaseTest {
+class OrderChartClicksTest : public MainWindowFixture {
 protected:
-    void SetUp() override
+    void StartWindow() override
     {
-        DatabaseTest::SetUp();
-        WriteFile(SettingsFolder + "TarnwellQuillmark.ini",
-                  "[Language]\r\nLanguageCode=1\r\n"
-                  "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
-                  "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\nFirstRun=0\r\n"
-                  "SampleOrdersCheckbox=0\r\n");
-        const int customer = InsertRow("Customers", {{"FullName", "Ann"}, {"CompanyName", "Co"}});
+        const int customer = AddTestCustomer("Ann", "Co");
         const int chart = InsertRow(
             "States", {{"State1Text", "Make"}, {"State2Text", "Ship"}, {"EntryKey", "k1"}});
-        product_ = InsertRow(
-            "Products",
-            {{"OrderCode", "P-1"}, {"CategoryID", 1}, {"TrackStock", 1}, {"StockLevel", 10}});
-        order_ = InsertRow("Quillmark", {{"CustomerID", customer},
-                                         {"InternalOrderNo", "W-00001"},
+        product_ =
+            AddTestProduct("P-1", {{"CategoryID", 1}, {"TrackStock", 1}, {"StockLevel", 10}});
+        order_ = AddTestOrder(customer, {{"InternalOrderNo", "W-00001"},
                                          {"MasterStatesID", chart},
                                          {"OrderCreationDate", 46090},
                                          {"OrderDueDate", 46200}});
-        InsertRow(
-            "OrderItems",
-            {{"QuillmarkID", order_}, {"ProductID", product_}, {"Quantity", 4}, {"Price", 99.95}});
-        window_ = std::make_unique<TfrmMainQML>();
-        window_->FormShow();
+        AddTestItem(order_, product_, {{"Quantity", 4}, {"Price", 99.95}});
+        MainWindowFixture::StartWindow();
         ASSERT_TRUE(window_->LoadOrders(false));
         window_->BuildOrderTree();
         QTreeWidget* tree = window_->treePurchaseOrders;
@@ -50,10 +40,9 @@ protected:
         ASSERT_NE(window_->CurrentOrder, nullptr);
     }
 
-    void TearDown() override
+    QByteArray SettingsFileText() const override
     {
-        window_.reset();
-        DatabaseTest::TearDown();
+        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
     }
 
     void DoubleClickStage(int Index) const
@@ -64,7 +53,6 @@ protected:
         QTest::mouseDClick(window_->imgOrderProgress, Qt::LeftButton, {}, centre);
     }
 
-    std::unique_ptr<TfrmMainQML> window_;
     int product_ = 0;
     int order_ = 0;
 };

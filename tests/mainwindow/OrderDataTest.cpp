@@ -4,6 +4,7 @@
 #include "DatabaseTest.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uOrderData.h"
+#include "OrderBuilders.h"
 
 #include <functional>
 #include <memory>
@@ -232,7 +233,7 @@ TEST_F(OrderDataTest, DefaultStatesRowHoldsTheBuiltInStagesOfItsKind)
 TEST_F(OrderDataTest, ItemProductsAreFoundOrAddedOnce)
 {
     InsertRow("Currencies", {{"CurrencySymbol", "€"}, {"CurrencyDefault", 1}});
-    const int existing = InsertRow("Products", {{"OrderCode", "W-1"}, {"Description", "Widget"}});
+    const int existing = AddTestProduct("W-1", {{"Description", "Widget"}});
     TOrderItem item(nullptr);
     item.OrderCode = "w-1"; // letter case plays no part
     item.Description = "WIDGET";
@@ -318,15 +319,14 @@ TEST_F(OrderDataTest, FailedAddsShowTheirMessageAndGiveNoKey)
 TEST_F(OrderDataTest, DeleteOrderRemovesItsRowsTogetherOrNotAtAll)
 {
     auto order = std::make_unique<TOrder>();
-    order->OrderID = InsertRow("Quillmark", {{"OrderName", "doomed"}});
+    order->OrderID = AddTestOrder({{"OrderName", "doomed"}});
     order->MasterStatesID = InsertRow("States", {{"State1Text", "Order"}});
     for (int i = 0; i < 2; ++i) {
-        auto item = std::make_unique<TOrderItem>(order.get());
-        item->StatesID = InsertRow("States", {{"State1Text", "Item"}});
-        item->OrderItemsID = InsertRow("OrderItems", {{"QuillmarkID", order->OrderID}});
-        order->Items.push_back(std::move(item));
+        TOrderItem& item = AddOrderItem(*order);
+        item.StatesID = InsertRow("States", {{"State1Text", "Item"}});
+        item.OrderItemsID = InsertRow("OrderItems", {{"QuillmarkID", order->OrderID}});
     }
-    const int other = InsertRow("Quillmark", {{"OrderName", "kept"}});
+    const int other = AddTestOrder({{"OrderName", "kept"}});
     InsertRow("States", {{"State1Text", "Other"}});
     InsertRow("Tasks", {{"OrderID", order->OrderID}, {"TaskShort", "memo"}});
 
@@ -433,7 +433,7 @@ TEST_F(OrderDataTest, DeleteTaskReportsAFailure)
 TEST_F(OrderDataTest, SaveOrderStatusWritesTheStatusOrSaysItCouldNot)
 {
     TOrder order;
-    order.OrderID = InsertRow("Quillmark", {{"OrderName", "o"}, {"OrderCompleted", 0}});
+    order.OrderID = AddTestOrder({{"OrderName", "o"}, {"OrderCompleted", 0}});
     order.OrderCreationDate = 46000.25;
     order.OrderCompleted = true;
     order.OrderCompletionDate = 46010.5;
@@ -472,14 +472,12 @@ TEST_F(OrderDataTest, DeletedOrderLeavesNoItemOrChartRowOfItsOwn)
     // The list holds only the items it could show, and what it read at its last load.
     auto order = std::make_unique<TOrder>();
     const int chart = InsertRow("States", {{"State1Text", "Order"}});
-    order->OrderID = InsertRow("Quillmark", {{"OrderName", "doomed"}, {"MasterStatesID", chart}});
+    order->OrderID = AddTestOrder({{"OrderName", "doomed"}, {"MasterStatesID", chart}});
     order->MasterStatesID = 0;
     const int unseenChart = InsertRow("States", {{"State1Text", "Unseen item"}});
-    InsertRow("OrderItems",
-              {{"QuillmarkID", order->OrderID}, {"ProductID", 4242}, {"StatesID", unseenChart}});
+    AddTestItem(order->OrderID, 4242, {{"StatesID", unseenChart}});
     const int keptChart = InsertRow("States", {{"State1Text", "Other order"}});
-    const int other =
-        InsertRow("Quillmark", {{"OrderName", "kept"}, {"MasterStatesID", keptChart}});
+    const int other = AddTestOrder({{"OrderName", "kept"}, {"MasterStatesID", keptChart}});
     InsertRow("OrderItems", {{"QuillmarkID", other}, {"StatesID", keptChart}});
 
     EXPECT_TRUE(DeleteOrder(*order));

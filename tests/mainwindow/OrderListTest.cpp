@@ -2,9 +2,10 @@
 #include "core/uPaths.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
-#include "DatabaseTest.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderTree.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
 #include "RichText.h"
 
 #include <algorithm>
@@ -26,50 +27,29 @@ namespace {
 constexpr double Today = 46096.4375;
 
 // A window shown as at start-up, on the test's database, with the orders loaded by the test.
-class OrderListTest : public DatabaseTest {
+class OrderListTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        WriteFile(SettingsFolder + "TarnwellQuillmark.ini",
-                  "[Language]\r\nLanguageCode=1\r\n"
-                  "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
-                  "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\nFirstRun=0\r\n"
-                  "SampleOrdersCheckbox=0\r\n");
-        window_ = std::make_unique<TfrmMainQML>();
-        window_->FormShow();
-        category_ = InsertRow("Categories", {{"CategoryName", "Parts"}});
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        category_ = AddTestCategory("Parts");
     }
 
-    void TearDown() override
+    // While sample orders are offered every order is listed, whatever the status filters.
+    QByteArray SettingsFileText() const override
     {
-        window_.reset();
-        DatabaseTest::TearDown();
-    }
-
-    static int AddCustomer(const QString& FullName, const QString& CompanyName)
-    {
-        return InsertRow("Customers", {{"FullName", FullName}, {"CompanyName", CompanyName}});
-    }
-
-    // An order of Customer with the columns given (OrderName names it in the tests).
-    static int AddOrder(int Customer, QVariantMap Columns)
-    {
-        Columns.insert("CustomerID", Customer);
-        return InsertRow("Quillmark", Columns);
+        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
     }
 
     int AddItem(int Order, const QString& Code, int Quantity, double Price,
                 QVariantMap Columns = {}) const
     {
-        const int product = InsertRow(
-            "Products",
-            {{"OrderCode", Code}, {"Description", "About " + Code}, {"CategoryID", category_}});
-        Columns.insert({{"QuillmarkID", Order},
-                        {"ProductID", product},
-                        {"Quantity", Quantity},
-                        {"Price", Price}});
-        return InsertRow("OrderItems", Columns);
+        const int product =
+            AddTestProduct(Code, {{"Description", "About " + Code}, {"CategoryID", category_}});
+        Columns.insert({{"Quantity", Quantity}, {"Price", Price}});
+        return AddTestItem(Order, product, Columns);
     }
 
     QStringList Listed() const
@@ -94,7 +74,6 @@ protected:
         window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(Row));
     }
 
-    std::unique_ptr<TfrmMainQML> window_;
     int category_ = 0;
 };
 
@@ -126,19 +105,19 @@ protected:
             {"Figs", true, 45005, 45001, "beta two", "R-1", "q-1", false, false, false},
         };
         for (const Row& row : rows) {
-            const int customer = AddCustomer(QString("Buyer of ") + row.Name, row.Company);
-            AddOrder(customer, {{"OrderName", row.Name},
-                                {"Quote", int(row.Quote)},
-                                {"OrderCreationDate", row.Created},
-                                {"OrderDueDate", row.Due},
-                                {"CustomerOrderNo", row.CustomerOrderNo},
-                                {"QuoteNumber", row.QuoteNumber},
-                                {"OrderPaid", int(row.Paid)},
-                                {"OrderCompleted", int(row.Completed)},
-                                {"OrderCancelled", int(row.Cancelled)}});
+            const int customer = AddTestCustomer(QString("Buyer of ") + row.Name, row.Company);
+            AddTestOrder(customer, {{"OrderName", row.Name},
+                                    {"Quote", int(row.Quote)},
+                                    {"OrderCreationDate", row.Created},
+                                    {"OrderDueDate", row.Due},
+                                    {"CustomerOrderNo", row.CustomerOrderNo},
+                                    {"QuoteNumber", row.QuoteNumber},
+                                    {"OrderPaid", int(row.Paid)},
+                                    {"OrderCompleted", int(row.Completed)},
+                                    {"OrderCancelled", int(row.Cancelled)}});
         }
         // Its customer has gone: it is never listed.
-        AddOrder(9999, {{"OrderName", "orphan"}, {"OrderCreationDate", 45006.0}});
+        AddTestOrder(9999, {{"OrderName", "orphan"}, {"OrderCreationDate", 45006.0}});
     }
 };
 
@@ -238,22 +217,21 @@ TEST_F(OrderListTest, AnOrderLoadsWithItsItemsTotalsMemoFlagAndChart)
 {
     const int states = InsertRow(
         "States", {{"State1Text", "Ordered"}, {"State1Completed", 1}, {"State2Text", "Delivered"}});
-    const int customer = AddCustomer("Ann Archer", "Archer & Co");
-    const int order = AddOrder(customer, {{"OrderName", "Shelves"},
-                                          {"MasterStatesID", states},
-                                          {"OrderCurrency", "£"},
-                                          {"OrderDiscount", 10},
-                                          {"DeliveryCost", 5},
-                                          {"DeliveryTax1", 20},
-                                          {"DeliveryTax1Used", 1},
-                                          {"CustomerOrderNo", "C-7"},
-                                          {"OrderDueDate", Today + 10}});
+    const int customer = AddTestCustomer("Ann Archer", "Archer & Co");
+    const int order = AddTestOrder(customer, {{"OrderName", "Shelves"},
+                                              {"MasterStatesID", states},
+                                              {"OrderCurrency", "£"},
+                                              {"OrderDiscount", 10},
+                                              {"DeliveryCost", 5},
+                                              {"DeliveryTax1", 20},
+                                              {"DeliveryTax1Used", 1},
+                                              {"CustomerOrderNo", "C-7"},
+                                              {"OrderDueDate", Today + 10}});
     AddItem(order, "SH-1", 3, 10, {{"Tax1Rate", 20}, {"Tax1Used", 1}, {"StockDecremented", 1}});
     AddItem(order, "SH-2", 1, 1234.5);
     // An item whose product has gone, and one whose product's category has gone.
-    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", 9999}, {"Quantity", 1}});
-    const int stray = InsertRow("Products", {{"OrderCode", "X"}, {"CategoryID", 9999}});
-    InsertRow("OrderItems", {{"QuillmarkID", order}, {"ProductID", stray}, {"Quantity", 1}});
+    AddTestItem(order, 9999, {{"Quantity", 1}});
+    AddTestItem(order, AddTestProduct("X", {{"CategoryID", 9999}}), {{"Quantity", 1}});
     InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Call back"}, {"Completed", 0}});
 
     ASSERT_TRUE(window_->LoadOrders(false));
@@ -333,10 +311,10 @@ TEST_F(OrderListTest, StatusPicturesAndImagesFollowTheOrdersState)
         EXPECT_EQ(image.value<QPixmap>().size(), QSize(16, 16)) << name.toStdString();
     }
 
-    const int customer = AddCustomer("Pat", "Pat Ltd");
-    AddOrder(customer, {{"OrderName", "paid"}, {"OrderPaid", 1}, {"OrderCreationDate", 3.0}});
-    AddOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", 2.0}});
-    AddOrder(customer, {{"OrderName", "unpaid"}, {"OrderCreationDate", 1.0}});
+    const int customer = AddTestCustomer("Pat", "Pat Ltd");
+    AddTestOrder(customer, {{"OrderName", "paid"}, {"OrderPaid", 1}, {"OrderCreationDate", 3.0}});
+    AddTestOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", 2.0}});
+    AddTestOrder(customer, {{"OrderName", "unpaid"}, {"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
     ASSERT_EQ(Listed(), QStringList({"paid", "quotation", "unpaid"}));
     const QString expected[] = {StatusImageUnpaidDisabled, StatusImageUnpaidDisabled,
@@ -355,8 +333,9 @@ TEST_F(OrderListTest, StatusPicturesAndImagesFollowTheOrdersState)
 
 TEST_F(OrderListTest, DataValuesShowAsWrittenInTheirCells)
 {
-    const int customer = AddCustomer("Smith & <Sons>", "<b>Bold</b> \"Co\"");
-    const int order = AddOrder(customer, {{"CustomerOrderNo", "A<1>"}, {"OrderCurrency", "<$>"}});
+    const int customer = AddTestCustomer("Smith & <Sons>", "<b>Bold</b> \"Co\"");
+    const int order =
+        AddTestOrder(customer, {{"CustomerOrderNo", "A<1>"}, {"OrderCurrency", "<$>"}});
     AddItem(order, "<i>", 2, 1);
     window_->ReloadOrders();
     const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(0);
@@ -376,14 +355,14 @@ TEST_F(OrderListTest, DataValuesShowAsWrittenInTheirCells)
 TEST_F(OrderListTest, RebuildReselectsTheRememberedOrderOrTheFirstNode)
 {
     const int states = InsertRow("States", {{"State1Text", "Ordered"}});
-    const int customer = AddCustomer("Lee", "Lee Ltd");
-    const int newest =
-        AddOrder(customer,
-                 {{"OrderName", "newest"}, {"OrderCreationDate", 3.0}, {"MasterStatesID", states}});
-    const int middle =
-        AddOrder(customer,
-                 {{"OrderName", "middle"}, {"OrderCreationDate", 2.0}, {"MasterStatesID", states}});
-    AddOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", 1.0}});
+    const int customer = AddTestCustomer("Lee", "Lee Ltd");
+    const int newest = AddTestOrder(
+        customer,
+        {{"OrderName", "newest"}, {"OrderCreationDate", 3.0}, {"MasterStatesID", states}});
+    const int middle = AddTestOrder(
+        customer,
+        {{"OrderName", "middle"}, {"OrderCreationDate", 2.0}, {"MasterStatesID", states}});
+    AddTestOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
     EXPECT_EQ(window_->SelectedOrderID, newest);
 
@@ -419,9 +398,10 @@ TEST_F(OrderListTest, RebuildReselectsTheRememberedOrderOrTheFirstNode)
 
 TEST_F(OrderListTest, ANodeLeadsToItsOwnOrderOrToNoneAfterTheListChangesBeneathIt)
 {
-    const int customer = AddCustomer("Ida", "Ida Ltd");
+    const int customer = AddTestCustomer("Ida", "Ida Ltd");
     for (int n = 0; n < 4; ++n)
-        AddOrder(customer, {{"OrderName", QString::number(n)}, {"OrderCreationDate", double(n)}});
+        AddTestOrder(customer,
+                     {{"OrderName", QString::number(n)}, {"OrderCreationDate", double(n)}});
     struct Case {
         const char* Name;
         std::function<void(TOrderList&)> Change;
@@ -467,11 +447,11 @@ TEST_F(OrderListTest, ANodeLeadsToItsOwnOrderOrToNoneAfterTheListChangesBeneathI
 TEST_F(OrderListTest, ReloadWhileAnOrderIsSelectedLeavesNothingDangling)
 {
     const int states = InsertRow("States", {{"State1Text", "Ordered"}, {"State2Text", "Sent"}});
-    const int customer = AddCustomer("Kim", "Kim Ltd");
+    const int customer = AddTestCustomer("Kim", "Kim Ltd");
     for (int n = 0; n < 3; ++n) {
-        const int order = AddOrder(customer, {{"OrderName", QString::number(n)},
-                                              {"OrderCreationDate", double(n)},
-                                              {"MasterStatesID", states}});
+        const int order = AddTestOrder(customer, {{"OrderName", QString::number(n)},
+                                                  {"OrderCreationDate", double(n)},
+                                                  {"MasterStatesID", states}});
         AddItem(order, "K" + QString::number(n), 1, 2);
     }
     window_->ReloadOrders();
@@ -517,7 +497,7 @@ TEST_F(OrderListTest, OrderColourByKind)
     EXPECT_EQ(TfrmMainQML::OrderColour(nullptr), 0xFFDAE2F4);
 
     // The selected order's chart takes its colour.
-    AddOrder(AddCustomer("Hal", "Hal Ltd"), {{"OrderOnHold", 1}});
+    AddTestOrder(AddTestCustomer("Hal", "Hal Ltd"), {{"OrderOnHold", 1}});
     window_->ReloadOrders();
     ASSERT_NE(window_->OrderChart, nullptr);
     EXPECT_EQ(window_->OrderChart->BackgroundColor, 0xFFFBDCBC);
@@ -551,7 +531,7 @@ TEST_F(OrderListTest, CommandsEnabledByMode)
 
 TEST_F(OrderListTest, SaveOrderStatusReportsARowThatHasGone)
 {
-    const int order = AddOrder(AddCustomer("Viv", "Viv Ltd"), {});
+    const int order = AddTestOrder(AddTestCustomer("Viv", "Viv Ltd"), {});
     window_->ReloadOrders();
     TOrder& loaded = *window_->Orders.at(0);
     loaded.OrderPaid = true;
@@ -572,7 +552,7 @@ TEST_F(OrderListTest, SaveOrderStatusReportsARowThatHasGone)
 
 TEST_F(OrderListTest, ATreeThatCannotShowEveryOrderSaysSo)
 {
-    AddOrder(AddCustomer("Sam", "Sam Ltd"), {{"OrderName", "shown"}});
+    AddTestOrder(AddTestCustomer("Sam", "Sam Ltd"), {{"OrderName", "shown"}});
     ASSERT_TRUE(window_->LoadOrders(false));
     window_->Orders.push_back(nullptr);
 
@@ -587,11 +567,11 @@ TEST_F(OrderListTest, ATreeThatCannotShowEveryOrderSaysSo)
 
 TEST_F(OrderListTest, FindFastShowsTheNodesContainingTheTerm)
 {
-    const int customer = AddCustomer("Jo", "Jo Ltd");
-    const int first = AddOrder(customer, {{"OrderCreationDate", 2.0}});
+    const int customer = AddTestCustomer("Jo", "Jo Ltd");
+    const int first = AddTestOrder(customer, {{"OrderCreationDate", 2.0}});
     AddItem(first, "BOLT", 1, 1);
     AddItem(first, "NUT", 1, 1);
-    AddOrder(AddCustomer("Max", "Max Ltd"), {{"OrderCreationDate", 1.0}});
+    AddTestOrder(AddTestCustomer("Max", "Max Ltd"), {{"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
     QTreeWidget* tree = window_->treePurchaseOrders;
 
@@ -617,8 +597,8 @@ TEST_F(OrderListTest, FindFastShowsTheNodesContainingTheTerm)
 
 TEST_F(OrderListTest, FindFastSearchesTheTextAsShownNotItsMarkup)
 {
-    AddOrder(AddCustomer("Smith & <Sons>", "Smith Ltd"), {{"OrderCreationDate", 2.0}});
-    AddOrder(AddCustomer("Jo", "Jo Ltd"), {{"OrderCreationDate", 1.0}});
+    AddTestOrder(AddTestCustomer("Smith & <Sons>", "Smith Ltd"), {{"OrderCreationDate", 2.0}});
+    AddTestOrder(AddTestCustomer("Jo", "Jo Ltd"), {{"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
     QTreeWidget* tree = window_->treePurchaseOrders;
 
@@ -642,10 +622,11 @@ TEST_F(OrderListTest, FindFastSearchesTheTextAsShownNotItsMarkup)
 TEST_F(OrderListTest, AnEditedOrderIsShownAgainInPlace)
 {
     const int states = InsertRow("States", {{"State1Text", "Ordered"}});
-    const int customer = AddCustomer("Flo", "Flo Ltd");
-    const int order = AddOrder(customer, {{"OrderCreationDate", 2.0}, {"MasterStatesID", states}});
+    const int customer = AddTestCustomer("Flo", "Flo Ltd");
+    const int order =
+        AddTestOrder(customer, {{"OrderCreationDate", 2.0}, {"MasterStatesID", states}});
     AddItem(order, "A", 1, 4);
-    AddOrder(customer, {{"OrderCreationDate", 1.0}});
+    AddTestOrder(customer, {{"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
     QTreeWidget* tree = window_->treePurchaseOrders;
     const QTreeWidgetItem* node = tree->topLevelItem(0);
@@ -669,9 +650,9 @@ TEST_F(OrderListTest, AnEditedOrderIsShownAgainInPlace)
 
 TEST_F(OrderListTest, AnOrderEditedWhileAnotherIsSelectedLeavesTheSelectedChartShown)
 {
-    const int customer = AddCustomer("Gus", "Gus Ltd");
-    AddOrder(customer, {{"OrderName", "selected"}, {"OrderCreationDate", 2.0}});
-    const int other = AddOrder(customer, {{"OrderName", "edited"}, {"OrderCreationDate", 1.0}});
+    const int customer = AddTestCustomer("Gus", "Gus Ltd");
+    AddTestOrder(customer, {{"OrderName", "selected"}, {"OrderCreationDate", 2.0}});
+    const int other = AddTestOrder(customer, {{"OrderName", "edited"}, {"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
     TOrder* selected = window_->CurrentOrder;
     ASSERT_NE(selected, nullptr);
@@ -687,8 +668,8 @@ TEST_F(OrderListTest, AnOrderEditedWhileAnotherIsSelectedLeavesTheSelectedChartS
 
 TEST_F(OrderListTest, AnOrderWhoseItemsCannotBeReadAgainKeepsWhatItHeld)
 {
-    const int customer = AddCustomer("Hal", "Hal Ltd");
-    const int order = AddOrder(customer, {{"OrderName", "before"}, {"OrderCreationDate", 1.0}});
+    const int customer = AddTestCustomer("Hal", "Hal Ltd");
+    const int order = AddTestOrder(customer, {{"OrderName", "before"}, {"OrderCreationDate", 1.0}});
     AddItem(order, "A", 2, 3);
     window_->ReloadOrders();
     TOrder& loaded = *window_->Orders.at(0);
@@ -709,18 +690,19 @@ TEST_F(OrderListTest, AnOrderWhoseItemsCannotBeReadAgainKeepsWhatItHeld)
 TEST_F(OrderListTest, PeriodArchiveAndSingleOrderLoaders)
 {
     const double march31 = 46112; // 2026-03-31
-    const int customer = AddCustomer("Di", "Di Ltd");
-    const int other = AddCustomer("Ed", "Ed Ltd");
-    const int last = AddOrder(
+    const int customer = AddTestCustomer("Di", "Di Ltd");
+    const int other = AddTestCustomer("Ed", "Ed Ltd");
+    const int last = AddTestOrder(
         customer, {{"OrderName", "last minute"}, {"OrderCreationDate", march31 + 1439.0 / 1440}});
     AddItem(last, "P", 2, 3);
-    AddOrder(customer, {{"OrderName", "next day"}, {"OrderCreationDate", march31 + 1}});
-    AddOrder(customer, {{"OrderName", "first day"}, {"OrderCreationDate", march31 - 30}});
-    AddOrder(
+    AddTestOrder(customer, {{"OrderName", "next day"}, {"OrderCreationDate", march31 + 1}});
+    AddTestOrder(customer, {{"OrderName", "first day"}, {"OrderCreationDate", march31 - 30}});
+    AddTestOrder(
         customer,
         {{"OrderName", "completed"}, {"OrderCreationDate", march31 - 2}, {"OrderCompleted", 1}});
-    AddOrder(customer, {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", march31}});
-    AddOrder(other, {{"OrderName", "other customer"}, {"OrderCreationDate", march31 - 1}});
+    AddTestOrder(customer,
+                 {{"OrderName", "quotation"}, {"Quote", 1}, {"OrderCreationDate", march31}});
+    AddTestOrder(other, {{"OrderName", "other customer"}, {"OrderCreationDate", march31 - 1}});
 
     const auto reported = [this] {
         QStringList names;

@@ -1,9 +1,10 @@
 #include "core/uPaths.h"
 #include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
-#include "DatabaseTest.h"
 #include "maintenance/uBackupDB.h"
 #include "mainwindow/uMain.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
 
 #include <memory>
 #include <QAction>
@@ -13,29 +14,17 @@
 namespace {
 // The restore command of the Database menu in a started window: a restored backup goes
 // through the same version check as the database at start-up.
-class RestoreMenuTest : public DatabaseTest {
+class RestoreMenuTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        WriteFile(SettingsFolder + "TarnwellQuillmark.ini",
-                  "[Registration]\r\nName=Tess Tester\r\nCompany=Test Ltd\r\n"
-                  "[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\nFirstRun=0\r\n"
-                  "ArchivePDFsOnStartup=0\r\nCarriersPricesInserted=1\r\n"
-                  "CurrenciesInserted=1\r\nDepartmentCodesInserted=1\r\n"
-                  "OrderTemplatesInserted=1\r\nAddAuthorisersSellersAndPurchaseMethods=1\r\n"
-                  "SetAttachmentMemosToComplete=1\r\n");
-        window_ = std::make_unique<TfrmMainQML>();
-        window_->FormShow();
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(window_->tmrLoadOrdersTimer()); // makes today's automatic backup
         backup_ = AutoBackupFolder(*window_) + window_->LastAutoBackup;
         ASSERT_TRUE(QFile::exists(backup_));
-        InsertRow("Categories", {{"CategoryName", "After the backup"}});
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        DatabaseTest::TearDown();
+        AddTestCategory("After the backup");
     }
 
     void SetBackupVersion(const QString& Version)
@@ -60,7 +49,6 @@ protected:
 
     void Restore() { window_->MenuItem("tbiRestoreLastDatabaseBackup")->trigger(); }
 
-    std::unique_ptr<TfrmMainQML> window_;
     QString backup_;
 };
 } // namespace

@@ -6,6 +6,7 @@
 #include "DatabaseTest.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uStageTicking.h"
+#include "OrderBuilders.h"
 
 #include <functional>
 #include <memory>
@@ -35,12 +36,9 @@ protected:
         hooks_.RefreshOrderPanels = [this](TOrder&) {
             ++refreshes_;
         };
-        productA_ =
-            InsertRow("Products", {{"OrderCode", "A"}, {"StockLevel", 10}, {"TrackStock", 1}});
-        productB_ =
-            InsertRow("Products", {{"OrderCode", "B"}, {"StockLevel", 5}, {"TrackStock", 0}});
-        productC_ =
-            InsertRow("Products", {{"OrderCode", "C"}, {"StockLevel", 1}, {"TrackStock", 1}});
+        productA_ = AddTestProduct("A", {{"StockLevel", 10}, {"TrackStock", 1}});
+        productB_ = AddTestProduct("B", {{"StockLevel", 5}, {"TrackStock", 0}});
+        productC_ = AddTestProduct("C", {{"StockLevel", 1}, {"TrackStock", 1}});
     }
     void TearDown() override
     {
@@ -59,19 +57,16 @@ protected:
         order_->Quote = Quote;
         order_->InternalOrderNo = "PO-00042";
         order_->MasterStatesID = InsertRow("States", states);
-        order_->OrderID = InsertRow("Quillmark", {{"InternalOrderNo", order_->InternalOrderNo},
-                                                  {"MasterStatesID", order_->MasterStatesID},
-                                                  {"Quote", Quote ? 1 : 0}});
+        order_->OrderID = AddTestOrder({{"InternalOrderNo", order_->InternalOrderNo},
+                                        {"MasterStatesID", order_->MasterStatesID},
+                                        {"Quote", Quote ? 1 : 0}});
         const std::pair<int, int> items[] = {
             {productA_, 3}, {productA_, 4}, {productB_, 2}, {productC_, 2}};
         for (const auto& [product, quantity] : items) {
-            auto item = std::make_unique<TOrderItem>(order_.get());
-            item->ProductID = product;
-            item->Quantity = quantity;
-            item->OrderItemsID = InsertRow(
-                "OrderItems",
-                {{"QuillmarkID", order_->OrderID}, {"ProductID", product}, {"Quantity", quantity}});
-            order_->Items.push_back(std::move(item));
+            TOrderItem& item = AddOrderItem(*order_);
+            item.ProductID = product;
+            item.Quantity = quantity;
+            item.OrderItemsID = AddTestItem(order_->OrderID, product, {{"Quantity", quantity}});
         }
         ASSERT_TRUE(order_->Chart->LoadFromStates(order_->MasterStatesID, FarFuture));
         order_->Chart->DrawChart(300, 0); // lays the boxes out for the clicks

@@ -8,13 +8,9 @@
 
 // A test with its own database made from the schema (data folder, the system's file
 // name), connected through dmOrders. dmOrders is created when no other code has made it,
-// and freed again after the test.
+// and freed again after the test. Its statement helpers are public for the row builders.
 class DatabaseTest : public QuillmarkTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    QString DatabasePath() const;
+public:
     static QSqlDatabase Db();
 
     // Runs one statement with its named parameters bound; a failure fails the test.
@@ -25,6 +21,12 @@ protected:
     // The first column of the first row, or an invalid value when there is none.
     static QVariant Scalar(const QString& Sql, const QVariantMap& Values = {});
     static int RowCount(const QString& Table);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString DatabasePath() const;
 
 private:
     bool OwnsDataModule_ = false;
