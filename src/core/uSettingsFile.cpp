@@ -435,9 +435,12 @@ bool LoadSettings(TSettings& Settings)
         // again as for a lost one; a failure is told by the next save.
         if (readable)
             WriteSettingsFile(Settings, nullptr);
-        else
-            Settings.SettingsSaveRefusalShown = true; // the refusal would repeat this message
-        ReportForeignSettings(setAside);
+        // A file left in place is found again by a later load of this run: told once, and
+        // the refusal to save over it would only repeat this.
+        if (readable || !Settings.SettingsSaveRefusalShown)
+            ReportForeignSettings(setAside);
+        if (!readable)
+            Settings.SettingsSaveRefusalShown = true;
     }
     return readable;
 }

@@ -5,11 +5,13 @@
 #include "IniFile.h"
 #include "QuillmarkTest.h"
 
+#include <memory>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +104,36 @@ TEST_F(SettingsRecoveryTest, AFileWithNoSectionOfOursIsKeptAsideOnceAndTheDefaul
         EXPECT_EQ(next.SMTPPort1, 587);
         EXPECT_EQ(answerer_.Shown().size(), shown + 1);
     }
+}
+
+// As an ordinary user only: root renames in read-only folders (scripts/test runs it so when
+// the suite runs as root).
+TEST_F(SettingsRecoveryTest, AFileThatCannotBeKeptAsideIsNeverSavedOverAndToldOnce)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only folders";
+    const QByteArray bytes = RandomBytes(512);
+    WriteFile(SettingsFile(), bytes);
+    const QFileDevice::Permissions was = QFile::permissions(SettingsFolder);
+    ASSERT_TRUE(
+        QFile::setPermissions(SettingsFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const std::shared_ptr<void> restore(nullptr,
+                                        [&](void*) { QFile::setPermissions(SettingsFolder, was); });
+    answerer_.Answer(mrOK);
+
+    TSettings settings;
+    EXPECT_FALSE(LoadSettings(settings));
+    EXPECT_FALSE(LoadSettings(settings)); // the window loads again after the first-run wizard
+    EXPECT_FALSE(SaveSettings(settings));
+
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(answerer_.Shown()[0],
+              "Quillmark could not understand its settings file, so it has started with its "
+              "default settings.\r\n\r\nThe file below could not be renamed, so it has been left "
+              "as it is, and your settings will not be saved until it is moved or deleted:\r\n" +
+                  SettingsFile());
+    EXPECT_EQ(settings.SMTPPort1, 25);
+    EXPECT_EQ(ReadFile(SettingsFile()), bytes);
 }
 
 TEST_F(SettingsRecoveryTest, AnEmptyOrSparseFileOfOursIsNoDamage)
