@@ -1,4 +1,5 @@
 #include "core/uApplication.h"
+#include "core/uSettingsFile.h"
 #include "core/uStartup.h"
 #include "data/uOrders.h"
 #include "maintenance/uExceptionHandler.h"
@@ -25,6 +26,8 @@ int main(int argc, char* argv[])
 
     if (!PrepareUserFolders())
         return 1;
+    // Only now is this the user's one instance, whose saves nothing else is making.
+    RemoveUnfinishedSettingsSaves();
     PrepareFirstStart(UserFolders::ProgramFolder());
 
     auto splash = std::make_unique<TfrmSplash>();

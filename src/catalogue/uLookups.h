@@ -83,15 +83,17 @@ TDeleteResult DeleteOrderTemplate(int OrderTemplatesID);
 
 // --- starter rows ------------------------------------------------------------------------
 
+// Both write only the starter rows whose name their list lacks (see ReferenceStore's
+// starter rows), so running one twice leaves one set.
+
 // Writes the six starter delivery methods ("Normal Delivery" the default) and four
 // delivery charges in one transaction, each row standing alone (a row that fails is
-// skipped). No existing row is looked for. False, after a message, when nothing could be
-// written.
+// skipped). False, after a message, when nothing could be written.
 bool InsertDefaultCarriersAndDeliveryPrices();
-// Writes on Database, in one transaction, a seller and (unless one of that name exists) a
-// default authoriser named YourName, and the eight starter payment methods ("Account" the
-// default). A failed look-up or commit writes nothing and shows "An error occurred while
-// adding the Authorisers, Sellers and Payment Methods default entries.".
+// Writes on Database, in one transaction, a seller and a default authoriser named YourName,
+// and the eight starter payment methods ("Account" the default). A failed look-up or commit
+// writes nothing and shows "An error occurred while adding the Authorisers, Sellers and
+// Payment Methods default entries.".
 bool InsertDefaultLookups(const QSqlDatabase& Database, const QString& YourName);
 // InsertDefaultLookups on the shared connection with the user's name; on success sets
 // AddAuthorisersSellersAndPurchaseMethods (the caller saves the settings).

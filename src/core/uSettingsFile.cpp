@@ -18,9 +18,13 @@
 #include <initializer_list>
 #include <optional>
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <unistd.h>
 
 namespace {
 const QString SettingsName = "TarnwellQuillmark.ini";
@@ -311,6 +315,86 @@ void MoveNumberSeries(const IniFile& Ini, TSettings& Settings)
     SavePrivately(file); // on failure the next settings save writes it
 }
 
+// Sections a settings file of ours holds besides the table's: the window's position, and
+// the identifier of this user's database lock.
+constexpr const char* OtherOwnSections[] = {"Position", "Lock"};
+
+bool IsOwnSection(const QString& Name)
+{
+    const auto same = [&Name](const char* Own) {
+        return Name.compare(QLatin1String(Own), Qt::CaseInsensitive) == 0;
+    };
+    return std::any_of(std::begin(OtherOwnSections), std::end(OtherOwnSections), same) ||
+           std::any_of(SettingsTable().begin(), SettingsTable().end(),
+                       [&same](const TSettingKey& Key) { return same(Key.Section); });
+}
+
+// Text without one section of ours is no settings file (bytes damaged on the disk, another
+// program's file): it would give nothing but defaults, and a save would keep its lines
+// around the new keys for ever. An empty file is only a settings file never written.
+bool IsForeignSettingsFile(const IniFile& Ini)
+{
+    if (Ini.status() != IniFile::Status::Loaded || Ini.text().trimmed().isEmpty())
+        return false;
+    const QStringList sections = Ini.sections();
+    return std::none_of(sections.cbegin(), sections.cend(), IsOwnSection);
+}
+
+struct TSetAside {
+    bool Foreign = false;
+    QString KeptAs; // where the foreign file went; empty when it could not be moved
+};
+
+// Moves a foreign settings file out of the way under the first free name of
+// "TarnwellQuillmark.ini.damaged", ".damaged.2", ...: it may be all the user has of the
+// settings, so it is never overwritten (QFile::rename refuses an existing target).
+TSetAside SetAsideForeignSettings()
+{
+    const QString path = SettingsFileName();
+    if (!IsForeignSettingsFile(IniFile(path)))
+        return {};
+    for (int number = 1; number <= 100; ++number) {
+        const QString kept =
+            path + ".damaged" + (number > 1 ? "." + QString::number(number) : QString());
+        const QFileInfo target(kept);
+        if (target.exists() || target.isSymLink())
+            continue;
+        if (QFile::rename(path, kept))
+            return {true, kept};
+        break;
+    }
+    return {true, QString()};
+}
+
+void ReportForeignSettings(const TSetAside& SetAside)
+{
+    const QString start = TranslateText("PROGRAM_NAME could not understand its settings file, so "
+                                        "it has started with its default settings.");
+    if (!SetAside.KeptAs.isEmpty()) {
+        ShowMessageDialog(start + "\r\n\r\n" + TranslateText("The file has been kept as:") +
+                              "\r\n" + QDir::toNativeSeparators(SetAside.KeptAs) + "\r\n\r\n" +
+                              TranslateText("Please check your details and choices in Options "
+                                            "on the Tools menu."),
+                          miWarning, mbOK);
+        return;
+    }
+    ShowMessageDialog(start + "\r\n\r\n" +
+                          TranslateText("The file below could not be renamed, so it has been left "
+                                        "as it is, and your settings will not be saved until it "
+                                        "is moved or deleted:") +
+                          "\r\n" + QDir::toNativeSeparators(SettingsFileName()),
+                      miWarning, mbOK);
+}
+
+// Every setting into the settings file, keeping the lines it does not own.
+bool WriteSettingsFile(const TSettings& Settings, QString* Error)
+{
+    IniFile ini(SettingsFileName());
+    for (const TSettingKey& key : SettingsTable())
+        WriteKey(ini, key, Settings);
+    return SavePrivately(ini, Error);
+}
+
 QString Joined(QString First, std::initializer_list<QString> Rest)
 {
     for (const QString& part : Rest) {
@@ -329,6 +413,7 @@ QString SettingsFileName()
 bool LoadSettings(TSettings& Settings)
 {
     TakeOverOlderSettings();
+    const TSetAside setAside = SetAsideForeignSettings();
     const IniFile ini(SettingsFileName());
     for (const TSettingKey& key : SettingsTable())
         ReadKey(ini, key, Settings);
@@ -337,12 +422,26 @@ bool LoadSettings(TSettings& Settings)
         Settings.ShowCompletedOrders = true;
         Settings.ShowCancelledOrders = true;
     }
-    const bool readable = ini.status() != IniFile::Status::Unreadable;
+    // A foreign file that could not be moved away counts as unreadable: never saved over.
+    const bool readable = ini.status() != IniFile::Status::Unreadable &&
+                          !(setAside.Foreign && setAside.KeptAs.isEmpty());
     Settings.SettingsFileUnreadable = !readable;
     // From an unreadable file UsingNewPOIniFile is only its default: moving would
     // overwrite the numbering file with the first numbers.
     if (readable && !Settings.UsingNewPOIniFile)
         MoveNumberSeries(ini, Settings);
+    if (setAside.Foreign) {
+        // At once, so that the start finds a settings file, as it did, and does not ask
+        // again as for a lost one; a failure is told by the next save.
+        if (readable)
+            WriteSettingsFile(Settings, nullptr);
+        // A file left in place is found again by a later load of this run: told once, and
+        // the refusal to save over it would only repeat this.
+        if (readable || !Settings.SettingsSaveRefusalShown)
+            ReportForeignSettings(setAside);
+        if (!readable)
+            Settings.SettingsSaveRefusalShown = true;
+    }
     return readable;
 }
 
@@ -358,18 +457,37 @@ bool SaveSettings(TSettings& Settings)
         Settings.SettingsSaveRefusalShown = true;
         return false;
     }
-    IniFile ini(SettingsFileName());
-    for (const TSettingKey& key : SettingsTable())
-        WriteKey(ini, key, Settings);
     QString error;
-    const bool saved = SavePrivately(ini, &error);
+    const bool saved = WriteSettingsFile(Settings, &error);
     // The line files are separate: the lists are kept even when the settings file is not.
     SaveLineFiles(Settings);
     if (!saved) {
-        ShowMessageBox(TranslateText("Unable to write to ") + ini.path() + "\n\n" + error);
+        ShowMessageBox(TranslateText("Unable to write to ") + SettingsFileName() + "\n\n" + error);
         return false;
     }
     return true;
+}
+
+void RemoveUnfinishedSettingsSaves()
+{
+    // QSaveFile writes beside its target under the target's name, "." and six random
+    // letters, when the file system cannot make an unnamed temporary file.
+    static const QRegularExpression temporary("^" + QRegularExpression::escape(SettingsName) +
+                                              "\\.[A-Za-z]{6}$");
+    static const QRegularExpression word("^([a-z]{6}|[A-Z][a-z]{5}|[A-Z]{6})$");
+    // A save in progress (a second instance started with "IGNORE") is seconds old.
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-600);
+    const QFileInfoList files =
+        QDir(SettingsFolder)
+            .entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        const QString name = file.fileName();
+        if (!temporary.match(name).hasMatch() ||
+            word.match(name.mid(SettingsName.size() + 1)).hasMatch())
+            continue;
+        if (file.ownerId() == ::geteuid() && file.lastModified() < settled)
+            QFile::remove(file.absoluteFilePath());
+    }
 }
 
 bool CanWriteUserProfile()

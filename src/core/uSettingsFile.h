@@ -14,6 +14,12 @@ QString SettingsFileName();
 // settings file when that has not been done yet. False when the settings file exists
 // but could not be read: the members then hold the defaults, and the file is not
 // overwritten by a later save.
+//
+// A settings file holding text but no section of ours (damaged bytes, another program's
+// file) is renamed to the first free name of "TarnwellQuillmark.ini.damaged",
+// "TarnwellQuillmark.ini.damaged.2", ..., the defaults are used and saved to a fresh
+// settings file, and a message says where the file was kept. When it cannot be renamed, the
+// message says so and the load counts as unreadable (false, the file is never saved over).
 bool LoadSettings(TSettings& Settings);
 
 // Writes every setting to the settings file, which is private to the user (mode 0600),
@@ -21,6 +27,13 @@ bool LoadSettings(TSettings& Settings);
 // When the settings file cannot be written, shows "Unable to write to" with its path and
 // returns false. A line file that cannot be written is passed over silently.
 bool SaveSettings(TSettings& Settings);
+
+// Removes the temporary files that saves of the settings file left when the program ended
+// during one: in the settings folder, "TarnwellQuillmark.ini." and six letters (QSaveFile's
+// names), owned by this user and unchanged for ten minutes. Six letters that read as a word
+// ("backup", "Backup", "BACKUP") may name the user's own copy and are left, as is every
+// other file. Called at the start, once this instance is the user's only one.
+void RemoveUnfinishedSettingsSaves();
 
 // True when the probe file SettingsFolder + "test.ini" can be written; it is left there.
 bool CanWriteUserProfile();

@@ -72,6 +72,47 @@ void WriteStarterRow(const QSqlDatabase& Database, const TDefaultFlag& List, boo
         WriteListRow(Database, List, false, Write);
 }
 
+// Whether a starter row of that text is still to be written: none of Table's rows holds it
+// in TextColumn (without regard to case). The job's transaction holds the database from
+// the look-up to the insert, so a job run twice, on two computers or after a crash that
+// lost its flag, leaves one set. Error says why the look-up failed.
+bool StarterRowMissing(const QSqlDatabase& Database, const char* Table, const char* TextColumn,
+                       const QString& Text, QString& Error)
+{
+    const TKeyResult present =
+        Store::FindKeyByText(Database,
+                             QStringLiteral("select rowid from \"%1\" where \"%2\"=:p_Text")
+                                 .arg(QLatin1String(Table), QLatin1String(TextColumn)),
+                             Text);
+    Error = present.Error;
+    return !present.Found() && !present.Failed();
+}
+
+// A starter row of List, written (as WriteStarterRow does) unless a row holds Text in
+// TextColumn already. False, with Error, when the look-up failed.
+bool WriteMissingStarterRow(const QSqlDatabase& Database, const TDefaultFlag& List,
+                            const char* TextColumn, const QString& Text, bool IsDefault,
+                            const std::function<TKeyResult(bool Flagged)>& Write, QString& Error)
+{
+    if (StarterRowMissing(Database, List.Table, TextColumn, Text, Error))
+        WriteStarterRow(Database, List, IsDefault, Write);
+    return Error.isEmpty();
+}
+
+// The same for a list of texts, whose row is its text and its default flag.
+bool WriteMissingStarterRow(const QSqlDatabase& Database, const TTextList& List,
+                            const QString& Text, bool IsDefault, QString& Error)
+{
+    return WriteMissingStarterRow(
+        Database, List.Default, List.TextColumn, Text, IsDefault,
+        [&](bool Flagged) {
+            return Store::InsertRow(Database, QLatin1String(List.Default.Table),
+                                    {{QLatin1String(List.TextColumn), Store::StoredText(Text)},
+                                     {QLatin1String(List.Default.Flag), Store::YesNo(Flagged)}});
+        },
+        Error);
+}
+
 } // namespace
 
 TKeyResult WriteListRow(const QSqlDatabase& Database, const TDefaultFlag& List, bool IsDefault,
@@ -253,10 +294,12 @@ TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database
     const QString toBeEntered = QStringLiteral("To be entered");
     const QString blank = QStringLiteral("");
     const TDateTime now = Now();
+    QString error;
     for (const TCarrier& carrier : carriers) {
-        WriteStarterRow(Database, Carriers, carrier.IsDefault, [&](bool Flagged) {
+        const QString name = QString::fromLatin1(carrier.Name);
+        const auto write = [&](bool Flagged) {
             Store::TColumnValues values = {
-                {"CompanyName", QString::fromLatin1(carrier.Name)},
+                {"CompanyName", name},
                 {"EmailAddress", toBeEntered},
                 {"Address1", toBeEntered},
                 {"CreationDate", now},
@@ -270,7 +313,10 @@ TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database
                   "VATNumber", "WebSite", "WorkExtension", "WorkPhone"})
                 values.emplace_back(QLatin1String(column), blank);
             return Store::InsertRow(Database, QStringLiteral("Carriers"), values);
-        });
+        };
+        if (!WriteMissingStarterRow(Database, Carriers, "CompanyName", name, carrier.IsDefault,
+                                    write, error))
+            return {error};
     }
 
     struct TCharge {
@@ -283,13 +329,16 @@ TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database
                                {15.00, "Air Mail", false},
                                {0.00, "Normal Delivery", true}};
     for (const TCharge& charge : charges) {
-        WriteStarterRow(Database, DeliveryPrices, charge.IsDefault, [&](bool Flagged) {
-            return Store::InsertRow(
-                Database, QStringLiteral("DeliveryPrices"),
-                {{"DeliveryPrice", charge.Price},
-                 {"DeliveryPriceDescription", QString::fromLatin1(charge.Description)},
-                 {"DeliveryPriceDefault", Store::YesNo(Flagged)}});
-        });
+        const QString description = QString::fromLatin1(charge.Description);
+        const auto write = [&](bool Flagged) {
+            return Store::InsertRow(Database, QStringLiteral("DeliveryPrices"),
+                                    {{"DeliveryPrice", charge.Price},
+                                     {"DeliveryPriceDescription", description},
+                                     {"DeliveryPriceDefault", Store::YesNo(Flagged)}});
+        };
+        if (!WriteMissingStarterRow(Database, DeliveryPrices, "DeliveryPriceDescription",
+                                    description, charge.IsDefault, write, error))
+            return {error};
     }
 
     if (!scope.Commit())
@@ -303,20 +352,14 @@ TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& Y
     if (!scope.Active())
         return {scope.Error()};
     const QString name = Store::StoredText(YourName);
-    Store::InsertRow(Database, QStringLiteral("Sellers"), {{"SellerName", name}});
+    QString error;
+    if (StarterRowMissing(Database, "Sellers", "SellerName", name, error))
+        Store::InsertRow(Database, QStringLiteral("Sellers"), {{"SellerName", name}});
+    if (!error.isEmpty())
+        return {error};
 
-    const TKeyResult authoriser = Store::FindKeyByText(
-        Database, "select AuthoriserID from Authorisers where AuthoriserName=:p_AuthoriserName",
-        name);
-    if (authoriser.Failed())
-        return {authoriser.Error};
-    if (!authoriser.Found()) {
-        WriteStarterRow(Database, Authorisers.Default, true, [&](bool Flagged) {
-            return Store::InsertRow(
-                Database, QStringLiteral("Authorisers"),
-                {{"AuthoriserName", name}, {"AuthoriserDefault", Store::YesNo(Flagged)}});
-        });
-    }
+    if (!WriteMissingStarterRow(Database, Authorisers, name, true, error))
+        return {error};
 
     struct TMethod {
         const char* Description;
@@ -326,14 +369,28 @@ TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& Y
                                {"Cash", false},       {"Credit Card", false},  {"Cheque", false},
                                {"Debit Card", false}, {"Bank Transfer", false}};
     for (const TMethod& method : methods) {
-        WriteStarterRow(Database, PaymentMethods.Default, method.IsDefault, [&](bool Flagged) {
-            return Store::InsertRow(
-                Database, QStringLiteral("PaymentMethod"),
-                {{"PaymentMethodDescription", QString::fromLatin1(method.Description)},
-                 {"PaymentMethodDefault", Store::YesNo(Flagged)}});
-        });
+        if (!WriteMissingStarterRow(Database, PaymentMethods,
+                                    QString::fromLatin1(method.Description), method.IsDefault,
+                                    error))
+            return {error};
     }
 
+    if (!scope.Commit())
+        return {scope.Error()};
+    return {};
+}
+
+TStoreResult InsertDefaultDepartmentCodes(const QSqlDatabase& Database)
+{
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return {scope.Error()};
+    QString error;
+    for (const char* code : {"4001", "5001", "6001", "Sales", "Office", "Engineering"}) {
+        if (!WriteMissingStarterRow(Database, DepartmentCodes, QString::fromLatin1(code),
+                                    qstrcmp(code, "Office") == 0, error))
+            return {error};
+    }
     if (!scope.Commit())
         return {scope.Error()};
     return {};

@@ -85,15 +85,21 @@ TDeleteOutcome DeleteDepartmentCode(const QSqlDatabase& Database, int Department
 
 // --- starter rows ------------------------------------------------------------------------
 
-// Both write their rows in one transaction, each row standing alone: one that cannot be
-// written is skipped, and a starter default whose flag cannot be set goes in unflagged. No
-// existing row is looked for unless said. A failure (the transaction, a look-up) writes
-// nothing.
+// Each writes its rows in one transaction, and a row only when its list has no row of that
+// text yet (compared without regard to case): a delivery method's CompanyName, a charge's
+// or payment method's description, a seller's or authoriser's name, a department code. So
+// running one again, on another computer sharing the database or after a crash that lost
+// the settings flag, adds nothing twice, and a starter default already there is neither
+// added again nor flagged again. Each row stands alone: one that cannot be written is
+// skipped, and a starter default whose flag cannot be set goes in unflagged. A failure (the
+// transaction, a look-up) writes nothing.
 
 // The six starter delivery methods ("Normal Delivery" the default) and four delivery charges.
 TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database);
-// A seller and (unless one of that name exists) a default authoriser named YourName, and the
-// eight starter payment methods ("Account" the default).
+// A seller and a default authoriser named YourName, and the eight starter payment methods
+// ("Account" the default).
 TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& YourName);
+// "4001", "5001", "6001", "Sales", "Office" (the default) and "Engineering".
+TStoreResult InsertDefaultDepartmentCodes(const QSqlDatabase& Database);
 
 } // namespace ReferenceStore

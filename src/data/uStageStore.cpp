@@ -181,4 +181,12 @@ TDeleteOutcome DeleteTemplate(const QSqlDatabase& Database, int TemplateID)
          ":P_OrderTemplatesID", TemplateID});
 }
 
+TKeyResult FindTemplateID(const QSqlDatabase& Database, const QString& Name)
+{
+    return Store::FindKeyByText(Database,
+                                "select OrderTemplatesID from OrderTemplates where "
+                                "OrderTemplateName=:p_Name order by OrderTemplatesID",
+                                Name);
+}
+
 } // namespace StageStore

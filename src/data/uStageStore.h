@@ -72,5 +72,7 @@ TKeyResult InsertStates(const QSqlDatabase& Database, const TStageRows& Stages);
 TKeyResult SaveTemplate(const QSqlDatabase& Database, const TTemplateWrite& Template,
                         const TStageRows& Stages);
 TDeleteOutcome DeleteTemplate(const QSqlDatabase& Database, int TemplateID);
+// The first template of that name (compared without regard to case); -1 when none.
+TKeyResult FindTemplateID(const QSqlDatabase& Database, const QString& Name);
 
 } // namespace StageStore

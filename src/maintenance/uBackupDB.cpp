@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -132,6 +133,31 @@ bool Fail(QString* Error, const QString& Reason)
     if (Error)
         *Error = Reason;
     return false;
+}
+
+// The hidden work copy a backup is made in: ".<name>.<random hex>.partial", renamed to the
+// name when complete. RemoveUnfinishedBackups matches exactly this.
+QString PartialBackupName(const QString& Name)
+{
+    return "." + Name + "." + QString::number(QRandomGenerator::global()->generate64(), 16) +
+           ".partial";
+}
+
+// A work copy, or its journal, of one of the backups this unit makes: the daily ones, the
+// manual one and the pre-restoral copy.
+bool IsPartialBackupName(const QString& FileName)
+{
+    static const QRegularExpression partial = [] {
+        const auto escaped = [](const char* Name) {
+            return QRegularExpression::escape(QString::fromLatin1(Name));
+        };
+        const QString backup = "(" + escaped(AutoBackupPrefix) + "|" +
+                               escaped(LocalAutoBackupPrefix) + ")[0-9]{4}-[0-9]{2}-[0-9]{2}" +
+                               "\\.mdb|" + escaped(ManualBackupName) + "|" +
+                               escaped(PreRestoralName);
+        return QRegularExpression("^\\.(" + backup + ")\\.[0-9a-f]{1,16}\\.partial(-journal)?$");
+    }();
+    return partial.match(FileName).hasMatch();
 }
 
 // --- daily backups -----------------------------------------------------------------------
@@ -340,9 +366,7 @@ bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* E
         return Fail(Error, reason);
 
     const QFileInfo target(Target);
-    const QString temporary = target.absolutePath() + "/." + target.fileName() + "." +
-                              QString::number(QRandomGenerator::global()->generate64(), 16) +
-                              ".partial";
+    const QString temporary = target.absolutePath() + "/" + PartialBackupName(target.fileName());
     sqlite3* dest = nullptr;
     int code = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &dest,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -386,6 +410,19 @@ bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString
     }
     sqlite3_close_v2(source);
     return restored || Fail(Error, reason);
+}
+
+void RemoveUnfinishedBackups(const TSettings& Settings)
+{
+    for (const QString& folder :
+         {AutoBackupFolder(Settings), LocalBackupFolder(), ManualBackupFolder(Settings)}) {
+        const QFileInfoList files =
+            QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo& file : files) {
+            if (IsPartialBackupName(file.fileName()))
+                QFile::remove(file.absoluteFilePath());
+        }
+    }
 }
 
 void AutoBackupDatabase(TDatabaseLink& Link)

@@ -43,6 +43,13 @@ bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* E
 // is refused. The data module's connection should be closed.
 bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString* Error = nullptr);
 
+// Removes what backups cut short by a crash left in the automatic, local and manual backup
+// folders: the hidden work copies BackupDatabaseFile makes for the backup names of this unit
+// (".TarnwellQuillmark-AutoBackup-2026-03-15.mdb.1f3a9c.partial") and their journals. No
+// other file is touched. The shared folders' backups are made under the database lock, so
+// the caller holds it: a work copy found then is no other computer's backup in progress.
+void RemoveUnfinishedBackups(const TSettings& Settings);
+
 // Today's automatic backup when it is missing: older editions' backups take the current
 // name, other "*.mdb" files get ".bak" appended, the oldest dated backup goes when the
 // folder holds more than AutoBackupLimit, and the copy sets LastAutoBackup. Failures show

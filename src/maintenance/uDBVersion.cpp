@@ -2,11 +2,14 @@
 
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uDatabaseCheck.h"
 #include "data/uOrders.h"
 #include "data/uSchema.h"
 #include "maintenance/uDBUpgrade210to211.h"
 #include "maintenance/uDBUpgrade211to300.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -33,6 +36,36 @@ TDatabaseVersionCheck CheckDatabaseVersion()
     return check;
 }
 
+namespace {
+
+// The closing paragraphs of every refusal of the database.
+QString RefusalAdvice()
+{
+    return TranslateText("To prevent problems occurring, your Order Information will not be "
+                         "loaded.  Please note that PROGRAM_NAME may encounter other errors if "
+                         "you continue to use it.") +
+           "\r\n\r\n" +
+           TranslateText("To repair your Database, please see the PROGRAM_NAME Help File for "
+                         "information on contacting our Support team.");
+}
+
+// A database of another program may lack every table: the list stops at a readable length.
+QString MissingList(const TSchemaGaps& Gaps)
+{
+    constexpr qsizetype Shown = 10;
+    QStringList names;
+    for (const QString& table : Gaps.Tables)
+        names << TranslateText("the table ") + table;
+    for (const QString& column : Gaps.Columns)
+        names << TranslateText("the column ") + column;
+    QString list = names.mid(0, Shown).join(", ");
+    if (names.size() > Shown)
+        list += TranslateText(" and %1 more").arg(names.size() - Shown);
+    return list;
+}
+
+} // namespace
+
 QString IncompatibleVersionMessage(const QString& FoundVersion, const QString& ExpectedVersion)
 {
     return TranslateText("PROGRAM_NAME has detected that it is being used with an incompatible "
@@ -40,12 +73,43 @@ QString IncompatibleVersionMessage(const QString& FoundVersion, const QString& E
            FoundVersion + " instead of " + ExpectedVersion +
            ").  This may have occurred due to a problem with an Upgrade or with your "
            "computer.\r\n\r\n" +
-           TranslateText("To prevent problems occurring, your Order Information will not be "
-                         "loaded.  Please note that PROGRAM_NAME may encounter other errors if "
-                         "you continue to use it.") +
+           RefusalAdvice();
+}
+
+QString IncompleteDatabaseMessage(const TSchemaGaps& Gaps)
+{
+    const QString detail =
+        Gaps.Error.isEmpty()
+            ? TranslateText("Missing from the Database: ") + MissingList(Gaps) + "."
+            : TranslateText("The layout of the Database could not be read: ") + Gaps.Error;
+    return TranslateText("PROGRAM_NAME has detected that its Database is incomplete: tables or "
+                         "columns that this version of PROGRAM_NAME needs are missing.  This may "
+                         "have occurred due to a problem with an Upgrade or with your "
+                         "computer.") +
+           "\r\n\r\n" + detail + "\r\n\r\n" + RefusalAdvice();
+}
+
+QString UnwritableDatabaseMessage(const QString& DatabasePath)
+{
+    return TranslateText("PROGRAM_NAME can read the Database but cannot change it, because your "
+                         "user account is not allowed to write to the Database file or to the "
+                         "folder that holds it.") +
            "\r\n\r\n" +
-           TranslateText("To repair your Database, please see the PROGRAM_NAME Help File for "
-                         "information on contacting our Support team.");
+           TranslateText("Your Order Information will be shown, but new Orders and any changes "
+                         "cannot be saved.") +
+           "\r\n\r\n" +
+           TranslateText("To work with the Database as usual, please ask the person who looks "
+                         "after your computer or network to give you full read/write access to "
+                         "the Database file and its folder:") +
+           "\r\n" + QDir::toNativeSeparators(QFileInfo(DatabasePath).absoluteFilePath());
+}
+
+bool NoticeUnwritableDatabase(const QString& DatabasePath)
+{
+    if (CheckDatabaseAccess(DatabasePath).Writable())
+        return true;
+    ShowMessageDialog(UnwritableDatabaseMessage(DatabasePath), miWarning, mbOK);
+    return false;
 }
 
 TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
@@ -81,9 +145,17 @@ TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
             return TVersionRuleResult::LinkFailed;
         check = CheckDatabaseVersion();
     }
-    if (check.Current)
-        return TVersionRuleResult::Accepted;
-    ShowMessageDialog(IncompatibleVersionMessage(check.FoundVersion, check.ExpectedVersion),
-                      miError, mbOK);
-    return TVersionRuleResult::Incompatible;
+    if (!check.Current) {
+        ShowMessageDialog(IncompatibleVersionMessage(check.FoundVersion, check.ExpectedVersion),
+                          miError, mbOK);
+        return TVersionRuleResult::Incompatible;
+    }
+    // The right version row says nothing of a table lost since: refused before any read
+    // fails or any write lands in half a layout.
+    const TSchemaGaps gaps = FindSchemaGaps(dmOrders->dbTarnwell());
+    if (!gaps.Complete()) {
+        ShowMessageDialog(IncompleteDatabaseMessage(gaps), miError, mbOK);
+        return TVersionRuleResult::Incompatible;
+    }
+    return TVersionRuleResult::Accepted;
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <QString>
 
+struct TSchemaGaps;
+
 // The schema version a database carries in its Version table, and what the start does
 // with it: "3.1.0" is used as it is, "2.1.0" and "2.1.1" go through the upgrades, anything
 // else is refused.
@@ -21,11 +23,23 @@ TDatabaseVersionCheck CheckDatabaseVersion();
 
 // The message of the start-up when the version is neither current nor upgradable.
 QString IncompatibleVersionMessage(const QString& FoundVersion, const QString& ExpectedVersion);
+// The message of the start-up when a database of the current version lacks tables or
+// columns (or its layout could not be read); its second paragraph names what is missing.
+QString IncompleteDatabaseMessage(const TSchemaGaps& Gaps);
+// The notice of the start-up when this user cannot change the database DatabasePath.
+QString UnwritableDatabaseMessage(const QString& DatabasePath);
+
+// Shows the unwritable-database notice when this user cannot change the database file
+// DatabasePath or its folder (CheckDatabaseAccess); the program still works with it, but
+// nothing it changes can be saved. True, without a word, when the database can be changed.
+// The start calls it once.
+bool NoticeUnwritableDatabase(const QString& DatabasePath);
 
 enum class TVersionRuleResult {
-    Accepted,     // version 3.1.0, connected: go on with the start
-    Incompatible, // any other version, after the incompatible-version message: stop, leave
-                  // the orders unloaded and the commands disabled
+    Accepted,     // version 3.1.0 with every table and column, connected: go on with the start
+    Incompatible, // any other version, or a database lacking tables or columns of the schema,
+                  // after its message: stop, leave the orders unloaded, the commands disabled
+                  // and the file as it was
     LinkFailed,   // the database could not be connected (again): no message yet; the
                   // caller shows its database-link error and stops like Incompatible
 };
@@ -42,6 +56,8 @@ struct TVersionRuleSteps {
 // The deferred start's version rule for the database file DatabasePath: connects when the
 // shared connection is closed, checks the version, and for "2.1.0" and then "2.1.1" closes
 // the connection, runs that upgrade (each at most once), reconnects and checks again.
-// A version still not current after that shows the incompatible-version message.
+// A version still not current after that shows the incompatible-version message; the
+// current version is then checked for the schema's tables and columns (FindSchemaGaps),
+// and a database lacking one shows the incomplete-database message.
 TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
                                             const TVersionRuleSteps& Steps = {});

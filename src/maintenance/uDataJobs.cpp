@@ -8,6 +8,8 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
+#include "data/uReferenceStore.h"
+#include "data/uStageStore.h"
 #include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 
@@ -116,19 +118,11 @@ bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database)
 
 bool SeedDepartmentCodes(const QSqlDatabase& Database)
 {
-    TWriteScope scope(Database);
-    if (!scope.Active()) {
-        Report("An error occurred while adding the default Department Codes.", scope.Error());
-        return false;
-    }
     // A code that cannot be written is skipped without a message.
-    for (const char* code : {"4001", "5001", "6001", "Sales", "Office", "Engineering"})
-        AddDepartmentCode(QString::fromLatin1(code), qstrcmp(code, "Office") == 0, Database);
-    if (!scope.Commit()) {
-        Report("An error occurred while adding the default Department Codes.", scope.Error());
-        return false;
-    }
-    return true;
+    const TStoreResult stored = ReferenceStore::InsertDefaultDepartmentCodes(Database);
+    if (!stored.Ok())
+        Report("An error occurred while adding the default Department Codes.", stored.Error);
+    return stored.Ok();
 }
 
 bool SeedOrderTemplates(const QSqlDatabase& Database)
@@ -152,6 +146,16 @@ bool SeedOrderTemplates(const QSqlDatabase& Database)
     for (const TTemplate& entry : templates) {
         if (!stored)
             break;
+        // A template of that name (a second computer's seeding, or the user's own) stands.
+        const TKeyResult present =
+            StageStore::FindTemplateID(Database, QString::fromLatin1(entry.Name));
+        if (present.Failed()) {
+            stored = false;
+            error = present.Error;
+            break;
+        }
+        if (present.Found())
+            continue;
         TGraphicalStateChart chart(nullptr, nullptr, 0);
         chart.LoadDefaultTemplate(QString(), entry.IsQuotation, entry.IsRepair);
         stored = chart.SaveAsTemplate(-1, entry.IsDefault, QString::fromLatin1(entry.Name), true,

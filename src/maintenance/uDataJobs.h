@@ -31,8 +31,10 @@ bool CompleteAttachmentMemos();
 
 // The jobs themselves, on Database: the shared connection, or the work copy of the upgrade
 // to 3.1.0 (which seeds the database it converts). Each reports its own failure and returns
-// false; rows already present are not looked for (running a job again adds its rows again),
-// except currencies, which are added once per symbol.
+// false. Each writes a starter row only when its list has no row of that name yet (the
+// symbol, code or template name, without regard to case), in one transaction with its other
+// rows: running a job again, on a second computer or after a crash before its flag was
+// saved, leaves one set, and a starter default already there is not made the default again.
 
 // LocaleSymbol first and as the default (none when it is empty), then "$", the pound,
 // euro and yen signs and sixteen ISO codes.

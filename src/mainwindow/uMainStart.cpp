@@ -5,6 +5,7 @@
 #include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uDatabaseCheck.h"
 #include "data/uOrders.h"
 #include "maintenance/uDataJobs.h"
 #include "maintenance/uDBVersion.h"
@@ -52,7 +53,10 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     ShowLoading(true, TranslateText("Loading..."));
     dmOrders->Disconnect();
 
-    RunStartupBackups(*this);
+    // The backups hold the lock, whose file lives beside the database: in a folder this
+    // user cannot write, they would only add a lock error to the notice below.
+    if (CheckDatabaseAccess(DatabaseLocation).FolderWritable)
+        RunStartupBackups(*this);
 
     bool accepted = false;
     try {
@@ -70,7 +74,11 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
         ShowDatabaseMissing();
         return false;
     }
-    RunAttachmentMemosJob(*this);
+    // The one-time jobs would fail and set their flags for good: they wait for a start
+    // that can write.
+    const bool writable = NoticeUnwritableDatabase(DatabaseLocation);
+    if (writable)
+        RunAttachmentMemosJob(*this);
 
     // The hidden Connect step.
     ReloadOrders();
@@ -80,7 +88,8 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
         *this, [this] { tbiArchiveOrderPDFClick(); }, this);
 
     EnableCommands(true);
-    RunOneTimeDataJobs(*this, this);
+    if (writable)
+        RunOneTimeDataJobs(*this, this);
 
     if (NewInstallation && !DemoEntryAdded && SampleOrdersCheckbox) {
         NewInstallation = false;

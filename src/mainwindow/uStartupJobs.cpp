@@ -21,6 +21,7 @@ void RunStartupBackups(TDatabaseLink& Link)
                                   .WriteAudit = false});
     if (!guard.Granted())
         return;
+    RemoveUnfinishedBackups(Link.LinkSettings());
     AutoBackupDatabase(Link);
     AutoBackupDatabaseLocally(Link);
 }

@@ -10,7 +10,8 @@ struct TSettings;
 
 // The daily backups (central and local) under the lock "Automated Database Backup", taken
 // without the holder window and without an audit row: a colleague's lock only skips today's
-// copies. The lock is released on every way out.
+// copies. Under the same lock, first removes the work copies of backups that a crash cut
+// short (RemoveUnfinishedBackups). The lock is released on every way out.
 void RunStartupBackups(TDatabaseLink& Link);
 // When ArchivePDFsOnStartup is set: clears it for good (RunOneTimeJob), tells the user that
 // the old PDF copies are archived (owned by Owner) and runs Archive.

@@ -365,10 +365,11 @@ TEST_F(LookupsTest, StarterSellerAuthoriserAndPaymentMethods)
     EXPECT_EQ(Flagged("PaymentMethod", "PaymentMethodDescription", "PaymentMethodDefault"),
               QStringList{"Account"});
 
-    // Nothing looks for the payment methods already there; an authoriser of the name is.
+    // Run again (another computer, a lost flag), it finds every row there.
     ASSERT_TRUE(InsertDefaultLookups(Db(), "Ann Smith"));
+    EXPECT_EQ(RowCount("Sellers"), 1);
     EXPECT_EQ(RowCount("Authorisers"), 1);
-    EXPECT_EQ(RowCount("PaymentMethod"), 17);
+    EXPECT_EQ(RowCount("PaymentMethod"), 9);
     EXPECT_EQ(Flagged("PaymentMethod", "PaymentMethodDescription", "PaymentMethodDefault"),
               QStringList{"Account"});
 }

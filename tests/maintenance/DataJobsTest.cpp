@@ -10,6 +10,7 @@
 #include <functional>
 #include <ostream>
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <vector>
@@ -209,26 +210,56 @@ TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)
                            QString::fromUtf8("\u00A5")}));
 }
 
-TEST_F(DataJobsTest, SeedingAgainByHandAddsRowsBesideTheOldButKeepsOneDefault)
+// The flags live in each user's settings file, the rows in the shared database: a crash
+// after the commit, a settings file lost or a second user starts the jobs again.
+TEST_F(DataJobsTest, RunningTheJobsAgainAddsNoStarterRowTwiceAndKeepsTheUsersDefaults)
 {
+    InsertRow("Carriers", {{"CompanyName", "dhl"}}); // the user's own, in another letter case
     InsertRow("OrderTemplates", {{"OrderTemplateName", "Mine"}, {"OrderTemplateDefault", 1}});
-    RunStartupDataJobs(settings_);
-    settings_.DepartmentCodesInserted = false;
-    settings_.OrderTemplatesInserted = false;
     EXPECT_EQ(RunStartupDataJobs(settings_), 0);
+    const TCounts seeded = Counts();
+    EXPECT_EQ(seeded, (TCounts{6, 4, 20, 6, 4, 1, 1, 8}));
+    // Chosen by the user since: the starter defaults are there, but no longer the defaults.
+    Exec("update DepartmentCode set DepartmentCodeDefault=(DepartmentCode='Sales')");
+    Exec("update OrderTemplates set OrderTemplateDefault=(OrderTemplateName='Mine')");
 
-    EXPECT_EQ(RowCount("DepartmentCode"), 12);
-    EXPECT_EQ(Column("select DepartmentCode from DepartmentCode where DepartmentCodeDefault"),
-              QStringList{"Office"});
-    EXPECT_EQ(RowCount("OrderTemplates"), 7);
-    EXPECT_EQ(Column("select OrderTemplatesID from OrderTemplates where OrderTemplateDefault"),
-              QStringList{"5"});
+    const struct {
+        const char* Case;
+        std::function<void()> Prepare;
+    } cases[] = {
+        {"the flags were never saved",
+         [] {
+             ASSERT_TRUE(QFile::remove(SettingsFileName()));
+         }},
+        {"another user of the shared database",
+         [] {
+             SettingsFolder = SettingsFolder + "second-user/";
+             ASSERT_TRUE(QDir().mkpath(SettingsFolder));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        c.Prepare();
+        TSettings again;
+        LoadSettings(again);
+        again.YourName = settings_.YourName;
+        again.AddAuthorisersSellersAndPurchaseMethods = false;
+        EXPECT_EQ(RunStartupDataJobs(again), 0);
+        EXPECT_EQ(Counts(), seeded);
+        EXPECT_EQ(Column("select DepartmentCode from DepartmentCode where DepartmentCodeDefault"),
+                  QStringList{"Sales"});
+        EXPECT_EQ(Column("select OrderTemplateName from OrderTemplates where OrderTemplateDefault"),
+                  QStringList{"Mine"});
+        EXPECT_TRUE(Saved().OrderTemplatesInserted);
+    }
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+
     EXPECT_EQ(Column("select State1Text || '|' || State4Text from OrderTemplates "
-                     "where OrderTemplatesID>=5 order by OrderTemplatesID"),
+                     "where OrderTemplatesID>=2 order by OrderTemplatesID"),
               (QStringList{"Acknowledge|Dispatch", "Quotation Sent|", "Acknowledge|Dispatch"}));
     // The quotation asks for an e-mail on its first stage only, goods returned on all four.
     EXPECT_EQ(Column("select State1EmailPrompt || State2EmailPrompt || State3EmailPrompt || "
-                     "State4EmailPrompt from OrderTemplates where OrderTemplatesID>=6 "
+                     "State4EmailPrompt from OrderTemplates where OrderTemplatesID>=3 "
                      "order by OrderTemplatesID"),
               (QStringList{"1000", "1111"}));
 }

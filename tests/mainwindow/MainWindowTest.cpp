@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <unistd.h>
 
 namespace {
 
@@ -239,6 +240,48 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
     }
 }
 
+TEST_F(MainWindowTest, ADatabaseLackingATableIsNotStarted)
+{
+    WriteReturningUserSettings();
+    Exec("DROP TABLE DeliveryLabels");
+    TfrmMainQML& window = CreateAndShow();
+    answerer_.Answer(mrOK);
+
+    EXPECT_FALSE(window.tmrLoadOrdersTimer());
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(
+        answerer_.Shown()[0].startsWith("Quillmark has detected that its Database is incomplete"));
+    EXPECT_TRUE(answerer_.Shown()[0].contains("the table DeliveryLabels."));
+    EXPECT_FALSE(CommandsEnabled());
+    EXPECT_FALSE(window.txtOrderTreeFindFast->isEnabled());
+}
+
+// As an ordinary user only: root writes whatever the permissions say (scripts/test runs it
+// so when the suite runs as root).
+TEST_F(MainWindowTest, ADatabaseInAFolderThisUserCannotWriteIsStartedAfterOneNotice)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only folders";
+    WriteReturningUserSettings();
+    SetSetting("Preferences", "CarriersPricesInserted", "0");
+    TfrmMainQML& window = CreateAndShow();
+    const QString folder = QFileInfo(DatabasePath()).absolutePath();
+    const QFileDevice::Permissions was = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    answerer_.Answer(mrOK);
+
+    EXPECT_TRUE(window.tmrLoadOrdersTimer());
+
+    QFile::setPermissions(folder, was);
+    ASSERT_EQ(answerer_.Shown().size(), 1) << answerer_.Shown().join(" / ").toStdString();
+    EXPECT_TRUE(
+        answerer_.Shown()[0].startsWith("Quillmark can read the Database but cannot change it"));
+    EXPECT_TRUE(CommandsEnabled());
+    // The starter rows wait for a start that can write them.
+    EXPECT_EQ(RowCount("Carriers"), 0);
+    EXPECT_FALSE(window.CarriersPricesInserted);
+}
+
 TEST_F(MainWindowTest, SeedingJobsRunOnceAndAFailureDoesNotStopTheStart)
 {
     WriteSettingsFile();
@@ -247,7 +290,8 @@ TEST_F(MainWindowTest, SeedingJobsRunOnceAndAFailureDoesNotStopTheStart)
           "OrderTemplatesInserted", "AddAuthorisersSellersAndPurchaseMethods"})
         SetSetting("Preferences", flag, "0");
     // The templates cannot be stored: that job fails, the one after it still runs.
-    Exec("DROP TABLE \"OrderTemplates\"");
+    Exec("CREATE TRIGGER refuse BEFORE INSERT ON OrderTemplates BEGIN "
+         "SELECT RAISE(ABORT, 'refused'); END");
     const QStringList tables = {"Carriers", "Currencies", "DepartmentCode", "PaymentMethod"};
     QList<int> before;
     for (const QString& table : tables)

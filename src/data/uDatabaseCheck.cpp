@@ -1,0 +1,71 @@
+#include "uDatabaseCheck.h"
+
+#include "data/uSchema.h"
+#include "data/uStoreSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+#include <QVariant>
+#include <unistd.h>
+
+namespace {
+
+// The lower-cased names that Sql lists in its column Field; false on failure.
+bool ReadNames(const QSqlDatabase& Database, const QString& Sql, const char* Field,
+               QSet<QString>& Names, QString& Error)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec(Sql)) {
+        Error = Store::ErrorOf(query);
+        return false;
+    }
+    while (query.next())
+        Names.insert(query.value(Field).toString().toLower());
+    return true;
+}
+
+QString Quoted(const QString& Name)
+{
+    return '"' + QString(Name).replace('"', "\"\"") + '"';
+}
+
+bool Accessible(const QString& Path, int Mode)
+{
+    return !Path.isEmpty() && ::access(QFile::encodeName(Path).constData(), Mode) == 0;
+}
+
+} // namespace
+
+TSchemaGaps FindSchemaGaps(const QSqlDatabase& Database)
+{
+    TSchemaGaps gaps;
+    QSet<QString> tables;
+    // Views would answer a select as well, but the program also writes into its tables.
+    if (!ReadNames(Database, "select name from sqlite_master where type='table'", "name", tables,
+                   gaps.Error))
+        return gaps;
+    for (const Schema::TTable& table : Schema::Tables()) {
+        if (!tables.contains(table.Name.toLower())) {
+            gaps.Tables << table.Name;
+            continue;
+        }
+        QSet<QString> columns;
+        if (!ReadNames(Database, "pragma table_info(" + Quoted(table.Name) + ")", "name", columns,
+                       gaps.Error))
+            return gaps;
+        for (const Schema::TColumn& column : table.Columns) {
+            if (!columns.contains(column.Name.toLower()))
+                gaps.Columns << table.Name + "." + column.Name;
+        }
+    }
+    return gaps;
+}
+
+TDatabaseAccess CheckDatabaseAccess(const QString& Path)
+{
+    const QFileInfo file(Path);
+    return {Accessible(file.absoluteFilePath(), W_OK),
+            Accessible(file.absolutePath(), W_OK | X_OK)};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What the start checks of a database before it uses it, beside its version: that the
+// tables and columns the program reads are there, and that this user can change the file.
+// Nothing here shows a window or writes to the database.
+
+// The tables and columns of the schema in code (uSchema) that a database lacks. Names are
+// compared without regard to case, as SQLite does; tables and columns of its own beyond the
+// schema are no fault.
+struct TSchemaGaps {
+    QStringList Tables;  // missing tables, in the schema's order
+    QStringList Columns; // "Table.Column" of the tables that are there, in the schema's order
+    QString Error;       // why the layout could not be read; empty when it was
+
+    bool Complete() const { return Tables.isEmpty() && Columns.isEmpty() && Error.isEmpty(); }
+};
+
+TSchemaGaps FindSchemaGaps(const QSqlDatabase& Database);
+
+// Whether this user may change the database file Path. SQLite writes a rollback journal
+// beside the file at every change, and the lock file lives there too, so the folder must
+// be writable as well as the file. Asked of the system for this process's user (a file
+// system mounted read-only counts as unwritable, even for root).
+struct TDatabaseAccess {
+    bool FileWritable = false;
+    bool FolderWritable = false;
+
+    bool Writable() const { return FileWritable && FolderWritable; }
+};
+
+TDatabaseAccess CheckDatabaseAccess(const QString& Path);
