@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
 
 TEST_F(MainWindowTest, ADatabaseLackingATableIsNotStarted)
 {
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     Exec("DROP TABLE DeliveryLabels");
     TfrmMainQML& window = CreateAndShow();
     answerer_.Answer(mrOK);
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, ADatabaseInAFolderThisUserCannotWriteIsStartedAfterOneNot
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes read-only folders";
-    WriteReturningUserSettings();
+    WriteSettingsFile();
     SetSetting("Preferences", "CarriersPricesInserted", "0");
     TfrmMainQML& window = CreateAndShow();
     const QString folder = QFileInfo(DatabasePath()).absolutePath();
