@@ -79,16 +79,11 @@ QString ErrnoText(int Error)
     return QString::fromLocal8Bit(std::strerror(Error));
 }
 
-// A lock released while it was being read counts as absent, not as unreadable.
-bool Vanished(const IniFile& File)
-{
-    return File.status() == IniFile::Status::Unreadable && !QFileInfo::exists(File.path());
-}
-
-// Shows the lock error for a lock file that exists but cannot be read.
+// Shows the lock error for a lock file that exists but cannot be read. A lock released
+// while it was being read is no file (IniFile reads in one step from the open), not this.
 bool ReportedUnreadable(const IniFile& Lock)
 {
-    if (Lock.status() != IniFile::Status::Unreadable || Vanished(Lock))
+    if (Lock.status() != IniFile::Status::Unreadable)
         return false;
     ShowFileError(Lock.errorString(), LockErrorText);
     return true;
@@ -316,7 +311,7 @@ int AcquireDatabaseLock(const QString& LockPath, const QString& UserName, const 
 {
     for (int reread = 0;; ++reread) {
         const IniFile lock(LockPath);
-        if (lock.status() == IniFile::Status::Absent || Vanished(lock))
+        if (lock.status() == IniFile::Status::Absent)
             break;
         if (ReportedUnreadable(lock))
             return lrWriteFailed;
