@@ -1,5 +1,6 @@
 #include "uFileLock.h"
 
+#include "Clock.h"
 #include "data/uOrders.h"
 #include "IniFile.h"
 #include "uAudit.h"
@@ -18,11 +19,13 @@
 #include <fcntl.h>
 #include <optional>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
@@ -62,6 +65,13 @@ const char UpdatedByOtherText[] =
 const char CorruptedText[] =
     "The Database lockfile appears to be corrupted.  Please use the setting in "
     "Tools->Options->Networking and Sharing to try and Unlock it.";
+
+// The temporary lock files written before link(): ".TarnwellQuillmark.lck.PID.HEX.tmp".
+const QRegularExpression
+    TemporaryLockName(QStringLiteral("^\\.TarnwellQuillmark\\.lck\\.[0-9]+\\.[0-9a-f]+\\.tmp$"));
+// Placing a lock takes a writer well under a second; this leaves room for slow folders and
+// for the clocks of the computers sharing one to differ by some minutes.
+constexpr qint64 TemporaryLockMaxAgeSecs = 10 * 60;
 
 // A lock that looks invalid is read again a few times before it counts as corrupted: on
 // a file system without hard links it may be caught while its writer is still writing.
@@ -150,6 +160,7 @@ int PlaceLockFile(const QString& LockPath, const QByteArray& Bytes, QString& Rea
                                   .arg(LockBaseName)
                                   .arg(QCoreApplication::applicationPid())
                                   .arg(QRandomGenerator::global()->generate64(), 0, 16);
+    Q_ASSERT(TemporaryLockName.match(QFileInfo(temporary).fileName()).hasMatch());
     const QByteArray temp = QFile::encodeName(temporary);
     const QByteArray lock = QFile::encodeName(LockPath);
     const int created = CreateExclusive(temp, Bytes, Reason);
@@ -356,6 +367,51 @@ bool RemoveDatabaseLockFile(const QString& LockPath)
     return QFile::remove(LockPath);
 }
 
+int RemoveLeftoverLockTemporaries(const QString& LockPath)
+{
+    if (LockPath.isEmpty())
+        return 0;
+    const QByteArray lockName = QFile::encodeName(LockPath);
+    struct stat lock {};
+    const bool lockExists = ::lstat(lockName.constData(), &lock) == 0;
+    QByteArray lockBytes;
+    if (lockExists) {
+        QFile file(LockPath);
+        if (file.open(QIODevice::ReadOnly))
+            lockBytes = file.readAll();
+    }
+    const QDir folder = QFileInfo(LockPath).absoluteDir();
+    const qint64 now = Clock::CurrentDateTime().toSecsSinceEpoch();
+    int removed = 0;
+    const QStringList candidates =
+        folder.entryList({"." + LockBaseName + ".lck.*.tmp"}, QDir::Files | QDir::Hidden);
+    for (const QString& name : candidates) {
+        if (!TemporaryLockName.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat temporary {};
+        if (::lstat(path.constData(), &temporary) != 0 || !S_ISREG(temporary.st_mode))
+            continue;
+        // A writer may be between writing it and linking it, on this computer or another.
+        if (now - qint64(temporary.st_mtime) <= TemporaryLockMaxAgeSecs)
+            continue;
+        // The live lock under its other name is its writer's to remove: its writer may still
+        // be checking the link count, and a folder may report neither links nor inodes.
+        if (temporary.st_nlink > 1)
+            continue;
+        if (lockExists && temporary.st_dev == lock.st_dev && temporary.st_ino == lock.st_ino)
+            continue;
+        if (lockExists && !lockBytes.isEmpty()) {
+            QFile file(QFile::decodeName(path));
+            if (file.open(QIODevice::ReadOnly) && file.readAll() == lockBytes)
+                continue;
+        }
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 bool WriteUpdateNotice(const QString& LockPath, const QString& UserName, const QString& Action)
 {
     IniFile notice(UpdateNoticeFileName(LockPath));
@@ -426,6 +482,7 @@ void TDatabaseLink::SetDatabaseConnection(const QString& Path)
         connected = dmOrders->Connect(Path, &error);
     }
     if (connected) {
+        RemoveLeftoverLockTemporaries(LockFileName(Path));
         DatabaseConnectionCaption = TranslateText("Database on ") + DatabasePlace(Path);
         DatabaseConnectionHint = Path;
     } else {

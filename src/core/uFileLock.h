@@ -65,6 +65,13 @@ int ReleaseDatabaseLock(const QString& LockPath, const QString& IdFile);
 // working (the options' "Remove Database Lock"). True when no lock file remains.
 bool RemoveDatabaseLockFile(const QString& LockPath);
 
+// Removes the temporary lock files that a run which crashed while placing a lock left in
+// LockPath's folder: only plain files of exactly the temporary name, older than placing a
+// lock ever takes (ten minutes, by the file's time), and neither linked to another name nor
+// a copy of the lock file in place, so another computer's lock being placed is never
+// touched. The number removed.
+int RemoveLeftoverLockTemporaries(const QString& LockPath);
+
 // Writes the update notice beside the lock file, dated now with "." as the separator.
 // False after the update-file error message.
 bool WriteUpdateNotice(const QString& LockPath, const QString& UserName, const QString& Action);
