@@ -210,18 +210,24 @@ std::optional<double> ParseDayCount(QString Text)
     return value;
 }
 
-// What the connection label shows of the database's place: the share of a network file
-// system, else the mount point the folder lies on.
+bool IsNetworkFileSystem(const QByteArray& Type)
+{
+    static const QByteArrayList network = {
+        "cifs",  "smb3",           "smbfs",       "9p",        "afs",
+        "ceph",  "glusterfs",      "lustre",      "davfs",     "fuse.sshfs",
+        "sshfs", "fuse.glusterfs", "fuse.rclone", "fuse.s3fs", "fuse.smbnetfs",
+    };
+    return Type.startsWith("nfs") || network.contains(Type);
+}
+
 QString DatabasePlace(const QString& Path)
 {
     const QString folder = QFileInfo(Path).absolutePath();
     const QStorageInfo storage(folder);
     if (!storage.isValid())
         return folder;
-    const QByteArray type = storage.fileSystemType();
-    const bool network = type.startsWith("nfs") || type == "cifs" || type.startsWith("smb") ||
-                         type == "fuse.sshfs" || type == "9p" || type == "afs";
-    return network ? QString::fromLocal8Bit(storage.device()) : storage.rootPath();
+    return DatabasePlaceName(storage.fileSystemType(), QString::fromLocal8Bit(storage.device()),
+                             storage.rootPath(), Path, QDir::homePath());
 }
 
 void ShowDatabaseInUse(const TDatabaseLinkHooks& Hooks, const QString& UserName,
@@ -410,6 +416,29 @@ int RemoveLeftoverLockTemporaries(const QString& LockPath)
             ++removed;
     }
     return removed;
+}
+
+QString DatabasePlaceName(const QByteArray& FileSystemType, const QString& Device,
+                          const QString& MountPoint, const QString& Path, const QString& HomeFolder)
+{
+    if (IsNetworkFileSystem(FileSystemType) && !Device.isEmpty()) {
+        // A share given in the Windows spelling (\\server\share) is shown as Linux spells it.
+        if (FileSystemType == "cifs" || FileSystemType.startsWith("smb"))
+            return QString(Device).replace(u'\\', u'/');
+        return Device;
+    }
+    if (MountPoint != "/")
+        return MountPoint;
+    // "/" says nothing on a machine with one partition: the folder says where it is.
+    const QString folder = QDir::cleanPath(QFileInfo(Path).absolutePath());
+    const QString home = QDir::cleanPath(HomeFolder);
+    if (HomeFolder.isEmpty() || home == "/")
+        return folder;
+    if (folder == home)
+        return QStringLiteral("~");
+    if (folder.startsWith(home + "/"))
+        return "~" + folder.mid(home.size());
+    return folder;
 }
 
 bool WriteUpdateNotice(const QString& LockPath, const QString& UserName, const QString& Action)

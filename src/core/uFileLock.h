@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <QByteArray>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -71,6 +72,14 @@ bool RemoveDatabaseLockFile(const QString& LockPath);
 // a copy of the lock file in place, so another computer's lock being placed is never
 // touched. The number removed.
 int RemoveLeftoverLockTemporaries(const QString& LockPath);
+
+// What the connection label names as the place of the database at Path, given the file
+// system its folder lies on: the server and share (or export) of a network file system
+// as its Device names them ("//server/share", "server:/export"), else the MountPoint; on
+// "/" (a machine with one partition) the database's folder, with HomeFolder shown as "~".
+QString DatabasePlaceName(const QByteArray& FileSystemType, const QString& Device,
+                          const QString& MountPoint, const QString& Path,
+                          const QString& HomeFolder);
 
 // Writes the update notice beside the lock file, dated now with "." as the separator.
 // False after the update-file error message.
