@@ -1,5 +1,6 @@
 #include "uFileLock.h"
 
+#include "Clock.h"
 #include "data/uOrders.h"
 #include "IniFile.h"
 #include "uAudit.h"
@@ -18,11 +19,13 @@
 #include <fcntl.h>
 #include <optional>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
@@ -63,6 +66,13 @@ const char CorruptedText[] =
     "The Database lockfile appears to be corrupted.  Please use the setting in "
     "Tools->Options->Networking and Sharing to try and Unlock it.";
 
+// The temporary lock files written before link(): ".TarnwellQuillmark.lck.PID.HEX.tmp".
+const QRegularExpression
+    TemporaryLockName(QStringLiteral("^\\.TarnwellQuillmark\\.lck\\.[0-9]+\\.[0-9a-f]+\\.tmp$"));
+// Placing a lock takes a writer well under a second; this leaves room for slow folders and
+// for the clocks of the computers sharing one to differ by some minutes.
+constexpr qint64 TemporaryLockMaxAgeSecs = 10 * 60;
+
 // A lock that looks invalid is read again a few times before it counts as corrupted: on
 // a file system without hard links it may be caught while its writer is still writing.
 constexpr int InvalidLockRereads = 4;
@@ -79,16 +89,11 @@ QString ErrnoText(int Error)
     return QString::fromLocal8Bit(std::strerror(Error));
 }
 
-// A lock released while it was being read counts as absent, not as unreadable.
-bool Vanished(const IniFile& File)
-{
-    return File.status() == IniFile::Status::Unreadable && !QFileInfo::exists(File.path());
-}
-
-// Shows the lock error for a lock file that exists but cannot be read.
+// Shows the lock error for a lock file that exists but cannot be read. A lock released
+// while it was being read is no file (IniFile reads in one step from the open), not this.
 bool ReportedUnreadable(const IniFile& Lock)
 {
-    if (Lock.status() != IniFile::Status::Unreadable || Vanished(Lock))
+    if (Lock.status() != IniFile::Status::Unreadable)
         return false;
     ShowFileError(Lock.errorString(), LockErrorText);
     return true;
@@ -155,6 +160,7 @@ int PlaceLockFile(const QString& LockPath, const QByteArray& Bytes, QString& Rea
                                   .arg(LockBaseName)
                                   .arg(QCoreApplication::applicationPid())
                                   .arg(QRandomGenerator::global()->generate64(), 0, 16);
+    Q_ASSERT(TemporaryLockName.match(QFileInfo(temporary).fileName()).hasMatch());
     const QByteArray temp = QFile::encodeName(temporary);
     const QByteArray lock = QFile::encodeName(LockPath);
     const int created = CreateExclusive(temp, Bytes, Reason);
@@ -204,18 +210,24 @@ std::optional<double> ParseDayCount(QString Text)
     return value;
 }
 
-// What the connection label shows of the database's place: the share of a network file
-// system, else the mount point the folder lies on.
+bool IsNetworkFileSystem(const QByteArray& Type)
+{
+    static const QByteArrayList network = {
+        "cifs",  "smb3",           "smbfs",       "9p",        "afs",
+        "ceph",  "glusterfs",      "lustre",      "davfs",     "fuse.sshfs",
+        "sshfs", "fuse.glusterfs", "fuse.rclone", "fuse.s3fs", "fuse.smbnetfs",
+    };
+    return Type.startsWith("nfs") || network.contains(Type);
+}
+
 QString DatabasePlace(const QString& Path)
 {
     const QString folder = QFileInfo(Path).absolutePath();
     const QStorageInfo storage(folder);
     if (!storage.isValid())
         return folder;
-    const QByteArray type = storage.fileSystemType();
-    const bool network = type.startsWith("nfs") || type == "cifs" || type.startsWith("smb") ||
-                         type == "fuse.sshfs" || type == "9p" || type == "afs";
-    return network ? QString::fromLocal8Bit(storage.device()) : storage.rootPath();
+    return DatabasePlaceName(storage.fileSystemType(), QString::fromLocal8Bit(storage.device()),
+                             storage.rootPath(), Path, QDir::homePath());
 }
 
 void ShowDatabaseInUse(const TDatabaseLinkHooks& Hooks, const QString& UserName,
@@ -316,7 +328,7 @@ int AcquireDatabaseLock(const QString& LockPath, const QString& UserName, const 
 {
     for (int reread = 0;; ++reread) {
         const IniFile lock(LockPath);
-        if (lock.status() == IniFile::Status::Absent || Vanished(lock))
+        if (lock.status() == IniFile::Status::Absent)
             break;
         if (ReportedUnreadable(lock))
             return lrWriteFailed;
@@ -359,6 +371,74 @@ bool RemoveDatabaseLockFile(const QString& LockPath)
     if (!QFileInfo::exists(LockPath))
         return true;
     return QFile::remove(LockPath);
+}
+
+int RemoveLeftoverLockTemporaries(const QString& LockPath)
+{
+    if (LockPath.isEmpty())
+        return 0;
+    const QByteArray lockName = QFile::encodeName(LockPath);
+    struct stat lock {};
+    const bool lockExists = ::lstat(lockName.constData(), &lock) == 0;
+    QByteArray lockBytes;
+    if (lockExists) {
+        QFile file(LockPath);
+        if (file.open(QIODevice::ReadOnly))
+            lockBytes = file.readAll();
+    }
+    const QDir folder = QFileInfo(LockPath).absoluteDir();
+    const qint64 now = Clock::CurrentDateTime().toSecsSinceEpoch();
+    int removed = 0;
+    const QStringList candidates =
+        folder.entryList({"." + LockBaseName + ".lck.*.tmp"}, QDir::Files | QDir::Hidden);
+    for (const QString& name : candidates) {
+        if (!TemporaryLockName.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat temporary {};
+        if (::lstat(path.constData(), &temporary) != 0 || !S_ISREG(temporary.st_mode))
+            continue;
+        // A writer may be between writing it and linking it, on this computer or another.
+        if (now - qint64(temporary.st_mtime) <= TemporaryLockMaxAgeSecs)
+            continue;
+        // The live lock under its other name is its writer's to remove: its writer may still
+        // be checking the link count, and a folder may report neither links nor inodes.
+        if (temporary.st_nlink > 1)
+            continue;
+        if (lockExists && temporary.st_dev == lock.st_dev && temporary.st_ino == lock.st_ino)
+            continue;
+        if (lockExists && !lockBytes.isEmpty()) {
+            QFile file(QFile::decodeName(path));
+            if (file.open(QIODevice::ReadOnly) && file.readAll() == lockBytes)
+                continue;
+        }
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+QString DatabasePlaceName(const QByteArray& FileSystemType, const QString& Device,
+                          const QString& MountPoint, const QString& Path, const QString& HomeFolder)
+{
+    if (IsNetworkFileSystem(FileSystemType) && !Device.isEmpty()) {
+        // A share given in the Windows spelling (\\server\share) is shown as Linux spells it.
+        if (FileSystemType == "cifs" || FileSystemType.startsWith("smb"))
+            return QString(Device).replace(u'\\', u'/');
+        return Device;
+    }
+    if (MountPoint != "/")
+        return MountPoint;
+    // "/" says nothing on a machine with one partition: the folder says where it is.
+    const QString folder = QDir::cleanPath(QFileInfo(Path).absolutePath());
+    const QString home = QDir::cleanPath(HomeFolder);
+    if (HomeFolder.isEmpty() || home == "/")
+        return folder;
+    if (folder == home)
+        return QStringLiteral("~");
+    if (folder.startsWith(home + "/"))
+        return "~" + folder.mid(home.size());
+    return folder;
 }
 
 bool WriteUpdateNotice(const QString& LockPath, const QString& UserName, const QString& Action)
@@ -431,6 +511,7 @@ void TDatabaseLink::SetDatabaseConnection(const QString& Path)
         connected = dmOrders->Connect(Path, &error);
     }
     if (connected) {
+        RemoveLeftoverLockTemporaries(LockFileName(Path));
         DatabaseConnectionCaption = TranslateText("Database on ") + DatabasePlace(Path);
         DatabaseConnectionHint = Path;
     } else {

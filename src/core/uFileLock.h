@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <QByteArray>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -64,6 +65,21 @@ int ReleaseDatabaseLock(const QString& LockPath, const QString& IdFile);
 // Deletes whatever lock file there is: for the user who has made sure nobody else is
 // working (the options' "Remove Database Lock"). True when no lock file remains.
 bool RemoveDatabaseLockFile(const QString& LockPath);
+
+// Removes the temporary lock files that a run which crashed while placing a lock left in
+// LockPath's folder: only plain files of exactly the temporary name, older than placing a
+// lock ever takes (ten minutes, by the file's time), and neither linked to another name nor
+// a copy of the lock file in place, so another computer's lock being placed is never
+// touched. The number removed.
+int RemoveLeftoverLockTemporaries(const QString& LockPath);
+
+// What the connection label names as the place of the database at Path, given the file
+// system its folder lies on: the server and share (or export) of a network file system
+// as its Device names them ("//server/share", "server:/export"), else the MountPoint; on
+// "/" (a machine with one partition) the database's folder, with HomeFolder shown as "~".
+QString DatabasePlaceName(const QByteArray& FileSystemType, const QString& Device,
+                          const QString& MountPoint, const QString& Path,
+                          const QString& HomeFolder);
 
 // Writes the update notice beside the lock file, dated now with "." as the separator.
 // False after the update-file error message.

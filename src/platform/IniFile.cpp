@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -143,26 +141,20 @@ QString OneLine(QString value)
 IniFile::IniFile(const QString& path)
     : path_(path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return; // absent: empty, and not an error
-    QFile file(path);
-    if (info.isDir()) {
+    const FileContents contents = ReadFileContents(path);
+    switch (contents.status) {
+    case FileContents::Status::Absent:
+        return; // empty, and not an error
+    case FileContents::Status::Unreadable:
         status_ = Status::Unreadable;
-        error_ = QStringLiteral("It is a folder, not a file.");
+        error_ = contents.error;
         return;
-    }
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        status_ = Status::Unreadable;
-        error_ = file.errorString();
-        return;
+    case FileContents::Status::Read:
+        break;
     }
     status_ = Status::Loaded;
-    byteOrderMark_ = bytes.startsWith("\xEF\xBB\xBF");
-    parse(DecodeText(bytes));
+    byteOrderMark_ = contents.bytes.startsWith("\xEF\xBB\xBF");
+    parse(DecodeText(contents.bytes));
 }
 
 void IniFile::parse(const QString& text)

@@ -21,7 +21,7 @@
 class IniFile {
 public:
     enum class Status {
-        Absent,    // no file: empty, and saving creates it
+        Absent,    // no file at the open: empty, and saving creates it
         Loaded,    // read
         Unreadable // exists but could not be read: empty, and save() refuses
     };

@@ -1,8 +1,13 @@
 #include "TextFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <QByteArray>
 #include <QFile>
 #include <QStringDecoder>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F. The five bytes Windows leaves
@@ -57,4 +62,43 @@ bool ReadTextFile(const QString& path, QString* text, QString* error)
     if (text)
         *text = DecodeText(bytes);
     return true;
+}
+
+FileContents ReadFileContents(const QString& path, const std::function<void()>& BeforeOpen)
+{
+    FileContents contents;
+    if (BeforeOpen)
+        BeforeOpen();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // ENOTDIR: a file where a folder of the path should be, which is no file either.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            contents.status = FileContents::Status::Unreadable;
+            contents.error = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        return contents;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        contents.status = FileContents::Status::Unreadable;
+        contents.error = QStringLiteral("It is a folder, not a file.");
+        return contents;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        contents.status = FileContents::Status::Unreadable;
+        contents.error = file.errorString();
+        return contents;
+    }
+    contents.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        contents.status = FileContents::Status::Unreadable;
+        contents.error = file.errorString();
+        contents.bytes.clear();
+        return contents;
+    }
+    contents.status = FileContents::Status::Read;
+    return contents;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <QByteArray>
 #include <QString>
-
-class QByteArray;
 
 // The text of a file as the system stores it: UTF-8, or Windows-1252 when the bytes are
 // not valid UTF-8, as older files are. A leading byte-order mark is dropped either way.
@@ -11,3 +11,16 @@ QString DecodeText(const QByteArray& bytes);
 // Reads and decodes the whole file. On failure text is left unchanged and error (when
 // given) says why; a folder in place of the file is a failure.
 bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr);
+
+// A whole file's bytes, read in one step from the open. A file that is not there when it
+// is opened is Absent, never an error, even when it was there a moment before: files in a
+// shared folder (the lock) come and go between any look and the open. A folder in place of
+// the file is Unreadable.
+struct FileContents {
+    enum class Status { Absent, Read, Unreadable };
+    Status status = Status::Absent;
+    QByteArray bytes;
+    QString error; // why it was Unreadable
+};
+// BeforeOpen runs just before the open, so a test can remove the file at the worst moment.
+FileContents ReadFileContents(const QString& path, const std::function<void()>& BeforeOpen = {});

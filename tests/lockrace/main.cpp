@@ -1,9 +1,10 @@
 // Takes and releases the shared-database lock many times in one folder, adding one to a
-// counter in a shared SQLite file while holding it. Started twice at once by the lock race
-// test. Arguments: folder, user name, iterations, file of its lock identifier.
+// counter in a shared SQLite file while holding it. Started several times at once by the
+// lock race tests. Arguments: folder, user name, iterations, file of its lock identifier.
 // Once ready it leaves "ready-USER" in the folder and starts only when "go" appears there,
-// so that both racers run at the same time. Prints how often the lock was refused, and
-// exits 0 when every round went through with the lock held by this process alone.
+// so that all racers run at the same time. Prints how often the lock was refused, and
+// exits 0 when every round went through with the lock held by this process alone and no
+// message window would have been shown.
 
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +25,10 @@
 #include <QVariant>
 
 namespace {
+// How long one wait for the lock may last before the racer gives up: far longer than
+// all the others' rounds together take.
+constexpr int LockWaitMs = 60000;
+
 int Failures = 0;
 
 void Fail(const QString& What)
@@ -61,6 +67,43 @@ bool AddOne(QSqlDatabase& Db)
     query.bindValue(":p_Value", value + 1);
     return query.exec();
 }
+
+// Waits for the lock; false after a failure (a message) or when this wait ran out.
+bool WaitForLock(TDatabaseLink& Link, int& Refusals)
+{
+    const QDeadlineTimer deadline(LockWaitMs);
+    while (!Link.LockDatabase(false, "Race", true, false)) {
+        ++Refusals;
+        if (Failures)
+            return false;
+        if (deadline.hasExpired()) {
+            Fail("gave up waiting for the lock");
+            return false;
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(200, 1000));
+    }
+    return true;
+}
+
+// Releases a granted lock on every way out of a round, so a failing racer never leaves
+// the others waiting for a lock nobody will release.
+class HeldLock {
+public:
+    explicit HeldLock(TDatabaseLink& Link)
+        : Link_(Link)
+    {
+    }
+    ~HeldLock()
+    {
+        if (Link_.UnlockDatabase(false) != rrReleased)
+            Fail("release failed");
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    TDatabaseLink& Link_;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,28 +144,20 @@ int main(int argc, char** argv)
         if (!StartTogether(folder, args[2]))
             Fail("no start signal");
         int refusals = 0;
-        QElapsedTimer clock;
-        clock.start();
         for (int round = 0; round < iterations && Failures == 0; ++round) {
-            while (!link.LockDatabase(false, "Race", true, false)) {
-                ++refusals;
-                if (clock.hasExpired(90000)) {
-                    Fail("gave up waiting for the lock");
-                    break;
-                }
-                QThread::usleep(QRandomGenerator::global()->bounded(200, 1000));
-            }
-            if (Failures)
+            if (!WaitForLock(link, refusals))
                 break;
+            const HeldLock held(link);
+            if (Failures)
+                break; // granted, but a message would have been shown on the way
             QFile holder(folder + "holder");
-            if (!holder.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            const bool alone = holder.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+            if (!alone)
                 Fail("granted while another held the lock");
             if (!AddOne(db))
                 Fail("counter: " + db.lastError().text());
-            holder.close();
-            holder.remove();
-            if (link.UnlockDatabase(false) != rrReleased)
-                Fail("release failed");
+            if (alone) // the other holder's mark stays for it to find
+                holder.remove();
         }
         db.close();
         std::printf("refused %d\n", refusals);
