@@ -135,3 +135,9 @@ TEST_F(LockRaceTest, EightProcessesOnTmpfsAreNeverBothGrantedAndShowNoMessage)
     Race(folder.path() + "/", 8, 15, 45000);
     RecordProperty("seconds", QString::number(clock.elapsed() / 1000.0, 'f', 1).toStdString());
 }
+
+TEST_F(LockRaceTest, EightProcessesOnDiskAreNeverBothGrantedAndShowNoMessage)
+{
+    ASSERT_TRUE(QDir().mkpath(TempPath("race")));
+    Race(TempPath("race/"), 8, 15, 45000);
+}
