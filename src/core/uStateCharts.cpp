@@ -36,15 +36,6 @@ TStageRows RowsOf(const std::vector<std::unique_ptr<TGraphicalState>>& Stages)
     return rows;
 }
 
-// The state a click may change, to put back when the click cannot be completed.
-struct TStageMarks {
-    bool Completed;
-    bool Current;
-    bool Emailed;
-    TDateTime CompletedDate;
-    TDateTime EmailedDate;
-};
-
 struct TBuiltInStage {
     const char* Text;
     bool EmailPrompt;
@@ -132,6 +123,13 @@ int TStateChartHost::SendStageEmail(TGraphicalState&, bool, const QString&)
 QWidget* TStateChartHost::MessageOwner() const
 {
     return nullptr;
+}
+
+void ReportStagesNotSaved()
+{
+    ShowMessageBox(TranslateText("An error occurred while saving the Progress Chart. The "
+                                 "change to its stages has not been saved."),
+                   StateChartHost().MessageOwner());
 }
 
 void SetStateChartHost(TStateChartHost* NewHost)
@@ -332,6 +330,20 @@ void TGraphicalStateChart::SendStageEmail(int Index, bool ResetCursor)
 
 TStageClickResult TGraphicalStateChart::ClickStage(int X, int Y)
 {
+    const TStageMarksList before = StageMarks();
+    const TStageClickResult changed = ChangeStage(X, Y);
+    if (changed != TStageClickResult::Changed)
+        return changed;
+    if (!SaveAllStageStatus(true)) {
+        RestoreStageMarks(before);
+        ReportStagesNotSaved();
+        return TStageClickResult::NotSaved;
+    }
+    return TStageClickResult::Saved;
+}
+
+TStageClickResult TGraphicalStateChart::ChangeStage(int X, int Y)
+{
     const QPoint point(X, Y);
     int index = -1;
     bool onBox = false;
@@ -354,23 +366,6 @@ TStageClickResult TGraphicalStateChart::ClickStage(int X, int Y)
             StateChartHost().MessageOwner());
         return TStageClickResult::AlreadyEmailed;
     }
-
-    std::vector<TStageMarks> before;
-    before.reserve(Stages.size());
-    for (const auto& each : Stages)
-        before.push_back({each->Completed, each->Current, each->Emailed, each->CompletedDate,
-                          each->EmailedDate});
-    auto restore = [&] {
-        for (std::size_t i = 0; i < Stages.size(); ++i) {
-            TGraphicalState& each = *Stages[i];
-            each.Completed = before[i].Completed;
-            each.Current = before[i].Current;
-            each.Emailed = before[i].Emailed;
-            each.CompletedDate = before[i].CompletedDate;
-            each.EmailedDate = before[i].EmailedDate;
-        }
-        Redraw();
-    };
 
     if (onBox) {
         const TDateTime now = Now();
@@ -409,14 +404,32 @@ TStageClickResult TGraphicalStateChart::ClickStage(int X, int Y)
     }
 
     Redraw();
-    if (!SaveAllStageStatus(true)) {
-        restore();
-        ShowMessageBox(TranslateText("An error occurred while saving the Progress Chart. The "
-                                     "change to its stages has not been saved."),
-                       StateChartHost().MessageOwner());
-        return TStageClickResult::NotSaved;
+    return TStageClickResult::Changed;
+}
+
+TStageMarksList TGraphicalStateChart::StageMarks() const
+{
+    TStageMarksList marks;
+    marks.reserve(Stages.size());
+    for (const auto& each : Stages)
+        marks.push_back({each->Completed, each->Current, each->Emailed, each->CompletedDate,
+                         each->EmailedDate});
+    return marks;
+}
+
+void TGraphicalStateChart::RestoreStageMarks(const TStageMarksList& Marks)
+{
+    if (Marks.size() != Stages.size())
+        return;
+    for (std::size_t i = 0; i < Stages.size(); ++i) {
+        TGraphicalState& each = *Stages[i];
+        each.Completed = Marks[i].Completed;
+        each.Current = Marks[i].Current;
+        each.Emailed = Marks[i].Emailed;
+        each.CompletedDate = Marks[i].CompletedDate;
+        each.EmailedDate = Marks[i].EmailedDate;
     }
-    return TStageClickResult::Saved;
+    Redraw();
 }
 
 bool TGraphicalStateChart::SaveStageStatus(int Index)

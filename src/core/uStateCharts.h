@@ -39,7 +39,22 @@ enum class TStageClickResult {
     Saved,          // the stages changed and their status is stored
     AlreadyEmailed, // the icon of a completed stage already e-mailed: told so, no change
     NotSaved,       // the status could not be stored: told so, the stages are as before
+    Changed,        // ChangeStage only: the stages changed in memory, nothing is stored yet
 };
+
+// The marks of one stage that a click may change.
+struct TStageMarks {
+    bool Completed = false;
+    bool Current = false;
+    bool Emailed = false;
+    TDateTime CompletedDate = 0;
+    TDateTime EmailedDate = 0;
+};
+using TStageMarksList = std::vector<TStageMarks>;
+
+// Tells the user that a change to a chart's stages has not been stored; the chart host
+// owns the message.
+void ReportStagesNotSaved();
 
 // A progress chart: a column of at most seven stages that the user ticks off in turn, kept in
 // a States row, drawn onto a caller's image.
@@ -84,6 +99,16 @@ public:
     // Ticks or unticks the stage whose box is under the point (or offers the e-mail of the
     // icon under it), redraws and stores every stage's status. Reports its own messages.
     TStageClickResult ClickStage(int X, int Y);
+    // ClickStage without the storing, for a caller that stores the stages with more rows in
+    // its own transaction: Changed when the stages changed in memory (the caller stores
+    // them, or puts back the StageMarks it took before), Missed or AlreadyEmailed (told so)
+    // when nothing changed. The stage's e-mail is offered in here, so the caller's
+    // transaction need not be open while the host's e-mail window runs.
+    TStageClickResult ChangeStage(int X, int Y);
+    // Every stage's marks, to be put back by RestoreStageMarks, which also redraws. Marks
+    // taken of another number of stages are ignored.
+    TStageMarksList StageMarks() const;
+    void RestoreStageMarks(const TStageMarksList& Marks);
 
     // Store the completion and e-mail marks with their dates in the chart's States row (all
     // stages in one statement, or the stage Index). False on a database error, when the row

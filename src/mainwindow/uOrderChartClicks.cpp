@@ -75,10 +75,9 @@ void TfrmMainQML::imgOrderProgressDblClick(int X, int Y)
     // The press that began the double click has told the user already.
     if (order.OrderCancelled || order.OrderOnHold)
         return;
+    // The status is written by the tick's default, which tells of a failure only once the
+    // tick's transaction has rolled back.
     TStageTickingHooks hooks;
-    hooks.SaveOrderStatus = [this](const TOrder& Order) {
-        return SaveOrderStatus(Order);
-    };
     hooks.RepaintOrderTree = [this, &order] {
         UpdateOrderNode(order);
     };

@@ -20,8 +20,13 @@ bool SaveOrderStatus(const TOrder& Order)
 {
     if (OrderStore::SaveStatus(SharedConnection(), Order).Ok())
         return true;
-    ReportStoreFailure("Error updating Order Information");
+    ReportOrderStatusNotSaved();
     return false;
+}
+
+void ReportOrderStatusNotSaved()
+{
+    ReportStoreFailure("Error updating Order Information");
 }
 
 bool DeleteOrder(const TOrder& Order)

@@ -30,6 +30,9 @@ class TOrderItem;
 // False, after "Error updating Order Information", when the row has gone or the database
 // failed; the row is then unchanged.
 bool SaveOrderStatus(const TOrder& Order);
+// "Error updating Order Information", for a caller that wrote the status in its own
+// transaction and tells the user once that has ended.
+void ReportOrderStatusNotSaved();
 
 // --- removing rows -------------------------------------------------------------------------
 

@@ -8,10 +8,11 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
+#include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uOrderData.h"
 
-#include <QScopeGuard>
+#include <vector>
 
 namespace {
 
@@ -33,96 +34,167 @@ void Report(const char* Text, QWidget* Owner)
     ShowMessageBox(TranslateText(QString::fromUtf8(Text)), Owner);
 }
 
-enum class TItemStock {
-    Done,         // taken off and marked
-    NothingToDo,  // untracked, or taken off before
-    ProductError, // the product could not be read or changed: nothing written
-    ItemError,    // the item could not be marked: nothing written
+// What stopped a tick from being stored; its transaction has rolled back then.
+enum class TTickFailure {
+    None,
+    Stages,       // the transaction could not begin or the stages could not be written
+    Status,       // the order's status could not be written
+    StatusTold,   // the status hook could not write it and has told the user
+    ProductStock, // a product could not be read or changed
+    ItemStock,    // an item could not be marked
+    Commit,
+};
+
+// What a tick changes in memory, put back when its transaction does not commit: also on an
+// exception, so the order never shows what the database does not hold.
+class TTickSnapshot {
+public:
+    explicit TTickSnapshot(TOrder& Order)
+        : Order_(Order)
+        , Completed_(Order.OrderCompleted)
+        , CompletedOn_(Order.OrderCompletionDate)
+        , Stages_(Order.Chart->StageMarks())
+    {
+        for (const auto& item : Order.Items)
+            ItemMarks_.push_back(item && item->StockDecremented);
+    }
+    ~TTickSnapshot()
+    {
+        if (Armed_)
+            Restore();
+    }
+    TTickSnapshot(const TTickSnapshot&) = delete;
+    TTickSnapshot& operator=(const TTickSnapshot&) = delete;
+
+    // The tick was committed: memory stays as it is now.
+    void Keep() { Armed_ = false; }
+    void Restore()
+    {
+        Armed_ = false;
+        Order_.OrderCompleted = Completed_;
+        Order_.OrderCompletionDate = CompletedOn_;
+        Order_.Chart->RestoreStageMarks(Stages_);
+        for (std::size_t i = 0; i < Order_.Items.size() && i < ItemMarks_.size(); ++i) {
+            if (Order_.Items[i])
+                Order_.Items[i]->StockDecremented = ItemMarks_[i];
+        }
+    }
+
+private:
+    TOrder& Order_;
+    bool Completed_;
+    TDateTime CompletedOn_;
+    TStageMarksList Stages_;
+    std::vector<bool> ItemMarks_;
+    bool Armed_ = true;
 };
 
 // Takes the item's quantity off its product's stock when the product is tracked and the
-// item has not been taken off yet. The stock and the item's mark are committed together,
-// and the mark in memory is set only after the commit: whatever fails in between, the
-// stock is as before and the item still unmarked, so it is taken off exactly once later.
-TItemStock TakeItemOffStock(TOrderItem& Item)
+// item has not been taken off yet, the stock and the item's mark together in a savepoint
+// of the tick's transaction. The mark in memory follows at once; the tick's snapshot puts
+// it back when the transaction does not commit.
+TTickFailure TakeItemOffStock(TOrderItem& Item)
 {
     if (Item.StockDecremented)
-        return TItemStock::NothingToDo;
+        return TTickFailure::None;
     switch (OrderStore::TakeItemOffStock(SharedConnection(), Item.OrderItemsID, Item.ProductID,
                                          Item.Quantity)) {
     case TItemStockResult::Done:
-        Item.StockDecremented = true;
-        return TItemStock::Done;
     case TItemStockResult::AlreadyMarked:
         Item.StockDecremented = true;
-        return TItemStock::NothingToDo;
+        return TTickFailure::None;
     case TItemStockResult::Untracked:
-        return TItemStock::NothingToDo;
+        return TTickFailure::None;
     case TItemStockResult::ItemError:
-        return TItemStock::ItemError;
+        return TTickFailure::ItemStock;
     case TItemStockResult::ProductError:
         break;
     }
-    return TItemStock::ProductError;
+    return TTickFailure::ProductStock;
 }
 
-// Every item in turn; the first error ends the work with its message, false then.
-bool TakeOrderOffStock(TOrder& Order, QWidget* Owner)
+// The status hook tells the user itself; the store's failure is told after the rollback.
+TTickFailure SaveStatus(const TOrder& Order, const TStageTickingHooks& Hooks)
 {
-    for (const auto& item : Order.Items) {
-        if (!item)
-            continue;
-        switch (TakeItemOffStock(*item)) {
-        case TItemStock::ProductError:
-            Report(StockText, Owner);
-            return false;
-        case TItemStock::ItemError:
-            Report(ItemStockText, Owner);
-            return false;
-        case TItemStock::Done:
-        case TItemStock::NothingToDo:
-            break;
+    if (Hooks.SaveOrderStatus)
+        return Hooks.SaveOrderStatus(Order) ? TTickFailure::None : TTickFailure::StatusTold;
+    return OrderStore::SaveStatus(SharedConnection(), Order).Ok() ? TTickFailure::None
+                                                                  : TTickFailure::Status;
+}
+
+// Writes the changed stages, the order's completion and status and its stock in one
+// transaction and commits it. On failure the transaction has rolled back by the return,
+// and nothing has been shown unless the status hook did.
+TTickFailure StoreTick(TOrder& Order, const TStageTickingHooks& Hooks)
+{
+    TGraphicalStateChart& chart = *Order.Chart;
+    TWriteScope scope(SharedConnection());
+    if (!scope.Active() || !chart.SaveAllStageStatus(true))
+        return TTickFailure::Stages;
+
+    const bool completed = chart.AllStagesCompleted();
+    // Only the step into completion dates it; reopening keeps the date as a record.
+    if (completed && !Order.OrderCompleted)
+        Order.OrderCompletionDate = Now();
+    Order.OrderCompleted = completed;
+    TTickFailure failure = SaveStatus(Order, Hooks);
+    if (failure != TTickFailure::None)
+        return failure;
+
+    if (completed && !Order.Quote) {
+        for (const auto& item : Order.Items) {
+            if (!item)
+                continue;
+            failure = TakeItemOffStock(*item);
+            if (failure != TTickFailure::None)
+                return failure;
         }
     }
-    return true;
+    return scope.Commit() ? TTickFailure::None : TTickFailure::Commit;
+}
+
+void ReportFailure(TTickFailure Failure, QWidget* Owner)
+{
+    switch (Failure) {
+    case TTickFailure::Stages:
+    case TTickFailure::Commit:
+        ReportStagesNotSaved();
+        break;
+    case TTickFailure::Status:
+        ReportOrderStatusNotSaved();
+        break;
+    case TTickFailure::ProductStock:
+        Report(StockText, Owner);
+        break;
+    case TTickFailure::ItemStock:
+        Report(ItemStockText, Owner);
+        break;
+    case TTickFailure::None:
+    case TTickFailure::StatusTold:
+        break;
+    }
 }
 
 // The part of a tick that runs under the lock.
 TStageTickResult TickLocked(TOrder& Order, TEditGuard& Guard, int X, int Y,
                             const TStageTickingHooks& Hooks)
 {
-    TGraphicalStateChart& chart = *Order.Chart;
-    // From here the chart may write its row.
-    Guard.MarkChanged();
-    if (chart.ClickStage(X, Y) != TStageClickResult::Saved) {
-        Guard.MarkChanged(false);
+    TTickSnapshot before(Order);
+    if (Order.Chart->ChangeStage(X, Y) != TStageClickResult::Changed) {
+        before.Keep();
         return TStageTickResult::Unchanged;
     }
-
-    const bool completed = chart.AllStagesCompleted();
-    const bool wasCompleted = Order.OrderCompleted;
-    const TDateTime wasCompletedOn = Order.OrderCompletionDate;
-    Order.OrderCompleted = completed;
-    // Only the step into completion dates it; reopening keeps the date as a record.
-    if (completed && !wasCompleted)
-        Order.OrderCompletionDate = Now();
-    bool saved = false;
-    {
-        // The order in memory shows what its row holds, also when the save throws.
-        const auto keepRow = qScopeGuard([&] {
-            if (!saved) {
-                Order.OrderCompleted = wasCompleted;
-                Order.OrderCompletionDate = wasCompletedOn;
-            }
-        });
-        saved = Hooks.SaveOrderStatus ? Hooks.SaveOrderStatus(Order) : SaveOrderStatus(Order);
+    const TTickFailure failure = StoreTick(Order, Hooks);
+    if (failure == TTickFailure::None) {
+        before.Keep();
+        Guard.MarkChanged();
+    } else {
+        // Memory follows the rollback before the user reads why.
+        before.Restore();
+        ReportFailure(failure, Hooks.MessageOwner);
+        if (failure == TTickFailure::Stages)
+            return TStageTickResult::Unchanged;
     }
-
-    TStageTickResult result = saved ? TStageTickResult::Ticked : TStageTickResult::Failed;
-    // Stock follows a stored completion only: an order whose row does not say it is
-    // complete must not have its products taken off.
-    if (saved && completed && !Order.Quote && !TakeOrderOffStock(Order, Hooks.MessageOwner))
-        result = TStageTickResult::Failed;
 
     if (Hooks.RepaintOrderTree)
         Hooks.RepaintOrderTree();
@@ -130,7 +202,7 @@ TStageTickResult TickLocked(TOrder& Order, TEditGuard& Guard, int X, int Y,
         Hooks.RefreshOrderPanels(Order);
     if (Hooks.BuildFinancialsSummary)
         Hooks.BuildFinancialsSummary();
-    return result;
+    return failure == TTickFailure::None ? TStageTickResult::Ticked : TStageTickResult::Failed;
 }
 
 } // namespace

@@ -302,7 +302,10 @@ TEST_F(StageTickingTest, StockIsNeverTakenOffWithoutTheItemsMark)
     EXPECT_EQ(Stock(productA_), 10);
     EXPECT_EQ(StoredMarks(), "....");
     EXPECT_EQ(MemoryMarks(), "....");
-    EXPECT_EQ(OrderColumn("OrderCompleted").toInt(), 1); // the status stays saved
+    // Nothing of the tick stays: neither the status nor the stages.
+    EXPECT_EQ(OrderColumn("OrderCompleted").toInt(), 0);
+    EXPECT_FALSE(order_->OrderCompleted);
+    EXPECT_FALSE(StageStored(2));
     EXPECT_EQ(refreshes_, 1);
     ExpectLockReleased();
 
@@ -314,16 +317,22 @@ TEST_F(StageTickingTest, StockIsNeverTakenOffWithoutTheItemsMark)
     EXPECT_EQ(StoredMarks(), "xx.x");
 }
 
-TEST_F(StageTickingTest, ProductDeletedSinceTheOrderEndsTheStockWork)
+TEST_F(StageTickingTest, ProductDeletedSinceTheOrderUndoesTheWholeTick)
 {
     MakeOrder(false);
     Exec("delete from Products where ProductID=:id", {{"id", productB_}});
     answerer_.Answer(mrOK);
     EXPECT_EQ(Tick(2), TStageTickResult::Failed);
     EXPECT_EQ(answerer_.Shown(), QStringList{StockMessage});
-    EXPECT_EQ(Stock(productA_), 3); // the items before it stay taken off
-    EXPECT_EQ(Stock(productC_), 1); // the items after it are left for the next completion
-    EXPECT_EQ(StoredMarks(), "xx..");
+    // The items before it are put back with the rest of the tick.
+    EXPECT_EQ(Stock(productA_), 10);
+    EXPECT_EQ(Stock(productC_), 1);
+    EXPECT_EQ(StoredMarks(), "....");
+    EXPECT_EQ(MemoryMarks(), "....");
+    EXPECT_EQ(OrderColumn("OrderCompleted").toInt(), 0);
+    EXPECT_FALSE(order_->OrderCompleted);
+    EXPECT_FALSE(StageStored(0));
+    EXPECT_FALSE(order_->Chart->Stages[0]->Completed);
 }
 
 TEST_F(StageTickingTest, StatusThatCannotBeSavedTakesNothingOffStock)
@@ -365,6 +374,94 @@ TEST_F(StageTickingTest, StatusThatCannotBeSavedTakesNothingOffStock)
         EXPECT_EQ(order_->OrderCompletionDate, 0);
         ExpectLockReleased();
     }
+}
+
+// Every row of the tick is written and then the commit is refused: the database and the
+// order in memory must both be as before the click, or the next completion would pass
+// over items whose stock was never taken off.
+TEST_F(StageTickingTest, CommitThatFailsLeavesTheOrderAsBeforeTheClick)
+{
+    ShareDatabase();
+    MakeOrder(false,
+              {{"State1Completed", 1}, {"State1CompletedDate", 45000.5}, {"State3EmailPrompt", 1}});
+    // A deferred foreign key is checked only at the commit, after the stock was written.
+    Exec("pragma foreign_keys=on");
+    Exec("create table Parent (ID integer primary key)");
+    Exec("create table Orphan (ParentID integer references Parent(ID) "
+         "deferrable initially deferred)");
+    Exec("create trigger orphan after update of StockDecremented on OrderItems "
+         "begin insert into Orphan values (1); end");
+    const auto chartMarks = [this] {
+        QString marks;
+        for (const auto& stage : order_->Chart->Stages)
+            marks += QStringLiteral("%1%2%3@%4 ")
+                         .arg(stage->Completed ? 'x' : '.')
+                         .arg(stage->Current ? 'c' : '.')
+                         .arg(stage->Emailed ? 'e' : '.')
+                         .arg(stage->CompletedDate);
+        return marks;
+    };
+    const QString marksBefore = chartMarks();
+
+    SendingHost host;
+    SetStateChartHost(&host);
+    answerer_.Answer(mrOK);
+    const TStageTickResult result = Tick(2);
+    SetStateChartHost(nullptr);
+
+    EXPECT_EQ(result, TStageTickResult::Failed);
+    EXPECT_EQ(answerer_.Shown(), QStringList{"An error occurred while saving the Progress Chart. "
+                                             "The change to its stages has not been saved."});
+    EXPECT_EQ(Stock(productA_), 10);
+    EXPECT_EQ(Stock(productC_), 1);
+    EXPECT_EQ(StoredMarks(), "....");
+    EXPECT_EQ(MemoryMarks(), "....");
+    EXPECT_EQ(OrderColumn("OrderCompleted").toInt(), 0);
+    EXPECT_FALSE(StageStored(2));
+    EXPECT_FALSE(order_->OrderCompleted);
+    EXPECT_EQ(order_->OrderCompletionDate, 0);
+    EXPECT_EQ(chartMarks(), marksBefore); // the e-mail's mark too
+    ExpectLockReleased();
+
+    Exec("drop trigger orphan");
+    EXPECT_EQ(Tick(2), TStageTickResult::Ticked);
+    EXPECT_EQ(Stock(productA_), 3);
+    EXPECT_EQ(Stock(productC_), -1);
+    EXPECT_EQ(StoredMarks(), "xx.x");
+}
+
+// The host's e-mail window may stay open for long: the tick must not hold the database's
+// write lock meanwhile.
+TEST_F(StageTickingTest, StageEmailIsOfferedBeforeTheTickWrites)
+{
+    class ProbingHost : public TStateChartHost {
+    public:
+        int SendStageEmail(TGraphicalState&, bool, const QString&) override
+        {
+            ++Offers;
+            // Only a connection without an open transaction can begin one.
+            QSqlQuery query(Db());
+            InTransaction = !query.exec("begin");
+            if (!InTransaction)
+                query.exec("rollback");
+            return mrYes;
+        }
+        int Offers = 0;
+        bool InTransaction = true;
+    };
+    MakeOrder(false, {{"State3EmailPrompt", 1}});
+    ProbingHost host;
+    SetStateChartHost(&host);
+    const TStageTickResult result = Tick(2);
+    SetStateChartHost(nullptr);
+    EXPECT_EQ(result, TStageTickResult::Ticked);
+    EXPECT_EQ(host.Offers, 1);
+    EXPECT_FALSE(host.InTransaction);
+    EXPECT_EQ(Scalar("select State3Emailed from States where StateID=:id",
+                     {{"id", order_->MasterStatesID}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Stock(productA_), 3);
 }
 
 } // namespace
