@@ -397,3 +397,20 @@ TEST_F(BackupTest, CopyOfADatabaseLeftMidWriteByACrashHoldsItsLastCommit)
     EXPECT_TRUE(BackupDatabaseFile(crashed, TempPath("copy.mdb"), &error)) << error.toStdString();
     EXPECT_EQ(CategoriesIn(TempPath("copy.mdb")), QStringList{"Before"});
 }
+
+TEST_F(BackupTest, RestoreAnsweredNoStillTellsColleaguesToReload)
+{
+    settings_.SharedDatabase = true;
+    settings_.YourName = "Alice";
+    AutoBackupDatabase(*link_);
+    AddTestCategory("Kept");
+
+    answerer_.Answer(mrOK);
+    answerer_.Answer(mrNo);
+    EXPECT_FALSE(RestoreLastDatabaseBackup(*link_));
+
+    EXPECT_EQ(RowCount("Categories"), 2);
+    EXPECT_FALSE(QFile::exists(DataFolder + "TarnwellQuillmark.lck"));
+    EXPECT_EQ(IniFile(DataFolder + "TarnwellQuillmark.dbu").readString("Update", "Action"),
+              "Restore Automatic Database Backup");
+}
