@@ -3,6 +3,7 @@
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
