@@ -9,16 +9,11 @@
 #include "IniFile.h"
 #include "SharedFolderTest.h"
 
-#include <algorithm>
 #include <climits>
 #include <memory>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVariant>
 
@@ -341,68 +336,6 @@ TEST_F(FileLockTest, UpdateCheckTickWaitsForOpenWindowsAndRunningCommands)
     EXPECT_TRUE(alice->link.tmrDBUpdateCheck->isActive());
     alice->link.tmrDBUpdateCheckTimer();
     EXPECT_EQ(alice->reloads, 1);
-}
-
-// Two processes take turns at one lock many times; each adds one to a shared counter
-// while it holds the lock and checks that nobody else holds it at the same time.
-TEST_F(FileLockTest, TwoProcessesRacingForTheLockAreNeverBothGranted)
-{
-    constexpr int Rounds = 60;
-    const QString counter = SharedFolder() + "counter.db";
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "race-setup");
-        db.setDatabaseName(counter);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("create table Counter (n integer)"));
-        ASSERT_TRUE(query.exec("insert into Counter values (0)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("race-setup");
-
-    // The whole run, start-up included, is bounded; a racer still running then is killed.
-    QDeadlineTimer deadline(120000);
-    std::vector<std::unique_ptr<QProcess>> racers;
-    for (const QString name : {"Alice", "Bob"}) {
-        auto racer = std::make_unique<QProcess>();
-        racer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        racer->start(QUILLMARK_LOCKRACE,
-                     {SharedFolder(), name, QString::number(Rounds), TempPath(name + "-race.ini")});
-        ASSERT_TRUE(racer->waitForStarted(30000)) << racer->errorString().toStdString();
-        racers.push_back(std::move(racer));
-    }
-    // Both start their rounds at once, so that they really contend.
-    while (!QFile::exists(SharedFolder() + "ready-Alice") ||
-           !QFile::exists(SharedFolder() + "ready-Bob")) {
-        ASSERT_FALSE(deadline.hasExpired()) << "the racers did not get ready in time";
-        for (auto& racer : racers) {
-            racer->waitForFinished(2);
-            ASSERT_NE(racer->state(), QProcess::NotRunning) << "a racer ended before the start";
-        }
-    }
-    WriteFile(SharedFolder() + "go", "");
-    int refusals = 0;
-    for (auto& racer : racers) {
-        ASSERT_TRUE(racer->waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1))))
-            << "a racer did not finish in time";
-        EXPECT_EQ(racer->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(racer->exitCode(), 0);
-        const QByteArray output = racer->readAllStandardOutput().trimmed();
-        ASSERT_TRUE(output.startsWith("refused ")) << output.toStdString();
-        refusals += output.mid(8).toInt();
-    }
-    EXPECT_GT(refusals, 0); // each was turned away while the other held the lock
-
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "race-check");
-        db.setDatabaseName(counter);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("select n from Counter") && query.next());
-        EXPECT_EQ(query.value(0).toInt(), 2 * Rounds); // no increment lost
-    }
-    QSqlDatabase::removeDatabase("race-check");
-    EXPECT_FALSE(QFile::exists(LockFile()));
 }
 
 using DatabaseConnectionTest = DatabaseTest;

@@ -35,7 +35,8 @@ protected:
 
     // Runs Racers processes of Rounds turns each in Folder, all started at once and bounded
     // in time as a whole; each must end cleanly and the shared counter must hold every turn.
-    void Race(const QString& Folder, int Racers, int Rounds, int BoundMs)
+    // Adds to Refusals how often the racers were turned away.
+    void Race(const QString& Folder, int Racers, int Rounds, int BoundMs, int* Refusals = nullptr)
     {
         const QString counter = Folder + "counter.db";
         CreateCounter(counter);
@@ -78,7 +79,10 @@ protected:
             }
             EXPECT_EQ(racer.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(racer.exitCode(), 0);
-            EXPECT_TRUE(racer.readAllStandardOutput().startsWith("refused "));
+            const QByteArray output = racer.readAllStandardOutput().trimmed();
+            EXPECT_TRUE(output.startsWith("refused ")) << output.toStdString();
+            if (Refusals)
+                *Refusals += output.mid(8).toInt();
         }
         EXPECT_EQ(CounterValue(counter), Racers * Rounds); // no increment lost
 
@@ -140,4 +144,14 @@ TEST_F(LockRaceTest, EightProcessesOnDiskAreNeverBothGrantedAndShowNoMessage)
 {
     ASSERT_TRUE(QDir().mkpath(TempPath("race")));
     Race(TempPath("race/"), 8, 15, 45000);
+}
+
+// Two computers take turns at one lock many times; each adds one to a shared counter while
+// it holds the lock and checks that nobody else holds it at the same time.
+TEST_F(LockRaceTest, TwoProcessesRacingForTheLockAreNeverBothGranted)
+{
+    ASSERT_TRUE(QDir().mkpath(TempPath("shared")));
+    int refusals = 0;
+    Race(TempPath("shared/"), 2, 60, 120000, &refusals);
+    EXPECT_GT(refusals, 0); // each was turned away while the other held the lock
 }
