@@ -348,11 +348,11 @@ struct TSetAside {
 // Moves a foreign settings file out of the way under the first free name of
 // "TarnwellQuillmark.ini.damaged", ".damaged.2", ...: it may be all the user has of the
 // settings, so it is never overwritten (QFile::rename refuses an existing target).
-TSetAside SetAsideForeignSettings()
+TSetAside SetAsideForeignSettings(const IniFile& Ini)
 {
-    const QString path = SettingsFileName();
-    if (!IsForeignSettingsFile(IniFile(path)))
+    if (!IsForeignSettingsFile(Ini))
         return {};
+    const QString path = Ini.path();
     for (int number = 1; number <= 100; ++number) {
         const QString kept =
             path + ".damaged" + (number > 1 ? "." + QString::number(number) : QString());
@@ -413,8 +413,9 @@ QString SettingsFileName()
 bool LoadSettings(TSettings& Settings)
 {
     TakeOverOlderSettings();
-    const TSetAside setAside = SetAsideForeignSettings();
+    // A foreign file read as it was gives every default, as no file would.
     const IniFile ini(SettingsFileName());
+    const TSetAside setAside = SetAsideForeignSettings(ini);
     for (const TSettingKey& key : SettingsTable())
         ReadKey(ini, key, Settings);
     LoadLineFiles(Settings);
