@@ -3,7 +3,9 @@
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -47,6 +49,36 @@ constexpr TRecordColumn<TCustomerDetails> DetailColumnList[] = {
     {"Discount", &TCustomerDetails::Discount},
 };
 
+// What the manager lists beside the contact.
+constexpr TRecordColumn<TCustomer> ListedColumnList[] = {
+    {"CustomerID", &TCustomer::CustomerID}, {"CreationDate", &TCustomer::CreationDate},
+    {"EditDate", &TCustomer::EditDate},     {"Discount", &TCustomer::Discount},
+    {"Valid", &TCustomer::Valid},
+};
+
+constexpr TRecordColumn<TCustomerEdit> EditedColumnList[] = {
+    {"Discount", &TCustomerEdit::Discount},
+};
+
+// Reads Customers rows into records.
+class TCustomerRowReader {
+public:
+    explicit TCustomerRowReader(const QSqlRecord& Record)
+        : Reader_(Record, {ListedColumnList})
+        , ContactReader_(Record, {CustomerContactColumns()})
+    {
+    }
+    void Read(TCustomer& Customer, const QSqlQuery& Query) const
+    {
+        Reader_.Read(Customer, Query);
+        ContactReader_.Read(Customer, Query);
+    }
+
+private:
+    TRecordReader<TCustomer> Reader_;
+    TRecordReader<TCustomerContact> ContactReader_;
+};
+
 } // namespace
 
 TRecordColumns<TCustomerContact> CustomerContactColumns()
@@ -63,6 +95,63 @@ TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer)
     Store::AppendValues<TCustomerContact>(values, Customer, CustomerContactColumns());
     Store::AppendValues<TCustomerDetails>(values, Customer, DetailColumnList);
     return Store::InsertRow(Database, "Customers", values);
+}
+
+TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    const TRecordColumns<TCustomerEdit> edited = EditedColumnList;
+    query.prepare("update Customers set " + Store::AssignmentList(CustomerContactColumns()) + ", " +
+                  Store::AssignmentList(edited) + " where CustomerID=:p_cid");
+    Store::BindColumns<TCustomerContact>(query, Customer, CustomerContactColumns());
+    Store::BindColumns(query, Customer, edited);
+    query.bindValue(":p_cid", CustomerID);
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    return {query.numRowsAffected(), QString()};
+}
+
+TStoreResult ReadAll(const QSqlDatabase& Database, const std::function<void(TCustomer&&)>& Row)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec("select * from Customers order by CompanyName, FullName, CustomerID"))
+        return {Store::ErrorOf(query)};
+    const TCustomerRowReader reader(query.record());
+    while (query.next()) {
+        TCustomer customer;
+        reader.Read(customer, query);
+        Row(std::move(customer));
+    }
+    if (query.lastError().isValid())
+        return {Store::ErrorOf(query)};
+    return {};
+}
+
+TOneCustomer ReadOne(const QSqlDatabase& Database, int CustomerID, TCustomer& Customer)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select * from Customers where CustomerID=:p_cid");
+    query.bindValue(":p_cid", CustomerID);
+    if (!query.exec())
+        return {{Store::ErrorOf(query)}, false};
+    if (!query.next())
+        return {{}, false};
+    TCustomerRowReader(query.record()).Read(Customer, query);
+    return {{}, true};
+}
+
+TStoreResult ReadNames(const QSqlDatabase& Database,
+                       const std::function<void(TCustomerName&&)>& Row)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec(
+            "select CompanyName, CustomerID from Customers order by CompanyName, CustomerID"))
+        return {Store::ErrorOf(query)};
+    while (query.next())
+        Row({query.value(0).toString(), query.value(1).toInt()});
+    if (query.lastError().isValid())
+        return {Store::ErrorOf(query)};
+    return {};
 }
 
 TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int CustomerID)

@@ -4,6 +4,7 @@
 #include "data/uRecordColumns.h"
 #include "data/uStoreSupport.h"
 
+#include <functional>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -20,6 +21,26 @@ struct TCustomerDetails : TCustomerContact {
 // The columns of a customer's contact, as customers are written and orders read.
 TRecordColumns<TCustomerContact> CustomerContactColumns();
 
+// One Customers row as the customer manager lists it.
+struct TCustomer : TCustomerContact {
+    int CustomerID = -1;
+    TDateTime CreationDate = 0;
+    TDateTime EditDate = 0;
+    double Discount = 0; // percent
+    int Valid = 0;
+};
+
+// What the customer dialogs write: the contact and the discount.
+struct TCustomerEdit : TCustomerContact {
+    double Discount = 0; // percent
+};
+
+// One customer of the customer list pane.
+struct TCustomerName {
+    QString CompanyName;
+    int CustomerID = -1;
+};
+
 // A customer found by company, with the e-mail address and name of its row.
 struct TCustomerByCompany {
     TKeyResult Found;
@@ -31,6 +52,22 @@ namespace CustomerStore {
 
 // Created and edited now.
 TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer);
+// Writes the contact, notes included, and the discount of the row CustomerID; its creation
+// and edit dates stay. Rows is 0 when there is no such customer.
+TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer);
+
+// Every customer by company and then contact name. A failed statement ends with its
+// reason; the rows read before it have been handed over.
+TStoreResult ReadAll(const QSqlDatabase& Database, const std::function<void(TCustomer&&)>& Row);
+// The customer CustomerID into Customer; Found false when there is none.
+struct TOneCustomer {
+    TStoreResult Result;
+    bool Found = false;
+};
+TOneCustomer ReadOne(const QSqlDatabase& Database, int CustomerID, TCustomer& Customer);
+// The company name and key of every customer, by company name (letter case ignored).
+TStoreResult ReadNames(const QSqlDatabase& Database,
+                       const std::function<void(TCustomerName&&)>& Row);
 // Deletes the customer unless an order refers to it.
 TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int CustomerID);
 
