@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <QDialog>
 
 class QCheckBox;
@@ -12,8 +11,9 @@ class QTabWidget;
 class TOrder;
 
 // The addresses, numbers and notes of the working order of an add or edit dialog. Nothing
-// is written to the database here: "Close" copies the fields back into the working order,
-// which the parent dialog's Finish writes. Modal result 1 on Close, 2 on a title-bar close.
+// is written to the database here: "Close" (also Esc) copies the fields back into the
+// working order, which the parent dialog's Finish writes, and gives 1; the title-bar close
+// copies nothing and gives 2. Every edit takes at most 255 characters.
 class TfrmExtraCustomerDetails : public QDialog {
     Q_OBJECT
 
@@ -60,16 +60,22 @@ public:
     QPushButton* btnClose;
 
     // Called before showing: binds Order (not owned) and fills the fields from it, first
-    // splitting its contact name into first and last name when it has neither.
+    // splitting its contact name into first and last name when it has neither: the text
+    // before the first blank is the first name, the rest the last name; a name without a
+    // blank is the last name. The split is written into Order at once.
     void LoadCustomerDetails(TOrder& Order);
     // Copies the fields back into the working order, the notes cut to 255 characters.
     void SaveCustomerDetails();
-    // Ticked: the delivery address is copied into the invoicing address, which is locked;
-    // unticked: the invoicing address can be edited again.
+    // Ticked: the delivery address is copied into the invoicing address, whose edits are
+    // disabled with grey text; unticked: they can be edited again, with black text.
     void cbCopyDeliveryClick();
+    // SaveCustomerDetails, then closes with 1.
+    void btnCloseClick();
+
+    void reject() override;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     TOrder* WorkingOrder_ = nullptr;
