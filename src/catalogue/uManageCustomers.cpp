@@ -1,0 +1,461 @@
+#include "uManageCustomers.h"
+
+#include "catalogue/uAddACustomer.h"
+#include "catalogue/uEditACustomer.h"
+#include "core/uStoreMessages.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "data/uOrders.h"
+#include "mainwindow/uOrderData.h"
+#include "mainwindow/uScopeGuards.h"
+#include "NumberMask.h"
+#include "RichText.h"
+#include "RichTextDelegate.h"
+
+#include <algorithm>
+#include <QAction>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QStringBuilder>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const LoadFailure = "An error occurred while processing your Customers' Details.";
+const char* const RefreshFailure =
+    "An error occurred while updating the information for the selected Customer from the "
+    "Database.";
+
+constexpr int CustomerColumnWidth = 300;
+// What column 1 leaves free at the grid's right edge (the scroll bar).
+constexpr int DetailsColumnMargin = 30;
+// Room above and below a row's three lines.
+constexpr int RowPadding = 8;
+
+// The fixed words of the cells, translated once for a whole grid.
+struct TCellWords {
+    QString NoFullName = TranslateText("No Full Name entered");
+    QString NoAccountNumber = TranslateText("No Account Number entered");
+    QString NoEmailAddress = TranslateText("No Email Address entered");
+    QString NoAddress = TranslateText("No Address entered");
+    QString Discount = TranslateText("% Discount");
+};
+
+// A grey line of Value, or a red line of Missing when Value is empty.
+QString GreyOrRedLine(const QString& Value, const QString& Missing)
+{
+    if (Value.isEmpty())
+        return QLatin1String("<font color=\"clRed\">") % Missing % QLatin1String("</font><br>");
+    return QLatin1String("<font color=\"clGray\">") % HtmlEscape(Value) %
+           QLatin1String("</font><br>");
+}
+
+QString AddressText(const TCustomer& Customer)
+{
+    QString text;
+    for (const QString* part :
+         {&Customer.Address1, &Customer.Address2, &Customer.Address3, &Customer.City,
+          &Customer.Region, &Customer.PostalCode, &Customer.Country}) {
+        if (part->isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        text += *part;
+    }
+    return text;
+}
+
+QString CustomerCell(const TCustomer& Customer, const TCellWords& Words)
+{
+    const QString& account = Customer.AccountNumber.isEmpty() ? Words.NoAccountNumber
+                                                              : HtmlEscape(Customer.AccountNumber);
+    return QLatin1String("<html><b>") % HtmlEscape(Customer.CompanyName) %
+           QLatin1String("</b><br>") % GreyOrRedLine(Customer.FullName, Words.NoFullName) %
+           QLatin1String("<font color=\"clGray\">") % account % QLatin1String("</font></html>");
+}
+
+QString DetailsCell(const TCustomer& Customer, const TCellWords& Words)
+{
+    return QLatin1String("<html>") % GreyOrRedLine(Customer.EmailAddress, Words.NoEmailAddress) %
+           GreyOrRedLine(AddressText(Customer), Words.NoAddress) %
+           QLatin1String("<font color=\"clGray\">") % FormatFloat("00.##", Customer.Discount) %
+           Words.Discount % QLatin1String("</font></html>");
+}
+
+void PutRow(QTableWidget& Grid, int Row, const TCustomer& Customer, const TCellWords& Words)
+{
+    constexpr Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    auto* customer = new QTableWidgetItem(CustomerCell(Customer, Words));
+    customer->setFlags(flags);
+    customer->setData(TfrmManageCustomers::CustomerIDRole, Customer.CustomerID);
+    auto* details = new QTableWidgetItem(DetailsCell(Customer, Words));
+    details->setFlags(flags);
+    Grid.setItem(Row, 0, customer);
+    Grid.setItem(Row, 1, details);
+}
+
+} // namespace
+
+TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
+    : QDialog(Owner)
+    , imgLogo(new QLabel(this))
+    , lblHeader(new QLabel("Manage Customers", this))
+    , lblSubHeader(new QLabel("Manage and Edit your Customers' Details", this))
+    , tbCustomers(new QToolBar(this))
+    , tbiAddCustomer(new QAction("Add Customer", this))
+    , tbiEditCustomer(new QAction("Edit Customer", this))
+    , tbiDeleteCustomers(new QAction("Delete Customer(s)", this))
+    , tbiImportCustomers(new QAction("Import Customers", this))
+    , TBXItem1(new QAction("Export Customers", this))
+    , tbiPrintCustomerList(new QAction("Print List", this))
+    , tbiPreviewCustomerList(new QAction("Preview List", this))
+    , tblnkTotalCustomers(new QLabel(this))
+    , pnlGrid(new QStackedWidget(this))
+    , lblPleaseWait(
+          new QLabel("Please wait while your Customers' Details are processed...", pnlGrid))
+    , sgrdCustomers(new QTableWidget(0, 2, pnlGrid))
+    , btnHelp(new QPushButton("&Help", this))
+    , btnClose(new QPushButton("Close", this))
+{
+    setObjectName("frmManageCustomers");
+    setWindowTitle("Manage Customers");
+    resize(780, 540);
+
+    imgLogo->setObjectName("imgLogo");
+    lblHeader->setObjectName("lblHeader");
+    lblSubHeader->setObjectName("lblSubHeader");
+    QFont headerFont = lblHeader->font();
+    headerFont.setBold(true);
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.4);
+    lblHeader->setFont(headerFont);
+
+    tbCustomers->setObjectName("tbCustomers");
+    tbiAddCustomer->setObjectName("tbiAddCustomer");
+    tbiEditCustomer->setObjectName("tbiEditCustomer");
+    tbiDeleteCustomers->setObjectName("tbiDeleteCustomers");
+    tbiImportCustomers->setObjectName("tbiImportCustomers");
+    TBXItem1->setObjectName("TBXItem1");
+    tbiPrintCustomerList->setObjectName("tbiPrintCustomerList");
+    tbiPreviewCustomerList->setObjectName("tbiPreviewCustomerList");
+    // Their windows are not part of this program yet.
+    for (QAction* later :
+         {tbiImportCustomers, TBXItem1, tbiPrintCustomerList, tbiPreviewCustomerList})
+        later->setEnabled(false);
+    tbCustomers->addActions({tbiAddCustomer, tbiEditCustomer, tbiDeleteCustomers});
+    tbCustomers->addSeparator();
+    tbCustomers->addActions({tbiImportCustomers, TBXItem1});
+    tbCustomers->addSeparator();
+    tbCustomers->addActions({tbiPrintCustomerList, tbiPreviewCustomerList});
+    auto* spacer = new QWidget(tbCustomers);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tbCustomers->addWidget(spacer);
+    tblnkTotalCustomers->setObjectName("tblnkTotalCustomers");
+    tblnkTotalCustomers->setTextFormat(Qt::PlainText);
+    tbCustomers->addWidget(tblnkTotalCustomers);
+
+    pnlGrid->setObjectName("pnlGrid");
+    lblPleaseWait->setObjectName("lblPleaseWait");
+    lblPleaseWait->setAlignment(Qt::AlignCenter);
+    sgrdCustomers->setObjectName("sgrdCustomers");
+    sgrdCustomers->setItemDelegate(new RichTextDelegate(sgrdCustomers));
+    sgrdCustomers->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgrdCustomers->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sgrdCustomers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgrdCustomers->setWordWrap(false);
+    sgrdCustomers->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sgrdCustomers->verticalHeader()->hide();
+    // One height for every row, from the font: measuring each row's HTML would cost more
+    // than reading the customers.
+    sgrdCustomers->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgrdCustomers->verticalHeader()->setDefaultSectionSize(
+        3 * QFontMetrics(sgrdCustomers->font()).lineSpacing() + RowPadding);
+    sgrdCustomers->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgrdCustomers->horizontalHeader()->setSectionsClickable(false);
+    sgrdCustomers->horizontalHeader()->setHighlightSections(false);
+    sgrdCustomers->setHorizontalHeaderLabels({TranslateText("Customer"), TranslateText("Details")});
+    pnlGrid->addWidget(lblPleaseWait);
+    pnlGrid->addWidget(sgrdCustomers);
+    pnlGrid->setCurrentWidget(sgrdCustomers);
+
+    btnHelp->setObjectName("btnHelp");
+    btnClose->setObjectName("btnClose");
+    btnClose->setDefault(true);
+
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(lblHeader);
+    titles->addWidget(lblSubHeader);
+    auto* header = new QHBoxLayout;
+    header->addWidget(imgLogo);
+    header->addLayout(titles, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHelp);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(tbCustomers);
+    layout->addWidget(pnlGrid, 1);
+    layout->addLayout(buttons);
+
+    connect(tbiAddCustomer, &QAction::triggered, this, &TfrmManageCustomers::tbiAddCustomerClick);
+    connect(tbiEditCustomer, &QAction::triggered, this, &TfrmManageCustomers::tbiEditCustomerClick);
+    connect(tbiDeleteCustomers, &QAction::triggered, this,
+            &TfrmManageCustomers::tbiDeleteCustomersClick);
+    connect(sgrdCustomers, &QTableWidget::cellDoubleClicked, this,
+            &TfrmManageCustomers::tbiEditCustomerClick);
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(mrOK); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
+    TranslateForm(this);
+}
+
+void TfrmManageCustomers::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    // A window restored from the task bar is shown again by the desktop: no reload then.
+    if (!Event->spontaneous())
+        FormShow();
+}
+
+void TfrmManageCustomers::reject()
+{
+    done(mrCancel);
+}
+
+void TfrmManageCustomers::FormShow()
+{
+    const QPixmap logo(":/pictures/logo_small.png");
+    if (!logo.isNull())
+        imgLogo->setPixmap(logo);
+    sgrdCustomers->setColumnWidth(0, CustomerColumnWidth);
+    sgrdCustomers->setColumnWidth(
+        1, std::max(0, sgrdCustomers->width() - CustomerColumnWidth - DetailsColumnMargin));
+    RefreshCustomers();
+}
+
+void TfrmManageCustomers::RefreshCustomers()
+{
+    TBusyCursor busy;
+    LoadCustomers();
+    FillGrid();
+}
+
+void TfrmManageCustomers::LoadCustomers()
+{
+    CustomerList_.clear();
+    const TStoreResult read =
+        CustomerStore::ReadAll(SharedConnection(), [this](TCustomer&& Customer) {
+            CustomerList_.push_back(std::move(Customer));
+        });
+    if (!read.Ok())
+        ReportStoreFailure(LoadFailure);
+}
+
+void TfrmManageCustomers::FillGrid()
+{
+    // Hidden and without updates the grid lays nothing out until every row is in.
+    pnlGrid->setCurrentWidget(lblPleaseWait);
+    sgrdCustomers->setUpdatesEnabled(false);
+    sgrdCustomers->setRowCount(0);
+    sgrdCustomers->setRowCount(int(CustomerList_.size()));
+    const TCellWords words;
+    for (int row = 0; row < int(CustomerList_.size()); ++row)
+        PutRow(*sgrdCustomers, row, CustomerList_[std::size_t(row)], words);
+    tblnkTotalCustomers->setText(QString::number(CustomerList_.size()) + " " +
+                                 TranslateText("Total Customers"));
+    sgrdCustomers->setUpdatesEnabled(true);
+    pnlGrid->setCurrentWidget(sgrdCustomers);
+}
+
+void TfrmManageCustomers::DrawCustomerRow(int Row, const TCustomer& Customer)
+{
+    PutRow(*sgrdCustomers, Row, Customer, TCellWords());
+}
+
+bool TfrmManageCustomers::RefreshCustomer(TCustomer& Customer)
+{
+    TCustomer fresh;
+    if (!CustomerStore::ReadOne(SharedConnection(), Customer.CustomerID, fresh).Found) {
+        ReportStoreFailure(RefreshFailure);
+        return false;
+    }
+    Customer = std::move(fresh);
+    return true;
+}
+
+void TfrmManageCustomers::RedrawCustomerRow(const TCustomer& Customer)
+{
+    for (int row = 0; row < sgrdCustomers->rowCount(); ++row) {
+        if (CustomerIDOfRow(row) == Customer.CustomerID) {
+            DrawCustomerRow(row, Customer);
+            return;
+        }
+    }
+}
+
+void TfrmManageCustomers::RemoveCustomerFromList(int CustomerID, bool ReloadWhenMissing)
+{
+    const auto found = std::find_if(
+        CustomerList_.begin(), CustomerList_.end(),
+        [CustomerID](const TCustomer& Customer) { return Customer.CustomerID == CustomerID; });
+    if (found != CustomerList_.end()) {
+        CustomerList_.erase(found);
+        return;
+    }
+    if (ReloadWhenMissing) {
+        TBusyCursor busy;
+        LoadCustomers();
+    }
+}
+
+TCustomer* TfrmManageCustomers::FindCustomer(int CustomerID)
+{
+    for (TCustomer& customer : CustomerList_) {
+        if (customer.CustomerID == CustomerID)
+            return &customer;
+    }
+    return nullptr;
+}
+
+std::vector<int> TfrmManageCustomers::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QTableWidgetSelectionRange& range : sgrdCustomers->selectedRanges()) {
+        for (int row = range.topRow(); row <= range.bottomRow(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int TfrmManageCustomers::CustomerIDOfRow(int Row) const
+{
+    const QTableWidgetItem* item = sgrdCustomers->item(Row, 0);
+    const QVariant key = item ? item->data(CustomerIDRole) : QVariant();
+    return key.isValid() ? key.toInt() : -1;
+}
+
+void TfrmManageCustomers::tbiAddCustomerClick()
+{
+    TfrmAddACustomer* form = nullptr;
+    CreateFormSafe(form, this);
+    if (form && ShowModalAndFree(form) == mrOK)
+        RefreshCustomers();
+}
+
+void TfrmManageCustomers::tbiEditCustomerClick()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const int customerID = CustomerIDOfRow(rows.front());
+    if (customerID < 0 || !FindCustomer(customerID))
+        return;
+    TfrmEditACustomer* form = nullptr;
+    CreateFormSafe(form, this);
+    if (!form)
+        return;
+    form->LoadCustomer(customerID);
+    if (ShowModalAndFree(form) != mrOK)
+        return;
+    // Only this row is read again: the others keep what the user has been looking at.
+    TCustomer* customer = FindCustomer(customerID);
+    if (customer && RefreshCustomer(*customer))
+        RedrawCustomerRow(*customer);
+}
+
+void TfrmManageCustomers::tbiDeleteCustomersClick()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty() || CustomerIDOfRow(rows.front()) < 0)
+        return;
+
+    if (rows.size() == 1) {
+        const int customerID = CustomerIDOfRow(rows.front());
+        if (ShowMessageDialog(TranslateText("Do you wish to delete the currently selected "
+                                            "Customer?"),
+                              miQuestion, mbYesNo, this) != mrYes)
+            return;
+        switch (DeleteCustomerIfUnused(customerID)) {
+        case TDeleteResult::Deleted: {
+            RemoveCustomerFromList(customerID, true);
+            {
+                TBusyCursor busy;
+                FillGrid();
+            }
+            ShowMessageBox(TranslateText("The currently selected Customer has been deleted."),
+                           this);
+            break;
+        }
+        case TDeleteResult::NotFound: {
+            // Another user deleted it meanwhile: nothing to tell.
+            RemoveCustomerFromList(customerID, true);
+            TBusyCursor busy;
+            FillGrid();
+            break;
+        }
+        case TDeleteResult::InUse:
+            ShowMessageDialog(
+                TranslateText("This Customer is being used for one or more Order(s)and cannot be "
+                              "deleted.\r\n\r\nTo delete this Customer, please remove any Orders "
+                              "to which the Customer is allocated first."),
+                miWarning, mbOK, this);
+            break;
+        case TDeleteResult::Failed:
+            // DeleteCustomerIfUnused has said why.
+            break;
+        }
+        return;
+    }
+
+    std::vector<int> customerIDs;
+    for (const int row : rows) {
+        const int customerID = CustomerIDOfRow(row);
+        if (customerID >= 0)
+            customerIDs.push_back(customerID);
+    }
+    if (ShowMessageDialog(TranslateText("Do you wish to delete the ") +
+                              QString::number(rows.size()) + TranslateText(" selected Customers?"),
+                          miQuestion, mbYesNo, this) != mrYes)
+        return;
+    bool failed = false;
+    for (const int customerID : customerIDs) {
+        const TCustomer* customer = FindCustomer(customerID);
+        const QString company = customer ? customer->CompanyName : QString();
+        switch (DeleteCustomerIfUnused(customerID)) {
+        case TDeleteResult::Deleted:
+        case TDeleteResult::NotFound:
+            RemoveCustomerFromList(customerID, false);
+            break;
+        case TDeleteResult::InUse:
+            ShowMessageDialog(TranslateText("The Customer ") + "\"" + company + "\"" +
+                                  TranslateText(" is being used for one or more Order(s) and "
+                                                "cannot be deleted.") +
+                                  "\r\n\r\n" +
+                                  TranslateText("To delete this Customer, please remove any "
+                                                "Orders to which the Customer is allocated "
+                                                "first."),
+                              miWarning, mbOK, this);
+            break;
+        case TDeleteResult::Failed:
+            failed = true;
+            break;
+        }
+    }
+    {
+        TBusyCursor busy;
+        FillGrid();
+    }
+    // After a database error the user has been told what failed; a claim of success would
+    // contradict it.
+    if (!failed)
+        ShowMessageBox(TranslateText("The selected Customers have been deleted."), this);
+}

@@ -1,0 +1,408 @@
+#include "catalogue/uManageCustomers.h"
+#include "core/uTarnwellShow.h"
+#include "DatabaseTest.h"
+#include "OrderBuilders.h"
+
+#include <memory>
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QString InUseInBlock =
+    "The Customer \"%1\" is being used for one or more Order(s) and cannot be "
+    "deleted.\r\n\r\nTo delete this Customer, please remove any Orders to which the Customer "
+    "is allocated first.";
+const QString DeleteFailure = "An error occurred while deleting the Customer.";
+
+class ManageCustomersTest : public DatabaseTest {
+protected:
+    // The manager as the user sees it: shown, and so loaded.
+    std::unique_ptr<TfrmManageCustomers> ShowManager()
+    {
+        auto form = std::make_unique<TfrmManageCustomers>();
+        form->show();
+        return form;
+    }
+    static QString Cell(const TfrmManageCustomers& Form, int Row, int Column)
+    {
+        const QTableWidgetItem* item = Form.sgrdCustomers->item(Row, Column);
+        return item ? item->text() : QString();
+    }
+    // Each row's CustomerID, top to bottom.
+    static QList<int> RowKeys(const TfrmManageCustomers& Form)
+    {
+        QList<int> keys;
+        for (int row = 0; row < Form.sgrdCustomers->rowCount(); ++row)
+            keys << Form.sgrdCustomers->item(row, 0)
+                        ->data(TfrmManageCustomers::CustomerIDRole)
+                        .toInt();
+        return keys;
+    }
+    static QList<int> ListKeys(const TfrmManageCustomers& Form)
+    {
+        QList<int> keys;
+        for (const TCustomer& customer : Form.CustomerList())
+            keys << customer.CustomerID;
+        return keys;
+    }
+    static void Select(TfrmManageCustomers& Form, int Top, int Bottom)
+    {
+        Form.sgrdCustomers->clearSelection();
+        Form.sgrdCustomers->setRangeSelected(QTableWidgetSelectionRange(Top, 0, Bottom, 1), true);
+    }
+    static bool Stored(int CustomerID)
+    {
+        return Scalar("select count(*) from Customers where CustomerID=:id", {{"id", CustomerID}})
+                   .toInt() == 1;
+    }
+    // The windows shown since the last call.
+    QStringList TakeShown()
+    {
+        const QStringList shown = answerer_.Shown().mid(ShownBefore_);
+        ShownBefore_ = answerer_.Shown().size();
+        return shown;
+    }
+
+private:
+    qsizetype ShownBefore_ = 0;
+};
+
+TEST_F(ManageCustomersTest, CellsShowEachFieldOrWhatIsMissingWithStoredTextsEscaped)
+{
+    const QString grey = "<font color=\"clGray\">";
+    const QString red = "<font color=\"clRed\">";
+    struct TCase {
+        const char* name;
+        QVariantMap columns;
+        QString customer;
+        QString details;
+    };
+    const TCase cases[] = {
+        {"every field",
+         {{"CompanyName", "Acme Ltd"},
+          {"FullName", "Ann Lee"},
+          {"AccountNumber", "AC-1"},
+          {"EmailAddress", "ann@acme.test"},
+          {"Address1", "1 High St"},
+          {"Address2", "Unit 2"},
+          {"Address3", "Mill Yard"},
+          {"City", "Leeds"},
+          {"Region", "Yorks"},
+          {"PostalCode", "LS1 1AA"},
+          {"Country", "UK"},
+          {"Discount", 12.5}},
+         "<html><b>Acme Ltd</b><br>" + grey + "Ann Lee</font><br>" + grey + "AC-1</font></html>",
+         "<html>" + grey + "ann@acme.test</font><br>" + grey +
+             "1 High St, Unit 2, Mill Yard, Leeds, Yorks, LS1 1AA, UK</font><br>" + grey +
+             "12.5% Discount</font></html>"},
+        {"nothing but the company",
+         {{"CompanyName", "Bare"}},
+         "<html><b>Bare</b><br>" + red + "No Full Name entered</font><br>" + grey +
+             "No Account Number entered</font></html>",
+         "<html>" + red + "No Email Address entered</font><br>" + red +
+             "No Address entered</font><br>" + grey + "00% Discount</font></html>"},
+        {"empty texts and a gap in the address",
+         {{"CompanyName", ""},
+          {"FullName", ""},
+          {"AccountNumber", ""},
+          {"EmailAddress", ""},
+          {"Address2", "Unit 2"},
+          {"Country", "UK"},
+          {"Discount", 5}},
+         "<html><b></b><br>" + red + "No Full Name entered</font><br>" + grey +
+             "No Account Number entered</font></html>",
+         "<html>" + red + "No Email Address entered</font><br>" + grey + "Unit 2, UK</font><br>" +
+             grey + "05% Discount</font></html>"},
+        {"markup in stored texts",
+         {{"CompanyName", "A&B <x>"},
+          {"FullName", "O'Neil \"Jo\""},
+          {"AccountNumber", "<b>"},
+          {"EmailAddress", "a<b>@x"},
+          {"City", "Leeds & Bradford"}},
+         "<html><b>A&amp;B &lt;x&gt;</b><br>" + grey + "O&#39;Neil &quot;Jo&quot;</font><br>" +
+             grey + "&lt;b&gt;</font></html>",
+         "<html>" + grey + "a&lt;b&gt;@x</font><br>" + grey + "Leeds &amp; Bradford</font><br>" +
+             grey + "00% Discount</font></html>"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("delete from Customers");
+        const int id = InsertRow("Customers", c.columns);
+
+        const auto form = ShowManager();
+        ASSERT_EQ(form->sgrdCustomers->rowCount(), 1);
+        EXPECT_EQ(Cell(*form, 0, 0), c.customer);
+        EXPECT_EQ(Cell(*form, 0, 1), c.details);
+        EXPECT_EQ(RowKeys(*form), QList<int>{id});
+        EXPECT_EQ(form->tblnkTotalCustomers->text(), "1 Total Customers");
+    }
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+TEST_F(ManageCustomersTest, ListsEveryCustomerByCompanyAndNameWithRowsTallEnoughForThreeLines)
+{
+    const int zed = AddTestCustomer("Zoe", "Zed Ltd");
+    const int acmeBob = AddTestCustomer("Bob", "acme");
+    const int acmeAnn = AddTestCustomer("Ann", "Acme");
+
+    const auto form = ShowManager();
+    const QList<int> expected{acmeAnn, acmeBob, zed};
+    EXPECT_EQ(RowKeys(*form), expected);
+    EXPECT_EQ(ListKeys(*form), expected);
+    EXPECT_EQ(form->tblnkTotalCustomers->text(), "3 Total Customers");
+    QTableWidget& grid = *form->sgrdCustomers;
+    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "Customer");
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Details");
+    EXPECT_EQ(grid.columnWidth(0), 300);
+    EXPECT_EQ(grid.columnWidth(1), grid.width() - 300 - 30);
+
+    // Every row is high enough for what the delegate draws in it.
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.font = grid.font();
+    option.widget = &grid;
+    for (int column = 0; column < 2; ++column) {
+        const QSize needed = grid.itemDelegate()->sizeHint(option, grid.model()->index(0, column));
+        EXPECT_GE(grid.rowHeight(0), needed.height()) << "column " << column;
+    }
+    EXPECT_EQ(grid.rowHeight(2), grid.rowHeight(0));
+}
+
+TEST_F(ManageCustomersTest, AnEmptyTableShowsTheHeaderAloneAndEditAndDeleteDoNothing)
+{
+    const auto form = ShowManager();
+    EXPECT_EQ(form->sgrdCustomers->rowCount(), 0);
+    EXPECT_EQ(form->sgrdCustomers->horizontalHeaderItem(0)->text(), "Customer");
+    EXPECT_EQ(form->tblnkTotalCustomers->text(), "0 Total Customers");
+    EXPECT_TRUE(form->CustomerList().empty());
+
+    form->tbiEditCustomerClick();
+    form->tbiDeleteCustomersClick();
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+TEST_F(ManageCustomersTest, WithTheHeaderOrNothingSelectedEditAndDeleteDoNothing)
+{
+    AddTestCustomer("Ann", "Acme");
+    AddTestCustomer("Bob", "Bolt");
+    const auto form = ShowManager();
+
+    form->sgrdCustomers->clearSelection();
+    form->tbiEditCustomerClick();
+    form->tbiDeleteCustomersClick();
+
+    QHeaderView* header = form->sgrdCustomers->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    EXPECT_TRUE(form->sgrdCustomers->selectedRanges().isEmpty());
+    form->tbiEditCustomerClick();
+    form->tbiDeleteCustomersClick();
+
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+    EXPECT_EQ(RowCount("Customers"), 2);
+}
+
+TEST_F(ManageCustomersTest, AnAddedCustomerReloadsTheListSoEachCustomerIsListedOnce)
+{
+    AddTestCustomer("Ann", "Acme");
+    AddTestCustomer("Cy", "Cog");
+    const auto form = ShowManager();
+
+    // Cancelled: the list stays as it was, whatever the database holds.
+    const int added = AddTestCustomer("Bob", "Bolt");
+    answerer_.Answer(mrCancel);
+    form->tbiAddCustomerClick();
+    EXPECT_EQ(form->sgrdCustomers->rowCount(), 2);
+
+    answerer_.Answer(mrOK);
+    form->tbiAddCustomerClick();
+    const QList<int> keys = RowKeys(*form);
+    EXPECT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.indexOf(added), 1);
+    EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), 3);
+    EXPECT_EQ(ListKeys(*form), keys);
+    EXPECT_EQ(form->tblnkTotalCustomers->text(), "3 Total Customers");
+    EXPECT_EQ(answerer_.Shown().size(), 2);
+}
+
+TEST_F(ManageCustomersTest, AnEditRedrawsOnlyTheEditedRow)
+{
+    const int ann = AddTestCustomer("Ann", "Acme");
+    const int bob = AddTestCustomer("Bob", "Bolt");
+    const auto form = ShowManager();
+    const QString bobsCell = Cell(*form, 1, 0);
+    Exec("update Customers set FullName='Ann Lee', EmailAddress='ann@acme.test' where "
+         "CustomerID=:id",
+         {{"id", ann}});
+    Exec("update Customers set FullName='Robert' where CustomerID=:id", {{"id", bob}});
+
+    // Cancelled: nothing is read again.
+    Select(*form, 0, 0);
+    answerer_.Answer(mrCancel);
+    form->tbiEditCustomerClick();
+    EXPECT_FALSE(Cell(*form, 0, 0).contains("Ann Lee"));
+
+    answerer_.Answer(mrOK);
+    form->tbiEditCustomerClick();
+    EXPECT_TRUE(Cell(*form, 0, 0).contains("Ann Lee</font>"));
+    EXPECT_TRUE(Cell(*form, 0, 1).contains("ann@acme.test"));
+    EXPECT_EQ(form->CustomerList().front().FullName, "Ann Lee");
+    EXPECT_EQ(Cell(*form, 1, 0), bobsCell);
+    EXPECT_EQ(form->CustomerList().back().FullName, "Bob");
+    EXPECT_EQ(RowKeys(*form), (QList<int>{ann, bob}));
+    EXPECT_EQ(TakeShown().size(), 2);
+
+    // A double click edits the row clicked.
+    QTableWidget& grid = *form->sgrdCustomers;
+    const QPoint bobsRow = grid.visualRect(grid.model()->index(1, 0)).center();
+    answerer_.Answer(mrOK);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, bobsRow);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, bobsRow);
+    EXPECT_TRUE(Cell(*form, 1, 0).contains("Robert"));
+    EXPECT_EQ(TakeShown().size(), 1);
+
+    // A customer gone meanwhile keeps its row as it was.
+    const QString annsCell = Cell(*form, 0, 0);
+    Exec("delete from Customers where CustomerID=:id", {{"id", ann}});
+    Select(*form, 0, 0);
+    answerer_.Answer(mrOK);
+    answerer_.Answer(mrOK);
+    form->tbiEditCustomerClick();
+    EXPECT_EQ(TakeShown().mid(1), QStringList{"An error occurred while updating the information "
+                                              "for the selected Customer from the Database."});
+    EXPECT_EQ(Cell(*form, 0, 0), annsCell);
+}
+
+TEST_F(ManageCustomersTest, DeletingOneCustomer)
+{
+    const QString question = "Do you wish to delete the currently selected Customer?";
+    const QString inUse =
+        "This Customer is being used for one or more Order(s)and cannot be deleted.\r\n\r\nTo "
+        "delete this Customer, please remove any Orders to which the Customer is allocated "
+        "first.";
+    enum TSituation { Unused, AnsweredNo, InUse, Gone, Refused };
+    struct TCase {
+        TSituation situation;
+        QStringList shown;
+        bool listed; // the row is still in the grid afterwards
+    };
+    const TCase cases[] = {
+        {Unused, {question, "The currently selected Customer has been deleted."}, false},
+        {AnsweredNo, {question}, true},
+        {InUse, {question, inUse}, true},
+        {Gone, {question}, false},
+        {Refused, {question, DeleteFailure}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.situation);
+        Exec("delete from Quillmark");
+        Exec("delete from Customers");
+        const int first = AddTestCustomer("Ann", "Acme");
+        const int customer = AddTestCustomer("Bob", "Bolt");
+        const int last = AddTestCustomer("Cy", "Cog");
+        if (c.situation == InUse)
+            AddTestOrder(customer);
+        const auto form = ShowManager();
+        if (c.situation == Gone)
+            Exec("delete from Customers where CustomerID=:id", {{"id", customer}});
+        if (c.situation == Refused)
+            Exec("create trigger t before delete on Customers begin select raise(abort, "
+                 "'refused'); end");
+        Select(*form, 1, 1);
+        answerer_.Answer(c.situation == AnsweredNo ? mrNo : mrYes);
+        if (c.shown.size() > 1)
+            answerer_.Answer(mrOK);
+
+        form->tbiDeleteCustomersClick();
+        EXPECT_EQ(TakeShown(), c.shown);
+        const QList<int> left =
+            c.listed ? QList<int>{first, customer, last} : QList<int>{first, last};
+        EXPECT_EQ(RowKeys(*form), left);
+        EXPECT_EQ(ListKeys(*form), left);
+        EXPECT_EQ(form->tblnkTotalCustomers->text(),
+                  QString("%1 Total Customers").arg(left.size()));
+        EXPECT_EQ(Stored(customer), c.listed);
+        if (c.situation == Refused)
+            Exec("drop trigger t");
+    }
+}
+
+TEST_F(ManageCustomersTest, ABlockKeepsTheCustomerInUseNamingItUnescapedAndDeletesTheOthers)
+{
+    const int alpha = AddTestCustomer("Ann", "Alpha");
+    const int used = AddTestCustomer("Bob", "B&B <Co>");
+    const int gamma = AddTestCustomer("Cy", "Gamma");
+    const int other = AddTestCustomer("Di", "Zulu");
+    AddTestOrder(used);
+    const auto form = ShowManager();
+    ASSERT_EQ(RowKeys(*form), (QList<int>{alpha, used, gamma, other}));
+
+    Select(*form, 0, 2);
+    answerer_.Answer(mrYes);
+    answerer_.Answer(mrOK);
+    answerer_.Answer(mrOK);
+    form->tbiDeleteCustomersClick();
+
+    EXPECT_EQ(TakeShown(), (QStringList{"Do you wish to delete the 3 selected Customers?",
+                                        InUseInBlock.arg("B&B <Co>"),
+                                        "The selected Customers have been deleted."}));
+    EXPECT_EQ(RowKeys(*form), (QList<int>{used, other}));
+    EXPECT_EQ(ListKeys(*form), (QList<int>{used, other}));
+    EXPECT_EQ(form->tblnkTotalCustomers->text(), "2 Total Customers");
+    EXPECT_FALSE(Stored(alpha));
+    EXPECT_FALSE(Stored(gamma));
+
+    // Answered No: nothing is deleted.
+    Select(*form, 0, 1);
+    answerer_.Answer(mrNo);
+    form->tbiDeleteCustomersClick();
+    EXPECT_EQ(TakeShown(), QStringList{"Do you wish to delete the 2 selected Customers?"});
+    EXPECT_EQ(RowKeys(*form), (QList<int>{used, other}));
+    EXPECT_TRUE(Stored(other));
+}
+
+TEST_F(ManageCustomersTest, ABlockWithADatabaseErrorGoesOnAndClaimsNoSuccess)
+{
+    const int alpha = AddTestCustomer("Ann", "Alpha");
+    const int used = AddTestCustomer("Bob", "Beta");
+    const int refused = AddTestCustomer("Cy", "Gamma");
+    const int gone = AddTestCustomer("Di", "Delta-gone");
+    const int last = AddTestCustomer("Ed", "Omega");
+    AddTestOrder(used);
+    Exec("create trigger t before delete on Customers when old.CompanyName='Gamma' begin "
+         "select raise(abort, 'refused'); end");
+    const auto form = ShowManager();
+    Exec("delete from Customers where CustomerID=:id", {{"id", gone}});
+
+    form->sgrdCustomers->selectAll();
+    answerer_.Answer(mrYes);
+    answerer_.Answer(mrOK);
+    answerer_.Answer(mrOK);
+    form->tbiDeleteCustomersClick();
+
+    EXPECT_EQ(TakeShown(), (QStringList{"Do you wish to delete the 5 selected Customers?",
+                                        InUseInBlock.arg("Beta"), DeleteFailure}));
+    EXPECT_EQ(RowKeys(*form), (QList<int>{used, refused}));
+    EXPECT_EQ(ListKeys(*form), (QList<int>{used, refused}));
+    EXPECT_FALSE(Stored(alpha));
+    EXPECT_FALSE(Stored(last));
+}
+
+TEST_F(ManageCustomersTest, ALoadFailureSaysSoAndListsNothing)
+{
+    AddTestCustomer("Ann", "Acme");
+    Exec("alter table Customers rename to Gone");
+    answerer_.Answer(mrOK);
+    const auto form = ShowManager();
+    EXPECT_EQ(answerer_.Shown(),
+              QStringList{"An error occurred while processing your Customers' Details."});
+    EXPECT_EQ(form->sgrdCustomers->rowCount(), 0);
+    EXPECT_EQ(form->tblnkTotalCustomers->text(), "0 Total Customers");
+}
+
+} // namespace
