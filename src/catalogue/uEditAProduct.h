@@ -1,53 +1,31 @@
 #pragma once
 
-#include <QDialog>
-#include <QStringList>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "catalogue/uProductDialog.h"
 
 // Edits one stored product. The caller sets CategoryID and calls LoadProduct before showing
-// it. Modal result 1 when the product was written, 2 when cancelled.
-class TfrmEditAProduct : public QDialog {
+// it (after SetNumberFormats). Modal result 1 when the product was written, 2 when
+// cancelled. The fields and boxes are those of TProductDialog.
+class TfrmEditAProduct : public TProductDialog {
     Q_OBJECT
 
 public:
     explicit TfrmEditAProduct(QWidget* Owner = nullptr);
 
-    QLabel* imgLogo;
-    QComboBox* cboCategoryName;
-    QLineEdit* txtDescription;
-    QLineEdit* txtOrderCode;
-    QLineEdit* edStockLevel;
-    QCheckBox* chkTrackStockLevel;
-    QComboBox* cboCurrencySymbol1;
-    QLineEdit* edUnitPrice;
-    QLineEdit* lblPriceDescription1;
-    QComboBox* cboCurrencySymbol2;
-    QLineEdit* edUnitPrice2;
-    QLineEdit* lblPriceDescription2;
-    QComboBox* cboCurrencySymbol3;
-    QLineEdit* edUnitPrice3;
-    QLineEdit* lblPriceDescription3;
-    QCheckBox* chkHideProduct;
-    QPushButton* btnHelp;
-    QPushButton* btnCancel;
-    QPushButton* btnFinish;
-
     // 0 until LoadProduct.
     int ProductID = 0;
+    // The category selected when the dialog is shown; none when no category has this key.
     int CategoryID = 0;
-    QStringList CategoryNames;
-    QStringList CategoryIDs;
 
-    // Reads the product into the fields and CategoryID.
+    // Reads the product into the fields and CategoryID. A database failure says so.
     void LoadProduct(int ID);
-    void LoadCurrencyList();
+    // Checks the fields, then writes the product with its category (a new one added) and
+    // closes with 1. A refused field, a database failure or a product that has gone says
+    // why and keeps the dialog open with what was typed.
     void btnFinishClick();
 
 protected:
     void showEvent(QShowEvent* Event) override;
+
+private:
+    bool CategoriesShown_ = false;
 };
