@@ -30,8 +30,13 @@ TKeyResult FindOrAddCategory(const QString& CategoryName)
 {
     const TKeyResult result = ProductStore::FindOrAddCategory(SharedConnection(), CategoryName);
     if (result.Failed())
-        ReportStoreFailure("An Error occurred while adding the New Category.");
+        ReportCategoryNotAdded();
     return result;
+}
+
+void ReportCategoryNotAdded()
+{
+    ReportStoreFailure("An Error occurred while adding the New Category.");
 }
 
 TDeleteResult DeleteCategoryIfUnused(int CategoryID)

@@ -34,6 +34,9 @@ TKeyResult FindCategoryID(const QString& CategoryName);
 // row). A failure shows "An Error occurred while adding the New Category." and gives
 // Failed().
 TKeyResult FindOrAddCategory(const QString& CategoryName);
+// That message, for a caller that added the category in its own transaction and tells the
+// user once that has ended.
+void ReportCategoryNotAdded();
 // Deletes the category when no product uses it. A failed check or delete shows its message.
 TDeleteResult DeleteCategoryIfUnused(int CategoryID);
 

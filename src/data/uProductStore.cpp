@@ -2,17 +2,20 @@
 
 #include "data/uOrders.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
 using TColumn = TRecordColumn<TProductDetails>;
 
+// DefaultStateID first: an update writes the others.
 constexpr TColumn ProductColumnList[] = {
+    {"DefaultStateID", &TProductDetails::DefaultStateID},
     {"Description", &TProductDetails::Description},
     {"OrderCode", &TProductDetails::OrderCode},
     {"Price", &TProductDetails::Price},
-    {"DefaultStateID", &TProductDetails::DefaultStateID},
     {"CategoryID", &TProductDetails::CategoryID},
     {"Price2", &TProductDetails::Price2},
     {"Price3", &TProductDetails::Price3},
@@ -24,6 +27,7 @@ constexpr TColumn ProductColumnList[] = {
     {"PriceCurrency3", &TProductDetails::PriceCurrency3},
     {"StockLevel", &TProductDetails::StockLevel},
     {"TrackStock", &TProductDetails::TrackStock},
+    {"HideProduct", &TProductDetails::HideProduct},
 };
 
 } // namespace
@@ -40,6 +44,44 @@ TKeyResult Add(const QSqlDatabase& Database, const TProductDetails& Product)
     Store::TColumnValues values;
     Store::AppendValues(values, Product, ProductColumns());
     return Store::InsertRow(Database, "Products", values);
+}
+
+TRowsResult Update(const QSqlDatabase& Database, int ProductID, const TProductDetails& Product)
+{
+    const TRecordColumns<TProductDetails> edited = ProductColumns().subspan(1);
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("update Products set " + Store::AssignmentList(edited) +
+                  " where ProductID=:p_pid");
+    Store::BindColumns(query, Product, edited);
+    query.bindValue(":p_pid", ProductID);
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    return {query.numRowsAffected(), QString()};
+}
+
+TOneProduct ReadOne(const QSqlDatabase& Database, int ProductID, TProductDetails& Product)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select * from Products where ProductID=:p_pid");
+    query.bindValue(":p_pid", ProductID);
+    if (!query.exec())
+        return {{Store::ErrorOf(query)}, false};
+    if (!query.next())
+        return {{}, false};
+    TRecordReader<TProductDetails>(query.record(), {ProductColumns()}).Read(Product, query);
+    return {{}, true};
+}
+
+TStoreResult ReadCategories(const QSqlDatabase& Database, std::vector<TCategory>& Categories)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec(NamedQuerySql(qryAddProductCategoryNames)))
+        return {Store::ErrorOf(query)};
+    while (query.next())
+        Categories.push_back({query.value(0).toInt(), query.value(1).toString()});
+    if (query.lastError().isValid())
+        return {Store::ErrorOf(query)};
+    return {};
 }
 
 TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,

@@ -5,10 +5,11 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <vector>
 
 // The Products and Categories tables. No routine shows a window.
 
-// A product as AddProduct writes it; texts are stored as their first 255 characters.
+// A product as the store writes and reads it; texts are stored as their first 255 characters.
 struct TProductDetails {
     QString OrderCode;
     QString Description;
@@ -25,6 +26,7 @@ struct TProductDetails {
     QString PriceCurrency3;
     int StockLevel = 0;
     bool TrackStock = false;
+    bool HideProduct = false;
 };
 
 TRecordColumns<TProductDetails> ProductColumns();
@@ -32,6 +34,21 @@ TRecordColumns<TProductDetails> ProductColumns();
 namespace ProductStore {
 
 TKeyResult Add(const QSqlDatabase& Database, const TProductDetails& Product);
+// Writes every column of the row ProductID but DefaultStateID, which keeps the progress
+// chart the product was made with. Rows is 0 when there is no such product.
+TRowsResult Update(const QSqlDatabase& Database, int ProductID, const TProductDetails& Product);
+// The product ProductID into Product; Found false when there is none.
+struct TOneProduct {
+    TStoreResult Result;
+    bool Found = false;
+};
+TOneProduct ReadOne(const QSqlDatabase& Database, int ProductID, TProductDetails& Product);
+struct TCategory {
+    int CategoryID = -1;
+    QString CategoryName;
+};
+// Every category by name, as the product dialogs offer them.
+TStoreResult ReadCategories(const QSqlDatabase& Database, std::vector<TCategory>& Categories);
 // Deletes the product unless an order item refers to it.
 TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int ProductID);
 // A product of an order item's code, description, price and category, priced in Currency;

@@ -5,6 +5,7 @@
 #include "DateTimeUtils.h"
 
 #include <initializer_list>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -225,6 +226,19 @@ TTextResult DefaultCurrencySymbol(const QSqlDatabase& Database)
     if (!query.next())
         return {};
     return {query.value(0).toString(), true, QString()};
+}
+
+TStoreResult ReadCurrencies(const QSqlDatabase& Database, std::vector<TCurrency>& Currencies)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec("select CurrencySymbol, CurrencyDefault from Currencies order by "
+                    "CurrencySymbol, CurrencyID"))
+        return {Store::ErrorOf(query)};
+    while (query.next())
+        Currencies.push_back({query.value(0).toString(), query.value(1).toLongLong() != 0});
+    if (query.lastError().isValid())
+        return {Store::ErrorOf(query)};
+    return {};
 }
 
 // --- payment methods, authorisers, department codes, sellers -----------------------------

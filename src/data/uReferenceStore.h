@@ -5,6 +5,7 @@
 #include <functional>
 #include <QSqlDatabase>
 #include <QString>
+#include <vector>
 
 // The reference lists an order takes its values from: delivery methods (Carriers), delivery
 // charges, currencies, payment methods, authorisers, department codes and sellers, and the
@@ -64,6 +65,12 @@ TDeleteOutcome DeleteCurrencyIfUnused(const QSqlDatabase& Database, int Currency
                                       const QString& CurrencySymbol);
 // The symbol of the first currency flagged as the default.
 TTextResult DefaultCurrencySymbol(const QSqlDatabase& Database);
+struct TCurrency {
+    QString CurrencySymbol;
+    bool CurrencyDefault = false;
+};
+// Every currency by symbol.
+TStoreResult ReadCurrencies(const QSqlDatabase& Database, std::vector<TCurrency>& Currencies);
 
 // --- payment methods, authorisers, department codes, sellers -----------------------------
 

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/uProductStore.h"
+
+#include <functional>
+#include <optional>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// How the product dialogs show and read prices: the main window's PriceFormat and the
+// settings' separators. The defaults are those of a new user.
+struct TProductNumberFormats {
+    QString PriceFormat = "#,##0.000";
+    QString DecimalSeparator = ".";
+    QString ThousandSeparator = ",";
+};
+
+// A price as the dialogs clean it: its digits and decimal separators, after one minus sign
+// when the text begins with one.
+QString CleanPriceText(const QString& Text, const QString& DecimalSeparator);
+// The stock level: a decimal integer with an optional sign, blanks around it allowed.
+std::optional<int> StockLevelOf(const QString& Text);
+
+// The checks of Finish; the two dialogs run them in their own orders.
+enum class TProductCheck { Description, OrderCode, StockEmpty, StockValid, Category, Price1 };
+// What the two dialogs' Finish does differently.
+struct TProductChecks {
+    TProductCheck Order[6];
+    const char* CategoryMissing;
+    const char* PriceInvalid; // followed by the thousand separator, "500", ...
+};
+
+// The form the add and edit product dialogs share: its fields, the category and currency
+// boxes, the checks of Finish and the write. The dialogs differ in the order of the checks
+// and in two of their texts.
+class TProductDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    QLabel* imgLogo;
+    QComboBox* cboCategoryName;
+    QLineEdit* txtDescription;
+    QLineEdit* txtOrderCode;
+    QLineEdit* edStockLevel;
+    QCheckBox* chkTrackStockLevel;
+    QComboBox* cboCurrencySymbol1;
+    QLineEdit* edUnitPrice;
+    QLineEdit* lblPriceDescription1;
+    QComboBox* cboCurrencySymbol2;
+    QLineEdit* edUnitPrice2;
+    QLineEdit* lblPriceDescription2;
+    QComboBox* cboCurrencySymbol3;
+    QLineEdit* edUnitPrice3;
+    QLineEdit* lblPriceDescription3;
+    QCheckBox* chkHideProduct;
+    QPushButton* btnHelp;
+    QPushButton* btnCancel;
+    QPushButton* btnFinish;
+
+    // Parallel to the entries of cboCategoryName: name and CategoryID as text.
+    QStringList CategoryNames;
+    QStringList CategoryIDs;
+
+    // Set before a product is loaded: its prices are shown as they are then.
+    void SetNumberFormats(const TProductNumberFormats& Formats) { Formats_ = Formats; }
+    const TProductNumberFormats& NumberFormats() const { return Formats_; }
+
+    // Fills the three currency boxes, each with the default currency selected. A failure
+    // shows "An error occurred while obtaining the Currency List.".
+    void LoadCurrencyList();
+
+    // The close box cancels, as Cancel does.
+    void reject() override;
+
+protected:
+    TProductDialog(const QString& Name, QWidget* Owner);
+
+    // Fills the category box and its lists, no entry selected. A failure says so.
+    void FillCategories();
+    // Selects the entry of the box whose CategoryID is ID; none when no entry has it.
+    void SelectCategoryID(int ID);
+    // Shows Product in the fields; a currency no longer listed leaves its box empty.
+    void ShowProduct(const TProductDetails& Product);
+
+    // Runs the checks of Finish in their order; the product of the fields, or nullopt after
+    // the first failed check's message. Price 1 is cleaned first, and a price 2 or 3 that
+    // does not read becomes "0": the fields keep those texts either way.
+    std::optional<TProductDetails> CheckedProduct(const TProductChecks& Checks);
+    // Finds or adds the typed category and writes Product in its key through Write, all in
+    // one transaction: a product that cannot be written leaves no new category behind.
+    // False after the category's message or Failure, shown once the transaction has ended.
+    bool SaveInCategory(TProductDetails& Product, const char* Failure,
+                        const std::function<bool(const TProductDetails&)>& Write);
+
+private:
+    void Refuse(const QString& Text);
+    std::optional<double> PriceOf(const QString& Text) const;
+    // Price 2 or 3 from its edit; an unreadable one is replaced by "0".
+    double OptionalPrice(QLineEdit* Edit);
+
+    TProductNumberFormats Formats_;
+};
