@@ -207,7 +207,8 @@ void TfrmManageProducts::FormShow()
 void TfrmManageProducts::FillProductTree()
 {
     const TBusyCursor busy;
-    std::optional<std::pair<bool, int>> remembered; // product node?, key
+    // Whether the node was a product's, and its key.
+    std::optional<std::pair<bool, int>> remembered;
     const QList<QTreeWidgetItem*> selected = treeProducts->selectedItems();
     if (!selected.isEmpty() && !selected.first()->parent())
         remembered.emplace(false, KeyOf(selected.first()));
