@@ -132,4 +132,47 @@ TDeleteOutcome DeleteCategoryIfUnused(const QSqlDatabase& Database, int Category
         {NamedQuerySql(qryDeleteCategory), ":P_CategoryID", CategoryID});
 }
 
+// --- the catalogue as the product manager lists it ------------------------------------------
+
+TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern)
+{
+    TListResult<TProductListRow> result;
+    QSqlQuery query = Store::NewQuery(Database);
+    // Without ifnull a product never given a description would match no pattern, not even "%".
+    bool ok = query.prepare("select ProductID, CategoryID, Description, OrderCode from Products "
+                            "where ifnull(Description, '') like :p_filter "
+                            "order by CategoryID, Description, OrderCode");
+    if (ok) {
+        query.bindValue(":p_filter", Store::WholeText(Pattern));
+        ok = query.exec();
+    }
+    if (!ok) {
+        result.Error = Store::ErrorOf(query);
+        return result;
+    }
+    while (query.next())
+        result.Rows.push_back({query.value(0).toInt(), query.value(1).toInt(),
+                               Store::WholeText(query.value(2).toString()),
+                               Store::WholeText(query.value(3).toString())});
+    if (query.lastError().isValid())
+        result.Error = Store::ErrorOf(query);
+    return result;
+}
+
+TListResult<TCategoryListRow> ListCategories(const QSqlDatabase& Database)
+{
+    TListResult<TCategoryListRow> result;
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec("select CategoryID, CategoryName from Categories order by CategoryName")) {
+        result.Error = Store::ErrorOf(query);
+        return result;
+    }
+    while (query.next())
+        result.Rows.push_back(
+            {query.value(0).toInt(), Store::WholeText(query.value(1).toString())});
+    if (query.lastError().isValid())
+        result.Error = Store::ErrorOf(query);
+    return result;
+}
+
 } // namespace ProductStore

@@ -68,4 +68,29 @@ TKeyResult FindOrAddCategory(const QSqlDatabase& Database, const QString& Catego
 // Deletes the category unless a product is in it.
 TDeleteOutcome DeleteCategoryIfUnused(const QSqlDatabase& Database, int CategoryID);
 
+// --- the catalogue as the product manager lists it ------------------------------------------
+
+struct TProductListRow {
+    int ProductID = 0;
+    int CategoryID = 0;
+    QString Description;
+    QString OrderCode;
+};
+struct TCategoryListRow {
+    int CategoryID = 0;
+    QString CategoryName;
+};
+template <typename TRow> struct TListResult {
+    std::vector<TRow> Rows;
+    QString Error;
+
+    bool Ok() const { return Error.isEmpty(); }
+};
+
+// The products whose description is like Pattern (a missing description counts as empty),
+// by CategoryID, description and order code. Texts are never null.
+TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);
+// Every category, by name.
+TListResult<TCategoryListRow> ListCategories(const QSqlDatabase& Database);
+
 } // namespace ProductStore

@@ -7,6 +7,7 @@
 #include "uHelpCommands.h"
 #include "uMain.h"
 #include "uOrderListCommands.h"
+#include "uProductCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -242,7 +243,8 @@ void TfrmMainQML::CreateMenus()
     AddItem(customers, "tbiImportSuppliersFromACT", "Import Customers from ACT!...");
     AddItem(customers, "tbiCustomerList", "Customer List");
     QMenu* products = AddSubmenu(nullptr, "tbsProducts", "&Products");
-    QAction* manageProducts = AddItem(products, "tbiManageProducts", "Manage Products...");
+    QAction* manageProducts = AddItem(products, "tbiManageProducts", "Manage Products...",
+                                      [this] { tbiManageProductsClick(*this); });
     QAction* manageCategories = AddItem(products, "tbiManageCategories", "Manage Categories...");
     AddItem(products, "tbiImportProducts", "Import Products...");
     QMenu* manage = AddSubmenu(nullptr, "tbsManage", "&Manage");

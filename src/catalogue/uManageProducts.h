@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <QDialog>
+#include <QLabel>
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// A label that reads and acts as a link: it runs OnClick when clicked while enabled.
+class TLinkLabel : public QLabel {
+public:
+    TLinkLabel(const QString& Text, QWidget* Parent);
+
+    std::function<void()> OnClick;
+    // Paints the text in Colour, enabled or not.
+    void SetColour(const QColor& Colour);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+};
+
+// The key a node of treeProducts carries: the CategoryID of a category node (a top-level
+// node; 0 for "No Category"), the ProductID of a product node (its child).
+inline constexpr int ProductTreeKeyRole = Qt::UserRole;
+
+// The product catalogue as a tree of categories with their products, narrowed by the start
+// of the description; adds, edits and removes products. Takes no lock: its callers hold it.
+// Closes with 1.
+class TfrmManageProducts : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfrmManageProducts(QWidget* Owner = nullptr);
+
+    QLabel* imgLogo;
+    QTreeWidget* treeProducts;
+    QLineEdit* edProdTypeFilter;
+    QLabel* lblVisible;
+    TLinkLabel* btnEdit;
+    TLinkLabel* lblRemoveThisProduct;
+    TLinkLabel* btnAddNewProduct;
+    QPushButton* btnClose;
+    QPushButton* btnHelp;
+    // The filter applies once the user stops typing for its interval.
+    QTimer* tmrCompleteLookup;
+
+    // Descriptions shown are like this pattern ("%" for all).
+    QString FilterPattern = QStringLiteral("%");
+
+    void FormShow();
+    // Rebuilds the tree from the database with FilterPattern, keeping the selected category
+    // or product when it is still listed. A database failure says so and leaves it empty.
+    void FillProductTree();
+    void ShowVisibleCount(int Count);
+    void edProdTypeFilterChange();
+    void tmrCompleteLookupTimer();
+    void treeProductsItemSelectedChange();
+    void btnEditClick();
+    void btnAddNewProductClick();
+    void lblRemoveThisProductClick();
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    // The selected product node, or nullptr after "Please select a Product first.".
+    QTreeWidgetItem* SelectedProductNode();
+};
