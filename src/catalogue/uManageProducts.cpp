@@ -224,10 +224,9 @@ void TfrmManageProducts::FillProductTree()
 
         const QSqlDatabase database = SharedConnection();
         const auto products = ProductStore::ListProducts(database, FilterPattern);
-        const auto categories = products.Ok()
-                                    ? ProductStore::ListCategories(database)
-                                    : ProductStore::TListResult<ProductStore::TCategoryListRow>{};
-        error = products.Ok() ? categories.Error : products.Error;
+        std::vector<ProductStore::TCategory> categories;
+        error = products.Ok() ? ProductStore::ReadCategories(database, categories).Error
+                              : products.Error;
         if (error.isEmpty()) {
             // One pass over the products; each category then takes its own.
             std::unordered_map<int, std::vector<const ProductStore::TProductListRow*>> byCategory;
@@ -267,7 +266,7 @@ void TfrmManageProducts::FillProductTree()
                 byCategory.erase(found);
             };
             addCategory(0, noCategory);
-            for (const auto& category : categories.Rows)
+            for (const auto& category : categories)
                 addCategory(category.CategoryID, category.CategoryName);
             treeProducts->addTopLevelItems(categoryNodes);
             treeProducts->expandAll();

@@ -159,20 +159,4 @@ TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QS
     return result;
 }
 
-TListResult<TCategoryListRow> ListCategories(const QSqlDatabase& Database)
-{
-    TListResult<TCategoryListRow> result;
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!query.exec("select CategoryID, CategoryName from Categories order by CategoryName")) {
-        result.Error = Store::ErrorOf(query);
-        return result;
-    }
-    while (query.next())
-        result.Rows.push_back(
-            {query.value(0).toInt(), Store::WholeText(query.value(1).toString())});
-    if (query.lastError().isValid())
-        result.Error = Store::ErrorOf(query);
-    return result;
-}
-
 } // namespace ProductStore

@@ -47,7 +47,7 @@ struct TCategory {
     int CategoryID = -1;
     QString CategoryName;
 };
-// Every category by name, as the product dialogs offer them.
+// Every category by name.
 TStoreResult ReadCategories(const QSqlDatabase& Database, std::vector<TCategory>& Categories);
 // Deletes the product unless an order item refers to it.
 TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int ProductID);
@@ -76,10 +76,6 @@ struct TProductListRow {
     QString Description;
     QString OrderCode;
 };
-struct TCategoryListRow {
-    int CategoryID = 0;
-    QString CategoryName;
-};
 template <typename TRow> struct TListResult {
     std::vector<TRow> Rows;
     QString Error;
@@ -90,7 +86,5 @@ template <typename TRow> struct TListResult {
 // The products whose description is like Pattern (a missing description counts as empty),
 // by CategoryID, description and order code. Texts are never null.
 TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);
-// Every category, by name.
-TListResult<TCategoryListRow> ListCategories(const QSqlDatabase& Database);
 
 } // namespace ProductStore
