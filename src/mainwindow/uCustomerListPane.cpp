@@ -82,7 +82,7 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     memListAddress = new QPlainTextEdit(panSupplierInfo);
     memListAddress->setObjectName("memListAddress");
     memListAddress->setReadOnly(true);
-    memListAddress->setFixedHeight(memListAddress->fontMetrics().lineSpacing() * 3 + 12);
+    memListAddress->setFixedHeight(memListAddress->fontMetrics().lineSpacing() * 2 + 12);
     txtListEmailAddress = MakeField(panSupplierInfo, "txtListEmailAddress");
     txtListAccountNumber = MakeField(panSupplierInfo, "txtListAccountNumber");
     txtWorkPhoneNumber = MakeField(panSupplierInfo, "txtWorkPhoneNumber");
@@ -100,6 +100,7 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     info->addWidget(new QLabel(TranslateText("Fax"), panSupplierInfo), 5, 2);
     info->addWidget(txtWorkFaxNumber, 5, 3);
     info->addWidget(txtListWebsite, 6, 0, 1, 4);
+    info->setVerticalSpacing(3);
     info->setColumnStretch(1, 1);
     info->setColumnStretch(3, 1);
     layout->addWidget(panSupplierInfo);
