@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "maintenance/uExceptionHandler.h"
 #include "QuillmarkVersion.h"
+#include "uCustomerListPane.h"
 #include "uMainTimers.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -137,7 +139,7 @@ void TfrmMainQML::CreateControls()
     treeLayout->addWidget(panDatabaseLoading, 1);
 
     // The selected order's progress chart.
-    scrlOrderProgress = new QScrollArea(splitter);
+    scrlOrderProgress = new QScrollArea;
     scrlOrderProgress->setObjectName("scrlOrderProgress");
     imgOrderProgress = new QLabel;
     imgOrderProgress->setObjectName("imgOrderProgress");
@@ -147,8 +149,21 @@ void TfrmMainQML::CreateControls()
     scrlOrderProgress->setWidget(imgOrderProgress);
     scrlOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // The information pager under the chart.
+    auto* details = new QSplitter(Qt::Vertical, splitter);
+    details->setObjectName("splitDetails");
+    pgcInfo = new QTabWidget(details);
+    pgcInfo->setObjectName("pgcInfo");
+    tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
+    tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
+    pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
+    details->addWidget(scrlOrderProgress);
+    details->addWidget(pgcInfo);
+    details->setStretchFactor(0, 1);
+    details->setSizes({280, 380});
+
     splitter->addWidget(panPurchaseOrderTree);
-    splitter->addWidget(scrlOrderProgress);
+    splitter->addWidget(details);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({340, 660});
     connect(splitter, &QSplitter::splitterMoved, this, [this] { LayoutOrderTreeColumns(); });
@@ -176,6 +191,16 @@ void TfrmMainQML::CreateControls()
     lblCurrentDay->setObjectName("lblCurrentDay");
     statusBar()->addWidget(lblDatabaseConnection, 1);
     statusBar()->addPermanentWidget(lblCurrentDay);
+}
+
+bool TfrmMainQML::LoadCustomerList()
+{
+    return tabCustomerList->LoadCustomerList();
+}
+
+void TfrmMainQML::ClearCustomerPanel()
+{
+    tabCustomerList->ClearCustomerPanel();
 }
 
 void TfrmMainQML::CreateTimers()

@@ -27,9 +27,11 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QTabBar;
+class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TCustomerListPane;
 class TdmOrders;
 class TEmailAccount;
 class TGraphicalStateChart;
@@ -92,8 +94,9 @@ struct TOrderPeriod {
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uPdfArchive, uStartupJobs,
-// uMainTimers); where other units or the tests use a command by the system's name, the
-// window forwards that name to it.
+// uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane);
+// where other units or the tests use a command by the system's name, the window forwards
+// that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
     Q_OBJECT
 
@@ -178,6 +181,10 @@ public:
     void ReloadOrders() { ::ReloadOrders(*this); }
     // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).
     void btnOrderTreeSearchClick() { OrderTreeFindFast(*this); }
+    // Refills the customer list pane (uCustomerListPane); false after its message.
+    bool LoadCustomerList();
+    // Empties the customer detail fields of the customer list pane.
+    void ClearCustomerPanel();
 
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
@@ -304,8 +311,12 @@ public:
     QProgressBar* pbLoading = nullptr;
     QLabel* lblDatabaseConnection = nullptr;
     QLabel* lblCurrentDay = nullptr;
+    // The information pager below the chart; its Customers page is the customer list pane.
+    QTabWidget* pgcInfo = nullptr;
+    TCustomerListPane* tabCustomerList = nullptr;
 
     QMenu* popupmenuCustomerTree = nullptr;
+    QMenu* popupmenuContactsList = nullptr;
     QAction* tbiShowSampleOrders = nullptr;
     QAction* tbiShowCompletedOrders = nullptr;
     QAction* tbiShowCancelledOrders = nullptr;

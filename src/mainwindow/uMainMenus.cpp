@@ -4,6 +4,8 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uBackupDB.h"
+#include "uCustomerCommands.h"
+#include "uCustomerListPane.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
 #include "uOrderListCommands.h"
@@ -238,7 +240,8 @@ void TfrmMainQML::CreateMenus()
 
     // Customers and products; the management items are shared with the Manage menu.
     QMenu* customers = AddSubmenu(nullptr, "tbsCustomers", "&Customers");
-    QAction* manageCustomers = AddItem(customers, "tbiManageCustomers", "Manage Customers...");
+    QAction* manageCustomers = AddItem(customers, "tbiManageCustomers", "Manage Customers...",
+                                       [this] { tbiManageCustomersClick(*this); });
     AddItem(customers, "tbiImport", "Import Customers from .CSV...");
     AddItem(customers, "tbiImportSuppliersFromACT", "Import Customers from ACT!...");
     AddItem(customers, "tbiCustomerList", "Customer List");
@@ -323,6 +326,21 @@ void TfrmMainQML::CreateMenus()
     connect(treePurchaseOrders, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& Point) {
                 popupmenuCustomerTree->popup(treePurchaseOrders->viewport()->mapToGlobal(Point));
+            });
+
+    // The customer list's context menu. Its e-mail command is not available yet.
+    popupmenuContactsList = new QMenu(this);
+    popupmenuContactsList->setObjectName("popupmenuContactsList");
+    AddItem(popupmenuContactsList, "tbiContactsManageSuppliers", "Manage Customers...",
+            [manageCustomers] { manageCustomers->trigger(); });
+    AddItem(popupmenuContactsList, "tbiContactsEmailSupplier", "Email this Customer...");
+    AddItem(popupmenuContactsList, "tbiContactsEditSupplierDetails",
+            "Edit this Customer's Details...",
+            [this] { tbiContactsEditSupplierDetailsClick(*this); });
+    QTreeWidget* contacts = tabCustomerList->treeContactList;
+    connect(contacts, &QWidget::customContextMenuRequested, this,
+            [this, contacts](const QPoint& Point) {
+                popupmenuContactsList->popup(contacts->viewport()->mapToGlobal(Point));
             });
 }
 

@@ -6,6 +6,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uStartupWizard.h"
+#include "uCustomerListPane.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 void TfrmMainQML::FormShow()
@@ -23,6 +25,7 @@ void TfrmMainQML::FormShow()
     // Remembered first, so that the tab change does not reload before the database is open.
     LastOrderTreeTab = 0;
     OrderTreeTabs->setCurrentIndex(0);
+    pgcInfo->setCurrentWidget(tabCustomerList);
     Checkpoint(9);
 
     if (!CanWriteUserProfile()) {
@@ -44,6 +47,7 @@ void TfrmMainQML::FormShow()
         return;
     }
     Checkpoint(10);
+    ClearCustomerPanel();
     Checkpoint(11);
 
     if (SettingsFileMissing_ || !QFileInfo::exists(SettingsFileName())) {

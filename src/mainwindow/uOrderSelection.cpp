@@ -3,6 +3,7 @@
 
 #include "core/uClasses.h"
 #include "core/uStateCharts.h"
+#include "uCustomerListPane.h"
 #include "uMain.h"
 #include "uOrderData.h"
 #include "uOrderTree.h"
@@ -81,6 +82,7 @@ void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
     SelectedOrderID = order->OrderID;
     SelectedNodeIndex = position;
     UpdateViewPrintMenuCaptions();
+    tabCustomerList->SelectCustomer(order->CustomerID);
 }
 
 void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()

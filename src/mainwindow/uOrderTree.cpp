@@ -509,6 +509,8 @@ bool TfrmMainQML::BuildOrderTree()
 
         tree->setHeaderHidden(true);
         LayoutOrderTreeColumns();
+        // The pane says why when it fails; the tree is built all the same.
+        LoadCustomerList();
 
         panDatabaseLoading->hide();
         tree->setUpdatesEnabled(true);

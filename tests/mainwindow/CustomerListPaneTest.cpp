@@ -1,0 +1,304 @@
+#include "Clock.h"
+#include "core/uFileLock.h"
+#include "core/uPaths.h"
+#include "core/uTarnwellShow.h"
+#include "mainwindow/uCustomerListPane.h"
+#include "mainwindow/uMain.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+const char RetrievalMessage[] = "An error occurred while retrieving the Customer Information.";
+const char BrowserMessage[] = "Unable to start web browser. Please ensure it is correctly setup.";
+
+// The main window with the customer list pane, its list filled by the test.
+class CustomerListPaneTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        pane_ = window_->tabCustomerList;
+        ASSERT_NE(pane_, nullptr);
+    }
+
+    QTreeWidget* List() const { return pane_->treeContactList; }
+
+    // The company texts of the nodes shown, in list order.
+    QStringList Shown() const
+    {
+        QStringList names;
+        for (int row = 0; row < List()->topLevelItemCount(); ++row)
+            if (!List()->topLevelItem(row)->isHidden())
+                names << List()->topLevelItem(row)->text(0);
+        return names;
+    }
+
+    QTreeWidgetItem* NodeOf(int CustomerID) const
+    {
+        for (int row = 0; row < List()->topLevelItemCount(); ++row)
+            if (List()->topLevelItem(row)->text(1) == QString::number(CustomerID))
+                return List()->topLevelItem(row);
+        return nullptr;
+    }
+
+    // Chooses the customer's node as a user's click does.
+    void Choose(int CustomerID) const { List()->setCurrentItem(NodeOf(CustomerID)); }
+
+    void Search(const QString& Term) const
+    {
+        pane_->txtSupplierSearch->setText(Term);
+        pane_->btnSupplierSearchClick();
+    }
+
+    QString Caption() const { return window_->pgcInfo->tabText(0); }
+
+    // Every detail field, in the pane's order.
+    QStringList Details() const
+    {
+        return {pane_->txtListCompany->text(),        pane_->txtListFullName->text(),
+                pane_->memListAddress->toPlainText(), pane_->txtListEmailAddress->text(),
+                pane_->txtListAccountNumber->text(),  pane_->txtWorkPhoneNumber->text(),
+                pane_->txtWorkFaxNumber->text(),      pane_->txtListWebsite->text()};
+    }
+    static QStringList NoDetails() { return QStringList(8, QString()); }
+
+    TCustomerListPane* pane_ = nullptr;
+};
+
+TEST_F(CustomerListPaneTest, ListsCompaniesWithoutRegardToCaseAndShowsTheFirstUnselected)
+{
+    const int beta = AddTestCustomer("Bob", "Beta");
+    const int alpha = AddTestCustomer("Al", "alpha");
+    const int nobody = AddTestCustomer("Nell", "");
+    const int gamma = AddTestCustomer("Gail", "Gamma & <Sons>");
+
+    ASSERT_TRUE(pane_->LoadCustomerList());
+
+    EXPECT_EQ(Shown(),
+              QStringList({"(No Company Name Entered)", "alpha", "Beta", "Gamma & <Sons>"}));
+    QStringList keys;
+    for (int row = 0; row < List()->topLevelItemCount(); ++row)
+        keys << List()->topLevelItem(row)->text(1);
+    EXPECT_EQ(keys, QStringList({QString::number(nobody), QString::number(alpha),
+                                 QString::number(beta), QString::number(gamma)}));
+    EXPECT_TRUE(List()->isColumnHidden(1));
+    EXPECT_TRUE(List()->isHeaderHidden());
+    // The first customer's details show, though nothing is selected.
+    EXPECT_TRUE(List()->selectedItems().isEmpty());
+    EXPECT_EQ(pane_->txtListFullName->text(), "Nell");
+    EXPECT_EQ(pane_->txtListCompany->text(), "");
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+TEST_F(CustomerListPaneTest, SearchShowsMatchesAndAnEmptyBoxShowsEveryCustomer)
+{
+    AddTestCustomer("Bob", "Beta Builders");
+    const int alpha = AddTestCustomer("Al", "alpha");
+    AddTestCustomer("Nell", "");
+    ASSERT_TRUE(pane_->LoadCustomerList());
+
+    const struct {
+        const char* term;
+        QStringList shown;
+    } cases[] = {
+        {"entered", {"(No Company Name Entered)"}},
+        {"  BUILD ", {"Beta Builders"}},
+        {"L", {"alpha", "Beta Builders"}},
+        {"nothing like it", {}},
+        {"", {"(No Company Name Entered)", "alpha", "Beta Builders"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        Search(c.term);
+        EXPECT_EQ(Shown(), c.shown);
+    }
+
+    // Typing searches too; a search that hides the chosen customer clears the choice and
+    // its details.
+    window_->EnableCommands(true); // as once the database is open
+    Choose(alpha);
+    ASSERT_EQ(pane_->txtListFullName->text(), "Al");
+    QTest::keyClicks(pane_->txtSupplierSearch, "beta");
+    EXPECT_EQ(Shown(), QStringList({"Beta Builders"}));
+    EXPECT_EQ(pane_->SelectedCustomerID(), -1);
+    EXPECT_EQ(List()->currentItem(), nullptr);
+    EXPECT_EQ(Details(), NoDetails());
+}
+
+TEST_F(CustomerListPaneTest, TheTabCountsTheCustomers)
+{
+    for (const char* company : {"A", "B", "C"})
+        AddTestCustomer("Someone", company);
+    ASSERT_TRUE(pane_->LoadCustomerList());
+    EXPECT_EQ(Caption(), "Customers (3)");
+
+    Exec("delete from Customers");
+    ASSERT_TRUE(pane_->LoadCustomerList());
+    EXPECT_EQ(Caption(), "Customers");
+    EXPECT_EQ(Details(), NoDetails());
+}
+
+TEST_F(CustomerListPaneTest, AChosenCustomerShowsItsDetailsWithTheAddressJoined)
+{
+    const struct {
+        const char* name;
+        QVariantMap address;
+        QString joined;
+    } cases[] = {
+        {"city and country", {{"City", "Leeds"}, {"Country", "England"}}, "Leeds, England"},
+        {"every part",
+         {{"Address1", "1 Mill Lane"},
+          {"Address2", "Unit 4"},
+          {"Address3", "Hunslet"},
+          {"City", "Leeds"},
+          {"Region", "Yorkshire"},
+          {"PostalCode", "LS10 1AA"},
+          {"Country", "England"}},
+         "1 Mill Lane, Unit 4, Hunslet, Leeds, Yorkshire, LS10 1AA, England"},
+        {"a gap in the middle",
+         {{"Address1", "1 Mill Lane"}, {"PostalCode", "LS10"}},
+         "1 Mill Lane, LS10"},
+        {"none", {}, ""},
+    };
+    std::vector<int> customers;
+    for (const auto& c : cases) {
+        QVariantMap columns = c.address;
+        columns.insert({{"EmailAddress", "buyer@example.com"},
+                        {"AccountNumber", "ACC-1"},
+                        {"WorkPhone", "0113 000"},
+                        {"FaxNumber", "0113 001"},
+                        {"WebSite", "www.example.com"}});
+        customers.push_back(AddTestCustomer("Ann Other", c.name, columns));
+    }
+    ASSERT_TRUE(pane_->LoadCustomerList());
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        Choose(customers[i]);
+        EXPECT_EQ(Details(),
+                  QStringList({cases[i].name, "Ann Other", cases[i].joined, "buyer@example.com",
+                               "ACC-1", "0113 000", "0113 001", "www.example.com"}));
+        EXPECT_EQ(pane_->memListAddress->toolTip(), cases[i].joined);
+    }
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+TEST_F(CustomerListPaneTest, ACustomerWhoseRowHasGoneEmptiesTheDetails)
+{
+    const int kept = AddTestCustomer("Kim", "Kept");
+    const int gone = AddTestCustomer("Gus", "Gone");
+    ASSERT_TRUE(pane_->LoadCustomerList());
+    Choose(kept);
+    ASSERT_EQ(pane_->txtListFullName->text(), "Kim");
+
+    // Another user deleted it after the list was read.
+    Exec("delete from Customers where CustomerID=:id", {{"id", gone}});
+    answerer_.Answer(mrOK);
+    Choose(gone);
+
+    EXPECT_EQ(answerer_.Shown(), QStringList({RetrievalMessage}));
+    EXPECT_EQ(Details(), NoDetails());
+    EXPECT_TRUE(pane_->memListAddress->toolTip().isEmpty());
+}
+
+TEST_F(CustomerListPaneTest, AChoiceInTheListChecksForAnotherUsersChangeFirst)
+{
+    const int ann = AddTestCustomer("Ann", "Ann's");
+    const int bob = AddTestCustomer("Bob", "Bob's");
+    window_->SharedDatabase = true;
+    window_->AutoRefreshSharedDB = true;
+    window_->DatabaseUpdateTime = 5;
+    DatabaseLocation = DatabasePath();
+    ASSERT_TRUE(window_->LoadOrders(false));
+    window_->BuildOrderTree();
+    window_->EnableUpdateCheck();
+
+    // A plain choice leaves the periodic check running: it is no command with a release.
+    Choose(ann);
+    EXPECT_EQ(pane_->txtListFullName->text(), "Ann");
+    EXPECT_TRUE(window_->tmrDBUpdateCheck->isActive());
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+
+    // After another user's change the choice reloads instead, which refills the list.
+    Clock::SetFixed(FixedNow().addSecs(60));
+    ASSERT_TRUE(WriteUpdateNotice(LockFileName(DatabasePath()), "Bob", "Edit an Order"));
+    const int added = AddTestCustomer("Cy", "Cy's");
+    answerer_.Answer(mrOK);
+    Choose(bob);
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(answerer_.Shown()[0].contains("updated by another User"));
+    EXPECT_NE(NodeOf(added), nullptr);
+    EXPECT_EQ(List()->topLevelItemCount(), 3);
+}
+
+TEST_F(CustomerListPaneTest, TheWebSiteFieldOpensOnlyWebAddresses)
+{
+    QList<QUrl> opened;
+    bool browserStarts = true;
+    pane_->OpenUrl = [&](const QUrl& Url) {
+        opened << Url;
+        return browserStarts;
+    };
+    const struct {
+        const char* field;
+        const char* opens; // nullptr: nothing is started
+    } cases[] = {
+        {"www.example.com", "http://www.example.com"},
+        {"  shop.example.co.uk/catalogue?page=2 ", "http://shop.example.co.uk/catalogue?page=2"},
+        {"example.com:8080", "http://example.com:8080"},
+        {"https://example.com/a#b", "https://example.com/a#b"},
+        {"HTTP://Example.COM", "http://example.com"},
+        {"/usr/bin/xterm", nullptr},
+        {"bin/run.sh", nullptr},
+        {"C:\\Windows\\notepad.exe", nullptr},
+        {"\\\\server\\share", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"ftp://example.com", nullptr},
+        {"mailto:sales@example.com", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"http://", nullptr},
+        {"http:example.com", nullptr},
+        {"www.exa mple.com", nullptr},
+        {"localhost", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        opened.clear();
+        const qsizetype shown = answerer_.Shown().size();
+        pane_->txtListWebsite->setText(c.field);
+        if (!c.opens)
+            answerer_.Answer(mrOK);
+        QTest::mouseClick(pane_->txtListWebsite, Qt::LeftButton);
+        if (c.opens) {
+            EXPECT_EQ(opened, QList<QUrl>({QUrl(c.opens)}));
+            EXPECT_EQ(answerer_.Shown().size(), shown);
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(answerer_.Shown().mid(shown), QStringList({BrowserMessage}));
+        }
+    }
+
+    // A browser that will not start, and an empty field.
+    browserStarts = false;
+    pane_->txtListWebsite->setText("www.example.com");
+    answerer_.Answer(mrOK);
+    pane_->txtListWebsiteClick();
+    pane_->txtListWebsite->setText(" ");
+    answerer_.Answer(mrOK);
+    pane_->txtListWebsiteClick();
+    EXPECT_EQ(answerer_.Shown().mid(answerer_.Shown().size() - 2),
+              QStringList({BrowserMessage, "No Website has been entered for this Customer."}));
+}
+
+} // namespace
