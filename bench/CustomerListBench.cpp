@@ -1,30 +1,31 @@
+#include "BenchDatabase.h"
+#include "catalogue/uManageCustomers.h"
 #include "core/uFileLock.h"
-#include "core/uPaths.h"
 #include "core/uSettings.h"
-#include "data/uOrders.h"
-#include "data/uSchema.h"
 #include "mainwindow/uCustomerListPane.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <QDir>
+#include <functional>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QVariant>
 #include <random>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
 
-// The customer list pane of a database of many customers: refilling it, against a plain
-// SQLite scan that reads the same two columns in the same order into strings. Both run in
-// every iteration, one after the other.
+// A database of many customers: refilling the customer list pane, against a plain SQLite scan
+// that reads the same two columns in the same order into strings; and refreshing the customer
+// manager, against a plain scan of all its columns into records. Each pair runs in every
+// iteration, one after the other.
 namespace {
 constexpr int CustomerCount = 10000;
 
@@ -66,7 +67,7 @@ bool Fill(QSqlDatabase& Db)
 }
 
 // The two columns of every customer into strings, as the list holds them.
-double PlainScan(sqlite3* Db)
+double PlainNameScan(sqlite3* Db)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -85,42 +86,74 @@ double PlainScan(sqlite3* Db)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Every column of every customer into a record of texts, numbers kept as numbers.
+double PlainRecordScan(sqlite3* Db)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(Db, "select * from Customers order by CompanyName, FullName, CustomerID",
+                           -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    std::vector<std::vector<QVariant>> rows;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::vector<QVariant>& row = rows.emplace_back();
+        row.reserve(std::size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(statement, c) == SQLITE_TEXT) {
+                const auto* text =
+                    static_cast<const char16_t*>(sqlite3_column_text16(statement, c));
+                row.emplace_back(
+                    QString::fromUtf16(text, sqlite3_column_bytes16(statement, c) / 2));
+            } else {
+                row.emplace_back(sqlite3_column_double(statement, c));
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    benchmark::DoNotOptimize(rows.data());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs Refill and the plain scan once per iteration and reports both and their ratio.
+// Listed tells whether the last refill showed every customer.
+void Measure(benchmark::State& State, sqlite3* Plain, const std::function<void()>& Refill,
+             double (*Scan)(sqlite3*), const std::function<bool()>& Listed)
+{
+    using Clock = std::chrono::steady_clock;
+    double refillTime = 0, plainTime = 0;
+    for (auto _ : State) {
+        const auto start = Clock::now();
+        Refill();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double plainElapsed = Scan(Plain);
+        if (plainElapsed < 0) {
+            State.SkipWithError("the plain scan failed");
+            return;
+        }
+        refillTime += elapsed;
+        plainTime += plainElapsed;
+        State.SetIterationTime(elapsed);
+    }
+    if (!Listed()) {
+        State.SkipWithError("not every customer was listed");
+        return;
+    }
+    const double runs = double(State.iterations());
+    State.counters["refill_ms"] = refillTime / runs * 1000;
+    State.counters["scan_ms"] = plainTime / runs * 1000;
+    State.counters["ratio"] = refillTime / plainTime;
+}
+
 void BM_CustomerListLoad(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    SettingsFolder = folder.filePath("settings/");
-    DataFolder = folder.filePath("data/");
-    QDir().mkpath(SettingsFolder);
-    QDir().mkpath(DataFolder);
-    const QString path = DataFolder + "TarnwellQuillmark.mdb";
-    QString error;
-    if (!CreateStarterDatabase(path, &error)) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
-    dmOrders = new TdmOrders;
-    QSqlDatabase db;
-    if (dmOrders->Connect(path, &error))
-        db = dmOrders->dbTarnwell();
-    if (!db.isOpen() || !Fill(db)) {
+    const TBenchDatabase database(Fill);
+    sqlite3* plain = database.Ready ? database.OpenPlain() : nullptr;
+    if (!plain) {
         state.SkipWithError("the database could not be made");
-        delete dmOrders;
-        dmOrders = nullptr;
         return;
     }
-    sqlite3* plain = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        state.SkipWithError("the database could not be opened for the plain scan");
-        delete dmOrders;
-        dmOrders = nullptr;
-        return;
-    }
-
     {
         TSettings settings;
         TDatabaseLink link(settings);
@@ -130,35 +163,34 @@ void BM_CustomerListLoad(benchmark::State& state)
         QLabel status;
         QProgressBar progress;
         pane->SetLoadingPanel(&status, &progress);
-
-        using Clock = std::chrono::steady_clock;
-        double loadTime = 0, plainTime = 0;
         bool listed = true;
-        for (auto _ : state) {
-            const auto start = Clock::now();
-            listed = pane->LoadCustomerList() && listed;
-            const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            const double plainElapsed = PlainScan(plain);
-            if (plainElapsed < 0) {
-                state.SkipWithError("the plain scan failed");
-                break;
-            }
-            loadTime += elapsed;
-            plainTime += plainElapsed;
-            state.SetIterationTime(elapsed);
-        }
-        if (!listed || pane->treeContactList->topLevelItemCount() != CustomerCount) {
-            state.SkipWithError("not every customer was listed");
-        } else {
-            const double runs = double(state.iterations());
-            state.counters["load_ms"] = loadTime / runs * 1000;
-            state.counters["scan_ms"] = plainTime / runs * 1000;
-            state.counters["ratio"] = loadTime / plainTime;
-        }
+        Measure(
+            state, plain, [&] { listed = pane->LoadCustomerList() && listed; }, PlainNameScan,
+            [&] { return listed && pane->treeContactList->topLevelItemCount() == CustomerCount; });
     }
     sqlite3_close(plain);
-    delete dmOrders;
-    dmOrders = nullptr;
 }
 BENCHMARK(BM_CustomerListLoad)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_CustomerManagerRefresh(benchmark::State& state)
+{
+    const TBenchDatabase database(Fill);
+    sqlite3* plain = database.Ready ? database.OpenPlain() : nullptr;
+    if (!plain) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    {
+        TfrmManageCustomers manager;
+        manager.resize(900, 600);
+        Measure(
+            state, plain, [&] { manager.RefreshCustomers(); }, PlainRecordScan,
+            [&] {
+                return manager.sgrdCustomers->rowCount() == CustomerCount &&
+                       int(manager.CustomerList().size()) == CustomerCount;
+            });
+    }
+    sqlite3_close(plain);
+}
+BENCHMARK(BM_CustomerManagerRefresh)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,3 +1,4 @@
+#include "BenchDatabase.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "data/uOrders.h"
@@ -178,60 +179,16 @@ double QtScan()
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct TBenchDatabase {
-    QTemporaryDir Folder;
-    QString Path;
-    bool Ready = false;
-
-    TBenchDatabase()
-    {
-        if (!Folder.isValid())
-            return;
-        SettingsFolder = Folder.filePath("settings/");
-        DataFolder = Folder.filePath("data/");
-        PdfFolder = DataFolder + "PDF/";
-        QDir().mkpath(SettingsFolder);
-        QDir().mkpath(DataFolder);
-        QFile settings(SettingsFolder + "TarnwellQuillmark.ini");
-        if (!settings.open(QIODevice::WriteOnly))
-            return;
-        settings.write("[Language]\r\nLanguageCode=1\r\n[Preferences]\r\nFirstRun=0\r\n"
-                       "SampleOrdersCheckbox=0\r\n");
-        settings.close();
-        Path = DataFolder + "TarnwellQuillmark.mdb";
-        QString error;
-        if (!CreateStarterDatabase(Path, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return;
-        }
-        dmOrders = new TdmOrders;
-        if (!dmOrders->Connect(Path, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return;
-        }
-        QSqlDatabase db = dmOrders->dbTarnwell();
-        Ready = Fill(db);
-    }
-    ~TBenchDatabase()
-    {
-        delete dmOrders;
-        dmOrders = nullptr;
-    }
-    TBenchDatabase(const TBenchDatabase&) = delete;
-    TBenchDatabase& operator=(const TBenchDatabase&) = delete;
-};
-
 void BM_OrderListLoadAndBuild(benchmark::State& state)
 {
-    const TBenchDatabase database;
+    const TBenchDatabase database(Fill);
     if (!database.Ready) {
         state.SkipWithError("the database could not be made");
         return;
     }
     // The connection of the plain scan is as the program's: the same file, warmed alike.
-    sqlite3* plain = nullptr;
-    if (sqlite3_open_v2(database.Path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    sqlite3* plain = database.OpenPlain();
+    if (!plain) {
         state.SkipWithError("the database could not be opened for the plain scan");
         return;
     }

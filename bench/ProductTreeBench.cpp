@@ -1,3 +1,4 @@
+#include "BenchDatabase.h"
 #include "catalogue/uManageProducts.h"
 #include "core/uPaths.h"
 #include "data/uOrders.h"
@@ -99,44 +100,9 @@ double PlainScan(const QString& Pattern, std::size_t& Rows)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct TBenchDatabase {
-    QTemporaryDir Folder;
-    bool Ready = false;
-
-    TBenchDatabase()
-    {
-        if (!Folder.isValid())
-            return;
-        SettingsFolder = Folder.filePath("settings/");
-        DataFolder = Folder.filePath("data/");
-        QDir().mkpath(SettingsFolder);
-        QDir().mkpath(DataFolder);
-        const QString path = DataFolder + "TarnwellQuillmark.mdb";
-        QString error;
-        if (!CreateStarterDatabase(path, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return;
-        }
-        dmOrders = new TdmOrders;
-        if (!dmOrders->Connect(path, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return;
-        }
-        QSqlDatabase db = dmOrders->dbTarnwell();
-        Ready = Fill(db);
-    }
-    ~TBenchDatabase()
-    {
-        delete dmOrders;
-        dmOrders = nullptr;
-    }
-    TBenchDatabase(const TBenchDatabase&) = delete;
-    TBenchDatabase& operator=(const TBenchDatabase&) = delete;
-};
-
 void BM_ProductTree(benchmark::State& state, const QString& Filter)
 {
-    const TBenchDatabase database;
+    const TBenchDatabase database(Fill);
     if (!database.Ready) {
         state.SkipWithError("the database could not be made");
         return;
