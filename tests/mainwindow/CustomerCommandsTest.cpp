@@ -11,6 +11,7 @@
 #include "MainWindowFixture.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "SharedFolderTest.h"
 
 #include <memory>
 #include <QAction>
@@ -66,10 +67,7 @@ protected:
     {
         window_->SharedDatabase = true;
         DatabaseLocation = DatabasePath();
-        bobSettings_.SharedDatabase = true;
-        bobSettings_.YourName = "Bob";
-        bob_ = std::make_unique<TDatabaseLink>(bobSettings_);
-        bob_->LockIDFile = TempPath("bob.ini");
+        bob_ = std::make_unique<Holder>("Bob", TempPath("bob.ini"));
     }
     QString LockFile() const { return LockFileName(DatabasePath()); }
     QString NoticeFile() const { return UpdateNoticeFileName(LockFile()); }
@@ -119,8 +117,7 @@ protected:
     int bo_ = 0;
     int annOrder_ = 0;
     int boOrder_ = 0;
-    TSettings bobSettings_;
-    std::unique_ptr<TDatabaseLink> bob_;
+    std::unique_ptr<Holder> bob_;
 };
 
 TEST_F(CustomerCommandsTest, OnlyTheCustomerCommandsThatExistAreOffered)
@@ -215,7 +212,7 @@ TEST_F(CustomerCommandsTest, EditDetailsWithoutAChosenCustomerGivesTheLockBackUn
 TEST_F(CustomerCommandsTest, AColleaguesLockRefusesBothCommands)
 {
     Share();
-    ASSERT_TRUE(bob_->LockDatabase(true, "Edit an Order", false, false));
+    ASSERT_TRUE(bob_->link.LockDatabase(true, "Edit an Order", false, false));
     Pane().SelectCustomer(ann_);
     for (const char* item : {"tbiManageCustomers", "tbiContactsEditSupplierDetails"}) {
         SCOPED_TRACE(item);
@@ -229,7 +226,7 @@ TEST_F(CustomerCommandsTest, AColleaguesLockRefusesBothCommands)
     EXPECT_TRUE(AuditDetails().isEmpty());
     EXPECT_FALSE(QFile::exists(NoticeFile()));
     EXPECT_EQ(IniFile(LockFile()).readString("Lock", "Username"), "Bob");
-    EXPECT_EQ(bob_->UnlockDatabase(false), rrReleased);
+    EXPECT_EQ(bob_->link.UnlockDatabase(false), rrReleased);
 }
 
 TEST_F(CustomerCommandsTest, AColleaguesChangeReloadsInsteadOfRunningTheCommand)

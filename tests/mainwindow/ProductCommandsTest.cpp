@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "SharedFolderTest.h"
 
 #include <QAction>
 #include <QFile>
@@ -79,12 +80,8 @@ TEST_F(ProductCommandsTest, TheManagerRunsUnderTheLockAndTheOrdersAreLoadedAgain
 
 TEST_F(ProductCommandsTest, ALockHeldByAColleagueKeepsTheManagerClosed)
 {
-    TSettings bobSettings;
-    bobSettings.SharedDatabase = true;
-    bobSettings.YourName = "Bob";
-    TDatabaseLink bob(bobSettings);
-    bob.LockIDFile = TempPath("bob.ini");
-    ASSERT_TRUE(bob.LockDatabase(true, "Edit an Order", false, false));
+    Holder bob("Bob", TempPath("bob.ini"));
+    ASSERT_TRUE(bob.link.LockDatabase(true, "Edit an Order", false, false));
 
     answerer_.Answer(mrOK);
     Item()->trigger();
@@ -93,7 +90,7 @@ TEST_F(ProductCommandsTest, ALockHeldByAColleagueKeepsTheManagerClosed)
     EXPECT_TRUE(answerer_.Shown()[0].contains("Bob\nEdit an Order"));
     EXPECT_EQ(RowCount("Audit"), 0);
     EXPECT_FALSE(QFile::exists(UpdateNoticeFileName(LockFile())));
-    EXPECT_EQ(bob.UnlockDatabase(false), rrReleased);
+    EXPECT_EQ(bob.link.UnlockDatabase(false), rrReleased);
 }
 
 } // namespace
