@@ -329,12 +329,23 @@ bool IsOwnSection(const QString& Name)
                        [&same](const TSettingKey& Key) { return same(Key.Section); });
 }
 
+// Nothing but blank lines and comments: the starter file a new user gets, or a file never
+// written.
+bool SaysNothing(const QString& Text)
+{
+    const QStringList lines = Text.split(u'\n');
+    return std::all_of(lines.cbegin(), lines.cend(), [](const QString& Line) {
+        const QString text = Line.trimmed();
+        return text.isEmpty() || text.startsWith(u';') || text.startsWith(u'#');
+    });
+}
+
 // Text without one section of ours is no settings file (bytes damaged on the disk, another
 // program's file): it would give nothing but defaults, and a save would keep its lines
-// around the new keys for ever. An empty file is only a settings file never written.
+// around the new keys for ever.
 bool IsForeignSettingsFile(const IniFile& Ini)
 {
-    if (Ini.status() != IniFile::Status::Loaded || Ini.text().trimmed().isEmpty())
+    if (Ini.status() != IniFile::Status::Loaded || SaysNothing(Ini.text()))
         return false;
     const QStringList sections = Ini.sections();
     return std::none_of(sections.cbegin(), sections.cend(), IsOwnSection);
