@@ -127,7 +127,7 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
 {
     setObjectName("frmManageCustomers");
     setWindowTitle("Manage Customers");
-    resize(780, 540);
+    resize(980, 600);
 
     imgLogo->setObjectName("imgLogo");
     lblHeader->setObjectName("lblHeader");

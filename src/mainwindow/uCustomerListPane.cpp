@@ -32,11 +32,14 @@ namespace {
 constexpr int NameColumn = 0;
 constexpr int KeyColumn = 1;
 
-QLineEdit* MakeField(QWidget* Parent, const char* Name)
+// A read-only field; while it is empty its placeholder says what it shows.
+QLineEdit* MakeField(QWidget* Parent, const char* Name, const char* Placeholder = nullptr)
 {
     auto* field = new QLineEdit(Parent);
     field->setObjectName(Name);
     field->setReadOnly(true);
+    if (Placeholder)
+        field->setPlaceholderText(TranslateText(Placeholder));
     return field;
 }
 
@@ -77,17 +80,18 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     panSupplierInfo = new QGroupBox(TranslateText("Selected Customer"), this);
     panSupplierInfo->setObjectName("panSupplierInfo");
     auto* info = new QGridLayout(panSupplierInfo);
-    txtListCompany = MakeField(panSupplierInfo, "txtListCompany");
-    txtListFullName = MakeField(panSupplierInfo, "txtListFullName");
+    txtListCompany = MakeField(panSupplierInfo, "txtListCompany", "Customer Name");
+    txtListFullName = MakeField(panSupplierInfo, "txtListFullName", "Contact Name");
     memListAddress = new QPlainTextEdit(panSupplierInfo);
     memListAddress->setObjectName("memListAddress");
     memListAddress->setReadOnly(true);
+    memListAddress->setPlaceholderText(TranslateText("Address"));
     memListAddress->setFixedHeight(memListAddress->fontMetrics().lineSpacing() * 2 + 12);
-    txtListEmailAddress = MakeField(panSupplierInfo, "txtListEmailAddress");
-    txtListAccountNumber = MakeField(panSupplierInfo, "txtListAccountNumber");
+    txtListEmailAddress = MakeField(panSupplierInfo, "txtListEmailAddress", "Email Address");
+    txtListAccountNumber = MakeField(panSupplierInfo, "txtListAccountNumber", "Account Number");
     txtWorkPhoneNumber = MakeField(panSupplierInfo, "txtWorkPhoneNumber");
     txtWorkFaxNumber = MakeField(panSupplierInfo, "txtWorkFaxNumber");
-    txtListWebsite = MakeField(panSupplierInfo, "txtListWebsite");
+    txtListWebsite = MakeField(panSupplierInfo, "txtListWebsite", "Web Site");
     txtListWebsite->setCursor(Qt::PointingHandCursor);
     txtListWebsite->installEventFilter(this);
     info->addWidget(txtListCompany, 0, 0, 1, 4);
