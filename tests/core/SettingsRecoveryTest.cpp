@@ -140,8 +140,7 @@ TEST_F(SettingsRecoveryTest, AnEmptyOrSparseFileOfOursIsNoDamage)
 {
     for (const QByteArray& bytes :
          {QByteArray(), QByteArray("\r\n  \r\n"), QByteArray("; a new user's file\n\n  # notes\n"),
-          QByteArray("[e-mail]\r\nSMTPPort1=587\r\n"),
-          QByteArray("[Position]\r\nLeft=10\r\n")}) {
+          QByteArray("[e-mail]\r\nSMTPPort1=587\r\n"), QByteArray("[Position]\r\nLeft=10\r\n")}) {
         SCOPED_TRACE(bytes.toStdString());
         WriteFile(SettingsFile(), bytes);
         TSettings settings;
