@@ -70,6 +70,26 @@ QString CleanPriceText(const QString& Text, const QString& DecimalSeparator)
     return Text.trimmed().startsWith('-') ? '-' + digits : digits;
 }
 
+void LoadCurrencyBoxes(std::initializer_list<QComboBox*> Boxes)
+{
+    for (QComboBox* box : Boxes)
+        box->clear();
+    std::vector<ReferenceStore::TCurrency> currencies;
+    const TStoreResult read = ReferenceStore::ReadCurrencies(SharedConnection(), currencies);
+    int selected = -1;
+    for (const ReferenceStore::TCurrency& currency : currencies) {
+        if (currency.CurrencyDefault && selected < 0)
+            selected = static_cast<int>(&currency - currencies.data());
+        for (QComboBox* box : Boxes)
+            box->addItem(currency.CurrencySymbol);
+    }
+    // A list box selects its first entry by itself; only the default is to be offered.
+    for (QComboBox* box : Boxes)
+        box->setCurrentIndex(selected);
+    if (!read.Ok())
+        ReportStoreFailure("An error occurred while obtaining the Currency List.");
+}
+
 std::optional<int> StockLevelOf(const QString& Text)
 {
     const QString text = Text.trimmed();
@@ -175,23 +195,7 @@ void TProductDialog::reject()
 
 void TProductDialog::LoadCurrencyList()
 {
-    QComboBox* const boxes[] = {cboCurrencySymbol1, cboCurrencySymbol2, cboCurrencySymbol3};
-    for (QComboBox* box : boxes)
-        box->clear();
-    std::vector<ReferenceStore::TCurrency> currencies;
-    const TStoreResult read = ReferenceStore::ReadCurrencies(SharedConnection(), currencies);
-    int selected = -1;
-    for (const ReferenceStore::TCurrency& currency : currencies) {
-        if (currency.CurrencyDefault && selected < 0)
-            selected = boxes[0]->count();
-        for (QComboBox* box : boxes)
-            box->addItem(currency.CurrencySymbol);
-    }
-    // A list box selects its first entry by itself; only the default is to be offered.
-    for (QComboBox* box : boxes)
-        box->setCurrentIndex(selected);
-    if (!read.Ok())
-        ReportStoreFailure("An error occurred while obtaining the Currency List.");
+    LoadCurrencyBoxes({cboCurrencySymbol1, cboCurrencySymbol2, cboCurrencySymbol3});
 }
 
 void TProductDialog::FillCategories()

@@ -3,6 +3,7 @@
 #include "data/uProductStore.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <QDialog>
 #include <QString>
@@ -25,6 +26,10 @@ struct TProductNumberFormats {
 // A price as the dialogs clean it: its digits and decimal separators, after one minus sign
 // when the text begins with one.
 QString CleanPriceText(const QString& Text, const QString& DecimalSeparator);
+// Fills each box with every currency by symbol, the default one selected (none when there
+// is no default). A failure shows "An error occurred while obtaining the Currency List.".
+void LoadCurrencyBoxes(std::initializer_list<QComboBox*> Boxes);
+
 // The stock level: a decimal integer with an optional sign, blanks around it allowed.
 std::optional<int> StockLevelOf(const QString& Text);
 

@@ -132,6 +132,17 @@ TDeleteOutcome DeleteCategoryIfUnused(const QSqlDatabase& Database, int Category
         {NamedQuerySql(qryDeleteCategory), ":P_CategoryID", CategoryID});
 }
 
+TRowsResult RenameCategory(const QSqlDatabase& Database, int CategoryID, const QString& Name)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("update Categories set CategoryName=:p_description where CategoryID=:p_priceid");
+    query.bindValue(":p_description", Store::StoredText(Name));
+    query.bindValue(":p_priceid", CategoryID);
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    return {query.numRowsAffected(), QString()};
+}
+
 // --- the catalogue as the product manager lists it ------------------------------------------
 
 TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern)

@@ -67,6 +67,8 @@ TKeyResult FindCategory(const QSqlDatabase& Database, const QString& CategoryNam
 TKeyResult FindOrAddCategory(const QSqlDatabase& Database, const QString& CategoryName);
 // Deletes the category unless a product is in it.
 TDeleteOutcome DeleteCategoryIfUnused(const QSqlDatabase& Database, int CategoryID);
+// Rows is 0 when there is no such category.
+TRowsResult RenameCategory(const QSqlDatabase& Database, int CategoryID, const QString& Name);
 
 // --- the catalogue as the product manager lists it ------------------------------------------
 

@@ -7,7 +7,43 @@
 #include <initializer_list>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
+
+namespace {
+
+using TCarrierColumn = TRecordColumn<TCarrierDetails>;
+
+// In the order the dialog writes them; the long texts are memo columns.
+constexpr TCarrierColumn CarrierColumnList[] = {
+    {"EmailAddress", &TCarrierDetails::EmailAddress},
+    {"ContactName", &TCarrierDetails::ContactName},
+    {"CompanyName", &TCarrierDetails::CompanyName},
+    {"AccountNumber", &TCarrierDetails::AccountNumber},
+    {"Address1", &TCarrierDetails::Address1},
+    {"Address2", &TCarrierDetails::Address2},
+    {"Address3", &TCarrierDetails::Address3},
+    {"City", &TCarrierDetails::City},
+    {"Region", &TCarrierDetails::Region},
+    {"PostalCode", &TCarrierDetails::PostalCode},
+    {"Country", &TCarrierDetails::Country},
+    {"WorkPhone", &TCarrierDetails::WorkPhone},
+    {"WorkExtension", &TCarrierDetails::WorkExtension},
+    {"HomePhone", &TCarrierDetails::HomePhone},
+    {"MobilePhone", &TCarrierDetails::MobilePhone},
+    {"FaxNumber", &TCarrierDetails::FaxNumber},
+    {"WebSite", &TCarrierDetails::WebSite, true},
+    {"VATNumber", &TCarrierDetails::VATNumber},
+    {"Notes", &TCarrierDetails::Notes, true},
+    {"CarrierDefault", &TCarrierDetails::CarrierDefault},
+};
+
+} // namespace
+
+TRecordColumns<TCarrierDetails> CarrierColumns()
+{
+    return CarrierColumnList;
+}
 
 namespace ReferenceStore {
 
@@ -114,6 +150,52 @@ bool WriteMissingStarterRow(const QSqlDatabase& Database, const TTextList& List,
         Error);
 }
 
+// Runs one statement with its named parameters bound; the rows it changed.
+TRowsResult Execute(const QSqlDatabase& Database, const QString& Statement,
+                    std::initializer_list<std::pair<const char*, QVariant>> Values)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    bool ok = query.prepare(Statement);
+    for (const auto& [name, value] : Values)
+        query.bindValue(QLatin1String(name), value);
+    ok = ok && query.exec();
+    if (!ok)
+        return {-1, Store::ErrorOf(query)};
+    return {query.numRowsAffected(), QString()};
+}
+
+// Updates the row Key of List through Update, as WriteListRow writes a row: a row that has
+// gone (no row changed) keeps nothing, not even the cleared default.
+TRowsResult UpdateListRow(const QSqlDatabase& Database, const TDefaultFlag& List, int Key,
+                          bool IsDefault, const std::function<TRowsResult(bool Flagged)>& Update)
+{
+    const TKeyResult written =
+        WriteListRow(Database, List, IsDefault, [&](bool Flagged) -> TKeyResult {
+            const TRowsResult updated = Update(Flagged);
+            if (!updated.Ok())
+                return {-1, updated.Error};
+            return {updated.Rows > 0 ? Key : -1, QString()};
+        });
+    if (written.Failed())
+        return {-1, written.Error};
+    return {written.Found() ? 1 : 0, QString()};
+}
+
+TRowsResult UpdateListText(const QSqlDatabase& Database, const TTextList& List, int Key,
+                           const QString& Text, bool IsDefault)
+{
+    return UpdateListRow(Database, List.Default, Key, IsDefault, [&](bool Flagged) {
+        return Execute(Database,
+                       QStringLiteral("update \"%1\" set \"%2\"=:p_description, \"%3\"=:p_default "
+                                      "where \"%4\"=:p_priceid")
+                           .arg(QLatin1String(List.Default.Table), QLatin1String(List.TextColumn),
+                                QLatin1String(List.Default.Flag), QLatin1String(List.Default.Key)),
+                       {{":p_description", Store::StoredText(Text)},
+                        {":p_default", Store::YesNo(Flagged)},
+                        {":p_priceid", Key}});
+    });
+}
+
 } // namespace
 
 TKeyResult WriteListRow(const QSqlDatabase& Database, const TDefaultFlag& List, bool IsDefault,
@@ -171,6 +253,55 @@ TAddResult AddDeliveryPrice(const QSqlDatabase& Database, const QString& Descrip
 TDeleteOutcome DeleteDeliveryPrice(const QSqlDatabase& Database, int DeliveryPriceID)
 {
     return DeleteRow(Database, {Sql(qryDeleteDeliveryPrice), ":P_PriceID", DeliveryPriceID});
+}
+
+TRowsResult UpdateDeliveryPrice(const QSqlDatabase& Database, int DeliveryPriceID,
+                                const QString& Description, const QString& Currency, double Price)
+{
+    return Execute(Database,
+                   "update DeliveryPrices set DeliveryPrice=:p_price, "
+                   "DeliveryPriceDescription=:p_description, DeliveryPriceCurrency=:p_currency "
+                   "where DeliveryPriceID=:p_priceid",
+                   {{":p_price", Price},
+                    {":p_description", Store::StoredText(Description)},
+                    {":p_currency", Store::StoredText(Currency)},
+                    {":p_priceid", DeliveryPriceID}});
+}
+
+TOneRow ReadCarrier(const QSqlDatabase& Database, int CarrierID, TCarrierDetails& Carrier)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select * from Carriers where CarrierID=:P_CarrierID");
+    query.bindValue(":P_CarrierID", CarrierID);
+    if (!query.exec())
+        return {false, Store::ErrorOf(query)};
+    if (!query.next())
+        return {};
+    TRecordReader<TCarrierDetails>(query.record(), {CarrierColumns()}).Read(Carrier, query);
+    return {true, QString()};
+}
+
+TKeyResult SaveCarrier(const QSqlDatabase& Database, int CarrierID, const TCarrierDetails& Carrier)
+{
+    return WriteListRow(
+        Database, Carriers, Carrier.CarrierDefault, [&](bool Flagged) -> TKeyResult {
+            TCarrierDetails row = Carrier;
+            row.CarrierDefault = Flagged;
+            if (CarrierID < 0) {
+                Store::TColumnValues values;
+                Store::AppendValues(values, row, CarrierColumns());
+                return Store::InsertRow(Database, QStringLiteral("Carriers"), values);
+            }
+            QSqlQuery query = Store::NewQuery(Database);
+            bool ok =
+                query.prepare("update Carriers set " + Store::AssignmentList(CarrierColumns()) +
+                              " where CarrierID=:P_CarrierID");
+            Store::BindColumns(query, row, CarrierColumns());
+            query.bindValue(":P_CarrierID", CarrierID);
+            if (!(ok && query.exec()))
+                return {-1, Store::ErrorOf(query)};
+            return {query.numRowsAffected() > 0 ? CarrierID : -1, QString()};
+        });
 }
 
 // --- currencies --------------------------------------------------------------------------
@@ -241,6 +372,20 @@ TStoreResult ReadCurrencies(const QSqlDatabase& Database, std::vector<TCurrency>
     return {};
 }
 
+TOneRow ReadCurrency(const QSqlDatabase& Database, int CurrencyID, TCurrency& Currency)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select CurrencySymbol, CurrencyDefault from Currencies where "
+                  "CurrencyID=:P_CurrencyID");
+    query.bindValue(":P_CurrencyID", CurrencyID);
+    if (!query.exec())
+        return {false, Store::ErrorOf(query)};
+    if (!query.next())
+        return {};
+    Currency = {query.value(0).toString(), query.value(1).toLongLong() != 0};
+    return {true, QString()};
+}
+
 // --- payment methods, authorisers, department codes, sellers -----------------------------
 
 TAddResult AddPaymentMethod(const QSqlDatabase& Database, const QString& Description,
@@ -289,6 +434,30 @@ TDeleteOutcome DeleteDepartmentCode(const QSqlDatabase& Database, int Department
     return DeleteRow(Database,
                      {"delete from DepartmentCode where DepartmentCodeID=:P_DepartmentCodeID",
                       ":P_DepartmentCodeID", DepartmentCodeID});
+}
+
+TRowsResult UpdateCurrency(const QSqlDatabase& Database, int CurrencyID,
+                           const QString& CurrencySymbol, bool IsDefault)
+{
+    return UpdateListText(Database, Currencies, CurrencyID, CurrencySymbol, IsDefault);
+}
+
+TRowsResult UpdatePaymentMethod(const QSqlDatabase& Database, int PaymentMethodID,
+                                const QString& Description, bool IsDefault)
+{
+    return UpdateListText(Database, PaymentMethods, PaymentMethodID, Description, IsDefault);
+}
+
+TRowsResult UpdateAuthoriser(const QSqlDatabase& Database, int AuthoriserID,
+                             const QString& AuthoriserName, bool IsDefault)
+{
+    return UpdateListText(Database, Authorisers, AuthoriserID, AuthoriserName, IsDefault);
+}
+
+TRowsResult UpdateDepartmentCode(const QSqlDatabase& Database, int DepartmentCodeID,
+                                 const QString& Code, bool IsDefault)
+{
+    return UpdateListText(Database, DepartmentCodes, DepartmentCodeID, Code, IsDefault);
 }
 
 // --- starter rows ------------------------------------------------------------------------

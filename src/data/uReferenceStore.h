@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uRecordColumns.h"
 #include "data/uStoreSupport.h"
 
 #include <functional>
@@ -26,7 +27,25 @@ struct TTextResult {
     bool Failed() const { return !Error.isEmpty(); }
 };
 
+// A delivery method as its dialog edits it.
+struct TCarrierDetails {
+    QString EmailAddress, ContactName, CompanyName, AccountNumber, Address1, Address2, Address3,
+        City, Region, PostalCode, Country, WorkPhone, WorkExtension, HomePhone, MobilePhone,
+        FaxNumber, WebSite, VATNumber, Notes;
+    bool CarrierDefault = false;
+};
+
+TRecordColumns<TCarrierDetails> CarrierColumns();
+
 namespace ReferenceStore {
+
+// One row read by its key: Found false when there is none, and on failure (Error).
+struct TOneRow {
+    bool Found = false;
+    QString Error;
+
+    bool Failed() const { return !Error.isEmpty(); }
+};
 
 // A list whose rows may carry its default flag: at most one row has it set.
 struct TDefaultFlag {
@@ -54,6 +73,14 @@ TKeyResult FindCarrierID(const QSqlDatabase& Database, const QString& CompanyNam
 TAddResult AddDeliveryPrice(const QSqlDatabase& Database, const QString& Description,
                             const QString& Currency, double Price);
 TDeleteOutcome DeleteDeliveryPrice(const QSqlDatabase& Database, int DeliveryPriceID);
+// Rows is 0 when there is no such charge.
+TRowsResult UpdateDeliveryPrice(const QSqlDatabase& Database, int DeliveryPriceID,
+                                const QString& Description, const QString& Currency, double Price);
+TOneRow ReadCarrier(const QSqlDatabase& Database, int CarrierID, TCarrierDetails& Carrier);
+// Writes the delivery method CarrierID, or a new one when CarrierID is -1 (the columns not
+// edited keep their defaults), with the default rule in the same transaction. The row's
+// key; -1 without an Error when the row to edit has gone, and then nothing changed.
+TKeyResult SaveCarrier(const QSqlDatabase& Database, int CarrierID, const TCarrierDetails& Carrier);
 
 // --- currencies --------------------------------------------------------------------------
 
@@ -71,6 +98,7 @@ struct TCurrency {
 };
 // Every currency by symbol.
 TStoreResult ReadCurrencies(const QSqlDatabase& Database, std::vector<TCurrency>& Currencies);
+TOneRow ReadCurrency(const QSqlDatabase& Database, int CurrencyID, TCurrency& Currency);
 
 // --- payment methods, authorisers, department codes, sellers -----------------------------
 
@@ -89,6 +117,18 @@ TKeyResult FindOrAddSeller(const QSqlDatabase& Database, const QString& SellerNa
 TDeleteOutcome DeletePaymentMethod(const QSqlDatabase& Database, int PaymentMethodID);
 TDeleteOutcome DeleteAuthoriser(const QSqlDatabase& Database, int AuthoriserID);
 TDeleteOutcome DeleteDepartmentCode(const QSqlDatabase& Database, int DepartmentCodeID);
+
+// Each writes the text and the default flag of one row, a flagged row after clearing the
+// flag on every row, in one transaction: a row that has gone (Rows 0) or a failure leaves
+// every row as it was, the default included.
+TRowsResult UpdateCurrency(const QSqlDatabase& Database, int CurrencyID,
+                           const QString& CurrencySymbol, bool IsDefault);
+TRowsResult UpdatePaymentMethod(const QSqlDatabase& Database, int PaymentMethodID,
+                                const QString& Description, bool IsDefault);
+TRowsResult UpdateAuthoriser(const QSqlDatabase& Database, int AuthoriserID,
+                             const QString& AuthoriserName, bool IsDefault);
+TRowsResult UpdateDepartmentCode(const QSqlDatabase& Database, int DepartmentCodeID,
+                                 const QString& Code, bool IsDefault);
 
 // --- starter rows ------------------------------------------------------------------------
 

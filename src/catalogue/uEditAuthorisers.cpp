@@ -1,0 +1,6 @@
+#include "uEditAuthorisers.h"
+
+TfrmEditAuthorisers::TfrmEditAuthorisers(QWidget* Owner)
+    : TReferenceDialog(Owner, TReferenceKind::Authoriser, AuthoriserID)
+{
+}

@@ -1,0 +1,6 @@
+#include "uEditCategory.h"
+
+TfrmEditCategory::TfrmEditCategory(QWidget* Owner)
+    : TReferenceDialog(Owner, TReferenceKind::Category, CategoryID)
+{
+}

@@ -1,0 +1,6 @@
+#include "uEditDepartmentCode.h"
+
+TfrmEditDepartmentCode::TfrmEditDepartmentCode(QWidget* Owner)
+    : TReferenceDialog(Owner, TReferenceKind::DepartmentCode, DepartmentCodeID)
+{
+}

@@ -1,0 +1,6 @@
+#include "uEditPaymentMethod.h"
+
+TfrmEditPaymentMethod::TfrmEditPaymentMethod(QWidget* Owner)
+    : TReferenceDialog(Owner, TReferenceKind::PaymentMethod, PaymentMethodID)
+{
+}
