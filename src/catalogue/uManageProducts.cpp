@@ -14,11 +14,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLinearGradient>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -64,33 +63,6 @@ private:
 };
 } // namespace
 
-TLinkLabel::TLinkLabel(const QString& Text, QWidget* Parent)
-    : QLabel(Text, Parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    QFont underlined = font();
-    underlined.setUnderline(true);
-    setFont(underlined);
-    SetColour(LinkColour);
-}
-
-void TLinkLabel::SetColour(const QColor& Colour)
-{
-    QPalette colours = palette();
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::WindowText, Colour);
-    setPalette(colours);
-}
-
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* Event)
-{
-    QLabel::mouseReleaseEvent(Event);
-    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()) &&
-        OnClick)
-        OnClick();
-}
-
 TfrmManageProducts::TfrmManageProducts(QWidget* Owner)
     : QDialog(Owner)
     , imgLogo(new QLabel(this))
@@ -115,13 +87,7 @@ TfrmManageProducts::TfrmManageProducts(QWidget* Owner)
     treeProducts->setSelectionMode(QAbstractItemView::SingleSelection);
     treeProducts->setUniformRowHeights(true);
     treeProducts->setExpandsOnDoubleClick(false);
-    QLinearGradient background(0, 0, 1, 0);
-    background.setCoordinateMode(QGradient::ObjectMode);
-    background.setColorAt(0, QColor(216, 228, 248));
-    background.setColorAt(1, QColor(157, 185, 235));
-    QPalette colours = treeProducts->palette();
-    colours.setBrush(QPalette::Base, background);
-    treeProducts->setPalette(colours);
+    ApplyListGradient(treeProducts);
 
     edProdTypeFilter->setObjectName("edProdTypeFilter");
     edProdTypeFilter->setMaxLength(254);

@@ -1,27 +1,14 @@
 #pragma once
 
-#include <functional>
+#include "uListControls.h"
+
 #include <QDialog>
-#include <QLabel>
 
 class QLineEdit;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// A label that reads and acts as a link: it runs OnClick when clicked while enabled.
-class TLinkLabel : public QLabel {
-public:
-    TLinkLabel(const QString& Text, QWidget* Parent);
-
-    std::function<void()> OnClick;
-    // Paints the text in Colour, enabled or not.
-    void SetColour(const QColor& Colour);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-};
 
 // The key a node of treeProducts carries: the CategoryID of a category node (a top-level
 // node; 0 for "No Category"), the ProductID of a product node (its child).

@@ -579,4 +579,113 @@ TStoreResult InsertDefaultDepartmentCodes(const QSqlDatabase& Database)
     return {};
 }
 
+// --- the list windows ----------------------------------------------------------------
+
+namespace {
+
+struct TListStatement {
+    const char* Table;
+    // Selects the key as "RowKey", the list's text as "RowText" and, where the list has them, the
+    // default flag as "IsDefault" and the columns named like TReferenceListRow's members.
+    const char* Select;
+    const char* TextColumn;
+    const char* Order;
+};
+
+TListStatement ListStatement(TReferenceList List)
+{
+    switch (List) {
+    case TReferenceList::Carriers:
+        return {"Carriers",
+                "CarrierID as RowKey, CompanyName as RowText, CarrierDefault as IsDefault, "
+                "ContactName, "
+                "AccountNumber, WorkPhone",
+                "CompanyName", "CompanyName, ContactName"};
+    case TReferenceList::DeliveryPrices:
+        return {"DeliveryPrices",
+                "DeliveryPriceID as RowKey, DeliveryPriceDescription as RowText, DeliveryPrice as "
+                "Amount, DeliveryPriceCurrency as Currency",
+                "DeliveryPriceDescription", "DeliveryPriceDescription"};
+    case TReferenceList::PaymentMethods:
+        return {"PaymentMethod",
+                "PaymentMethodID as RowKey, PaymentMethodDescription as RowText, "
+                "PaymentMethodDefault as "
+                "IsDefault",
+                "PaymentMethodDescription", "PaymentMethodDescription"};
+    case TReferenceList::Authorisers:
+        return {"Authorisers",
+                "AuthoriserID as RowKey, AuthoriserName as RowText, AuthoriserDefault as IsDefault",
+                "AuthoriserName", "AuthoriserName"};
+    case TReferenceList::DepartmentCodes:
+        return {"DepartmentCode",
+                "DepartmentCodeID as RowKey, DepartmentCode as RowText, DepartmentCodeDefault as "
+                "IsDefault",
+                "DepartmentCode", "DepartmentCode"};
+    case TReferenceList::Currencies:
+        return {"Currencies",
+                "CurrencyID as RowKey, CurrencySymbol as RowText, CurrencyDefault as IsDefault",
+                "CurrencySymbol", "CurrencyID"};
+    case TReferenceList::Categories:
+        break;
+    }
+    return {"Categories", "CategoryID as RowKey, CategoryName as RowText", "CategoryName",
+            "CategoryName"};
+}
+
+} // namespace
+
+TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const QString& Filter,
+                      std::vector<TReferenceListRow>& Rows)
+{
+    Rows.clear();
+    const TListStatement statement = ListStatement(List);
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.prepare(QStringLiteral("select %1 from %2 where %3 like :p_filter order by %4")
+                           .arg(QLatin1String(statement.Select), QLatin1String(statement.Table),
+                                QLatin1String(statement.TextColumn),
+                                QLatin1String(statement.Order))))
+        return {Store::ErrorOf(query)};
+    query.bindValue(":p_filter", Filter + '%');
+    if (!query.exec())
+        return {Store::ErrorOf(query)};
+    const QSqlRecord columns = query.record();
+    const auto column = [&columns](const char* Name) {
+        return columns.indexOf(QLatin1String(Name));
+    };
+    const int isDefault = column("IsDefault");
+    const int contactName = column("ContactName");
+    const int accountNumber = column("AccountNumber");
+    const int workPhone = column("WorkPhone");
+    const int amount = column("Amount");
+    const int currency = column("Currency");
+    const auto text = [&query](int Column) {
+        return Column < 0 ? QString() : query.value(Column).toString();
+    };
+    while (query.next()) {
+        TReferenceListRow row;
+        row.Key = query.value(column("RowKey")).toInt();
+        row.Text = query.value(column("RowText")).toString();
+        row.IsDefault = isDefault >= 0 && query.value(isDefault).toBool();
+        row.ContactName = text(contactName);
+        row.AccountNumber = text(accountNumber);
+        row.WorkPhone = text(workPhone);
+        row.Amount = amount < 0 ? 0.0 : query.value(amount).toDouble();
+        row.Currency = text(currency);
+        Rows.push_back(std::move(row));
+    }
+    if (query.lastError().isValid())
+        return {Store::ErrorOf(query)};
+    return {};
+}
+
+TRowsResult CountRows(const QSqlDatabase& Database, TReferenceList List)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec(QStringLiteral("select count(*) from %1")
+                        .arg(QLatin1String(ListStatement(List).Table))) ||
+        !query.next())
+        return {-1, Store::ErrorOf(query)};
+    return {query.value(0).toInt(), QString()};
+}
+
 } // namespace ReferenceStore

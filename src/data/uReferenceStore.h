@@ -149,4 +149,39 @@ TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& Y
 // "4001", "5001", "6001", "Sales", "Office" (the default) and "Engineering".
 TStoreResult InsertDefaultDepartmentCodes(const QSqlDatabase& Database);
 
+// --- the list windows ----------------------------------------------------------------
+
+// The seven lists a user manages in a window of its own.
+enum class TReferenceList {
+    Carriers,
+    DeliveryPrices,
+    PaymentMethods,
+    Authorisers,
+    DepartmentCodes,
+    Currencies,
+    Categories,
+};
+
+// One row as a list window shows it. Text is the list's own text (a delivery method's
+// company name, a description, name, code, symbol or category name); the other members are
+// filled only for the lists that have them.
+struct TReferenceListRow {
+    int Key = -1;
+    QString Text;
+    bool IsDefault = false;
+    QString ContactName;   // delivery methods
+    QString AccountNumber; // delivery methods
+    QString WorkPhone;     // delivery methods
+    double Amount = 0;     // delivery charges
+    QString Currency;      // delivery charges
+};
+
+// The rows of List whose text begins with Filter (an empty one lists all; the text is
+// matched with "like", so letter case does not count), in the window's order: delivery
+// methods by company and contact name, currencies as they were added, the others by text.
+TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const QString& Filter,
+                      std::vector<TReferenceListRow>& Rows);
+// How many rows List has.
+TRowsResult CountRows(const QSqlDatabase& Database, TReferenceList List);
+
 } // namespace ReferenceStore

@@ -10,6 +10,7 @@
 #include "uMain.h"
 #include "uOrderListCommands.h"
 #include "uProductCommands.h"
+#include "uReferenceCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -238,7 +239,7 @@ void TfrmMainQML::CreateMenus()
     tbiShowSampleOrders = AddItem(orders, "tbiShowSampleOrders", "View Sample Orders");
     tbiShowSampleOrders->setCheckable(true);
 
-    // Customers and products; the management items are shared with the Manage menu.
+    // Customers and products; the management items are shared with the Administration menu.
     QMenu* customers = AddSubmenu(nullptr, "tbsCustomers", "&Customers");
     QAction* manageCustomers = AddItem(customers, "tbiManageCustomers", "Manage Customers...",
                                        [this] { tbiManageCustomersClick(*this); });
@@ -248,12 +249,27 @@ void TfrmMainQML::CreateMenus()
     QMenu* products = AddSubmenu(nullptr, "tbsProducts", "&Products");
     QAction* manageProducts = AddItem(products, "tbiManageProducts", "Manage Products...",
                                       [this] { tbiManageProductsClick(*this); });
-    QAction* manageCategories = AddItem(products, "tbiManageCategories", "Manage Categories...");
+    QAction* manageCategories = AddItem(products, "tbiManageCategories", "Manage Categories...",
+                                        [this] { tbiManageCategoriesClick(*this); });
     AddItem(products, "tbiImportProducts", "Import Products...");
-    QMenu* manage = AddSubmenu(nullptr, "tbsManage", "&Manage");
+    QMenu* manage = AddSubmenu(nullptr, "tbsManage", "&Administration");
     manage->addAction(manageCustomers);
     manage->addAction(manageProducts);
+    manage->addSeparator();
+    AddItem(manage, "tbiManageAuthorisers", "Manage Authorisers...",
+            [this] { tbiManageAuthorisersClick(*this); });
     manage->addAction(manageCategories);
+    AddItem(manage, "tbiManageCurrencies", "Manage Currencies...",
+            [this] { tbiManageCurrenciesClick(*this); });
+    AddItem(manage, "tbiManageDeliveryCharges", "Manage Delivery Charges...",
+            [this] { tbiManageDeliveryChargesClick(*this); });
+    AddItem(manage, "tbiManageCarriers", "Manage Delivery Method...",
+            [this] { tbiManageCarriersClick(*this); });
+    AddItem(manage, "tbiManageDepartmentCode", "Manage Department/Project Codes...",
+            [this] { tbiManageDepartmentCodeClick(*this); });
+    AddItem(manage, "tbiManagePaymentMethods", "Manage Payment Methods...",
+            [this] { tbiManagePaymentMethodsClick(*this); });
+    AddItem(manage, "tbiManageOrderTemplates", "Manage Progress Charts...");
 
     // Reports
     QMenu* reports = AddSubmenu(nullptr, "tbsReports", "&Reports");

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "core/uTarnwellShow.h"
+#include "data/uReferenceStore.h"
+#include "uListControls.h"
+#include "uReferenceRecordDialog.h"
+
+#include <QDialog>
+#include <vector>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// A row of a reference list as its window shows it and hands it on.
+struct TReferenceListEntry {
+    int Key = -1;
+    QString RowText;  // the tree's first column (HTML)
+    QString SideText; // its second column (HTML or plain)
+    TReferenceRecord Record;
+};
+
+// What sets one reference list window apart from the others.
+struct TReferenceListMember {
+    const char* FormName = nullptr;
+    const char* Caption = nullptr; // also the title
+    const char* ListTitle = nullptr;
+    const char* FilterLabel = nullptr;
+    ReferenceStore::TReferenceList List = ReferenceStore::TReferenceList::Categories;
+    const char* TreeName = nullptr;
+    const char* AddName = nullptr;
+    const char* AddCaption = nullptr;
+    const char* EditName = nullptr;
+    const char* EditCaption = nullptr;
+    const char* RemoveName = nullptr;
+    const char* RemoveCaption = nullptr;
+    const char* EditNoRow = nullptr;
+    const char* RemoveNoRow = nullptr;
+    const char* RemoveQuestion = nullptr;
+    const char* Removed = nullptr;
+    // Told when something still uses the row; none where the routine never refuses.
+    const char* NotRemoved = nullptr;
+    // NotRemoved comes as a warning with an OK button rather than as an ordinary message.
+    bool NotRemovedWarning = false;
+    // The default row may not be removed (the currencies: products and orders fall back on it).
+    const char* DefaultRefused = nullptr;
+    // The list is read again after every confirmed remove, whatever came of it.
+    bool ReloadAfterAnyRemove = false;
+    // The row's texts and the values its dialog is given.
+    TReferenceListEntry (*MakeEntry)(const ReferenceStore::TReferenceListRow& Row,
+                                     const TAmountFormat& Format) = nullptr;
+    // The values a new row starts with.
+    TReferenceRecord (*StartValues)(const TAmountFormat& Format) = nullptr;
+    // The record dialog, owned by Owner; nullptr after the message of a failure.
+    TReferenceRecordDialog* (*CreateDialog)(QWidget* Owner) = nullptr;
+    // Removes the row with the list's routine, which shows its own failure messages.
+    TDeleteResult (*Remove)(const TReferenceListEntry& Entry) = nullptr;
+};
+
+template <typename Dialog> TReferenceRecordDialog* CreateRecordDialog(QWidget* Owner)
+{
+    Dialog* form = nullptr;
+    CreateFormSafe(form, Owner);
+    return form;
+}
+
+// "<br>" and the blue bold "Default" of the default row's side text.
+QString DefaultMark();
+// Amount in Format's mask and separators.
+QString FormatAmount(const TAmountFormat& Format, double Amount);
+
+// A window of one reference list: the rows whose text begins with the filter, in a tree of
+// two HTML columns (each row carrying its key in KeyRole), the count of those shown and of
+// all rows, and links that add, edit and remove rows through the list's record dialog and
+// routines. Created for one use and shown modally; "Close" ends it with 1. Takes no lock:
+// its callers hold it.
+class TReferenceListWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int KeyRole = Qt::UserRole;
+
+    TReferenceListWindow(const TReferenceListMember& Member, QWidget* Owner);
+
+    QLabel* lblFormTitle;
+    QLabel* imgLogo;
+    QGroupBox* grpList;
+    QTreeWidget* Tree;
+    QLabel* lblFilter;
+    QLineEdit* edCompanyFilter;
+    QLabel* lblTotal;
+    QLabel* lblVisible;
+    TLinkLabel* AddLink;
+    TLinkLabel* EditLink;
+    TLinkLabel* RemoveLink;
+    QPushButton* btnClose;
+    QPushButton* btnHelp;
+    // The filter follows the edit once the user stops typing for its interval.
+    QTimer* tmrCompleteLookup;
+
+    // The filter text the list shows; empty at creation.
+    QString FilterText;
+
+    const TReferenceListMember& Member() const { return Member_; }
+    // How amounts are shown and handed to the dialog; set before showing.
+    void SetAmountFormat(const TAmountFormat& Format) { Format_ = Format; }
+
+    // Reads the rows for Filter and the count of all rows, and shows them.
+    void RequeryList(const QString& Filter);
+    void ShowVisibleCount(int Count);
+    void ClearListTree();
+    void edCompanyFilterChange();
+    // Lists the rows for the edit's text, unless that is the filter in force.
+    void tmrCompleteLookupTimer();
+    void AddClick();
+    void EditClick();
+    void RemoveClick();
+
+    // The entry of the selected row; nullptr when none is selected.
+    const TReferenceListEntry* SelectedEntry() const;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    // The title-bar close gives 2, as every window's does.
+    void reject() override;
+
+private:
+    // The rows for Filter, or nothing after a message.
+    bool ReadRows(const QString& Filter, std::vector<ReferenceStore::TReferenceListRow>& Rows);
+    void FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows);
+    void OpenDialog(TReferenceRecordDialog* Form);
+
+    const TReferenceListMember& Member_;
+    TAmountFormat Format_;
+    std::vector<TReferenceListEntry> Entries_;
+};

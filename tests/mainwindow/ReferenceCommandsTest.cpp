@@ -1,0 +1,181 @@
+#include "catalogue/uReferenceList.h"
+#include "core/uFileLock.h"
+#include "core/uPaths.h"
+#include "core/uSettings.h"
+#include "core/uTarnwellShow.h"
+#include "IniFile.h"
+#include "mainwindow/uMain.h"
+#include "MainWindowFixture.h"
+#include "ModalHost.h"
+#include "OrderBuilders.h"
+#include "SharedFolderTest.h"
+
+#include <memory>
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace {
+
+// The main window started on a database with one order, shared through its folder with
+// Bob.
+class ReferenceCommandsTest : public MainWindowFixture {
+protected:
+    void StartWindow() override
+    {
+        customer_ = AddTestCustomer("Ann", "Co");
+        AddTestOrder(customer_, {{"InternalOrderNo", "W-00001"}, {"OrderCreationDate", 46090}});
+        WriteSettingsFile();
+        CreateAndShow();
+        EXPECT_FALSE(window_->MenuItem("tbsManage")->isEnabled()); // no database yet
+        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
+        window_->SharedDatabase = true;
+        DatabaseLocation = DatabasePath();
+        bob_ = std::make_unique<Holder>("Bob", TempPath("bob.ini"));
+    }
+    void TearDown() override
+    {
+        bob_.reset();
+        MainWindowFixture::TearDown();
+    }
+    QByteArray SettingsFileText() const override
+    {
+        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
+    }
+
+    QString LockFile() const { return LockFileName(DatabasePath()); }
+    QString NoticeFile() const { return UpdateNoticeFileName(LockFile()); }
+    QString NoticedAction() const
+    {
+        return QFile::exists(NoticeFile()) ? IniFile(NoticeFile()).readString("Update", "Action")
+                                           : QString();
+    }
+    void Run(const char* Item) const
+    {
+        QAction* item = window_->MenuItem(Item);
+        ASSERT_NE(item, nullptr) << Item;
+        ASSERT_TRUE(item->isEnabled()) << Item;
+        item->trigger();
+    }
+
+    int customer_ = 0;
+    std::unique_ptr<Holder> bob_;
+};
+
+struct TCommand {
+    const char* Item;
+    const char* Form;
+    const char* Action;
+    bool Notice;        // the release tells colleagues that data changed
+    bool ReloadsOrders; // the orders are read again once the window has closed
+};
+
+const TCommand Commands[] = {
+    {"tbiManageCarriers", "frmManageCarriers", "Manage Delivery Method", false, true},
+    {"tbiManageDeliveryCharges", "frmManageDeliveryPrices", "Manage Delivery Charges", false,
+     false},
+    {"tbiManagePaymentMethods", "frmManagePaymentMethods", "Manage Payment Methods", false, false},
+    {"tbiManageAuthorisers", "frmManageAuthorisers", "Manage Authorisers", false, false},
+    {"tbiManageDepartmentCode", "frmManageDepartmentCode", "Manage Department/Project Codes", true,
+     false},
+    {"tbiManageCurrencies", "frmManageCurrencies", "Manage Currency", false, false},
+    {"tbiManageCategories", "frmManageCategories", "Manage Categories", false, false},
+};
+
+TEST_F(ReferenceCommandsTest, TheAdministrationMenuOffersEveryListButTheProgressCharts)
+{
+    auto* manage = window_->findChild<QMenu*>("tbsManage");
+    ASSERT_NE(manage, nullptr);
+    EXPECT_EQ(manage->title(), "&Administration");
+    EXPECT_TRUE(manage->menuAction()->isEnabled());
+    for (const TCommand& command : Commands) {
+        SCOPED_TRACE(command.Item);
+        QAction* item = window_->MenuItem(command.Item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_TRUE(manage->actions().contains(item));
+    }
+    EXPECT_TRUE(window_->findChild<QMenu*>("tbsProducts")
+                    ->actions()
+                    .contains(window_->MenuItem("tbiManageCategories")));
+    QAction* charts = window_->MenuItem("tbiManageOrderTemplates");
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(charts->text(), "Manage Progress Charts...");
+    EXPECT_FALSE(charts->isEnabled());
+}
+
+TEST_F(ReferenceCommandsTest, EachListRunsUnderItsLockAndOnlyDepartmentCodesTellColleagues)
+{
+    window_->DecimalSeparator = ",";
+    window_->ThousandSeparator = ".";
+    InsertRow("DeliveryPrices", {{"DeliveryPriceDescription", "Courier"},
+                                 {"DeliveryPrice", 1234.5},
+                                 {"DeliveryPriceCurrency", "€"}});
+    int orders = 1;
+    for (const TCommand& command : Commands) {
+        SCOPED_TRACE(command.Item);
+        QFile::remove(NoticeFile());
+        QString shown;
+        QString lockAction;
+        QString lockHolder;
+        QString firstRow;
+        ModalHost::SetAnswerer([&](QDialog& Dialog) -> std::optional<int> {
+            shown = Dialog.objectName();
+            ReadLockHolder(LockFile(), lockAction, lockHolder);
+            // Answered unshown: the list is read as showing would.
+            if (auto* form = qobject_cast<TReferenceListWindow*>(&Dialog)) {
+                form->RequeryList(form->FilterText);
+                if (form->Tree->topLevelItemCount() > 0)
+                    firstRow = form->Tree->topLevelItem(0)->text(0);
+            }
+            // A colleague's order stands in for what changed meanwhile.
+            AddTestOrder(customer_, {{"InternalOrderNo", QString("W-1%1").arg(orders)},
+                                     {"OrderCreationDate", 46090 + orders}});
+            ++orders;
+            return mrOK;
+        });
+        const size_t before = window_->Orders.size();
+        Run(command.Item);
+        ModalHost::SetAnswerer({});
+
+        EXPECT_EQ(shown, command.Form);
+        EXPECT_EQ(lockAction, command.Action);
+        EXPECT_EQ(lockHolder, "Tess Tester");
+        EXPECT_EQ(Scalar("select Detail from Audit order by AuditID desc").toString(),
+                  command.Action);
+        EXPECT_EQ(NoticedAction(), command.Notice ? command.Action : "");
+        EXPECT_EQ(window_->LockDepth(), 0);
+        EXPECT_FALSE(QFile::exists(LockFile()));
+        if (command.ReloadsOrders) {
+            EXPECT_EQ(window_->Orders.size(), size_t(orders));
+            EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), orders);
+        } else {
+            EXPECT_EQ(window_->Orders.size(), before);
+        }
+        // The charges are shown in the totals format with the settings' separators.
+        if (QString(command.Item) == "tbiManageDeliveryCharges") {
+            EXPECT_EQ(firstRow, "<html>Courier<br><font color=clGray>€1.234,50</font>");
+        }
+    }
+    EXPECT_EQ(RowCount("Audit"), 7);
+}
+
+TEST_F(ReferenceCommandsTest, AColleaguesLockKeepsEveryListClosed)
+{
+    ASSERT_TRUE(bob_->link.LockDatabase(true, "Edit an Order", false, false));
+    for (const TCommand& command : Commands) {
+        SCOPED_TRACE(command.Item);
+        const qsizetype shown = answerer_.Shown().size();
+        answerer_.Answer(mrOK); // the in-use window, and no list
+        Run(command.Item);
+        ASSERT_EQ(answerer_.Shown().size() - shown, 1);
+        EXPECT_TRUE(answerer_.Shown().last().contains("Bob\nEdit an Order"));
+        EXPECT_EQ(window_->LockDepth(), 0);
+    }
+    EXPECT_EQ(RowCount("Audit"), 0);
+    EXPECT_FALSE(QFile::exists(NoticeFile()));
+    EXPECT_EQ(bob_->link.UnlockDatabase(false), rrReleased);
+}
+
+} // namespace
