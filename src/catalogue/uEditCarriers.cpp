@@ -110,6 +110,8 @@ TfrmEditCarriers::TfrmEditCarriers(QWidget* Owner)
     pgcMain->addTab(tabNameAndAddress, "Name && Address");
     pgcMain->addTab(tabContactNumbers, "Contact Numbers && Other Information");
     pgcMain->addTab(tabNotes, "Notes");
+    // Every page's title in sight: the window widens to them rather than hiding one.
+    pgcMain->setUsesScrollButtons(false);
 
     LayOutRecordDialog(this, lblFormCaption, imgLogo, pgcMain, btnHelp, btnCancel, btnClose);
 
