@@ -12,8 +12,9 @@ QPageSize::PageSizeId PageSizeId(ReportPaper paper)
 
 QSizeF ReportPageSetup::pageSize() const
 {
-    const QSizeF inches = QPageSize(PageSizeId(paper)).size(QPageSize::Inch);
-    const QSizeF portrait = inches * ReportUnits::PerInch;
+    // Millimetres are exact for both papers; Qt rounds the inches.
+    const QSizeF mm = QPageSize(PageSizeId(paper)).size(QPageSize::Millimeter);
+    const QSizeF portrait(ReportUnits::FromMm(mm.width()), ReportUnits::FromMm(mm.height()));
     return orientation == ReportOrientation::Landscape ? portrait.transposed() : portrait;
 }
 
