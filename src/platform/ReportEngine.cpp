@@ -1,6 +1,7 @@
 #include "ReportEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -85,6 +86,7 @@ public:
     {
         LaidBand laid;
         laid.height = band.height;
+        laid.ops.reserve(band.elements.size());
         for (const ReportElement& e : band.elements) {
             if (!e.visible)
                 continue;
@@ -115,7 +117,26 @@ private:
     struct FontEntry {
         QFont font;
         QFontMetricsF metrics;
+        std::array<double, 256> advances{}; // of Latin-1 characters, measured when first met
     };
+
+    // Whether text overruns width. The sum of single advances decides most cells without
+    // shaping the text; only those near the edge are measured whole.
+    bool overruns(FontEntry& entry, const QString& text, double width)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF)
+                return entry.metrics.horizontalAdvance(text) > width;
+            double& advance = entry.advances[c.unicode()];
+            if (advance == 0)
+                advance = std::max(entry.metrics.horizontalAdvance(c), 1e-6);
+            sum += advance;
+        }
+        if (sum < width * 0.97)
+            return false;
+        return entry.metrics.horizontalAdvance(text) > width;
+    }
 
     int fontIndex(const ReportFont& f)
     {
@@ -157,7 +178,7 @@ private:
         if (e.text.isEmpty())
             return e.rect.bottom();
         const int index = fontIndex(e.style.font);
-        const FontEntry& entry = entries_[index];
+        FontEntry& entry = entries_[index];
         QString text = e.text;
         if (text.contains(QLatin1Char('\r'))) {
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
