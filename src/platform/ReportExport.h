@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ReportPage.h"
+
+#include <QString>
+#include <vector>
+
+// The formats a prepared report is saved in. The text-like ones (HTML, CSV, text, Excel,
+// RTF) are rebuilt from the drawing list: the texts of a page that share a line form a row,
+// ordered left to right.
+enum class ReportFormat { Pdf, Html, Csv, Text, Excel, Rtf, Png };
+
+struct ReportFormatInfo {
+    ReportFormat format;
+    QString description;
+    QString extension; // without the dot
+};
+
+// The formats in the order a save dialog offers them.
+const std::vector<ReportFormatInfo>& ReportExportFormats();
+
+// Writes the report to path. Returns why it could not, empty on success; a failed export
+// leaves no file behind (nor a partly written one in place of an older file).
+//
+// PDF: vector text with the fonts embedded, compressed, on the report's paper, with its title
+// and "Quillmark" as creator. PNG: one picture per page at dpi; page 1 goes to path, page n
+// to the same name with "-n" before the extension.
+QString ExportReport(const PreparedReport& report, ReportFormat format, const QString& path,
+                     int pngDpi = 96);
+
+// The text of the text-like formats, as it would be written.
+QByteArray ReportAsHtml(const PreparedReport& report);
+QByteArray ReportAsCsv(const PreparedReport& report);
+QByteArray ReportAsText(const PreparedReport& report);
+QByteArray ReportAsExcel(const PreparedReport& report);
+QByteArray ReportAsRtf(const PreparedReport& report);

@@ -1,0 +1,233 @@
+#include "ReportEngine.h"
+
+#include "ReportTestReports.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The page index of the first text op equal to text; -1 when it is on no page.
+int PageOf(const PreparedReport& prepared, const QString& text)
+{
+    for (int p = 0; p < prepared.pageCount(); ++p)
+        for (const ReportDrawOp& op : prepared.pages[p].ops)
+            if (op.kind == ReportDrawOp::Kind::Text && op.text == text)
+                return p;
+    return -1;
+}
+
+const ReportDrawOp* FindText(const PreparedReport& prepared, const QString& text)
+{
+    for (const ReportPage& page : prepared.pages)
+        for (const ReportDrawOp& op : page.ops)
+            if (op.kind == ReportDrawOp::Kind::Text && op.text == text)
+                return &op;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ReportPageSetupTest, PapersInBothOrientations)
+{
+    const struct {
+        ReportPaper paper;
+        ReportOrientation orientation;
+        QSizeF units;
+    } cases[] = {
+        {ReportPaper::A4, ReportOrientation::Portrait, {793.7, 1122.5}},
+        {ReportPaper::A4, ReportOrientation::Landscape, {1122.5, 793.7}},
+        {ReportPaper::Letter, ReportOrientation::Portrait, {816, 1056}},
+        {ReportPaper::Letter, ReportOrientation::Landscape, {1056, 816}},
+    };
+    for (const auto& c : cases) {
+        ReportPageSetup setup{.paper = c.paper, .orientation = c.orientation};
+        EXPECT_NEAR(setup.pageSize().width(), c.units.width(), 0.5);
+        EXPECT_NEAR(setup.pageSize().height(), c.units.height(), 0.5);
+        // 10 mm margins put the bands 38 units in from the left edge.
+        EXPECT_NEAR(setup.bandArea().left(), 37.8, 0.1);
+        EXPECT_NEAR(setup.bandArea().width(), c.units.width() - 75.6, 0.5);
+    }
+}
+
+TEST(ReportEngineTest, PaginatesSyntheticReports)
+{
+    struct Case {
+        const char* what;
+        TestListing::Options options;
+        int pages;
+        // Text and the page it must be on (0-based).
+        std::vector<std::pair<QString, int>> placed;
+    };
+    const Case cases[] = {
+        {"rows spill onto page 2", {.rows = 60}, 2, {{"Row 1", 0}, {"Row 60", 1}, {"Total", 1}}},
+        {"footer on every page, the last included",
+         {.rows = 60},
+         2,
+         {{"Page 1 of 2", 0}, {"Page 2 of 2", 1}}},
+        {"no rows still gives one page",
+         {.rows = 0},
+         1,
+         {{"Listing", 0}, {"Total", 0}, {"Page 1 of 1", 0}}},
+        {"a summary that does not fit moves on",
+         {.rows = 36, .summaryHeight = 300},
+         2,
+         {{"Row 36", 0}, {"Total", 1}, {"Page 2 of 2", 1}}},
+        {"sub-rows follow their row",
+         {.rows = 2, .subRows = 2},
+         1,
+         {{"Row 1", 0}, {"Sub 1.2", 0}, {"Sub 2.1", 0}}},
+    };
+    for (const Case& c : cases) {
+        TestListing listing(c.options);
+        const PreparedReport prepared = PrepareReport(listing.report);
+        EXPECT_EQ(prepared.pageCount(), c.pages) << c.what;
+        for (const auto& [text, page] : c.placed)
+            EXPECT_EQ(PageOf(prepared, text), page) << c.what << ": " << text.toStdString();
+    }
+}
+
+TEST(ReportEngineTest, RowsKeepTheirOrderAndEachPrintsOnce)
+{
+    TestListing listing({.rows = 2, .subRows = 2, .childHeights = {0, 20}});
+    const PreparedReport prepared = PrepareReport(listing.report);
+    QStringList texts;
+    for (const ReportDrawOp& op : prepared.pages[0].ops)
+        if (op.kind == ReportDrawOp::Kind::Text && !op.text.startsWith("Page"))
+            texts << op.text;
+    // The child of height 0 prints nothing; the other follows its row before the sub-rows.
+    EXPECT_EQ(texts, QStringList({"Listing", "Name", "Row 1", "Child 1 of 20", "Sub 1.1", "Sub 1.2",
+                                  "Row 2", "Child 2 of 20", "Sub 2.1", "Sub 2.2", "Total"}));
+}
+
+TEST(ReportEngineTest, FooterSitsAtTheBottomOfEveryPage)
+{
+    TestListing listing({.rows = 100});
+    const PreparedReport prepared = PrepareReport(listing.report);
+    ASSERT_EQ(prepared.pageCount(), 3);
+    const double bottom = prepared.setup.bandArea().bottom();
+    for (int p = 0; p < 3; ++p) {
+        const QString number = QString("Page %1 of 3").arg(p + 1);
+        ASSERT_EQ(PageOf(prepared, number), p);
+        double lowestRow = 0;
+        for (const ReportDrawOp& op : prepared.pages[p].ops)
+            if (op.text.startsWith("Row "))
+                lowestRow = std::max(lowestRow, op.rect.bottom());
+        const ReportDrawOp* footer = nullptr;
+        for (const ReportDrawOp& op : prepared.pages[p].ops)
+            if (op.text == number)
+                footer = &op;
+        EXPECT_NEAR(footer->rect.bottom(), bottom, 20) << p;
+        EXPECT_LE(lowestRow, footer->rect.top()) << p;
+    }
+}
+
+TEST(ReportEngineTest, GrowingCellGrowsItsBandAndFixedBoxCuts)
+{
+    TestListing listing({.rows = 2, .lines = 5});
+    const PreparedReport prepared = PrepareReport(listing.report);
+    const ReportDrawOp* first = FindText(prepared, "Row 1");
+    const ReportDrawOp* second = FindText(prepared, "Row 2");
+    ASSERT_TRUE(first && second);
+    // Five lines of about 13 units each against a declared height of 24.
+    EXPECT_GT(second->rect.top() - first->rect.top(), 60);
+    EXPECT_NE(FindText(prepared, "Line 5"), nullptr);
+
+    // A fixed wrapped box keeps to its height whatever its text.
+    Report report;
+    report.titleBand.height = 40;
+    const QString words = QString("word ").repeated(200);
+    report.titleBand.addText(QRectF(0, 0, 100, 30), words,
+                             {.align = ReportAlign::Centre, .wordWrap = true});
+    report.summary.height = 20;
+    report.summary.addText(QRectF(0, 0, 100, 20), "After");
+    const PreparedReport boxed = PrepareReport(report);
+    int lines = 0;
+    for (const ReportDrawOp& op : boxed.pages[0].ops) {
+        if (op.text.startsWith("word")) {
+            ++lines;
+            EXPECT_LE(op.rect.bottom(), boxed.setup.bandArea().top() + 30.01);
+        }
+    }
+    EXPECT_GE(lines, 1);
+    EXPECT_NEAR(FindText(boxed, "After")->rect.top(), boxed.setup.bandArea().top() + 40, 0.01);
+}
+
+TEST(ReportEngineTest, BandsTallerThanAPageEnd)
+{
+    // A band declared taller than any page, with or without content, and headers that fill
+    // the page: each prepares in a bounded number of pages.
+    for (const double headerHeight : {0.0, 2000.0}) {
+        Report report;
+        report.pageHeader.height = headerHeight;
+        report.pageFooter.height = 30;
+        report.pageFooter.addText(QRectF(0, 0, 200, 20), "Page {page}", {.pageNumbers = true});
+        int rows = 0;
+        report.detail.height = 5000;
+        const int id = report.detail.addText(QRectF(0, 4800, 100, 20));
+        report.detail.addFrame(QRectF(0, 0, 700, 5000));
+        report.nextRow = [&] {
+            if (++rows > 3)
+                return false;
+            report.detail.setText(id, QString("End %1").arg(rows));
+            return true;
+        };
+        const PreparedReport prepared = PrepareReport(report);
+        EXPECT_GE(prepared.pageCount(), 3) << headerHeight;
+        EXPECT_LE(prepared.pageCount(), 40) << headerHeight;
+        EXPECT_NE(PageOf(prepared, "End 3"), -1) << headerHeight;
+        EXPECT_EQ(PageOf(prepared, QString("Page %1").arg(prepared.pageCount())),
+                  prepared.pageCount() - 1);
+    }
+}
+
+TEST(ReportEngineTest, ARowOfManyLinesGoesOnOverFreshPagesWithoutCuttingALine)
+{
+    TestListing listing({.rows = 1, .lines = 300});
+    const PreparedReport prepared = PrepareReport(listing.report);
+    ASSERT_GE(prepared.pageCount(), 5);
+    // The row is taller than a page, so it starts on a fresh one.
+    EXPECT_EQ(PageOf(prepared, "Line 1"), 1);
+    EXPECT_EQ(PageOf(prepared, "Total"), prepared.pageCount() - 1);
+    int previousPage = 0;
+    const QRectF area = prepared.setup.bandArea();
+    for (int line = 1; line <= 300; ++line) {
+        const QString text = QString("Line %1").arg(line);
+        const int page = PageOf(prepared, text);
+        ASSERT_GE(page, previousPage) << line;
+        previousPage = page;
+        const ReportDrawOp* op = FindText(prepared, text);
+        EXPECT_GE(op->rect.top(), area.top()) << line;
+        EXPECT_LE(op->rect.bottom(), area.bottom() - listing.report.pageFooter.height) << line;
+    }
+}
+
+TEST(ReportEngineTest, GroupFooterFollowsTheLastRowOfEachGroup)
+{
+    TestListing listing({.rows = 5, .groupSize = 2});
+    const PreparedReport prepared = PrepareReport(listing.report);
+    QStringList texts;
+    for (const ReportDrawOp& op : prepared.pages[0].ops)
+        if (op.text.startsWith("Row") || op.text.startsWith("Group"))
+            texts << op.text;
+    EXPECT_EQ(texts, QStringList({"Row 1", "Row 2", "Group of Row 2", "Row 3", "Row 4",
+                                  "Group of Row 4", "Row 5", "Group of Row 5"}));
+}
+
+TEST(ReportEngineTest, TextsStayPlainAndPageFieldsAreOnlyWhereAsked)
+{
+    Report report;
+    report.titleBand.height = 40;
+    report.titleBand.addText(QRectF(0, 0, 300, 20), "Fish & <b>Chips</b> {page}");
+    report.titleBand.addText(QRectF(0, 20, 300, 20), "&Save {page}/{pages}", {.pageNumbers = true});
+    const PreparedReport prepared = PrepareReport(report);
+    EXPECT_NE(FindText(prepared, "Fish & <b>Chips</b> {page}"), nullptr);
+    EXPECT_NE(FindText(prepared, "&Save 1/1"), nullptr);
+}
+
+TEST(ReportEngineTest, FontFallsBackWhenThePreferredFamilyIsMissing)
+{
+    const QString fallback = ResolveReportFontFamily("No Such Family Qx", "DejaVu Sans");
+    EXPECT_EQ(fallback, "DejaVu Sans");
+    EXPECT_EQ(ResolveReportFontFamily("DejaVu Sans", "Whatever"), "DejaVu Sans");
+    EXPECT_FALSE(ResolveReportFontFamily("No Such Family Qx", "Nor This Qx").isEmpty());
+}

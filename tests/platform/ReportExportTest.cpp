@@ -1,0 +1,227 @@
+#include "ReportExport.h"
+
+#include "Printers.h"
+#include "QuillmarkTest.h"
+#include "ReportRender.h"
+#include "ReportTestReports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextDocument>
+
+namespace {
+
+const QString Plain = QStringLiteral("Fish & <b>Chips</b>");
+
+// What a poppler tool prints for a file; empty when it fails.
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC);
+}
+
+QString InfoField(const QString& info, const QString& field)
+{
+    const QRegularExpression line("^" + field + ":\\s*(.*)$", QRegularExpression::MultilineOption);
+    return line.match(info).captured(1).trimmed();
+}
+
+} // namespace
+
+class ReportExportTest : public QuillmarkTest {
+protected:
+    void SetUp() override
+    {
+        QuillmarkTest::SetUp();
+        // Nothing here needs a printer.
+        Printers::SetDefaultPrinterNameForTesting(QString());
+    }
+    void TearDown() override
+    {
+        Printers::SetDefaultPrinterNameForTesting(std::nullopt);
+        QuillmarkTest::TearDown();
+    }
+
+    // The listing of 60 rows on two pages, with a cell that looks like markup.
+    static PreparedReport TwoPages(const ReportPageSetup& setup = {})
+    {
+        TestListing listing({.rows = 60});
+        listing.report.setup = setup;
+        listing.report.titleBand.addText(QRectF(420, 0, 280, 20), Plain);
+        return PrepareReport(listing.report);
+    }
+
+    static bool HavePoppler()
+    {
+        return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
+               !QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
+               !QStandardPaths::findExecutable("pdffonts").isEmpty();
+    }
+
+    void ExpectPdfHoldsTheListing(const QString& path, int pages)
+    {
+        const QString text = Poppler("pdftotext", {"-layout", path, "-"});
+        for (const QString& expected : {QString("Row 1"), QString("Row 60"), QString("Total"),
+                                        Plain, QString("Page %1 of %1").arg(pages)})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+        EXPECT_EQ(InfoField(Poppler("pdfinfo", {path}), "Pages").toInt(), pages);
+    }
+};
+
+TEST_F(ReportExportTest, PdfHasTheTextsPaperTitleAndEmbeddedFonts)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const struct {
+        ReportPageSetup setup;
+        QSizeF points;
+    } cases[] = {
+        {{}, {595.3, 841.9}},
+        {{.orientation = ReportOrientation::Landscape}, {841.9, 595.3}},
+        {{.paper = ReportPaper::Letter}, {612, 792}},
+        {{.paper = ReportPaper::Letter, .orientation = ReportOrientation::Landscape}, {792, 612}},
+    };
+    for (const auto& c : cases) {
+        const QString path = TempPath("listing.pdf");
+        const PreparedReport report = TwoPages(c.setup);
+        ASSERT_EQ(ExportReport(report, ReportFormat::Pdf, path), QString());
+        ExpectPdfHoldsTheListing(path, report.pageCount());
+        const QString info = Poppler("pdfinfo", {path});
+        const QStringList size = InfoField(info, "Page size").split(' ');
+        ASSERT_GE(size.size(), 3);
+        EXPECT_NEAR(size[0].toDouble(), c.points.width(), 1);
+        EXPECT_NEAR(size[2].toDouble(), c.points.height(), 1);
+        EXPECT_EQ(InfoField(info, "Title"), "Synthetic listing");
+        EXPECT_EQ(InfoField(info, "Creator"), "Quillmark");
+
+        // Every font is embedded; the streams are compressed.
+        const QStringList fonts = Poppler("pdffonts", {path}).split('\n', Qt::SkipEmptyParts);
+        ASSERT_GT(fonts.size(), 2);
+        for (const QString& font : fonts.mid(2))
+            EXPECT_TRUE(font.contains(QRegularExpression("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d")))
+                << font.toStdString();
+        EXPECT_TRUE(ReadFile(path).contains("/FlateDecode"));
+    }
+}
+
+TEST_F(ReportExportTest, PrintsToAPdfPrinterWithoutAPrinter)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString path = TempPath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_EQ(PrintReportPages(TwoPages(), printer), QString());
+    ExpectPdfHoldsTheListing(path, 2);
+
+    // A range prints those pages only.
+    const QString second = TempPath("second.pdf");
+    printer.setOutputFileName(second);
+    ASSERT_EQ(PrintReportPages(TwoPages(), printer, 2, 2), QString());
+    const QString text = Poppler("pdftotext", {second, "-"});
+    EXPECT_TRUE(text.contains("Row 60"));
+    EXPECT_FALSE(text.contains(QRegularExpression("\\bRow 1\\b")));
+    EXPECT_EQ(InfoField(Poppler("pdfinfo", {second}), "Pages").toInt(), 1);
+}
+
+TEST_F(ReportExportTest, TextLikeFormatsOpenAndHoldTheTexts)
+{
+    const PreparedReport report = TwoPages();
+    const QStringList texts = {"Row 1", "Row 60", "Total", "Page 1 of 2", "Page 2 of 2", Plain};
+    for (const ReportFormat format :
+         {ReportFormat::Html, ReportFormat::Excel, ReportFormat::Csv, ReportFormat::Text}) {
+        const QString path = TempPath("listing.out");
+        ASSERT_EQ(ExportReport(report, format, path), QString());
+        QString shown = QString::fromUtf8(ReadFile(path));
+        if (format == ReportFormat::Html || format == ReportFormat::Excel) {
+            // The markup-like cell is escaped, so it reads back as its own characters.
+            EXPECT_FALSE(shown.contains("<b>Chips")) << int(format);
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        for (const QString& text : texts)
+            EXPECT_TRUE(shown.contains(text)) << int(format) << " " << text.toStdString();
+    }
+
+    // Rows come out in page order and one line each.
+    const QStringList csv = QString::fromUtf8(ReportAsCsv(report)).split("\r\n");
+    EXPECT_TRUE(csv.contains("Row 60"));
+    EXPECT_LT(csv.indexOf("Row 1"), csv.indexOf("Row 60"));
+    EXPECT_EQ(QString::fromUtf8(ReportAsText(report)).count('\f'), 1);
+}
+
+TEST_F(ReportExportTest, RtfIsOneBalancedDocumentWithAPageBreak)
+{
+    const QString path = TempPath("listing.rtf");
+    ASSERT_EQ(ExportReport(TwoPages(), ReportFormat::Rtf, path), QString());
+    const QByteArray rtf = ReadFile(path);
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_TRUE(depth > 0 || i >= rtf.size() - 2) << i;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(rtf.count("\\page\n"), 1);
+    for (const char* text : {"Row 1}", "Row 60}", "Page 2 of 2}", "Fish & <b>Chips</b>}"})
+        EXPECT_TRUE(rtf.contains(text)) << text;
+    EXPECT_TRUE(rtf.contains("\\paperw11906\\paperh16838"));
+}
+
+TEST_F(ReportExportTest, PngPagesAreWrittenOneFilePerPage)
+{
+    const QString path = TempPath("listing.png");
+    ASSERT_EQ(ExportReport(TwoPages(), ReportFormat::Png, path), QString());
+    for (const QString& page : {path, TempPath("listing-2.png")}) {
+        QImage image(page);
+        ASSERT_FALSE(image.isNull()) << page.toStdString();
+        EXPECT_EQ(image.size(), QSize(794, 1123));
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 100) << page.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(TempPath("listing-3.png")));
+}
+
+TEST_F(ReportExportTest, AnExportThatCannotWriteSaysWhyAndLeavesNothing)
+{
+    const PreparedReport report = TwoPages();
+    for (const ReportFormatInfo& info : ReportExportFormats()) {
+        const QString path = TempPath("missing/listing." + info.extension);
+        const QString why = ExportReport(report, info.format, path);
+        EXPECT_TRUE(why.contains(QDir::toNativeSeparators(path))) << why.toStdString();
+        EXPECT_FALSE(QDir(TempPath("missing")).exists());
+    }
+
+    // Page 2 cannot be written: nothing is written, and an older page 1 stays whole.
+    const QString path = TempPath("pages.png");
+    WriteFile(path, "older");
+    ASSERT_TRUE(QDir().mkpath(TempPath("pages-2.png")));
+    EXPECT_FALSE(ExportReport(report, ReportFormat::Png, path).isEmpty());
+    EXPECT_EQ(ReadFile(path), "older");
+}
+
+TEST(ReportExportFormatsTest, OfferedInTheSaveDialogsOrder)
+{
+    QStringList extensions;
+    for (const ReportFormatInfo& info : ReportExportFormats())
+        extensions << info.extension;
+    EXPECT_EQ(extensions, QStringList({"pdf", "html", "csv", "txt", "xls", "rtf", "png"}));
+}
