@@ -119,6 +119,9 @@ TCustomQRPreview::TCustomQRPreview(Report& Source, const TPreviewOptions& Option
     connect(QRPreview, &TQRPreview::PageChanged, this, &TCustomQRPreview::UpdateStatus);
 
     TranslateForm(this);
+    // A tool button would drop the "..." that says a window follows.
+    for (QAction* item : tbMain->actions())
+        item->setIconText(item->text());
     const QString title = Source.title.trimmed();
     setWindowTitle(title.isEmpty() ? TranslateText("Report Preview") : title);
     resize(674, 543 + tbMain->sizeHint().height() + StatusBar->sizeHint().height());
