@@ -18,12 +18,19 @@ ScriptedAnswerer::~ScriptedAnswerer()
 
 void ScriptedAnswerer::Answer(int result)
 {
-    answers_.emplace_back(result);
+    answers_.emplace_back([result](QDialog&) { return result; });
 }
 
 void ScriptedAnswerer::LetRun()
 {
-    answers_.emplace_back(std::nullopt);
+    answers_.emplace_back([](QDialog&) { return std::nullopt; });
+}
+
+void ScriptedAnswerer::AnswerWith(std::function<int(QDialog&)> Respond)
+{
+    answers_.emplace_back([respond = std::move(Respond)](QDialog& dialog) -> std::optional<int> {
+        return respond(dialog);
+    });
 }
 
 std::optional<int> ScriptedAnswerer::Respond(QDialog& dialog)
@@ -35,7 +42,7 @@ std::optional<int> ScriptedAnswerer::Respond(QDialog& dialog)
         ADD_FAILURE() << "unexpected modal window: " << text.toStdString();
         return 2;
     }
-    const std::optional<int> answer = answers_.front();
+    const auto answer = std::move(answers_.front());
     answers_.pop_front();
-    return answer;
+    return answer(dialog);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ public:
     void Answer(int result);
     // The next window runs its own modal loop (it must close itself, e.g. by a timer).
     void LetRun();
+    // The next window is answered by Respond, which may fill it in or inspect it first.
+    void AnswerWith(std::function<int(QDialog&)> Respond);
 
     // The texts of the windows shown so far (their message text, else their title).
     const QStringList& Shown() const { return shown_; }
@@ -28,6 +31,6 @@ public:
 private:
     std::optional<int> Respond(QDialog& dialog);
 
-    std::deque<std::optional<int>> answers_;
+    std::deque<std::function<std::optional<int>(QDialog&)>> answers_;
     QStringList shown_;
 };
