@@ -30,23 +30,13 @@ private:
     std::vector<Entry> fonts_;
 };
 
-} // namespace
-
-void RenderReportPage(QPainter& painter, const PreparedReport& report, int index,
-                      const QRectF& target)
+// Draws a page in report units on a painter already mapping them onto the device.
+void DrawPage(QPainter& painter, const PreparedReport& report, const ReportPage& page,
+              const FontCache& fonts)
 {
-    if (index < 0 || index >= report.pageCount() || target.isEmpty())
-        return;
-    const QSizeF page = report.setup.pageSize();
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / page.width(), target.height() / page.height());
-    painter.setClipRect(QRectF(QPointF(0, 0), page), Qt::IntersectClip);
-
-    const FontCache fonts(report, painter.device());
     int currentFont = -1;
     QColor currentColor;
-    for (const ReportDrawOp& op : report.pages[index].ops) {
+    for (const ReportDrawOp& op : page.ops) {
         switch (op.kind) {
         case ReportDrawOp::Kind::Text: {
             if (op.font != currentFont) {
@@ -94,6 +84,21 @@ void RenderReportPage(QPainter& painter, const PreparedReport& report, int index
             break;
         }
     }
+}
+
+} // namespace
+
+void RenderReportPage(QPainter& painter, const PreparedReport& report, int index,
+                      const QRectF& target)
+{
+    if (index < 0 || index >= report.pageCount() || target.isEmpty())
+        return;
+    const QSizeF page = report.setup.pageSize();
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / page.width(), target.height() / page.height());
+    painter.setClipRect(QRectF(QPointF(0, 0), page), Qt::IntersectClip);
+    DrawPage(painter, report, report.pages[index], FontCache(report, painter.device()));
     painter.restore();
 }
 
@@ -110,13 +115,17 @@ QString PrintReportPages(const PreparedReport& report, QPagedPaintDevice& device
     QPainter painter;
     if (!painter.begin(&device))
         return QStringLiteral("The output could not be opened for drawing.");
-    const QRectF target(0, 0, device.width(), device.height());
+    // The device's page is the paper, so nothing needs clipping, and one mapping and one set
+    // of fonts serve every page.
+    const QSizeF paper = report.setup.pageSize();
+    painter.scale(device.width() / paper.width(), device.height() / paper.height());
+    const FontCache fonts(report, &device);
     for (int page = first; page <= last; ++page) {
         if (page > first && !device.newPage()) {
             painter.end();
             return QStringLiteral("A new page could not be started.");
         }
-        RenderReportPage(painter, report, page - 1, target);
+        DrawPage(painter, report, report.pages[page - 1], fonts);
     }
     if (!painter.end())
         return QStringLiteral("The output could not be finished.");
