@@ -1,24 +1,9 @@
 #include "uManageAuthorisers.h"
 
-#include "core/uTranslate.h"
-#include "RichText.h"
 #include "uEditAuthorisers.h"
 #include "uLookups.h"
 
 namespace {
-
-TReferenceListEntry MakeEntry(const ReferenceStore::TReferenceListRow& Row, const TAmountFormat&)
-{
-    return {Row.Key,
-            "<html>" + HtmlEscape(Row.Text),
-            Row.IsDefault ? TranslateText("Default") : QString(),
-            {Row.Text, Row.IsDefault, {}, {}}};
-}
-
-TReferenceRecord StartValues(const TAmountFormat&)
-{
-    return {};
-}
 
 TDeleteResult Remove(const TReferenceListEntry& Entry)
 {
@@ -42,8 +27,7 @@ const TReferenceListMember ListMember{
     .RemoveNoRow = "Please select an Authoriser first.",
     .RemoveQuestion = "Do you wish to delete the currently selected Authoriser?",
     .Removed = "The currently selected Authoriser has been deleted.",
-    .MakeEntry = MakeEntry,
-    .StartValues = StartValues,
+    .MakeEntry = TextRowWithDefault,
     .CreateDialog = CreateRecordDialog<TfrmEditAuthorisers>,
     .Remove = Remove,
 };

@@ -17,11 +17,6 @@ TReferenceListEntry MakeEntry(const ReferenceStore::TReferenceListRow& Row, cons
             {Row.Text, Row.IsDefault, {}, {}}};
 }
 
-TReferenceRecord StartValues(const TAmountFormat&)
-{
-    return {};
-}
-
 TDeleteResult Remove(const TReferenceListEntry& Entry)
 {
     return DeleteCarrierIfUnused(Entry.Key);
@@ -49,7 +44,6 @@ const TReferenceListMember ListMember{
                   "Orders or Products to which the Delivery Method is allocated first.",
     .NotRemovedWarning = true,
     .MakeEntry = MakeEntry,
-    .StartValues = StartValues,
     .CreateDialog = CreateRecordDialog<TfrmEditCarriers>,
     .Remove = Remove,
 };

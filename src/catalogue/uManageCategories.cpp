@@ -11,11 +11,6 @@ TReferenceListEntry MakeEntry(const ReferenceStore::TReferenceListRow& Row, cons
     return {Row.Key, "<html>" + HtmlEscape(Row.Text), QString(), {Row.Text, false, {}, {}}};
 }
 
-TReferenceRecord StartValues(const TAmountFormat&)
-{
-    return {};
-}
-
 TDeleteResult Remove(const TReferenceListEntry& Entry)
 {
     return DeleteCategoryIfUnused(Entry.Key);
@@ -42,7 +37,6 @@ const TReferenceListMember ListMember{
                   "more Products.",
     .ReloadAfterAnyRemove = true,
     .MakeEntry = MakeEntry,
-    .StartValues = StartValues,
     .CreateDialog = CreateRecordDialog<TfrmEditCategory>,
     .Remove = Remove,
 };

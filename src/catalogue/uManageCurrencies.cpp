@@ -14,11 +14,6 @@ TReferenceListEntry MakeEntry(const ReferenceStore::TReferenceListRow& Row, cons
             {Row.Text, Row.IsDefault, {}, {}}};
 }
 
-TReferenceRecord StartValues(const TAmountFormat&)
-{
-    return {};
-}
-
 TDeleteResult Remove(const TReferenceListEntry& Entry)
 {
     return DeleteCurrencyIfUnused(Entry.Key, Entry.Record.Text);
@@ -47,7 +42,6 @@ const TReferenceListMember ListMember{
     .DefaultRefused = "You cannot delete the Default Currency.  Please make another Currency the "
                       "Default Currency before attempting to delete this one.",
     .MakeEntry = MakeEntry,
-    .StartValues = StartValues,
     .CreateDialog = CreateRecordDialog<TfrmEditCurrencies>,
     .Remove = Remove,
 };

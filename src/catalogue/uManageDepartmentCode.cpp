@@ -1,24 +1,9 @@
 #include "uManageDepartmentCode.h"
 
-#include "core/uTranslate.h"
-#include "RichText.h"
 #include "uEditDepartmentCode.h"
 #include "uLookups.h"
 
 namespace {
-
-TReferenceListEntry MakeEntry(const ReferenceStore::TReferenceListRow& Row, const TAmountFormat&)
-{
-    return {Row.Key,
-            "<html>" + HtmlEscape(Row.Text),
-            Row.IsDefault ? TranslateText("Default") : QString(),
-            {Row.Text, Row.IsDefault, {}, {}}};
-}
-
-TReferenceRecord StartValues(const TAmountFormat&)
-{
-    return {};
-}
 
 TDeleteResult Remove(const TReferenceListEntry& Entry)
 {
@@ -42,8 +27,7 @@ const TReferenceListMember ListMember{
     .RemoveNoRow = "Please select a Department Code first.",
     .RemoveQuestion = "Do you wish to delete the currently selected Department Code?",
     .Removed = "The currently selected Department Code has been deleted.",
-    .MakeEntry = MakeEntry,
-    .StartValues = StartValues,
+    .MakeEntry = TextRowWithDefault,
     .CreateDialog = CreateRecordDialog<TfrmEditDepartmentCode>,
     .Remove = Remove,
 };

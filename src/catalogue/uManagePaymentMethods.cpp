@@ -1,24 +1,9 @@
 #include "uManagePaymentMethods.h"
 
-#include "core/uTranslate.h"
-#include "RichText.h"
 #include "uEditPaymentMethod.h"
 #include "uLookups.h"
 
 namespace {
-
-TReferenceListEntry MakeEntry(const ReferenceStore::TReferenceListRow& Row, const TAmountFormat&)
-{
-    return {Row.Key,
-            "<html>" + HtmlEscape(Row.Text),
-            Row.IsDefault ? TranslateText("Default") : QString(),
-            {Row.Text, Row.IsDefault, {}, {}}};
-}
-
-TReferenceRecord StartValues(const TAmountFormat&)
-{
-    return {};
-}
 
 TDeleteResult Remove(const TReferenceListEntry& Entry)
 {
@@ -42,8 +27,7 @@ const TReferenceListMember ListMember{
     .RemoveNoRow = "Please select a Payment Method first.",
     .RemoveQuestion = "Do you wish to delete the currently selected Payment Method?",
     .Removed = "The currently selected Payment Method has been deleted.",
-    .MakeEntry = MakeEntry,
-    .StartValues = StartValues,
+    .MakeEntry = TextRowWithDefault,
     .CreateDialog = CreateRecordDialog<TfrmEditPaymentMethod>,
     .Remove = Remove,
 };

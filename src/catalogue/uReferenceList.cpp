@@ -5,6 +5,7 @@
 #include "data/uOrders.h"
 #include "mainwindow/uScopeGuards.h"
 #include "NumberMask.h"
+#include "RichText.h"
 #include "RichTextDelegate.h"
 #include "uCustomerDialog.h"
 
@@ -273,7 +274,7 @@ void TReferenceListWindow::AddClick()
     if (!form)
         return;
     form->SetAmountFormat(Format_);
-    form->StartAdding(Member_.StartValues(Format_));
+    form->StartAdding(Member_.StartValues ? Member_.StartValues(Format_) : TReferenceRecord{});
     OpenDialog(form);
 }
 
@@ -331,4 +332,13 @@ void TReferenceListWindow::RemoveClick()
         ShowMessageDialog(text, miWarning, mbOK, this);
     else
         ShowMessageBox(text, this);
+}
+
+TReferenceListEntry TextRowWithDefault(const ReferenceStore::TReferenceListRow& Row,
+                                       const TAmountFormat&)
+{
+    return {Row.Key,
+            "<html>" + HtmlEscape(Row.Text),
+            Row.IsDefault ? TranslateText("Default") : QString(),
+            {Row.Text, Row.IsDefault, {}, {}}};
 }

@@ -52,13 +52,17 @@ struct TReferenceListMember {
     // The row's texts and the values its dialog is given.
     TReferenceListEntry (*MakeEntry)(const ReferenceStore::TReferenceListRow& Row,
                                      const TAmountFormat& Format) = nullptr;
-    // The values a new row starts with.
+    // The values a new row starts with; without it every field starts empty.
     TReferenceRecord (*StartValues)(const TAmountFormat& Format) = nullptr;
     // The record dialog, owned by Owner; nullptr after the message of a failure.
     TReferenceRecordDialog* (*CreateDialog)(QWidget* Owner) = nullptr;
     // Removes the row with the list's routine, which shows its own failure messages.
     TDeleteResult (*Remove)(const TReferenceListEntry& Entry) = nullptr;
 };
+
+// A row that shows its text alone, with "Default" beside the default row.
+TReferenceListEntry TextRowWithDefault(const ReferenceStore::TReferenceListRow& Row,
+                                       const TAmountFormat& Format);
 
 template <typename Dialog> TReferenceRecordDialog* CreateRecordDialog(QWidget* Owner)
 {
