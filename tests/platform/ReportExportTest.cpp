@@ -1,5 +1,6 @@
 #include "ReportExport.h"
 
+#include "PdfTools.h"
 #include "Printers.h"
 #include "QuillmarkTest.h"
 #include "ReportRender.h"
@@ -9,31 +10,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace {
 
 const QString Plain = QStringLiteral("Fish & <b>Chips</b>");
-
-// What a poppler tool prints for a file; empty when it fails.
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
-}
-
-QString InfoField(const QString& info, const QString& field)
-{
-    const QRegularExpression line("^" + field + ":\\s*(.*)$", QRegularExpression::MultilineOption);
-    return line.match(info).captured(1).trimmed();
-}
 
 } // namespace
 
@@ -60,26 +42,19 @@ protected:
         return PrepareReport(listing.report);
     }
 
-    static bool HavePoppler()
-    {
-        return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
-               !QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
-               !QStandardPaths::findExecutable("pdffonts").isEmpty();
-    }
-
     void ExpectPdfHoldsTheListing(const QString& path, int pages)
     {
-        const QString text = Poppler("pdftotext", {"-layout", path, "-"});
+        const QString text = PdfToolOutput("pdftotext", {"-layout", path, "-"});
         for (const QString& expected : {QString("Row 1"), QString("Row 60"), QString("Total"),
                                         Plain, QString("Page %1 of %1").arg(pages)})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
-        EXPECT_EQ(InfoField(Poppler("pdfinfo", {path}), "Pages").toInt(), pages);
+        EXPECT_EQ(PdfInfoField(path, "Pages").toInt(), pages);
     }
 };
 
 TEST_F(ReportExportTest, PdfHasTheTextsPaperTitleAndEmbeddedFonts)
 {
-    if (!HavePoppler())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler-utils are not installed";
     const struct {
         ReportPageSetup setup;
@@ -95,16 +70,15 @@ TEST_F(ReportExportTest, PdfHasTheTextsPaperTitleAndEmbeddedFonts)
         const PreparedReport report = TwoPages(c.setup);
         ASSERT_EQ(ExportReport(report, ReportFormat::Pdf, path), QString());
         ExpectPdfHoldsTheListing(path, report.pageCount());
-        const QString info = Poppler("pdfinfo", {path});
-        const QStringList size = InfoField(info, "Page size").split(' ');
+        const QStringList size = PdfInfoField(path, "Page size").split(' ');
         ASSERT_GE(size.size(), 3);
         EXPECT_NEAR(size[0].toDouble(), c.points.width(), 1);
         EXPECT_NEAR(size[2].toDouble(), c.points.height(), 1);
-        EXPECT_EQ(InfoField(info, "Title"), "Synthetic listing");
-        EXPECT_EQ(InfoField(info, "Creator"), "Quillmark");
+        EXPECT_EQ(PdfInfoField(path, "Title"), "Synthetic listing");
+        EXPECT_EQ(PdfInfoField(path, "Creator"), "Quillmark");
 
         // Every font is embedded; the streams are compressed.
-        const QStringList fonts = Poppler("pdffonts", {path}).split('\n', Qt::SkipEmptyParts);
+        const QStringList fonts = PdfToolOutput("pdffonts", {path}).split('\n', Qt::SkipEmptyParts);
         ASSERT_GT(fonts.size(), 2);
         for (const QString& font : fonts.mid(2))
             EXPECT_TRUE(font.contains(QRegularExpression("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d")))
@@ -115,7 +89,7 @@ TEST_F(ReportExportTest, PdfHasTheTextsPaperTitleAndEmbeddedFonts)
 
 TEST_F(ReportExportTest, PrintsToAPdfPrinterWithoutAPrinter)
 {
-    if (!HavePoppler())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler-utils are not installed";
     const QString path = TempPath("printed.pdf");
     QPrinter printer(QPrinter::HighResolution);
@@ -128,10 +102,10 @@ TEST_F(ReportExportTest, PrintsToAPdfPrinterWithoutAPrinter)
     const QString second = TempPath("second.pdf");
     printer.setOutputFileName(second);
     ASSERT_EQ(PrintReportPages(TwoPages(), printer, 2, 2), QString());
-    const QString text = Poppler("pdftotext", {second, "-"});
+    const QString text = PdfToolOutput("pdftotext", {second, "-"});
     EXPECT_TRUE(text.contains("Row 60"));
     EXPECT_FALSE(text.contains(QRegularExpression("\\bRow 1\\b")));
-    EXPECT_EQ(InfoField(Poppler("pdfinfo", {second}), "Pages").toInt(), 1);
+    EXPECT_EQ(PdfInfoField(second, "Pages").toInt(), 1);
 }
 
 TEST_F(ReportExportTest, TextLikeFormatsOpenAndHoldTheTexts)

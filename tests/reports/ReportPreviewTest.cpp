@@ -1,4 +1,5 @@
 #include "core/uTarnwellShow.h"
+#include "PdfTools.h"
 #include "Printers.h"
 #include "QuillmarkTest.h"
 #include "ReportExport.h"
@@ -19,10 +20,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -32,28 +30,6 @@ namespace {
 // Rows that fill three A4 portrait pages of the test listing.
 constexpr int ThreePages = 100;
 constexpr int TwoPages = 60;
-
-QString Poppler(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
-}
-
-QString PdfInfo(const QString& path, const QString& field)
-{
-    const QRegularExpression line("^" + field + ":\\s*(.*)$", QRegularExpression::MultilineOption);
-    return line.match(Poppler("pdfinfo", {path})).captured(1).trimmed();
-}
-
-bool HavePoppler()
-{
-    return !QStandardPaths::findExecutable("pdftotext").isEmpty() &&
-           !QStandardPaths::findExecutable("pdfinfo").isEmpty();
-}
 
 void Wheel(QWidget* target, int delta)
 {
@@ -402,7 +378,7 @@ TEST_F(ReportPreviewTest, SaveAsWritesTheFormatChosen)
 
 TEST_F(ReportPreviewTest, SaveAsPdfWritesThePages)
 {
-    if (!HavePoppler())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler-utils are not installed";
     TCustomQRPreview& preview = Open();
     QStringList filters;
@@ -425,8 +401,8 @@ TEST_F(ReportPreviewTest, SaveAsPdfWritesThePages)
     EXPECT_EQ(answerer_.Shown(),
               QStringList({"Save Report to PDF", "Your Report has been saved to PDF."}));
     const QString path = TempPath("listing.pdf");
-    EXPECT_EQ(PdfInfo(path, "Pages"), "3");
-    const QString text = Poppler("pdftotext", {path, "-"});
+    EXPECT_EQ(PdfInfoField(path, "Pages"), "3");
+    const QString text = PdfToolOutput("pdftotext", {path, "-"});
     EXPECT_TRUE(text.contains("Row 100"));
     EXPECT_TRUE(text.contains("Page 3 of 3"));
 }
@@ -485,15 +461,15 @@ protected:
 
 TEST_F(ReportPrintTest, PrintsThePagesThenSaysSo)
 {
-    if (!HavePoppler())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler-utils are not installed";
     const QString path = TempPath("printed.pdf");
     TCustomQRPreview& preview = OpenPrinting(path);
     answerer_.Answer(mrOK);
     preview.tbiPrint->trigger();
     EXPECT_EQ(answerer_.Shown(), QStringList({"The Report is now being Printed."}));
-    EXPECT_EQ(PdfInfo(path, "Pages"), "3");
-    EXPECT_TRUE(Poppler("pdftotext", {path, "-"}).contains("Row 100"));
+    EXPECT_EQ(PdfInfoField(path, "Pages"), "3");
+    EXPECT_TRUE(PdfToolOutput("pdftotext", {path, "-"}).contains("Row 100"));
 }
 
 TEST_F(ReportPrintTest, APrinterThatCannotBeOpenedSaysSo)
@@ -535,7 +511,7 @@ TEST_F(ReportPrintTest, WithoutADefaultPrinterOnlyPrintingStops)
 
 TEST_F(ReportPrintTest, PrintSetupTurnsThePaperAndChoosesThePages)
 {
-    if (!HavePoppler())
+    if (!HavePdfTools())
         GTEST_SKIP() << "poppler-utils are not installed";
     const QString path = TempPath("printed.pdf");
     TCustomQRPreview& preview = OpenPrinting(path);
@@ -580,11 +556,11 @@ TEST_F(ReportPrintTest, PrintSetupTurnsThePaperAndChoosesThePages)
     answerer_.Answer(mrOK);
     preview.tbiPrint->trigger();
     EXPECT_EQ(answerer_.Shown().constLast(), "The Report is now being Printed.");
-    EXPECT_EQ(PdfInfo(path, "Pages"), "2");
-    const QStringList size = PdfInfo(path, "Page size").split(' ');
+    EXPECT_EQ(PdfInfoField(path, "Pages"), "2");
+    const QStringList size = PdfInfoField(path, "Page size").split(' ');
     ASSERT_GE(size.size(), 3);
     EXPECT_GT(size[0].toDouble(), size[2].toDouble()) << "landscape";
-    const QString text = Poppler("pdftotext", {path, "-"});
+    const QString text = PdfToolOutput("pdftotext", {path, "-"});
     EXPECT_TRUE(text.contains(QString("Page 2 of %1").arg(pages)));
     EXPECT_FALSE(text.contains(QString("Page 1 of %1").arg(pages)));
 }

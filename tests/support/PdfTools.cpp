@@ -1,0 +1,29 @@
+#include "PdfTools.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+bool HavePdfTools()
+{
+    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return false;
+    return true;
+}
+
+QString PdfToolOutput(const QString& Tool, const QStringList& Arguments)
+{
+    QProcess process;
+    process.start(Tool, Arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC);
+}
+
+QString PdfInfoField(const QString& Path, const QString& Field)
+{
+    const QRegularExpression line("^" + Field + ":\\s*(.*)$", QRegularExpression::MultilineOption);
+    return line.match(PdfToolOutput("pdfinfo", {Path})).captured(1).trimmed();
+}
