@@ -1,8 +1,10 @@
 #include "uListControls.h"
 
+#include <QGroupBox>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 TLinkLabel::TLinkLabel(const QString& Text, QWidget* Parent)
     : QLabel(Text, Parent)
@@ -40,4 +42,14 @@ void ApplyListGradient(QTreeWidget* Tree)
     QPalette colours = Tree->palette();
     colours.setBrush(QPalette::Base, background);
     Tree->setPalette(colours);
+}
+
+QGroupBox* NewManageBox(QWidget* Parent, std::initializer_list<QWidget*> Links)
+{
+    auto* manage = new QGroupBox("Manage", Parent);
+    manage->setObjectName("grpManage");
+    auto* layout = new QVBoxLayout(manage);
+    for (QWidget* link : Links)
+        layout->addWidget(link);
+    return manage;
 }

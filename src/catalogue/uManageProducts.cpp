@@ -118,13 +118,7 @@ TfrmManageProducts::TfrmManageProducts(QWidget* Owner)
     visible->addWidget(visibleLabel);
     visible->addWidget(lblVisible, 1);
     side->addLayout(visible);
-    auto* manage = new QGroupBox("Manage", this);
-    manage->setObjectName("grpManage");
-    auto* links = new QVBoxLayout(manage);
-    links->addWidget(btnEdit);
-    links->addWidget(lblRemoveThisProduct);
-    links->addWidget(btnAddNewProduct);
-    side->addWidget(manage);
+    side->addWidget(NewManageBox(this, {btnEdit, lblRemoveThisProduct, btnAddNewProduct}));
     side->addStretch();
     middle->addLayout(side);
     layout->addLayout(middle, 1);

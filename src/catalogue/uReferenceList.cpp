@@ -115,13 +115,7 @@ TReferenceListWindow::TReferenceListWindow(const TReferenceListMember& Member, Q
     addCount("lblTotalCaption", "Total:", lblTotal);
     addCount("lblVisibleCaption", "Visible:", lblVisible);
     side->addWidget(information);
-    auto* manage = new QGroupBox("Manage", this);
-    manage->setObjectName("grpManage");
-    auto* links = new QVBoxLayout(manage);
-    links->addWidget(AddLink);
-    links->addWidget(EditLink);
-    links->addWidget(RemoveLink);
-    side->addWidget(manage);
+    side->addWidget(NewManageBox(this, {AddLink, EditLink, RemoveLink}));
     side->addStretch();
     middle->addLayout(side);
     layout->addLayout(middle, 1);
