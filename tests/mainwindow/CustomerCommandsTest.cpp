@@ -8,10 +8,9 @@
 #include "IniFile.h"
 #include "mainwindow/uCustomerListPane.h"
 #include "mainwindow/uMain.h"
-#include "MainWindowFixture.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
-#include "SharedFolderTest.h"
+#include "SharedMainWindowFixture.h"
 
 #include <memory>
 #include <QAction>
@@ -30,7 +29,7 @@ const char EditAction[] = "Edit Customer Details";
 
 // The main window with two customers, an order of each and their lists built; the newer
 // order (Bo's) is selected.
-class CustomerCommandsTest : public MainWindowFixture {
+class CustomerCommandsTest : public SharedMainWindowFixture {
 protected:
     void StartWindow() override
     {
@@ -42,17 +41,6 @@ protected:
         ASSERT_TRUE(window_->LoadOrders(false));
         window_->BuildOrderTree();
     }
-    void TearDown() override
-    {
-        bob_.reset();
-        MainWindowFixture::TearDown();
-    }
-
-    QByteArray SettingsFileText() const override
-    {
-        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
-    }
-
     static int AddOrder(int Customer, const QString& Number, double Created)
     {
         const int chart = InsertRow("States", {{"State1Text", "Make"}, {"EntryKey", Number}});
@@ -62,21 +50,6 @@ protected:
                                        {"OrderDueDate", 46200}});
     }
 
-    // The database shared through its folder, as with a colleague, who is Bob.
-    void Share()
-    {
-        window_->SharedDatabase = true;
-        DatabaseLocation = DatabasePath();
-        bob_ = std::make_unique<Holder>("Bob", TempPath("bob.ini"));
-    }
-    QString LockFile() const { return LockFileName(DatabasePath()); }
-    QString NoticeFile() const { return UpdateNoticeFileName(LockFile()); }
-    // The action of the update notice, empty when there is none.
-    QString NoticedAction() const
-    {
-        return QFile::exists(NoticeFile()) ? IniFile(NoticeFile()).readString("Update", "Action")
-                                           : QString();
-    }
     QStringList AuditDetails() const
     {
         QStringList details;
@@ -89,14 +62,6 @@ protected:
     {
         EXPECT_EQ(window_->LockDepth(), 0);
         EXPECT_FALSE(QFile::exists(LockFile()));
-    }
-
-    void Run(const char* Item) const
-    {
-        QAction* item = window_->MenuItem(Item);
-        ASSERT_NE(item, nullptr) << Item;
-        ASSERT_TRUE(item->isEnabled()) << Item;
-        item->trigger();
     }
 
     TCustomerListPane& Pane() const { return *window_->tabCustomerList; }
@@ -117,7 +82,6 @@ protected:
     int bo_ = 0;
     int annOrder_ = 0;
     int boOrder_ = 0;
-    std::unique_ptr<Holder> bob_;
 };
 
 TEST_F(CustomerCommandsTest, OnlyTheCustomerCommandsThatExistAreOffered)
@@ -151,7 +115,7 @@ TEST_F(CustomerCommandsTest, OnlyTheCustomerCommandsThatExistAreOffered)
 
 TEST_F(CustomerCommandsTest, ManageCustomersRunsUnderItsLockAndReloadsBothLists)
 {
-    Share();
+    ShareDatabase();
     int added = 0;
     for (const char* item : {"tbiManageCustomers", "tbiContactsManageSuppliers"}) {
         SCOPED_TRACE(item);
@@ -175,7 +139,7 @@ TEST_F(CustomerCommandsTest, ManageCustomersRunsUnderItsLockAndReloadsBothLists)
 
 TEST_F(CustomerCommandsTest, EditDetailsWithoutAChosenCustomerGivesTheLockBackUnchanged)
 {
-    Share();
+    ShareDatabase();
     const struct {
         const char* name;
         bool chosen;
@@ -211,7 +175,7 @@ TEST_F(CustomerCommandsTest, EditDetailsWithoutAChosenCustomerGivesTheLockBackUn
 
 TEST_F(CustomerCommandsTest, AColleaguesLockRefusesBothCommands)
 {
-    Share();
+    ShareDatabase();
     ASSERT_TRUE(bob_->link.LockDatabase(true, "Edit an Order", false, false));
     Pane().SelectCustomer(ann_);
     for (const char* item : {"tbiManageCustomers", "tbiContactsEditSupplierDetails"}) {
@@ -231,7 +195,7 @@ TEST_F(CustomerCommandsTest, AColleaguesLockRefusesBothCommands)
 
 TEST_F(CustomerCommandsTest, AColleaguesChangeReloadsInsteadOfRunningTheCommand)
 {
-    Share();
+    ShareDatabase();
     int minutes = 0;
     for (const char* item : {"tbiManageCustomers", "tbiContactsEditSupplierDetails"}) {
         SCOPED_TRACE(item);

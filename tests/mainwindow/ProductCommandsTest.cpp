@@ -5,10 +5,9 @@
 #include "core/uTarnwellShow.h"
 #include "IniFile.h"
 #include "mainwindow/uMain.h"
-#include "MainWindowFixture.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
-#include "SharedFolderTest.h"
+#include "SharedMainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,7 +17,7 @@
 namespace {
 
 // The main window started on a shared database with one order.
-class ProductCommandsTest : public MainWindowFixture {
+class ProductCommandsTest : public SharedMainWindowFixture {
 protected:
     void StartWindow() override
     {
@@ -29,15 +28,8 @@ protected:
         // Before the database is open its menus are closed to the user.
         EXPECT_FALSE(window_->MenuItem("tbsProducts")->isEnabled());
         ASSERT_TRUE(window_->tmrLoadOrdersTimer());
-        window_->SharedDatabase = true;
-        DatabaseLocation = DatabasePath();
+        ShareDatabase();
     }
-    QByteArray SettingsFileText() const override
-    {
-        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
-    }
-
-    QString LockFile() const { return LockFileName(DatabasePath()); }
     QAction* Item() const { return window_->MenuItem("tbiManageProducts"); }
 
     int customer_ = 0;
@@ -80,8 +72,7 @@ TEST_F(ProductCommandsTest, TheManagerRunsUnderTheLockAndTheOrdersAreLoadedAgain
 
 TEST_F(ProductCommandsTest, ALockHeldByAColleagueKeepsTheManagerClosed)
 {
-    Holder bob("Bob", TempPath("bob.ini"));
-    ASSERT_TRUE(bob.link.LockDatabase(true, "Edit an Order", false, false));
+    ASSERT_TRUE(bob_->link.LockDatabase(true, "Edit an Order", false, false));
 
     answerer_.Answer(mrOK);
     Item()->trigger();
@@ -90,7 +81,7 @@ TEST_F(ProductCommandsTest, ALockHeldByAColleagueKeepsTheManagerClosed)
     EXPECT_TRUE(answerer_.Shown()[0].contains("Bob\nEdit an Order"));
     EXPECT_EQ(RowCount("Audit"), 0);
     EXPECT_FALSE(QFile::exists(UpdateNoticeFileName(LockFile())));
-    EXPECT_EQ(bob.link.UnlockDatabase(false), rrReleased);
+    EXPECT_EQ(bob_->link.UnlockDatabase(false), rrReleased);
 }
 
 } // namespace

@@ -5,10 +5,9 @@
 #include "core/uTarnwellShow.h"
 #include "IniFile.h"
 #include "mainwindow/uMain.h"
-#include "MainWindowFixture.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
-#include "SharedFolderTest.h"
+#include "SharedMainWindowFixture.h"
 
 #include <memory>
 #include <QAction>
@@ -20,7 +19,7 @@ namespace {
 
 // The main window started on a database with one order, shared through its folder with
 // Bob.
-class ReferenceCommandsTest : public MainWindowFixture {
+class ReferenceCommandsTest : public SharedMainWindowFixture {
 protected:
     void StartWindow() override
     {
@@ -30,37 +29,10 @@ protected:
         CreateAndShow();
         EXPECT_FALSE(window_->MenuItem("tbsManage")->isEnabled()); // no database yet
         ASSERT_TRUE(window_->tmrLoadOrdersTimer());
-        window_->SharedDatabase = true;
-        DatabaseLocation = DatabasePath();
-        bob_ = std::make_unique<Holder>("Bob", TempPath("bob.ini"));
-    }
-    void TearDown() override
-    {
-        bob_.reset();
-        MainWindowFixture::TearDown();
-    }
-    QByteArray SettingsFileText() const override
-    {
-        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
-    }
-
-    QString LockFile() const { return LockFileName(DatabasePath()); }
-    QString NoticeFile() const { return UpdateNoticeFileName(LockFile()); }
-    QString NoticedAction() const
-    {
-        return QFile::exists(NoticeFile()) ? IniFile(NoticeFile()).readString("Update", "Action")
-                                           : QString();
-    }
-    void Run(const char* Item) const
-    {
-        QAction* item = window_->MenuItem(Item);
-        ASSERT_NE(item, nullptr) << Item;
-        ASSERT_TRUE(item->isEnabled()) << Item;
-        item->trigger();
+        ShareDatabase();
     }
 
     int customer_ = 0;
-    std::unique_ptr<Holder> bob_;
 };
 
 struct TCommand {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MainWindowFixture.h"
+#include "SharedFolderTest.h"
+
+#include <memory>
+#include <QByteArray>
+#include <QString>
+
+// The main window on a database that ShareDatabase shares through its folder with a
+// colleague, Bob, who holds locks of his own; without the sample-order box.
+class SharedMainWindowFixture : public MainWindowFixture {
+protected:
+    void TearDown() override;
+    QByteArray SettingsFileText() const override;
+
+    // The window's database becomes shared; Bob joins it.
+    void ShareDatabase();
+
+    QString LockFile() const;
+    QString NoticeFile() const;
+    // The action of the update notice, empty when there is none.
+    QString NoticedAction() const;
+    // Chooses the enabled menu item of that name.
+    void Run(const char* Item) const;
+
+    std::unique_ptr<Holder> bob_;
+};
