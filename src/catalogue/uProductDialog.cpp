@@ -41,11 +41,6 @@ bool IsBlank(const QString& Text)
     return Text.trimmed().isEmpty();
 }
 
-QChar FirstOf(const QString& Separator, QChar Fallback)
-{
-    return Separator.isEmpty() ? Fallback : Separator.front();
-}
-
 enum class TSaveFailure { None, Category, Product };
 
 TSaveFailure StoreInCategory(TProductDetails& Product, const QString& CategoryName,
@@ -222,8 +217,8 @@ void TProductDialog::SelectCategoryID(int ID)
 
 void TProductDialog::ShowProduct(const TProductDetails& Product)
 {
-    const NumberSeparators separators{FirstOf(Formats_.DecimalSeparator, u'.'),
-                                      FirstOf(Formats_.ThousandSeparator, u',')};
+    const NumberSeparators separators =
+        SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator);
     const auto price = [&](double Value) {
         return FormatFloat(Formats_.PriceFormat, Value, separators);
     };

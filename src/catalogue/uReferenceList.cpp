@@ -1,5 +1,6 @@
 #include "uReferenceList.h"
 
+#include "core/uNumberText.h"
 #include "core/uStoreMessages.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
@@ -27,12 +28,8 @@ QString DefaultMark()
 
 QString FormatAmount(const TAmountFormat& Format, double Amount)
 {
-    NumberSeparators separators;
-    if (!Format.DecimalSeparator.isEmpty())
-        separators.decimal = Format.DecimalSeparator.front();
-    if (!Format.ThousandSeparator.isEmpty())
-        separators.thousands = Format.ThousandSeparator.front();
-    return FormatFloat(Format.Mask, Amount, separators);
+    return FormatFloat(Format.Mask, Amount,
+                       SeparatorsOf(Format.DecimalSeparator, Format.ThousandSeparator));
 }
 
 TReferenceListWindow::TReferenceListWindow(const TReferenceListMember& Member, QWidget* Owner)

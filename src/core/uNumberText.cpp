@@ -109,3 +109,13 @@ QString RepairNumberText(const QString& Text, const QString& DecimalSeparator, Q
                    Owner);
     return cleaned;
 }
+
+NumberSeparators SeparatorsOf(const QString& DecimalSeparator, const QString& ThousandSeparator)
+{
+    NumberSeparators separators;
+    if (!DecimalSeparator.isEmpty())
+        separators.decimal = DecimalSeparator.front();
+    if (!ThousandSeparator.isEmpty())
+        separators.thousands = ThousandSeparator.front();
+    return separators;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NumberMask.h"
+
 #include <optional>
 #include <QString>
 
@@ -18,3 +20,7 @@ std::optional<double> TextToFloat(const QString& Text, const QString& DecimalSep
 // message owned by Owner says so and the cleaned text is returned.
 QString RepairNumberText(const QString& Text, const QString& DecimalSeparator,
                          QWidget* Owner = nullptr);
+
+// The separators amounts are written with: the first character of each text, the classic
+// one for an empty text.
+NumberSeparators SeparatorsOf(const QString& DecimalSeparator, const QString& ThousandSeparator);

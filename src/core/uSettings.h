@@ -308,6 +308,14 @@ struct TSettings {
     QString DecimalSeparator = ".";
     QString ThousandSeparator = ",";
 
+    // Run state: the masks of amounts, built from the decimal places above
+    // (BuildNumberFormats), and the date formats of the displays and of file names.
+    QString PriceFormat = "#,##0.000";
+    QString TaxFormat = "#,##0.000";
+    QString TotalsFormat = "#,##0.00";
+    QString DisplayDateFormat = "dd mmm yyyy";
+    QString FileDateFormat = "dd-mmm-yyyy";
+
     // Run state: an archive database is open in place of the working one.
     bool ArchivedDatabaseOpen = false;
     // Run state: the page the options dialog opens on.

@@ -290,11 +290,6 @@ public:
     // A search is in force with this term (the term box's text).
     bool SearchActive = false;
     QString SearchTerm;
-    QString DisplayDateFormat = "dd mmm yyyy";
-    QString FileDateFormat = "dd-mmm-yyyy";
-    QString PriceFormat;
-    QString TaxFormat;
-    QString TotalsFormat;
 
     // --- controls ----------------------------------------------------------------------
 

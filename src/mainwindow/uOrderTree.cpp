@@ -7,6 +7,7 @@
 #include "uOrderTree.h"
 
 #include "core/uClasses.h"
+#include "core/uNumberText.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -104,12 +105,7 @@ void InstallStatusImages()
 
 NumberSeparators Separators(const TSettings& Settings)
 {
-    NumberSeparators separators;
-    if (!Settings.DecimalSeparator.isEmpty())
-        separators.decimal = Settings.DecimalSeparator.front();
-    if (!Settings.ThousandSeparator.isEmpty())
-        separators.thousands = Settings.ThousandSeparator.front();
-    return separators;
+    return SeparatorsOf(Settings.DecimalSeparator, Settings.ThousandSeparator);
 }
 
 // Every row as high as two lines of the tree's text.

@@ -87,6 +87,7 @@ public:
         LaidBand laid;
         laid.height = band.height;
         laid.ops.reserve(band.elements.size());
+        std::vector<size_t> growing;
         for (const ReportElement& e : band.elements) {
             if (!e.visible)
                 continue;
@@ -105,11 +106,16 @@ public:
                 op.rect = e.rect;
                 op.pen = e.pen;
                 op.color = e.color;
+                if (e.growsWithBand)
+                    growing.push_back(laid.ops.size());
                 laid.ops.push_back(std::move(op));
                 break;
             }
             }
         }
+        for (const size_t index : growing)
+            laid.ops[index].rect.setBottom(laid.ops[index].rect.bottom() + laid.height -
+                                           band.height);
         return laid;
     }
 

@@ -33,6 +33,9 @@ struct ReportElement {
     double pen = 1;
     QColor color = Qt::black;
     bool visible = true;
+    // A line or frame whose bottom moves down as far as growing cells make its band grow
+    // (the rules between the columns of a row).
+    bool growsWithBand = false;
 };
 
 // A band: a strip of the page as wide as the band area. Its elements are declared once;

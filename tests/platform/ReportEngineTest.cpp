@@ -3,6 +3,7 @@
 #include "ReportTestReports.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -150,6 +151,29 @@ TEST(ReportEngineTest, GrowingCellGrowsItsBandAndFixedBoxCuts)
     }
     EXPECT_GE(lines, 1);
     EXPECT_NEAR(FindText(boxed, "After")->rect.top(), boxed.setup.bandArea().top() + 40, 0.01);
+}
+
+TEST(ReportEngineTest, RulesMarkedToGrowFollowTheirBand)
+{
+    Report report;
+    report.detail.height = 30;
+    report.detail.addText(QRectF(0, 0, 100, 20), "one\ntwo\nthree\nfour", {.grows = true});
+    report.detail.element(report.detail.addLine(QPointF(200, 0), QPointF(200, 30))).growsWithBand =
+        true;
+    report.detail.addLine(QPointF(300, 0), QPointF(300, 30));
+    bool printed = false;
+    report.nextRow = [&] {
+        return !std::exchange(printed, true);
+    };
+    const PreparedReport prepared = PrepareReport(report);
+    std::vector<QRectF> lines;
+    for (const ReportDrawOp& op : prepared.pages[0].ops)
+        if (op.kind == ReportDrawOp::Kind::Line)
+            lines.push_back(op.rect);
+    ASSERT_EQ(lines.size(), 2u);
+    const double top = prepared.setup.bandArea().top();
+    EXPECT_GT(lines[0].bottom() - top, 50); // four lines of text
+    EXPECT_NEAR(lines[1].bottom() - top, 30, 0.01);
 }
 
 TEST(ReportEngineTest, BandsTallerThanAPageEnd)
