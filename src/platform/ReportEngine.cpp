@@ -92,9 +92,12 @@ public:
             if (!e.visible)
                 continue;
             switch (e.kind) {
-            case ReportElement::Kind::Text:
-                laid.height = std::max(laid.height, layoutText(e, laid));
+            case ReportElement::Kind::Text: {
+                // A cell that grows pushes down what the band has below it.
+                const double below = std::max(0.0, band.height - e.rect.bottom());
+                laid.height = std::max(laid.height, layoutText(e, laid) + below);
                 break;
+            }
             case ReportElement::Kind::Image:
                 layoutImage(e, laid);
                 break;

@@ -14,7 +14,8 @@ struct ReportTextStyle {
     ReportFont font{};
     ReportAlign align = ReportAlign::Left;
     bool wordWrap = false; // break lines at the cell's width
-    // The cell grows downwards to hold all its lines, and its band grows with it; otherwise
+    // The cell grows downwards to hold all its lines, and its band grows with it, keeping the
+    // space the band has below the cell; otherwise
     // lines below the cell's height are cut (a cell of height 0 holds one line).
     bool grows = false;
     // "{page}" and "{pages}" in the text become the page number and the page count.

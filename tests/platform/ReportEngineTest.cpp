@@ -153,7 +153,7 @@ TEST(ReportEngineTest, GrowingCellGrowsItsBandAndFixedBoxCuts)
     EXPECT_NEAR(FindText(boxed, "After")->rect.top(), boxed.setup.bandArea().top() + 40, 0.01);
 }
 
-TEST(ReportEngineTest, RulesMarkedToGrowFollowTheirBand)
+TEST(ReportEngineTest, GrownBandKeepsItsSpaceBelowAndRulesMarkedToGrowFollowIt)
 {
     Report report;
     report.detail.height = 30;
@@ -172,7 +172,9 @@ TEST(ReportEngineTest, RulesMarkedToGrowFollowTheirBand)
             lines.push_back(op.rect);
     ASSERT_EQ(lines.size(), 2u);
     const double top = prepared.setup.bandArea().top();
-    EXPECT_GT(lines[0].bottom() - top, 50); // four lines of text
+    // The band keeps the 10 units it has below the cell.
+    EXPECT_NEAR(lines[0].bottom(), FindText(prepared, "four")->rect.bottom() + 10, 0.01);
+    EXPECT_GT(lines[0].bottom() - top, 50);
     EXPECT_NEAR(lines[1].bottom() - top, 30, 0.01);
 }
 
