@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "maintenance/uExceptionHandler.h"
 #include "QuillmarkVersion.h"
+#include "reports/uOrderDocuments.h"
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
 
@@ -259,6 +260,7 @@ void TfrmMainQML::FormCreate()
                     ApplicationActivate();
             });
     OverdueRemindersPending = true;
+    OrderDocuments = std::make_unique<TOrderDocuments>(*this);
 
     SettingsFileMissing_ = !QFileInfo::exists(SettingsFileName());
     LoadSettings();
@@ -324,6 +326,16 @@ void TfrmMainQML::ApplyLanguage()
         LanguageCode = 1;
         ShowMessageBox(TranslateText("The PROGRAM_NAME language will be reset to English."));
     }
+}
+
+void TfrmMainQML::ApplyPaperSize()
+{
+    OrderDocuments->ApplyPaperSize();
+}
+
+void TfrmMainQML::SetReportTitles(const TOrder& Order)
+{
+    OrderDocuments->SetReportTitles(Order);
 }
 
 void TfrmMainQML::BuildNumberFormats()

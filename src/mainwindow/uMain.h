@@ -36,6 +36,7 @@ class TdmOrders;
 class TEmailAccount;
 class TGraphicalStateChart;
 class TOrder;
+class TOrderDocuments;
 class TOrderTreePictures;
 class TStateChartHost;
 
@@ -181,6 +182,10 @@ public:
     void ReloadOrders() { ::ReloadOrders(*this); }
     // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).
     void btnOrderTreeSearchClick() { OrderTreeFindFast(*this); }
+    // The paper of the order documents' layouts (uOrderDocuments), from PaperSize.
+    void ApplyPaperSize();
+    // Both layouts show the order's first document (SetReportTitles of uOrderDocuments).
+    void SetReportTitles(const TOrder& Order);
     // Refills the customer list pane (uCustomerListPane); false after its message.
     bool LoadCustomerList();
     // Empties the customer detail fields of the customer list pane.
@@ -273,6 +278,8 @@ public:
     // window; cleared before what it points into goes.
     TGraphicalStateChart* OrderChart = nullptr;
     std::unique_ptr<TGraphicalStateChart> BackgroundChart;
+    // The two layouts of the order documents, made with the window.
+    std::unique_ptr<TOrderDocuments> OrderDocuments;
 
     bool PanesPrepared = false;
     bool NewInstallation = false;

@@ -102,6 +102,7 @@ void TfrmMainQML::FormShow()
         Checkpoint(39);
         ApplyEmailAccounts(true);
         Checkpoint(40);
+        ApplyPaperSize();
         UpdateViewPrintMenuCaptions();
         PanesPrepared = true;
         Checkpoint(41);

@@ -92,12 +92,11 @@ public:
             if (!e.visible)
                 continue;
             switch (e.kind) {
-            case ReportElement::Kind::Text: {
+            case ReportElement::Kind::Text:
                 // A cell that grows pushes down what the band has below it.
-                const double below = std::max(0.0, band.height - e.rect.bottom());
-                laid.height = std::max(laid.height, layoutText(e, laid) + below);
+                laid.height =
+                    std::max({laid.height, e.rect.bottom(), band.height + layoutText(e, laid)});
                 break;
-            }
             case ReportElement::Kind::Image:
                 layoutImage(e, laid);
                 break;
@@ -181,11 +180,11 @@ private:
         return lines;
     }
 
-    // Returns the bottom of the cell.
+    // Returns how far the cell grew past its own height (at least one line).
     double layoutText(const ReportElement& e, LaidBand& laid)
     {
         if (e.text.isEmpty())
-            return e.rect.bottom();
+            return 0;
         const int index = fontIndex(e.style.font);
         FontEntry& entry = entries_[index];
         QString text = e.text;
@@ -223,8 +222,10 @@ private:
                 laid.pageNumbered.push_back(laid.ops.size());
             laid.ops.push_back(std::move(op));
         }
-        const double grown = e.style.grows ? shown * lineHeight : 0;
-        return std::max(e.rect.bottom(), e.rect.top() + grown);
+        if (!e.style.grows)
+            return 0;
+        return std::max(0.0,
+                        (shown - 1) * lineHeight - std::max(0.0, e.rect.height() - lineHeight));
     }
 
     void layoutImage(const ReportElement& e, LaidBand& laid)

@@ -348,9 +348,7 @@ void TfrmClassicOrderReport::ShowRow(const TRow& Row)
 {
     ReportBand& band = Document.detail;
     band.setText(row_.Quantity, Row.Quantity);
-    // A blank line under the description keeps the last line of a wrapped one off the rule
-    // of the next row.
-    band.setText(row_.Description, Row.Description + u'\n');
+    band.setText(row_.Description, Row.Description);
     band.setText(row_.Price, Row.Price);
     band.setText(row_.Tax1, Row.Tax1);
     band.setText(row_.Tax2, Row.Tax2);

@@ -7,6 +7,8 @@
 #include "PdfTools.h"
 #include "QuillmarkTest.h"
 #include "ReportExport.h"
+#include "reports/uClassicOrderReport.h"
+#include "reports/uOrderDocuments.h"
 #include "reports/uOrderDocumentTexts.h"
 #include "reports/uReportOrderDetails.h"
 
@@ -403,6 +405,73 @@ TEST_F(OrderDocumentTest, LongInvoiceAndQuotationAsPdf)
         EXPECT_EQ(PdfInfoField(path, "Title"), d.title);
         EXPECT_GE(QFileInfo(path).size(), 2048);
         EXPECT_TRUE(PdfToolOutput("pdffonts", {path}).contains("Liberation"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderDocumentTest, BothLayoutsTakeTheSameInputs)
+{
+    TOrderDocuments documents(settings_);
+    auto order = MakeDocumentOrder({.Items = 60, .LongDescriptions = true});
+    auto empty = MakeDocumentOrder({.Items = 0});
+    const QString file = "W-00012-03-Mar-2025-Oak & Elm Ltd-Invoice-4.pdf";
+    for (const int layoutTemplate : {0, 1}) {
+        SCOPED_TRACE(layoutTemplate);
+        settings_.OrderPrintoutTemplate = layoutTemplate;
+        TOrderDocumentLayout& layout = documents.Chosen();
+        EXPECT_EQ(&layout, layoutTemplate == 0 ? static_cast<TOrderDocumentLayout*>(
+                                                     documents.frmReportOrderDetails.get())
+                                               : documents.frmClassicOrderReport.get());
+
+        documents.SetReportTitles(*order);
+        EXPECT_EQ(layout.ReportTitle, "Customer Order");
+        EXPECT_TRUE(layout.PrintPricesAndTotals);
+        EXPECT_FALSE(layout.PrintInvoiceDate);
+
+        // The long invoice: its number from the copy's name, the name and page on every page.
+        layout.Order = order.get();
+        layout.ReportTitle = "Invoice";
+        layout.PdfFileName = file;
+        const PreparedReport pages = PrepareReport(*layout.Run());
+        EXPECT_NE(FindDrawnText(pages, "W-00012-4"), nullptr);
+        ASSERT_GE(pages.pageCount(), 3);
+        for (int p = 0; p < pages.pageCount(); ++p) {
+            EXPECT_TRUE(PageTexts(pages, p).contains(file)) << p;
+            EXPECT_TRUE(PageTexts(pages, p).contains(QString("Page %1").arg(p + 1))) << p;
+        }
+
+        // Prices off: no amount anywhere; an order without items still prints.
+        layout.Order = empty.get();
+        layout.ReportTitle = "Packing List";
+        layout.PrintPricesAndTotals = false;
+        const PreparedReport packing = PrepareReport(*layout.Run());
+        EXPECT_EQ(packing.pageCount(), 1);
+        EXPECT_NE(FindDrawnText(packing, "Next day (Road Runner)"), nullptr);
+        EXPECT_EQ(FindDrawnText(packing, "W-00012-4"), nullptr);
+        for (const QString& text : PageTexts(packing, 0))
+            EXPECT_FALSE(text.contains(QString::fromUtf8("\u00a3"))) << text.toStdString();
+    }
+
+    auto quote = MakeDocumentOrder({.Items = 1, .Quote = true});
+    settings_.PrintQuotePricesAndTotals = false;
+    documents.SetReportTitles(*quote);
+    for (TOrderDocumentLayout* layout :
+         {static_cast<TOrderDocumentLayout*>(documents.frmReportOrderDetails.get()),
+          static_cast<TOrderDocumentLayout*>(documents.frmClassicOrderReport.get())}) {
+        EXPECT_EQ(layout->ReportTitle, "Quotation");
+        EXPECT_FALSE(layout->PrintPricesAndTotals);
+    }
+
+    for (const auto& [paperSize, paper] :
+         {std::pair{1, ReportPaper::Letter}, std::pair{0, ReportPaper::A4},
+          std::pair{2, ReportPaper::A4}}) {
+        settings_.PaperSize = paperSize;
+        documents.ApplyPaperSize();
+        EXPECT_EQ(documents.frmReportOrderDetails->Document.setup.paper, paper);
+        EXPECT_EQ(documents.frmClassicOrderReport->Document.setup.paper, paper);
     }
 }
 
