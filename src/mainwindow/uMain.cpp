@@ -338,6 +338,11 @@ void TfrmMainQML::SetReportTitles(const TOrder& Order)
     OrderDocuments->SetReportTitles(Order);
 }
 
+bool TfrmMainQML::SaveOrderPdf(const TOrder& Order)
+{
+    return ::SaveOrderPdf(*this, *OrderDocuments, Order, this);
+}
+
 void TfrmMainQML::BuildNumberFormats()
 {
     const auto mask = [](int Places) {

@@ -5,7 +5,7 @@
 #include "DateTimeUtils.h"
 #include "uEmailAccounts.h"
 #include "uOrderListCommands.h"
-#include "uPdfArchive.h"
+#include "uOrderPdfCopies.h"
 
 #include <array>
 #include <functional>
@@ -94,7 +94,7 @@ struct TOrderPeriod {
 //   uOrderSelection.cpp  the selected order, its chart and colour, the status save
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
 // Its commands and the services it starts live in units of their own beside it
-// (uOrderListCommands, uHelpCommands, uEmailAccounts, uPdfArchive, uStartupJobs,
+// (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
 // uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
@@ -176,8 +176,10 @@ public:
     {
         ::ApplyEmailAccounts(EmailAccountMenu(), UseDefault);
     }
-    // Archives the older PDF copies of the loaded orders' documents (uPdfArchive).
-    void tbiArchiveOrderPDFClick() { ArchiveOrderPdfCopies(*this, Orders, FileDateFormat); }
+    // Archives the older PDF copies of the loaded orders' documents (uOrderPdfCopies).
+    void tbiArchiveOrderPDFClick() { ArchiveOrderPdfs(*this, Orders, this); }
+    // Writes fresh PDF copies of the order's documents (SaveOrderPdf of uOrderPdfCopies).
+    bool SaveOrderPdf(const TOrder& Order);
     // Loads the orders as the menus ask and rebuilds the tree (uOrderListCommands).
     void ReloadOrders() { ::ReloadOrders(*this); }
     // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).

@@ -1,25 +1,68 @@
 #pragma once
 
+#include "DateTimeUtils.h"
+
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class TOrder;
+struct TSettings;
 
-// The names of the PDF copies of an order's documents in PdfFolder:
-//   BaseName + N + ".pdf", N counting from 1, where BaseName is
-//   number "-" date "-" company "-" document title "-"
-// each part made safe for a file name. An order's documents use its internal order number
-// and creation date, the quotation document the quotation number and date.
-QString OrderPdfBaseName(const TOrder& Order, bool Quotation, const QString& DocumentTitle,
-                         const QString& FileDateFormat);
+// The PDF copies of an order's documents in the PDF folder, and the rules that number them.
+//
+// Names: base "-" title "-" N ".pdf", N counting from 1 in decimal. The base is number "-"
+// date "-" company; every part is made safe for a file name (MakeFileNameSafe). The older
+// name, still recognised for the quotation and order document 1, is base "-" N ".pdf".
 
-// The copies of one document among FileNames (names without a folder).
-struct TPdfCopies {
-    QString Newest; // the copy with the highest N, empty when there is none
-    int NewestNumber = 0;
-    QStringList Older; // every other copy
+// One document of an order, with the inputs it sets on the layout.
+struct TOrderPdfDocument {
+    QString Title;
+    bool PrintPricesAndTotals = false;
+    bool PrintInvoiceDate = false;
+    // Numbered by the quotation's number and date, not the order's.
+    bool QuotationDocument = false;
+    // The quotation and order document 1 also answer to the older name.
+    bool AcceptsOlderName = false;
 };
 
-// Only names of the exact form BaseName + N + ".pdf" (N from 1 to 999, the extension in
-// any letter case) count; a name that merely begins with BaseName is another document's.
-TPdfCopies FindOrderPdfCopies(const QStringList& FileNames, const QString& BaseName);
+// A quotation's one document, or an order's three, in that order.
+std::vector<TOrderPdfDocument> OrderPdfDocuments(const TOrder& Order, const TSettings& Settings);
+// The document of Order whose title is Title: one of OrderPdfDocuments, else a document of
+// that title with the first document's other values.
+TOrderPdfDocument OrderPdfDocumentTitled(const TOrder& Order, const TSettings& Settings,
+                                         const QString& Title);
+
+// The base name (no folder) from a number, a date and the company.
+QString OrderPdfBaseName(const QString& Number, TDateTime Date, const QString& CompanyName,
+                         const QString& FileDateFormat);
+// The base name of a document as the saver names it: the quotation document by the
+// quotation's number and date, the order documents by the internal order number and
+// creation date.
+QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
+                         const QString& FileDateFormat);
+QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number);
+QString OlderOrderPdfCopyName(const QString& BaseName, int Number);
+
+// The save rule: the number of a new copy, given the lower-cased names of the PDF files of
+// the archive folder: 1 unless the archive holds copy 1, else the smallest number from 2 up
+// that it does not hold.
+int NewCopyNumber(const QStringList& ArchiveNamesLower, const QString& BaseName,
+                  const QString& Title);
+// The current-copy rule: the name (no folder) of the copy a preview or print of the document
+// stands for, from the files of Folder: the highest copy from 1 to 999; else, for a document
+// that accepts it, the last of the unbroken run of older names from 1; else copy 1.
+QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QString& Title,
+                        bool AcceptsOlderName);
+
+// Adds the lower-cased names of the ".pdf" files (any letter case, no links, no folders) of
+// Folder to List; returns how many. 0 when the folder does not exist.
+int ListPdfFiles(const QString& Folder, QStringList& List);
+
+// The newest-copy rule: the full path, as the name is written in Folder, of the highest copy
+// from 1 to 999 of the document titled Title of Order, letter case ignored; "None Found"
+// when there is none. The order documents are numbered by the internal order number and the
+// creation date (the customer order date when Order is a quotation, as a converted quotation
+// keeps it), the quotation document by the quotation number and date.
+QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QString& Title,
+                           const QString& FileDateFormat, const QString& Folder);
