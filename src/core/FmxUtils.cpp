@@ -109,6 +109,19 @@ bool MoveFileTo(const QString& FileName, const QString& DestName, QString* Error
     return true;
 }
 
+bool MoveFileIfElsewhere(const QString& FileName, const QString& DestName)
+{
+    const auto folderPart = [](const QString& Name) {
+        return Name.left(Name.lastIndexOf('/') + 1);
+    };
+    if (!QFileInfo(FileName).isFile() || folderPart(FileName) == folderPart(DestName))
+        return false;
+    const QFileInfo destination(DestName);
+    if (destination.exists() || destination.isSymLink())
+        return false;
+    return MoveFileTo(FileName, DestName);
+}
+
 qint64 FileSizeOf(const QString& FileName)
 {
     const QFileInfo info(Expanded(FileName));

@@ -19,6 +19,11 @@ bool CopyFileTo(const QString& FileName, const QString& DestName, QString* Error
 // a read-only one is left alone with "Cannot move file %s". False with the reason in Error.
 bool MoveFileTo(const QString& FileName, const QString& DestName, QString* Error = nullptr);
 
+// Moves FileName to DestName when it exists and DestName names another folder (the folder
+// parts compared as written). A file already at DestName is never replaced: FileName stays
+// then, as it does on any failure. True when moved.
+bool MoveFileIfElsewhere(const QString& FileName, const QString& DestName);
+
 // The size in bytes, 0 for a folder, -1 when there is no such file.
 qint64 FileSizeOf(const QString& FileName);
 

@@ -164,6 +164,35 @@ TEST_F(FmxUtilsTest, FailedMoveKeepsTheSource)
     EXPECT_EQ(error, "Cannot open file " + TempPath("missing.pdf"));
 }
 
+TEST_F(FmxUtilsTest, MoveIfElsewhereNeverReplacesAFile)
+{
+    const struct {
+        const char* destination;
+        const char* present; // a file at the destination before the move, or nullptr
+        bool moved;
+        const char* after; // what the destination holds afterwards
+    } cases[] = {
+        {"archive/order.pdf", nullptr, true, "current"},
+        {"archive/order.pdf", "archived", false, "archived"},
+        {"pdf/order.pdf", nullptr, false, "current"},  // the same folder
+        {"pdf//order.pdf", nullptr, false, "current"}, // the same file spelt otherwise
+        {"missing/order.pdf", nullptr, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destination);
+        QDir(TempPath("archive")).removeRecursively();
+        QDir().mkpath(TempPath("archive"));
+        if (c.present)
+            WriteFile(TempPath(c.destination), c.present);
+        WriteFile(TempPath("pdf/order.pdf"), "current");
+        EXPECT_EQ(MoveFileIfElsewhere(TempPath("pdf/order.pdf"), TempPath(c.destination)), c.moved);
+        EXPECT_EQ(QFileInfo::exists(TempPath("pdf/order.pdf")), !c.moved);
+        EXPECT_EQ(ReadFile(TempPath(c.destination)), c.after);
+    }
+    EXPECT_FALSE(MoveFileIfElsewhere(TempPath("none.pdf"), TempPath("archive/none.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(TempPath("archive/none.pdf")));
+}
+
 TEST_F(FmxUtilsTest, SizeAndAttributes)
 {
     WriteFile(TempPath("plain.txt"), "12345");
