@@ -2,44 +2,193 @@
 
 #include "core/FmxUtils.h"
 #include "core/uClasses.h"
-#include "DateTimeUtils.h"
+#include "core/uSettings.h"
 
-QString OrderPdfBaseName(const TOrder& Order, bool Quotation, const QString& DocumentTitle,
-                         const QString& FileDateFormat)
+#include <QDir>
+#include <QSet>
+
+namespace {
+
+constexpr int HighestFoundCopy = 999;
+// Longer runs of digits cannot be a copy number a save writes, and would overflow.
+constexpr int MostCopyDigits = 9;
+
+QString WithSlash(const QString& Folder)
 {
-    const QString number = Quotation ? Order.QuoteNumber : Order.InternalOrderNo;
-    const TDateTime date = Quotation ? Order.QuoteDate : Order.OrderCreationDate;
-    return MakeFileNameSafe(number) + "-" + FormatDateTime(FileDateFormat, date) + "-" +
-           MakeFileNameSafe(Order.CompanyName) + "-" + MakeFileNameSafe(DocumentTitle) + "-";
+    return Folder.isEmpty() || Folder.endsWith('/') ? Folder : Folder + '/';
 }
 
-TPdfCopies FindOrderPdfCopies(const QStringList& FileNames, const QString& BaseName)
+// What every copy name of the document starts with, up to its number.
+QString CopyPrefix(const QString& BaseName, const QString& Title)
 {
-    constexpr int HighestNumber = 999;
-    TPdfCopies copies;
-    QStringList matching;
-    QList<int> numbers;
-    for (const QString& name : FileNames) {
-        if (!name.startsWith(BaseName) || !name.endsWith(".pdf", Qt::CaseInsensitive))
-            continue;
-        const QString digits = name.mid(BaseName.size(), name.size() - BaseName.size() - 4);
-        bool isNumber = !digits.isEmpty();
-        for (const QChar c : digits)
-            isNumber = isNumber && c.isDigit() && c.unicode() < 128;
-        const int number = isNumber && digits.size() <= 3 ? digits.toInt() : 0;
-        if (number < 1 || number > HighestNumber)
-            continue;
-        matching << name;
-        numbers << number;
+    return BaseName + "-" + MakeFileNameSafe(Title) + "-";
+}
+
+// N when Name is Prefix + N + ".pdf" with N written as a save writes it (decimal, no
+// leading zero), else 0.
+int CopyNumberIn(const QString& Name, const QString& Prefix, Qt::CaseSensitivity Case)
+{
+    constexpr qsizetype ExtensionLength = 4;
+    if (!Name.startsWith(Prefix, Case) || !Name.endsWith(".pdf", Case))
+        return 0;
+    const qsizetype digits = Name.size() - Prefix.size() - ExtensionLength;
+    if (digits < 1 || digits > MostCopyDigits || Name.at(Prefix.size()) == '0')
+        return 0;
+    int number = 0;
+    for (qsizetype i = Prefix.size(); i < Prefix.size() + digits; ++i) {
+        const QChar c = Name.at(i);
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + (c.unicode() - '0');
     }
-    for (qsizetype i = 0; i < matching.size(); ++i) {
-        if (numbers[i] > copies.NewestNumber) {
-            copies.NewestNumber = numbers[i];
-            copies.Newest = matching[i];
-        }
+    return number;
+}
+
+// The highest copy number from 1 to 999 among Names, with the name that carries it.
+std::pair<int, QString> HighestCopy(const QStringList& Names, const QString& Prefix,
+                                    Qt::CaseSensitivity Case)
+{
+    std::pair<int, QString> highest{0, {}};
+    for (const QString& name : Names) {
+        const int number = CopyNumberIn(name, Prefix, Case);
+        if (number > highest.first && number <= HighestFoundCopy)
+            highest = {number, name};
     }
-    for (const QString& name : matching)
-        if (name != copies.Newest)
-            copies.Older << name;
-    return copies;
+    return highest;
+}
+
+// The names of the PDF files of Folder as they are written; links and folders are not
+// copies.
+QStringList PdfFileNames(const QString& Folder)
+{
+    QStringList names;
+    const QDir folder(Folder);
+    if (Folder.isEmpty() || !folder.exists())
+        return names;
+    const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks;
+    for (const QString& name : folder.entryList(filters, QDir::Name))
+        if (name.endsWith(".pdf", Qt::CaseInsensitive))
+            names << name;
+    return names;
+}
+
+} // namespace
+
+std::vector<TOrderPdfDocument> OrderPdfDocuments(const TOrder& Order, const TSettings& Settings)
+{
+    const TSettings& s = Settings;
+    if (Order.Quote)
+        return {{.Title = s.QuoteRequestReportTitle,
+                 .PrintPricesAndTotals = s.PrintQuotePricesAndTotals,
+                 .QuotationDocument = true,
+                 .AcceptsOlderName = true}};
+    return {{.Title = s.CustomerOrderReportTitle1,
+             .PrintPricesAndTotals = s.PrintOrderPricesAndTotals1,
+             .AcceptsOlderName = true},
+            {.Title = s.CustomerOrderReportTitle2,
+             .PrintPricesAndTotals = s.PrintOrderPricesAndTotals2},
+            {.Title = s.CustomerOrderReportTitle3,
+             .PrintPricesAndTotals = s.PrintOrderPricesAndTotals3,
+             .PrintInvoiceDate = true}};
+}
+
+TOrderPdfDocument OrderPdfDocumentTitled(const TOrder& Order, const TSettings& Settings,
+                                         const QString& Title)
+{
+    const std::vector<TOrderPdfDocument> documents = OrderPdfDocuments(Order, Settings);
+    for (const TOrderPdfDocument& document : documents)
+        if (document.Title == Title)
+            return document;
+    TOrderPdfDocument document = documents.front();
+    document.Title = Title;
+    return document;
+}
+
+QString OrderPdfBaseName(const QString& Number, TDateTime Date, const QString& CompanyName,
+                         const QString& FileDateFormat)
+{
+    return MakeFileNameSafe(Number) + "-" + FormatDateTime(FileDateFormat, Date) + "-" +
+           MakeFileNameSafe(CompanyName);
+}
+
+QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
+                         const QString& FileDateFormat)
+{
+    if (Document.QuotationDocument)
+        return OrderPdfBaseName(Order.QuoteNumber, Order.QuoteDate, Order.CompanyName,
+                                FileDateFormat);
+    return OrderPdfBaseName(Order.InternalOrderNo, Order.OrderCreationDate, Order.CompanyName,
+                            FileDateFormat);
+}
+
+QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number)
+{
+    return CopyPrefix(BaseName, Title) + QString::number(Number) + ".pdf";
+}
+
+QString OlderOrderPdfCopyName(const QString& BaseName, int Number)
+{
+    return BaseName + "-" + QString::number(Number) + ".pdf";
+}
+
+int NewCopyNumber(const QStringList& ArchiveNamesLower, const QString& BaseName,
+                  const QString& Title)
+{
+    const QString prefix = CopyPrefix(BaseName, Title).toLower();
+    QSet<int> archived;
+    for (const QString& name : ArchiveNamesLower)
+        if (const int number = CopyNumberIn(name, prefix, Qt::CaseSensitive))
+            archived.insert(number);
+    int number = 1;
+    while (archived.contains(number))
+        ++number;
+    return number;
+}
+
+QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QString& Title,
+                        bool AcceptsOlderName)
+{
+    // Exact names: the copy a preview stands for is the file a save wrote.
+    const QStringList names = PdfFileNames(WithSlash(Folder));
+    const auto highest = HighestCopy(names, CopyPrefix(BaseName, Title), Qt::CaseSensitive);
+    if (highest.first > 0)
+        return highest.second;
+    const QSet<QString> present(names.begin(), names.end());
+    if (AcceptsOlderName && present.contains(OlderOrderPdfCopyName(BaseName, 1))) {
+        int last = 1;
+        while (present.contains(OlderOrderPdfCopyName(BaseName, last + 1)))
+            ++last;
+        return OlderOrderPdfCopyName(BaseName, last);
+    }
+    return OrderPdfCopyName(BaseName, Title, 1);
+}
+
+int ListPdfFiles(const QString& Folder, QStringList& List)
+{
+    const QStringList names = PdfFileNames(WithSlash(Folder));
+    for (const QString& name : names)
+        List << name.toLower();
+    return int(names.size());
+}
+
+QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QString& Title,
+                           const QString& FileDateFormat, const QString& Folder)
+{
+    QString base;
+    if (QuotationDocument)
+        base =
+            OrderPdfBaseName(Order.QuoteNumber, Order.QuoteDate, Order.CompanyName, FileDateFormat);
+    else
+        // A quotation that became an order holds the order's creation date as its customer
+        // order date.
+        base = OrderPdfBaseName(Order.InternalOrderNo,
+                                Order.Quote ? Order.CustomerOrderDate : Order.OrderCreationDate,
+                                Order.CompanyName, FileDateFormat);
+    const QString titlePart = Title.isEmpty() ? QString() : "-" + MakeFileNameSafe(Title);
+    const QString folder = WithSlash(Folder);
+    const auto highest =
+        HighestCopy(PdfFileNames(folder), base + titlePart + "-", Qt::CaseInsensitive);
+    if (highest.first == 0)
+        return QStringLiteral("None Found");
+    return folder + highest.second;
 }

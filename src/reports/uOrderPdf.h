@@ -63,6 +63,7 @@ int ListPdfFiles(const QString& Folder, QStringList& List);
 // from 1 to 999 of the document titled Title of Order, letter case ignored; "None Found"
 // when there is none. The order documents are numbered by the internal order number and the
 // creation date (the customer order date when Order is a quotation, as a converted quotation
-// keeps it), the quotation document by the quotation number and date.
+// keeps it), the quotation document by the quotation number and date. An empty Title looks
+// for the names without a title (base "-" N ".pdf").
 QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QString& Title,
                            const QString& FileDateFormat, const QString& Folder);
