@@ -170,7 +170,8 @@ void TfrmMainQML::CreateMenus()
     database->addSeparator();
     AddItem(database, "tbiTeamWorkingWizard", "Networking and Sharing Wizard...");
     AddItem(database, "tbiRefreshDatabase", "Refresh Database");
-    AddItem(file, "tbiArchiveOrderPDF", "Archive old PDF Copies");
+    AddItem(file, "tbiArchiveOrderPDF", "Archive old Quotation and Customer Order PDFs...",
+            [this] { tbiArchiveOrderPDFClick(); });
     AddItem(file, "tbiPrintSetup", "Print Setup...");
     file->addSeparator();
     AddItem(file, "tbiExit", "E&xit", [this] { close(); });

@@ -15,7 +15,7 @@ struct TSettings;
 // message, when a folder cannot be made; a copy that cannot be written is told and the
 // other documents are still written (true). Leaves the layouts' inputs as the last document
 // set them; the order is not kept.
-bool SaveOrderPdf(TSettings& Settings, TOrderDocuments& Documents, const TOrder& Order,
+bool SaveOrderPdf(const TSettings& Settings, TOrderDocuments& Documents, const TOrder& Order,
                   QWidget* Owner = nullptr);
 
 // "Archive old Quotation and Customer Order PDFs...": keeps the newest copy of each document

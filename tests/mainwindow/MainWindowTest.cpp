@@ -100,9 +100,12 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
     EXPECT_TRUE(window.tmrActivityDesktopAlert->isActive());
 
     answerer_.Answer(mrOK); // the one-time notice that old PDF copies are archived
+    answerer_.Answer(mrOK); // and that they have been
     EXPECT_TRUE(window.tmrLoadOrdersTimer());
     EXPECT_FALSE(window.tmrLoadOrders->isActive());
-    EXPECT_TRUE(answerer_.Shown().last().contains("PDF"));
+    EXPECT_TRUE(answerer_.Shown().value(answerer_.Shown().size() - 2).contains("PDF"));
+    EXPECT_EQ(answerer_.Shown().last(),
+              "The old Quotation and Customer Order PDF's have been Archived.");
     EXPECT_TRUE(CommandsEnabled(window));
     // The sellers are seeded under the name the wizard left.
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sellers WHERE SellerName = 'No Name'").toInt(), 1);
@@ -475,61 +478,72 @@ TEST_F(MainWindowTest, TheStartArchivesTheOldPdfCopiesOfTheLoadedOrdersOnce)
     AddTestOrder(AddTestCustomer("Ann", "Acme"),
                  {{"InternalOrderNo", "W-1"}, {"OrderCreationDate", 46096.0}});
     TfrmMainQML& window = CreateAndShow();
-    TOrder order;
-    order.InternalOrderNo = "W-1";
-    order.CompanyName = "Acme";
-    order.OrderCreationDate = 46096;
-    const QString invoice =
-        OrderPdfBaseName(order, false, window.CustomerOrderReportTitle3, window.FileDateFormat);
-    WriteFile(PdfFolder + invoice + "1.pdf", "%PDF");
-    WriteFile(PdfFolder + invoice + "2.pdf", "%PDF");
+    const QString base = OrderPdfBaseName("W-1", 46096, "Acme", window.FileDateFormat);
+    const QString title = window.CustomerOrderReportTitle3;
+    const auto invoice = [&](int Number) {
+        return OrderPdfCopyName(base, title, Number);
+    };
+    WriteFile(PdfFolder + invoice(1), "%PDF");
+    WriteFile(PdfFolder + invoice(2), "%PDF");
 
     answerer_.Answer(mrOK); // the notice that old copies are archived
+    answerer_.Answer(mrOK); // and that they have been
     EXPECT_TRUE(window.tmrLoadOrdersTimer());
     ASSERT_EQ(window.Orders.size(), 1u);
-    EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + invoice + "1.pdf"));
-    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice + "2.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + invoice(1)));
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice(2)));
     EXPECT_FALSE(IniFile(SettingsPath()).readBool("Preferences", "ArchivePDFsOnStartup", true));
+    ASSERT_EQ(answerer_.Shown().size(), 2);
+    EXPECT_EQ(answerer_.Shown()[1],
+              "The old Quotation and Customer Order PDF's have been Archived.");
 
     // Not again at the next start.
-    WriteFile(PdfFolder + invoice + "3.pdf", "%PDF");
+    WriteFile(PdfFolder + invoice(3), "%PDF");
     window_.reset();
     EXPECT_TRUE(CreateAndShow().tmrLoadOrdersTimer());
-    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice + "2.pdf"));
-    EXPECT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(PdfFolder + invoice(2)));
+    EXPECT_EQ(answerer_.Shown().size(), 2);
 }
 
 TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)
 {
     WriteSettingsFile();
     TfrmMainQML& window = CreateAndShow();
+    EXPECT_EQ(window.MenuItem("tbiArchiveOrderPDF")->text(),
+              "Archive old Quotation and Customer Order PDFs...");
     auto order = std::make_unique<TOrder>();
     order->InternalOrderNo = "W-1";
     order->CompanyName = "Acme/Co";
     order->OrderCreationDate = 46096; // 2026-03-15
-    const QString invoice =
-        OrderPdfBaseName(*order, false, window.CustomerOrderReportTitle3, window.FileDateFormat);
-    ASSERT_EQ(invoice, "W-1-" + FormatDateTime(window.FileDateFormat, 46096) + "-Acme-Co-Invoice-");
-    const QString otherOrder = QString(invoice).replace("W-1-", "W-10-");
+    const QString base =
+        OrderPdfBaseName(*order, OrderPdfDocuments(*order, window).back(), window.FileDateFormat);
+    const auto invoice = [&](const QString& Number) {
+        return base + "-" + window.CustomerOrderReportTitle3 + "-" + Number + ".pdf";
+    };
+    ASSERT_EQ(invoice("1"),
+              "W-1-" + FormatDateTime(window.FileDateFormat, 46096) + "-Acme-Co-Invoice-1.pdf");
+    const QString otherOrder = QString(invoice("1")).replace("W-1-", "W-10-");
     window.Orders.push_back(std::move(order));
 
-    const QStringList files = {invoice + "1.pdf", invoice + "2.pdf",    invoice + "10.pdf",
-                               invoice + "x.pdf", otherOrder + "1.pdf", otherOrder + "2.pdf"};
+    const QStringList files = {invoice("1"), invoice("2"), invoice("10"), invoice("x"), otherOrder};
     for (const QString& name : files)
         WriteFile(PdfFolder + name, "%PDF");
-    WriteFile(PdfFolder + "Archive/" + invoice + "1.pdf", "kept");
+    WriteFile(PdfFolder + "Archive/" + invoice("1"), "kept");
 
-    window.tbiArchiveOrderPDFClick();
+    answerer_.Answer(mrOK);
+    window.MenuItem("tbiArchiveOrderPDF")->trigger();
+    EXPECT_EQ(answerer_.Shown().value(0),
+              "The old Quotation and Customer Order PDF's have been Archived.");
 
     QStringList left = QDir(PdfFolder).entryList(QDir::Files);
-    QStringList expected = {otherOrder + "1.pdf", otherOrder + "2.pdf", invoice + "1.pdf",
-                            invoice + "10.pdf", invoice + "x.pdf"};
+    QStringList expected = {invoice("1"), invoice("10")};
     left.sort();
     expected.sort();
     EXPECT_EQ(left, expected);
-    EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + invoice + "2.pdf"));
+    for (const QString& name : {invoice("2"), invoice("x"), otherOrder})
+        EXPECT_TRUE(QFileInfo::exists(PdfFolder + "Archive/" + name)) << name.toStdString();
     // A copy already archived under that name is not overwritten.
-    EXPECT_EQ(ReadFile(PdfFolder + "Archive/" + invoice + "1.pdf"), "kept");
+    EXPECT_EQ(ReadFile(PdfFolder + "Archive/" + invoice("1")), "kept");
 }
 
 TEST_F(MainWindowTest, ChartsDrawInTheFallbackFamilyTheSettingsName)
