@@ -1,5 +1,5 @@
+#include "BenchOrders.h"
 #include "core/uClasses.h"
-#include "core/uOrderTotals.h"
 #include "core/uSettings.h"
 #include "ReportExport.h"
 #include "reports/uReportOrderDetails.h"
@@ -14,62 +14,6 @@
 // plain QPdfWriter that draws the same texts, rules and logo at the same places, taken once
 // from the engine's pages. Both run in every iteration, one after the other.
 namespace {
-
-std::unique_ptr<TOrder> FiftyItemOrder()
-{
-    auto order = std::make_unique<TOrder>();
-    TOrder& o = *order;
-    o.InternalOrderNo = "W-00012";
-    o.CustomerOrderNo = "PO-5521";
-    o.OrderName = "Spring stock";
-    o.OrderCreationDate = EncodeDate(2025, 3, 3);
-    o.OrderDueDate = EncodeDate(2025, 3, 17);
-    o.CompanyName = "Oak & Elm Ltd";
-    o.FullName = "Ann Oak";
-    o.Address1 = "12 High Street";
-    o.City = "Leeds";
-    o.PostalCode = "LS1 2AB";
-    o.OrderCurrency = QString::fromUtf8("\u00a3");
-    o.DeliveryPriceDescription = "Next day";
-    o.DeliveryCost = 12.5;
-    o.DeliveryTax1 = 20;
-    o.DeliveryTax1Used = true;
-    o.PaymentMethod = "Bank transfer";
-    o.AdvancePayment = 50;
-    for (int n = 1; n <= 50; ++n) {
-        o.Items.push_back(std::make_unique<TOrderItem>(&o));
-        TOrderItem& item = *o.Items.back();
-        item.Quantity = n;
-        item.Price = 10 + n * 1.25;
-        item.CategoryName = "Paper";
-        item.OrderCode = QString("P-%1").arg(n, 3, 10, QLatin1Char('0'));
-        item.Description = QString("Ream of paper %1, acid-free, 100 gsm, bright white, for "
-                                   "laser and inkjet printers alike")
-                               .arg(n);
-        item.Tax1Rate = 20;
-        item.Tax1Used = true;
-        item.Tax2Rate = 2;
-        item.Tax2Used = n % 2 == 0;
-    }
-    CalculateOrderTotals(o);
-    return order;
-}
-
-TSettings InvoiceSettings(const QString& LogoPath)
-{
-    TSettings settings;
-    settings.OrderPrintoutCompanyName = "Quill & Sons Ltd";
-    settings.CompanyAddress1 = "4 Mill Lane";
-    settings.CompanyCity = "Norwich";
-    settings.CompanyTel = "01603 555 010";
-    settings.TaxNumber1 = "GB 123 4567 89";
-    settings.TaxRate1Name = "VAT";
-    settings.TaxRate2Name = "Levy";
-    settings.ReportFooterLines = {"Goods remain ours until paid in full."};
-    settings.UseCustomCompanyLogo = true;
-    settings.CustomCompanyLogoPath = LogoPath;
-    return settings;
-}
 
 double RunDocument(TfrmReportOrderDetails& Layout, const TOrder& Order, const QString& Path,
                    PreparedReport* Pages)
@@ -135,11 +79,7 @@ double RunPlain(const PreparedReport& Pages, const QString& Path)
 void BM_OrderInvoiceToPdf(benchmark::State& state)
 {
     QTemporaryDir folder;
-    QImage logo(400, 200, QImage::Format_RGB32);
-    logo.fill(QColor(0x2B, 0x57, 0x9A));
-    const QString logoPath = folder.filePath("logo.png");
-    logo.save(logoPath);
-    const TSettings settings = InvoiceSettings(logoPath);
+    const TSettings settings = InvoiceSettings(WriteBenchLogo(folder.path()));
     const auto order = FiftyItemOrder();
     TfrmReportOrderDetails layout(settings);
     PreparedReport pages;
