@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -326,6 +327,13 @@ void TfrmMainQML::ApplyLanguage()
         LanguageCode = 1;
         ShowMessageBox(TranslateText("The PROGRAM_NAME language will be reset to English."));
     }
+}
+
+QPrinter& TfrmMainQML::SelectedPrinter()
+{
+    if (!SelectedPrinter_)
+        SelectedPrinter_ = std::make_unique<QPrinter>();
+    return *SelectedPrinter_;
 }
 
 void TfrmMainQML::ApplyPaperSize()

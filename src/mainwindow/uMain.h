@@ -23,6 +23,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -184,6 +185,12 @@ public:
     void ReloadOrders() { ::ReloadOrders(*this); }
     // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).
     void btnOrderTreeSearchClick() { OrderTreeFindFast(*this); }
+    // True when there is a current order and a node of the order tree is selected.
+    bool IsOrderSelected() const;
+    // The same; otherwise "Please select an Order first." and false.
+    bool CheckOrderSelected();
+    // The printer the documents print on, as the printer set-up last left it.
+    QPrinter& SelectedPrinter();
     // The paper of the order documents' layouts (uOrderDocuments), from PaperSize.
     void ApplyPaperSize();
     // Both layouts show the order's first document (SetReportTitles of uOrderDocuments).
@@ -282,6 +289,7 @@ public:
     std::unique_ptr<TGraphicalStateChart> BackgroundChart;
     // The two layouts of the order documents, made with the window.
     std::unique_ptr<TOrderDocuments> OrderDocuments;
+    std::unique_ptr<QPrinter> SelectedPrinter_;
 
     bool PanesPrepared = false;
     bool NewInstallation = false;

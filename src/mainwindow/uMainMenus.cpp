@@ -8,6 +8,7 @@
 #include "uCustomerListPane.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
+#include "uOrderDocumentCommands.h"
 #include "uOrderListCommands.h"
 #include "uProductCommands.h"
 #include "uReferenceCommands.h"
@@ -172,7 +173,7 @@ void TfrmMainQML::CreateMenus()
     AddItem(database, "tbiRefreshDatabase", "Refresh Database");
     AddItem(file, "tbiArchiveOrderPDF", "Archive old Quotation and Customer Order PDFs...",
             [this] { tbiArchiveOrderPDFClick(); });
-    AddItem(file, "tbiPrintSetup", "Print Setup...");
+    AddItem(file, "tbiPrintSetup", "Print Setup...", [this] { tbiPrintSetupClick(*this); });
     file->addSeparator();
     AddItem(file, "tbiExit", "E&xit", [this] { close(); });
 
@@ -199,8 +200,10 @@ void TfrmMainQML::CreateMenus()
     QMenu* print = AddSubmenu(orders, "tbsMenuPrintOrder", "Print");
     for (int n = 0; n < 3; ++n) {
         const QString number = QString::number(n + 1);
-        tbiMenuViewOrder[n] = AddItem(view, "tbiMenuViewOrder" + number, "View...");
-        tbiMenuPrintOrder[n] = AddItem(print, "tbiMenuPrintOrder" + number, "Print...");
+        tbiMenuViewOrder[n] = AddItem(view, "tbiMenuViewOrder" + number, "View...",
+                                      [this, n] { tbiMenuViewOrderClick(*this, n + 1); });
+        tbiMenuPrintOrder[n] = AddItem(print, "tbiMenuPrintOrder" + number, "Print...",
+                                       [this, n] { tbiMenuPrintOrderClick(*this, n + 1); });
     }
     QMenu* email = AddSubmenu(orders, "tbsMenuEmailOrder", "Email");
     AddItem(email, "TBItem8", "E-mail an Update Request...");
@@ -329,12 +332,14 @@ void TfrmMainQML::CreateMenus()
     AddItem(popupmenuCustomerTree, "tbiRemoveOrderOnHold", "Remove from On-Hold...");
     AddItem(popupmenuCustomerTree, "tbiDeleteOrderPopup", "Delete...");
     popupmenuCustomerTree->addSeparator();
-    QMenu* viewPopup = AddSubmenu(popupmenuCustomerTree, "tbsPopupViewOrder", "View");
-    QMenu* printPopup = AddSubmenu(popupmenuCustomerTree, "tbsPopupPrintOrder", "Print");
+    QMenu* viewPopup = AddSubmenu(popupmenuCustomerTree, "tbsRightMenuViewOrder", "View");
+    QMenu* printPopup = AddSubmenu(popupmenuCustomerTree, "tbsRightMenuPrintOrder", "Print");
     for (int n = 0; n < 3; ++n) {
         const QString number = QString::number(n + 1);
-        tbiPopupViewOrder[n] = AddItem(viewPopup, "tbiPopupViewOrder" + number, "View...");
-        tbiPopupPrintOrder[n] = AddItem(printPopup, "tbiPopupPrintOrder" + number, "Print...");
+        tbiPopupViewOrder[n] = AddItem(viewPopup, "tbsRightMenuViewOrder" + number, "View...",
+                                       [this, n] { tbiMenuViewOrderClick(*this, n + 1); });
+        tbiPopupPrintOrder[n] = AddItem(printPopup, "tbsRightMenuPrintOrder" + number, "Print...",
+                                        [this, n] { tbiMenuPrintOrderClick(*this, n + 1); });
     }
     AddItem(popupmenuCustomerTree, "tbiOrderUpdateRequest", "Email an Update Request");
     AddItem(popupmenuCustomerTree, "tbiSentEmailLog2", "Show Sent Emails Log...");

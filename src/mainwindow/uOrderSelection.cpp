@@ -3,6 +3,7 @@
 
 #include "core/uClasses.h"
 #include "core/uStateCharts.h"
+#include "core/uTarnwellShow.h"
 #include "uCustomerListPane.h"
 #include "uMain.h"
 #include "uOrderData.h"
@@ -140,4 +141,17 @@ void TfrmMainQML::ClearOrderChart()
 bool TfrmMainQML::SaveOrderStatus(const TOrder& Order)
 {
     return ::SaveOrderStatus(Order);
+}
+
+bool TfrmMainQML::IsOrderSelected() const
+{
+    return CurrentOrder && treePurchaseOrders->currentItem();
+}
+
+bool TfrmMainQML::CheckOrderSelected()
+{
+    if (IsOrderSelected())
+        return true;
+    ShowMessageBox("Please select an Order first.", this);
+    return false;
 }

@@ -90,3 +90,7 @@ private:
 // Prepares the report and shows it in the preview window, modally; returns once the window
 // is closed (and freed).
 void PreviewReport(Report& Source, const TPreviewOptions& Options, QWidget* Owner = nullptr);
+
+// Prints the pages (the printer's page range, else all) on Printer. Tells the user that the
+// report is being printed, or which printer failed and why; true when printed.
+bool PrintPreparedReport(const PreparedReport& Pages, QPrinter& Printer, QWidget* Owner);

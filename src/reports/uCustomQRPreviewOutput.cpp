@@ -133,28 +133,34 @@ void TCustomQRPreview::tbiPrintSetupClick()
     }
 }
 
-void TCustomQRPreview::tbiPrintClick()
+bool PrintPreparedReport(const PreparedReport& Pages, QPrinter& Printer, QWidget* Owner)
 {
-    if (!CheckDefaultPrinter(options_.DisableDefaultPrinterCheck, this))
-        return;
     int first = 1;
-    int last = prepared_.pageCount();
-    if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0) {
-        first = printer_->fromPage();
-        last = std::max(first, printer_->toPage());
+    int last = Pages.pageCount();
+    if (Printer.printRange() == QPrinter::PageRange && Printer.fromPage() > 0) {
+        first = Printer.fromPage();
+        last = std::max(first, Printer.toPage());
     }
-    const QString failure = PrintReportPages(prepared_, *printer_, first, last);
+    const QString failure = PrintReportPages(Pages, Printer, first, last);
     if (!failure.isEmpty()) {
-        const QString name = printer_->outputFormat() == QPrinter::PdfFormat
-                                 ? QDir::toNativeSeparators(printer_->outputFileName())
-                                 : printer_->printerName();
+        const QString name = Printer.outputFormat() == QPrinter::PdfFormat
+                                 ? QDir::toNativeSeparators(Printer.outputFileName())
+                                 : Printer.printerName();
         ShowMessageBox(
             TranslateText("PROGRAM_NAME was unable to print your Report on \"%1\".\n\nPlease "
                           "check that the printer is switched on and set up, then try again.")
                     .arg(name) +
                 "\n\n" + failure,
-            this);
-        return;
+            Owner);
+        return false;
     }
-    ShowTimedMessage(TranslateText("The Report is now being Printed."), 1000, this);
+    ShowTimedMessage(TranslateText("The Report is now being Printed."), 1000, Owner);
+    return true;
+}
+
+void TCustomQRPreview::tbiPrintClick()
+{
+    if (!CheckDefaultPrinter(options_.DisableDefaultPrinterCheck, this))
+        return;
+    PrintPreparedReport(prepared_, *printer_, this);
 }

@@ -30,13 +30,20 @@ void TOrderDocuments::ApplyPaperSize()
 
 void TOrderDocuments::SetReportTitles(const TOrder& Order)
 {
+    if (Order.Quote)
+        SetInputs(Settings.QuoteRequestReportTitle, Settings.PrintQuotePricesAndTotals, false);
+    else
+        SetInputs(Settings.CustomerOrderReportTitle1, Settings.PrintOrderPricesAndTotals1, false);
+}
+
+void TOrderDocuments::SetInputs(const QString& Title, bool PrintPricesAndTotals,
+                                bool PrintInvoiceDate)
+{
     for (TOrderDocumentLayout* layout :
          {static_cast<TOrderDocumentLayout*>(frmReportOrderDetails.get()),
           static_cast<TOrderDocumentLayout*>(frmClassicOrderReport.get())}) {
-        layout->ReportTitle =
-            Order.Quote ? Settings.QuoteRequestReportTitle : Settings.CustomerOrderReportTitle1;
-        layout->PrintPricesAndTotals =
-            Order.Quote ? Settings.PrintQuotePricesAndTotals : Settings.PrintOrderPricesAndTotals1;
-        layout->PrintInvoiceDate = false;
+        layout->ReportTitle = Title;
+        layout->PrintPricesAndTotals = PrintPricesAndTotals;
+        layout->PrintInvoiceDate = PrintInvoiceDate;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <QString>
 
 struct TSettings;
 class TOrder;
@@ -24,6 +25,8 @@ public:
     // Both show the quotation document of a quotation, else order document 1: its title and
     // prices flag, and no invoice date.
     void SetReportTitles(const TOrder& Order);
+    // The title and flags of the document both layouts print next.
+    void SetInputs(const QString& Title, bool PrintPricesAndTotals, bool PrintInvoiceDate);
 
     const std::unique_ptr<TfrmReportOrderDetails> frmReportOrderDetails;
     const std::unique_ptr<TfrmClassicOrderReport> frmClassicOrderReport;

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "core/uPaths.h"
+#include "DesktopFiles.h"
 #include "UserFolders.h"
 
 #include <QDir>
@@ -22,11 +23,16 @@ void QuillmarkTest::SetUp()
     ASSERT_TRUE(UserFolders::MakeFolder(SettingsFolder));
     ASSERT_TRUE(UserFolders::MakeFolder(DataFolder));
     Clock::SetFixed(FixedNow());
+    DesktopFiles::SetOpenerForTesting([this](const QString& Path) {
+        opened_ << Path;
+        return !openerFails_;
+    });
 }
 
 void QuillmarkTest::TearDown()
 {
     Clock::Release();
+    DesktopFiles::SetOpenerForTesting({});
     EXPECT_EQ(answerer_.Unanswered(), 0) << "answers left that no window asked for";
 }
 

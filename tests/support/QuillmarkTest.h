@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // Base fixture: every test runs with its own settings and data folders, a fixed clock
@@ -24,4 +25,8 @@ protected:
 
     QTemporaryDir temp_;
     ScriptedAnswerer answerer_;
+    // The files handed to the desktop to open; none is opened for real. The desktop fails to
+    // start a viewer while openerFails_ is set.
+    QStringList opened_;
+    bool openerFails_ = false;
 };
