@@ -17,7 +17,7 @@ bool UsesCustomLogo(const TSettings& Settings)
 
 } // namespace
 
-QImage LoadCompanyLogo(const TSettings& Settings)
+QImage LoadCompanyLogo(const TSettings& Settings, TLogoErrors Errors)
 {
     QString path = UsesCustomLogo(Settings) ? Settings.CustomCompanyLogoPath : QString();
     if (path.isEmpty()) {
@@ -28,7 +28,7 @@ QImage LoadCompanyLogo(const TSettings& Settings)
     }
     QImageReader reader(path);
     QImage logo = reader.read();
-    if (logo.isNull())
+    if (logo.isNull() && Errors == TLogoErrors::Shown)
         ShowMessageBox("An error occurred while accessing the Company Logo.\r\n\r\n"
                        "Please contact Pellory Ltd for support.");
     return logo;

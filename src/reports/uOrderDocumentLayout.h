@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportEngine.h"
+#include "uReportRun.h"
 
 #include <QString>
 
@@ -50,21 +51,14 @@ protected:
 
     // A thin blue rule drawn in the middle of an 8-unit strip at Top, shown while the
     // settings show separators.
-    void AddSeparator(ReportBand& Band, double Top, double Left, double Width);
+    void AddSeparator(ReportBand& Band, double Top, double Left, double Width)
+    {
+        Frame.AddSeparator(Band, Top, Left, Width);
+    }
 
     const TSettings& Settings;
+    TReportFrame Frame{Document};
     int ItemIndex = 0;
     bool Tax1Shown = false;
     bool Tax2Shown = false;
-
-private:
-    struct TSeparator {
-        ReportBand* Band;
-        int Element;
-    };
-    std::vector<TSeparator> separators_;
 };
-
-// The documents' font where Tahoma is not installed: of the same widths as the faces the
-// layouts were measured with.
-inline constexpr const char* DocumentFallbackFontFamily = "Liberation Sans";

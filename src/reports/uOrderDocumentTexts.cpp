@@ -12,7 +12,13 @@
 QString MoneyText(const TOrder& Order, double Amount, const QString& Mask,
                   const TSettings& Settings)
 {
-    return Order.OrderCurrency +
+    return MoneyText(Order.OrderCurrency, Amount, Mask, Settings);
+}
+
+QString MoneyText(const QString& Currency, double Amount, const QString& Mask,
+                  const TSettings& Settings)
+{
+    return Currency +
            FormatFloat(Mask, Amount,
                        SeparatorsOf(Settings.DecimalSeparator, Settings.ThousandSeparator));
 }
@@ -31,28 +37,28 @@ QString RegionLine(const QString& Region, const QString& PostalCode)
     return Region + ", " + PostalCode;
 }
 
-std::array<QString, 7> InvoiceToLines(const TOrder& Order)
+std::array<QString, 7> InvoiceToLines(const TCustomerContact& Contact)
 {
+    const TCustomerContact& c = Contact;
     const std::array<const QString*, 7> invoiceFields{
-        &Order.InvoiceAddress1, &Order.InvoiceAddress2, &Order.InvoiceAddress3,
-        &Order.InvoiceCity,     &Order.InvoiceRegion,   &Order.InvoicePostalCode,
-        &Order.InvoiceCountry};
+        &c.InvoiceAddress1, &c.InvoiceAddress2,   &c.InvoiceAddress3, &c.InvoiceCity,
+        &c.InvoiceRegion,   &c.InvoicePostalCode, &c.InvoiceCountry};
     const bool hasInvoiceAddress =
         std::any_of(invoiceFields.begin(), invoiceFields.end(),
                     [](const QString* Field) { return !Field->isEmpty(); });
     if (!hasInvoiceAddress)
-        return DeliverToLines(Order);
-    return {Order.CompanyName,     Order.InvoiceAddress1,
-            Order.InvoiceAddress2, Order.InvoiceAddress3,
-            Order.InvoiceCity,     RegionLine(Order.InvoiceRegion, Order.InvoicePostalCode),
-            Order.InvoiceCountry};
+        return DeliverToLines(c);
+    return {c.CompanyName,     c.InvoiceAddress1, c.InvoiceAddress2,
+            c.InvoiceAddress3, c.InvoiceCity,     RegionLine(c.InvoiceRegion, c.InvoicePostalCode),
+            c.InvoiceCountry};
 }
 
-std::array<QString, 7> DeliverToLines(const TOrder& Order)
+std::array<QString, 7> DeliverToLines(const TCustomerContact& Contact)
 {
-    return {Order.CompanyName, Order.Address1, Order.Address2,
-            Order.Address3,    Order.City,     RegionLine(Order.Region, Order.PostalCode),
-            Order.Country};
+    const TCustomerContact& c = Contact;
+    return {c.CompanyName, c.Address1, c.Address2,
+            c.Address3,    c.City,     RegionLine(c.Region, c.PostalCode),
+            c.Country};
 }
 
 bool Tax1Shown(const TOrder& Order)

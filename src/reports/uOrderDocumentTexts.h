@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+struct TCustomerContact;
 struct TSettings;
 class TOrder;
 class TOrderItem;
@@ -23,6 +24,9 @@ struct TCaptionedText {
 // settings' PriceFormat, TaxFormat and TotalsFormat) with the settings' separators.
 QString MoneyText(const TOrder& Order, double Amount, const QString& Mask,
                   const TSettings& Settings);
+// The same for a currency symbol of its own (a totals line of several orders).
+QString MoneyText(const QString& Currency, double Amount, const QString& Mask,
+                  const TSettings& Settings);
 // The date through the settings' DisplayDateFormat.
 QString DateText(TDateTime Date, const TSettings& Settings);
 
@@ -30,9 +34,9 @@ QString DateText(TDateTime Date, const TSettings& Settings);
 QString RegionLine(const QString& Region, const QString& PostalCode);
 // The seven lines of the invoice address: company, three address lines, city, region line,
 // country. Taken from the delivery address while every invoice field is empty.
-std::array<QString, 7> InvoiceToLines(const TOrder& Order);
+std::array<QString, 7> InvoiceToLines(const TCustomerContact& Contact);
 // The seven lines of the delivery address, in the same order.
-std::array<QString, 7> DeliverToLines(const TOrder& Order);
+std::array<QString, 7> DeliverToLines(const TCustomerContact& Contact);
 
 // A tax column prints when the delivery or any item uses that tax.
 bool Tax1Shown(const TOrder& Order);
