@@ -47,6 +47,43 @@ std::unique_ptr<TOrder> FiftyItemOrder()
     return order;
 }
 
+std::vector<std::unique_ptr<TOrder>> PeriodOrders(int Count, int ItemsPerOrder)
+{
+    const QString currencies[] = {QString::fromUtf8("\u00a3"), "$", QString::fromUtf8("\u20ac")};
+    std::vector<std::unique_ptr<TOrder>> orders;
+    orders.reserve(Count);
+    for (int n = 0; n < Count; ++n) {
+        auto order = std::make_unique<TOrder>();
+        TOrder& o = *order;
+        o.InternalOrderNo = QString("W-%1").arg(n + 1, 6, 10, QLatin1Char('0'));
+        o.OrderName = QString("Stock for branch %1").arg(n % 37);
+        o.CompanyName = QString("Customer %1 Trading Ltd").arg(n % 200);
+        o.OrderCreationDate = EncodeDate(2026, 1, 1) + n * 0.005;
+        o.OrderDueDate = o.OrderCreationDate + 30 + n % 60;
+        o.OrderCurrency = currencies[n % 3];
+        o.OrderCancelled = n % 10 == 0;
+        o.OrderCompleted = n % 7 == 0;
+        o.OrderOnHold = n % 11 == 0;
+        o.DeliveryCost = 7.5;
+        o.DeliveryTax1 = 20;
+        o.DeliveryTax1Used = true;
+        for (int i = 1; i <= ItemsPerOrder; ++i) {
+            o.Items.push_back(std::make_unique<TOrderItem>(&o));
+            TOrderItem& item = *o.Items.back();
+            item.Quantity = 1 + (n + i) % 12;
+            item.Price = 4.5 + (n * 7 + i) % 300 * 0.25;
+            item.CategoryName = i % 2 ? "Paper" : "Envelopes";
+            item.OrderCode = QString("P-%1").arg((n + i) % 900, 3, 10, QLatin1Char('0'));
+            item.Description = QString("Ream of paper %1, 100 gsm").arg(i);
+            item.Tax1Rate = 20;
+            item.Tax1Used = true;
+        }
+        CalculateOrderTotals(o);
+        orders.push_back(std::move(order));
+    }
+    return orders;
+}
+
 TSettings InvoiceSettings(const QString& LogoPath)
 {
     TSettings settings;

@@ -1,4 +1,5 @@
 #include "BenchOrders.h"
+#include "BenchPdf.h"
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "ReportExport.h"
@@ -6,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 // A 50-item invoice in the modern layout to PDF (the run, preparing and writing), against a
@@ -30,52 +29,6 @@ double RunDocument(TfrmReportOrderDetails& Layout, const TOrder& Order, const QS
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The engine's pages drawn directly: each text at its place in its font, each rule, the logo.
-double RunPlain(const PreparedReport& Pages, const QString& Path)
-{
-    const auto start = std::chrono::steady_clock::now();
-    QPdfWriter writer(Path);
-    writer.setTitle(Pages.title);
-    writer.setCreator("Quillmark");
-    writer.setPageLayout(Pages.setup.fullPageLayout());
-    QPainter painter(&writer);
-    const double dpi = writer.logicalDpiY();
-    painter.scale(dpi / ReportUnits::PerInch, dpi / ReportUnits::PerInch);
-    std::vector<QFont> fonts;
-    for (const ReportFont& font : Pages.fonts)
-        fonts.push_back(ReportDeviceFont(Pages.fontFamily, font, dpi));
-    for (int page = 0; page < Pages.pageCount(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (const ReportDrawOp& op : Pages.pages[page].ops) {
-            switch (op.kind) {
-            case ReportDrawOp::Kind::Text:
-                painter.setFont(fonts[op.font]);
-                painter.setPen(op.color);
-                painter.drawText(op.rect,
-                                 op.align == ReportAlign::Right    ? Qt::AlignRight
-                                 : op.align == ReportAlign::Centre ? Qt::AlignHCenter
-                                                                   : Qt::AlignLeft,
-                                 op.text);
-                break;
-            case ReportDrawOp::Kind::Line:
-                painter.setPen(QPen(op.color, op.pen));
-                painter.drawLine(op.rect.topLeft(), op.rect.bottomRight());
-                break;
-            case ReportDrawOp::Kind::Frame:
-                painter.setPen(QPen(op.color, op.pen));
-                painter.drawRect(op.rect);
-                break;
-            case ReportDrawOp::Kind::Image:
-                painter.drawImage(op.rect, Pages.images[op.image]);
-                break;
-            }
-        }
-    }
-    painter.end();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_OrderInvoiceToPdf(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -87,7 +40,7 @@ void BM_OrderInvoiceToPdf(benchmark::State& state)
     const QString plainPath = folder.filePath("plain.pdf");
     // Both warm up once: whichever runs first pays for the fonts and the heap.
     RunDocument(layout, *order, enginePath, &pages);
-    RunPlain(pages, plainPath);
+    DrawPagesToPdf(pages, plainPath);
     double engineTime = 0, plainTime = 0;
     for (auto _ : state) {
         const double engine = RunDocument(layout, *order, enginePath, &pages);
@@ -95,7 +48,7 @@ void BM_OrderInvoiceToPdf(benchmark::State& state)
             state.SkipWithError("the invoice could not be written");
             return;
         }
-        const double plain = RunPlain(pages, plainPath);
+        const double plain = DrawPagesToPdf(pages, plainPath);
         engineTime += engine;
         plainTime += plain;
         state.SetIterationTime(engine);
