@@ -2,6 +2,7 @@
 
 #include "catalogue/uAddACustomer.h"
 #include "catalogue/uEditACustomer.h"
+#include "core/uSettings.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -9,6 +10,8 @@
 #include "mainwindow/uOrderData.h"
 #include "mainwindow/uScopeGuards.h"
 #include "NumberMask.h"
+#include "reports/uCustomerReport.h"
+#include "reports/uCustomQRPreview.h"
 #include "RichText.h"
 #include "RichTextDelegate.h"
 
@@ -145,10 +148,14 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     TBXItem1->setObjectName("TBXItem1");
     tbiPrintCustomerList->setObjectName("tbiPrintCustomerList");
     tbiPreviewCustomerList->setObjectName("tbiPreviewCustomerList");
-    // Their windows are not part of this program yet.
+    // Their windows are not part of this program yet; the reports wait for the settings.
     for (QAction* later :
          {tbiImportCustomers, TBXItem1, tbiPrintCustomerList, tbiPreviewCustomerList})
         later->setEnabled(false);
+    connect(tbiPrintCustomerList, &QAction::triggered, this,
+            [this] { tbiPrintCustomerListClick(); });
+    connect(tbiPreviewCustomerList, &QAction::triggered, this,
+            [this] { tbiPreviewCustomerListClick(); });
     tbCustomers->addActions({tbiAddCustomer, tbiEditCustomer, tbiDeleteCustomers});
     tbCustomers->addSeparator();
     tbCustomers->addActions({tbiImportCustomers, TBXItem1});
@@ -458,4 +465,33 @@ void TfrmManageCustomers::tbiDeleteCustomersClick()
     // contradict it.
     if (!failed)
         ShowMessageBox(TranslateText("The selected Customers have been deleted."), this);
+}
+
+void TfrmManageCustomers::SetReportSettings(const TSettings& Settings)
+{
+    ReportSettings_ = &Settings;
+    tbiPrintCustomerList->setEnabled(true);
+    tbiPreviewCustomerList->setEnabled(true);
+}
+
+void TfrmManageCustomers::tbiPrintCustomerListClick()
+{
+    tbiPreviewCustomerListClick();
+}
+
+void TfrmManageCustomers::tbiPreviewCustomerListClick()
+{
+    if (!ReportSettings_)
+        return;
+    if (CustomerList_.empty()) {
+        ShowMessageBox(
+            TranslateText(
+                "Please enter at least one Customer before attempting to Print or Preview."),
+            this);
+        return;
+    }
+    TfrmCustomerReport report(*ReportSettings_);
+    PreviewReport(*report.Run(CustomerList_),
+                  {.DisableDefaultPrinterCheck = ReportSettings_->DisableDefaultPrinterCheck},
+                  this);
 }

@@ -11,6 +11,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QToolBar;
+struct TSettings;
 
 // The customer manager: every customer in a grid of two HTML cells, from which the user adds,
 // edits and deletes them. Created for one use and shown modally; btnClose closes it with 1.
@@ -70,6 +71,13 @@ public:
     void tbiEditCustomerClick();
     // Deletes the selected rows' customers, unless an order uses them.
     void tbiDeleteCustomersClick();
+    // The settings the customer list report prints with; Print List and Preview List stay
+    // off until they are given.
+    void SetReportSettings(const TSettings& Settings);
+    // Print List and Preview List: the customer list report in the preview window, from which
+    // the user prints; an empty list is told instead.
+    void tbiPrintCustomerListClick();
+    void tbiPreviewCustomerListClick();
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -85,4 +93,5 @@ private:
     TCustomer* FindCustomer(int CustomerID);
 
     std::vector<TCustomer> CustomerList_;
+    const TSettings* ReportSettings_ = nullptr;
 };

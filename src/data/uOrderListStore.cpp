@@ -203,6 +203,22 @@ TStoreResult ReadItems(const QSqlDatabase& Database, int OrderID, const TItemRow
     return {};
 }
 
+TStoreResult ReadDepartmentCodes(const QSqlDatabase& Database,
+                                 const std::function<void(const QString&)>& Code)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec("select distinct DepartmentCode from Quillmark order by DepartmentCode"))
+        return {Store::ErrorOf(query)};
+    while (query.next()) {
+        const QString code = query.value(0).toString();
+        if (!code.isEmpty())
+            Code(code);
+    }
+    if (query.lastError().isValid())
+        return {Store::ErrorOf(query)};
+    return {};
+}
+
 TOrderKeys OrdersWithOpenMemos(const QSqlDatabase& Database, int OrderID)
 {
     TOrderKeys found;

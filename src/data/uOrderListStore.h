@@ -53,6 +53,9 @@ TStoreResult ReadAll(const QSqlDatabase& Database, const TOrderRow& Row);
 // The orders of a period, oldest first.
 TStoreResult ReadPeriod(const QSqlDatabase& Database, const TOrderPeriodQuery& Query,
                         const TOrderRow& Row);
+// The department codes of the orders and quotations, each once, in order; no empty one.
+TStoreResult ReadDepartmentCodes(const QSqlDatabase& Database,
+                                 const std::function<void(const QString&)>& Code);
 // The one order OrderID; Found false when there is none.
 struct TOneOrder {
     TStoreResult Result;

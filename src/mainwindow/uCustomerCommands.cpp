@@ -17,6 +17,8 @@ void tbiManageCustomersClick(TfrmMainQML& Window)
         return;
     TfrmManageCustomers* form = nullptr;
     CreateFormSafe(form, &Window);
+    if (form)
+        form->SetReportSettings(Window);
     ShowModalAndFree(form);
     guard.MarkChanged();
     Window.LoadOrders(false);

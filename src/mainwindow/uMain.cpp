@@ -13,6 +13,8 @@
 #include "maintenance/uExceptionHandler.h"
 #include "QuillmarkVersion.h"
 #include "reports/uOrderDocuments.h"
+#include "reports/uReportInvoicingSummary.h"
+#include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
 
@@ -262,6 +264,8 @@ void TfrmMainQML::FormCreate()
             });
     OverdueRemindersPending = true;
     OrderDocuments = std::make_unique<TOrderDocuments>(*this);
+    frmReportPurchaseOrders = std::make_unique<TfrmReportPurchaseOrders>(*this);
+    frmReportInvoicingSummary = std::make_unique<TfrmReportInvoicingSummary>(*this);
 
     SettingsFileMissing_ = !QFileInfo::exists(SettingsFileName());
     LoadSettings();
@@ -339,6 +343,8 @@ QPrinter& TfrmMainQML::SelectedPrinter()
 void TfrmMainQML::ApplyPaperSize()
 {
     OrderDocuments->ApplyPaperSize();
+    frmReportPurchaseOrders->SetPaper(PaperSize);
+    frmReportInvoicingSummary->SetPaper(PaperSize);
 }
 
 void TfrmMainQML::SetReportTitles(const TOrder& Order)

@@ -38,6 +38,8 @@ class TEmailAccount;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
+class TfrmReportInvoicingSummary;
+class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
 class TStateChartHost;
 
@@ -191,7 +193,7 @@ public:
     bool CheckOrderSelected();
     // The printer the documents print on, as the printer set-up last left it.
     QPrinter& SelectedPrinter();
-    // The paper of the order documents' layouts (uOrderDocuments), from PaperSize.
+    // The paper of the order documents and the period reports, from PaperSize.
     void ApplyPaperSize();
     // Both layouts show the order's first document (SetReportTitles of uOrderDocuments).
     void SetReportTitles(const TOrder& Order);
@@ -289,6 +291,9 @@ public:
     std::unique_ptr<TGraphicalStateChart> BackgroundChart;
     // The two layouts of the order documents, made with the window.
     std::unique_ptr<TOrderDocuments> OrderDocuments;
+    // The listing and the overview of the report periods, made with the window.
+    std::unique_ptr<TfrmReportPurchaseOrders> frmReportPurchaseOrders;
+    std::unique_ptr<TfrmReportInvoicingSummary> frmReportInvoicingSummary;
     std::unique_ptr<QPrinter> SelectedPrinter_;
 
     bool PanesPrepared = false;

@@ -12,6 +12,7 @@
 #include "uOrderListCommands.h"
 #include "uProductCommands.h"
 #include "uReferenceCommands.h"
+#include "uReportCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -278,7 +279,10 @@ void TfrmMainQML::CreateMenus()
     // Reports
     QMenu* reports = AddSubmenu(nullptr, "tbsReports", "&Reports");
     QMenu* customerOrders = AddSubmenu(reports, "tbsReportsCustomerOrders", "Customer Orders");
-    AddItem(customerOrders, "tbiSalesReport", "Order Overview Report...");
+    QMenu* quotations = AddSubmenu(reports, "tbsReportsQuotations", "Quotations");
+    for (const TReportCommand& command : ReportCommands())
+        AddItem(command.Quotations ? quotations : customerOrders, command.Item, command.Caption,
+                [this, &command] { RunReportCommand(*this, command); });
 
     // Tools
     QMenu* tools = AddSubmenu(nullptr, "tbsTools", "&Tools");

@@ -1,10 +1,13 @@
 #include "catalogue/uManageCustomers.h"
+#include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "OrderBuilders.h"
+#include "reports/uCustomQRPreview.h"
 
 #include <memory>
 #include <QAbstractItemDelegate>
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSet>
@@ -403,6 +406,47 @@ TEST_F(ManageCustomersTest, ALoadFailureSaysSoAndListsNothing)
               QStringList{"An error occurred while processing your Customers' Details."});
     EXPECT_EQ(form->sgrdCustomers->rowCount(), 0);
     EXPECT_EQ(form->tblnkTotalCustomers->text(), "0 Total Customers");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ManageCustomersTest, PrintAndPreviewListShowTheCustomerListReport)
+{
+    TSettings settings;
+    settings.PaperSize = 1;
+    const auto empty = ShowManager();
+    EXPECT_FALSE(empty->tbiPreviewCustomerList->isEnabled()) << "no settings, no report";
+    empty->SetReportSettings(settings);
+    EXPECT_TRUE(empty->tbiPrintCustomerList->isEnabled());
+    answerer_.Answer(mrOK);
+    empty->tbiPreviewCustomerListClick();
+    EXPECT_EQ(TakeShown(), QStringList{"Please enter at least one Customer before attempting to "
+                                       "Print or Preview."});
+
+    AddTestCustomer("Ann Oak", "Oak & Elm Ltd", {{"Discount", 5}});
+    AddTestCustomer("Bob Birch", "Birch Bakery", {{"Discount", 12.5}});
+    const auto form = ShowManager();
+    form->SetReportSettings(settings);
+    for (QAction* item : {form->tbiPrintCustomerList, form->tbiPreviewCustomerList}) {
+        QStringList texts;
+        ReportPaper paper = ReportPaper::A4;
+        answerer_.AnswerWith([&](QDialog& Dialog) {
+            if (auto* preview = qobject_cast<TCustomQRPreview*>(&Dialog)) {
+                paper = preview->Pages().setup.paper;
+                for (const ReportDrawOp& op : preview->Pages().pages[0].ops)
+                    texts << op.text;
+            }
+            return int(QDialog::Rejected);
+        });
+        item->trigger();
+        EXPECT_EQ(paper, ReportPaper::Letter);
+        // In the manager's order: Birch Bakery first.
+        EXPECT_LT(texts.indexOf("Birch Bakery"), texts.indexOf("Oak & Elm Ltd"));
+        EXPECT_TRUE(texts.contains("05%"));
+        EXPECT_TRUE(texts.contains("12.5%"));
+    }
 }
 
 } // namespace
