@@ -1,5 +1,6 @@
 #include "BenchPdf.h"
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <QPainter>
 #include <QPdfWriter>
@@ -48,4 +49,32 @@ double DrawPagesToPdf(const PreparedReport& Pages, const QString& Path)
     }
     painter.end();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void CompareWithPlainPdf(benchmark::State& State, const QString& Folder,
+                         const std::function<double(const QString&, PreparedReport*)>& RunEngine)
+{
+    PreparedReport pages;
+    const QString enginePath = Folder + "/engine.pdf";
+    const QString plainPath = Folder + "/plain.pdf";
+    // Both warm up once: whichever runs first pays for the fonts and the heap.
+    RunEngine(enginePath, &pages);
+    DrawPagesToPdf(pages, plainPath);
+    double engineTime = 0, plainTime = 0;
+    for (auto _ : State) {
+        const double engine = RunEngine(enginePath, &pages);
+        if (engine < 0) {
+            State.SkipWithError("the report could not be written");
+            return;
+        }
+        const double plain = DrawPagesToPdf(pages, plainPath);
+        engineTime += engine;
+        plainTime += plain;
+        State.SetIterationTime(engine);
+    }
+    const double runs = double(State.iterations());
+    State.counters["pages"] = pages.pageCount();
+    State.counters["engine_ms"] = engineTime / runs * 1000;
+    State.counters["plain_ms"] = plainTime / runs * 1000;
+    State.counters["ratio"] = engineTime / plainTime;
 }

@@ -35,29 +35,9 @@ void BM_OrderInvoiceToPdf(benchmark::State& state)
     const TSettings settings = InvoiceSettings(WriteBenchLogo(folder.path()));
     const auto order = FiftyItemOrder();
     TfrmReportOrderDetails layout(settings);
-    PreparedReport pages;
-    const QString enginePath = folder.filePath("engine.pdf");
-    const QString plainPath = folder.filePath("plain.pdf");
-    // Both warm up once: whichever runs first pays for the fonts and the heap.
-    RunDocument(layout, *order, enginePath, &pages);
-    DrawPagesToPdf(pages, plainPath);
-    double engineTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        const double engine = RunDocument(layout, *order, enginePath, &pages);
-        if (engine < 0) {
-            state.SkipWithError("the invoice could not be written");
-            return;
-        }
-        const double plain = DrawPagesToPdf(pages, plainPath);
-        engineTime += engine;
-        plainTime += plain;
-        state.SetIterationTime(engine);
-    }
-    const double runs = double(state.iterations());
-    state.counters["pages"] = pages.pageCount();
-    state.counters["engine_ms"] = engineTime / runs * 1000;
-    state.counters["plain_ms"] = plainTime / runs * 1000;
-    state.counters["ratio"] = engineTime / plainTime;
+    CompareWithPlainPdf(state, folder.path(), [&](const QString& Path, PreparedReport* Pages) {
+        return RunDocument(layout, *order, Path, Pages);
+    });
 }
 BENCHMARK(BM_OrderInvoiceToPdf)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -40,29 +40,9 @@ void BM_PeriodListingToPdf(benchmark::State& state)
     run.EndDate = EncodeDate(2026, 3, 31);
     TfrmReportPurchaseOrders listing(settings);
     listing.SetPaper(0);
-    PreparedReport pages;
-    const QString enginePath = folder.filePath("engine.pdf");
-    const QString plainPath = folder.filePath("plain.pdf");
-    // Both warm up once: whichever runs first pays for the fonts and the heap.
-    RunListing(listing, orders, run, enginePath, &pages);
-    DrawPagesToPdf(pages, plainPath);
-    double engineTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        const double engine = RunListing(listing, orders, run, enginePath, &pages);
-        if (engine < 0) {
-            state.SkipWithError("the listing could not be written");
-            return;
-        }
-        const double plain = DrawPagesToPdf(pages, plainPath);
-        engineTime += engine;
-        plainTime += plain;
-        state.SetIterationTime(engine);
-    }
-    const double runs = double(state.iterations());
-    state.counters["pages"] = pages.pageCount();
-    state.counters["engine_ms"] = engineTime / runs * 1000;
-    state.counters["plain_ms"] = plainTime / runs * 1000;
-    state.counters["ratio"] = engineTime / plainTime;
+    CompareWithPlainPdf(state, folder.path(), [&](const QString& Path, PreparedReport* Pages) {
+        return RunListing(listing, orders, run, Path, Pages);
+    });
 }
 BENCHMARK(BM_PeriodListingToPdf)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -281,8 +281,8 @@ void TfrmMainQML::CreateMenus()
     QMenu* customerOrders = AddSubmenu(reports, "tbsReportsCustomerOrders", "Customer Orders");
     QMenu* quotations = AddSubmenu(reports, "tbsReportsQuotations", "Quotations");
     for (const TReportCommand& command : ReportCommands())
-        AddItem(command.Quotations ? quotations : customerOrders, command.Item, command.Caption,
-                [this, &command] { RunReportCommand(*this, command); });
+        AddItem(command.Kind.Quotations ? quotations : customerOrders, command.Item,
+                command.Caption, [this, &command] { RunReportCommand(*this, command); });
 
     // Tools
     QMenu* tools = AddSubmenu(nullptr, "tbsTools", "&Tools");

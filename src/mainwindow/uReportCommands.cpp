@@ -2,7 +2,6 @@
 
 #include "core/uEditGuard.h"
 #include "core/uTarnwellShow.h"
-#include "reports/uSetupReport.h"
 #include "uMain.h"
 
 namespace {
@@ -12,7 +11,8 @@ TReportCommand Command(const char* Item, const char* Caption, const char* Dialog
     return {.Item = Item,
             .Caption = Caption,
             .Action = QString("Generating Report - ") + DialogCaption,
-            .DialogCaption = DialogCaption};
+            .DialogCaption = DialogCaption,
+            .Kind = {}};
 }
 
 template <typename Change> TReportCommand With(TReportCommand Base, Change Apply)
@@ -28,37 +28,37 @@ std::vector<TReportCommand> MakeReportCommands()
         Command("tbiPurchaseOrderReport", "Full Customer Order Listing...",
                 "Full Customer Order Listing"),
         With(Command("tbiSupplierPurchaseOrderReport", "Customer Report...", "Customer Report"),
-             [](C c) { c.ReportByCustomer = true; }),
+             [](C c) { c.Kind.ReportByCustomer = true; }),
         With(Command("tbiOpenPurchaseOrderReport", "Open Customer Order Listing...",
                      "Open Customer Order Listing"),
-             [](C c) { c.OpenOnly = true; }),
+             [](C c) { c.Kind.OpenOnly = true; }),
         With(Command("tbiOverduePurchaseOrderReport", "Overdue Customer Order Listing...",
                      "Overdue Customer Order Listing"),
-             [](C c) { c.OverdueOnly = true; }),
+             [](C c) { c.Kind.OverdueOnly = true; }),
         With(Command("tbiDepartmentCodeReport", "Department Code Report...",
                      "Department Code Report"),
-             [](C c) { c.ByDepartmentCode = true; }),
+             [](C c) { c.Kind.ByDepartmentCode = true; }),
         With(Command("tbiCancelledCustomerOrderReport", "Cancelled Customer Order Listing...",
                      "Cancelled Customer Order Listing"),
-             [](C c) { c.CancelledOnly = true; }),
+             [](C c) { c.Kind.CancelledOnly = true; }),
         With(Command("tbiSalesReport", "Order Overview Report...", "Order Overview Report"),
-             [](C c) { c.OverviewReport = true; }),
+             [](C c) { c.Kind.OverviewReport = true; }),
         With(Command("TBItem4", "Full Quotation Listing...", "Full Quotation Listing"),
-             [](C c) { c.Quotations = true; }),
+             [](C c) { c.Kind.Quotations = true; }),
         With(Command("TBItem6", "Live Quotation Listing...", "Open Quotation Listing"),
-             [](C c) { c.OpenOnly = c.Quotations = true; }),
+             [](C c) { c.Kind.OpenOnly = c.Kind.Quotations = true; }),
         With(Command("TBItem10", "Expired Quotation Listing...", "Overdue Quotation Listing"),
-             [](C c) { c.OverdueOnly = c.Quotations = true; }),
+             [](C c) { c.Kind.OverdueOnly = c.Kind.Quotations = true; }),
         With(Command("TBItem11", "Customer Report...", "Customer Report"),
-             [](C c) { c.ReportByCustomer = c.Quotations = true; }),
+             [](C c) { c.Kind.ReportByCustomer = c.Kind.Quotations = true; }),
         With(Command("TBItem13", "Quotation Overview Report...", "Quotation Overview Report"),
-             [](C c) { c.OverviewReport = c.Quotations = true; }),
+             [](C c) { c.Kind.OverviewReport = c.Kind.Quotations = true; }),
         With(Command("tbiQuotationDepartmentCodeReport", "Department Code Report...",
                      "Department Code Report"),
-             [](C c) { c.ByDepartmentCode = c.Quotations = true; }),
+             [](C c) { c.Kind.ByDepartmentCode = c.Kind.Quotations = true; }),
         With(Command("tbiCancelledQuotationReport", "Cancelled Quotation Listing...",
                      "Cancelled Quotation Listing"),
-             [](C c) { c.CancelledOnly = c.Quotations = true; }),
+             [](C c) { c.Kind.CancelledOnly = c.Kind.Quotations = true; }),
     };
 }
 
@@ -79,13 +79,7 @@ void RunReportCommand(TfrmMainQML& Window, const TReportCommand& Command)
     guard.MarkChanged();
     TfrmSetupReport dialog(Window, &Window);
     dialog.SetReportCaption(Command.DialogCaption);
-    dialog.ReportByCustomer = Command.ReportByCustomer;
-    dialog.OverviewReport = Command.OverviewReport;
-    dialog.OpenOnly = Command.OpenOnly;
-    dialog.OverdueOnly = Command.OverdueOnly;
-    dialog.ByDepartmentCode = Command.ByDepartmentCode;
-    dialog.CancelledOnly = Command.CancelledOnly;
-    dialog.Quotations = Command.Quotations;
+    static_cast<TReportKind&>(dialog) = Command.Kind;
     if (dialog.FormShow())
         ShowModalForm(&dialog);
 }

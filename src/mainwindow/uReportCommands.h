@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/uSetupReport.h"
+
 #include <QString>
 #include <vector>
 
@@ -15,13 +17,7 @@ struct TReportCommand {
     QString Caption;
     QString Action;
     QString DialogCaption;
-    bool ReportByCustomer = false;
-    bool OverviewReport = false;
-    bool OpenOnly = false;
-    bool OverdueOnly = false;
-    bool ByDepartmentCode = false;
-    bool CancelledOnly = false;
-    bool Quotations = false;
+    TReportKind Kind;
 };
 
 // The order reports, then the quotation reports, in menu order.

@@ -26,16 +26,8 @@ struct TReportDates {
 // nullopt for Custom, which keeps the dates the user has.
 std::optional<TReportDates> PresetReportDates(TReportPeriod Period, TDateTime Today);
 
-// The setup of the period reports: the period, and the customer or department code when the
-// report asks for one. "Next >>" loads the period's orders into the window's ReportOrders
-// and previews the listing or the overview; the dialog closes after the preview.
-class TfrmSetupReport : public QDialog {
-    Q_OBJECT
-
-public:
-    TfrmSetupReport(TfrmMainQML& Window, QWidget* Owner = nullptr);
-
-    // The kind of report; set by the command before the dialog is shown.
+// The kind of period report a command asks for.
+struct TReportKind {
     bool ReportByCustomer = false;
     bool OverviewReport = false;
     bool OpenOnly = false;
@@ -43,6 +35,18 @@ public:
     bool ByDepartmentCode = false;
     bool CancelledOnly = false;
     bool Quotations = false;
+};
+
+// The setup of the period reports: the period, and the customer or department code when the
+// report asks for one. "Next >>" loads the period's orders into the window's ReportOrders
+// and previews the listing or the overview; the dialog closes after the preview.
+class TfrmSetupReport : public QDialog, public TReportKind {
+    Q_OBJECT
+
+public:
+    TfrmSetupReport(TfrmMainQML& Window, QWidget* Owner = nullptr);
+
+    // The kind of report (inherited) is set by the command before the dialog is shown.
     // The customer choices: the key (as text) and CompanyName + ", " + AccountNumber of each.
     QStringList CustomerIDs;
     QStringList CustomerCaptions;

@@ -227,11 +227,11 @@ TEST_F(SetupReportTest, EveryCommandOpensItsSetupUnderItsLock)
             if (setup) {
                 EXPECT_EQ(setup->windowTitle(), command.DialogCaption);
                 EXPECT_EQ(setup->lblFormCaption->text(), command.DialogCaption);
-                EXPECT_EQ(setup->Quotations, command.Quotations);
-                EXPECT_EQ(setup->OverviewReport, command.OverviewReport);
-                EXPECT_EQ(setup->ReportByCustomer, command.ReportByCustomer);
+                EXPECT_EQ(setup->Quotations, command.Kind.Quotations);
+                EXPECT_EQ(setup->OverviewReport, command.Kind.OverviewReport);
+                EXPECT_EQ(setup->ReportByCustomer, command.Kind.ReportByCustomer);
                 EXPECT_EQ(setup->cboSuppliers->isHidden(),
-                          !command.ReportByCustomer && !command.ByDepartmentCode);
+                          !command.Kind.ReportByCustomer && !command.Kind.ByDepartmentCode);
             }
             EXPECT_EQ(IniFile(LockFile()).readString("Lock", "Action"), command.Action);
             return int(QDialog::Rejected);
