@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString NoneFound = QStringLiteral("None Found");
-
 enum class TOutput { Preview, Print };
 
 // Document 1 to 3 of the selected order: the quotation's only document, or the order's.
@@ -92,7 +90,7 @@ void OutputOrderDocument(TfrmMainQML& Window, const QString& Title, TOutput Outp
     }
     TOrderDocumentLayout& layout = Window.OrderDocuments->Chosen();
     layout.Order = order;
-    layout.PdfFileName = CurrentCopyOf(Window, *Window.CurrentOrder, Title);
+    layout.PdfFileName = CurrentCopyOf(Window, *order, Title);
     Report* document = layout.Run();
     if (Output == TOutput::Preview)
         PreviewReport(*document, {.DisableDefaultPrinterCheck = Window.DisableDefaultPrinterCheck},
@@ -134,7 +132,7 @@ void ShowNewestCopy(TfrmMainQML& Window, bool QuotationDocument, const QString& 
                                   PdfFolder);
     };
     QString path = newest();
-    if (path != NoneFound) {
+    if (path != NoPdfCopyFound) {
         OpenPdf(Window, path);
         return;
     }
@@ -146,7 +144,7 @@ void ShowNewestCopy(TfrmMainQML& Window, bool QuotationDocument, const QString& 
         return;
     Window.SaveOrderPdf(order);
     path = newest();
-    if (path != NoneFound)
+    if (path != NoPdfCopyFound)
         OpenPdf(Window, path);
     else
         ShowMessageBox(Texts.NotCreated, &Window);

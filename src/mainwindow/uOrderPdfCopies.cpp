@@ -210,10 +210,7 @@ std::vector<TOrderPdfDocument> KeptDocuments(const TOrder& Order, const TSetting
 {
     std::vector<TOrderPdfDocument> documents = OrderPdfDocuments(Order, Settings);
     if (!Order.Quote && !Order.QuoteNumber.isEmpty())
-        documents.push_back({.Title = Settings.QuoteRequestReportTitle,
-                             .PrintPricesAndTotals = Settings.PrintQuotePricesAndTotals,
-                             .QuotationDocument = true,
-                             .AcceptsOlderName = true});
+        documents.push_back(QuotationPdfDocument(Settings));
     return documents;
 }
 
@@ -255,8 +252,7 @@ QSet<QString> NewestCopies(const TSettings& Settings, const TOrderList& Orders,
             if (!NamesItsCopies(*order, document))
                 continue;
             const QString base = OrderPdfBaseName(*order, document, Settings.FileDateFormat);
-            // The copy name up to its number: "1.pdf" off the first.
-            const QString prefix = OrderPdfCopyName(base, document.Title, 1).chopped(5).toLower();
+            const QString prefix = OrderPdfCopyPrefix(base, document.Title).toLower();
             const auto found = copies.constFind(prefix);
             if (found == copies.constEnd())
                 continue;

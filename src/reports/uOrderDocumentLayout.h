@@ -49,14 +49,8 @@ protected:
     // Fills the detail band with the next row and advances; false when no row is left.
     virtual bool NeedData() = 0;
 
-    // A thin blue rule drawn in the middle of an 8-unit strip at Top, shown while the
-    // settings show separators.
-    void AddSeparator(ReportBand& Band, double Top, double Left, double Width)
-    {
-        Frame.AddSeparator(Band, Top, Left, Width);
-    }
-
     const TSettings& Settings;
+    // Fonts, margins, separators and captions of the run start.
     TReportFrame Frame{Document};
     int ItemIndex = 0;
     bool Tax1Shown = false;

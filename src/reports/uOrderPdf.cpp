@@ -18,12 +18,6 @@ QString WithSlash(const QString& Folder)
     return Folder.isEmpty() || Folder.endsWith('/') ? Folder : Folder + '/';
 }
 
-// What every copy name of the document starts with, up to its number.
-QString CopyPrefix(const QString& BaseName, const QString& Title)
-{
-    return BaseName + "-" + MakeFileNameSafe(Title) + "-";
-}
-
 // N when Name is Prefix + N + ".pdf" with N written as a save writes it (decimal, no
 // leading zero), else 0.
 int CopyNumberIn(const QString& Name, const QString& Prefix, Qt::CaseSensitivity Case)
@@ -74,14 +68,19 @@ QStringList PdfFileNames(const QString& Folder)
 
 } // namespace
 
+TOrderPdfDocument QuotationPdfDocument(const TSettings& Settings)
+{
+    return {.Title = Settings.QuoteRequestReportTitle,
+            .PrintPricesAndTotals = Settings.PrintQuotePricesAndTotals,
+            .QuotationDocument = true,
+            .AcceptsOlderName = true};
+}
+
 std::vector<TOrderPdfDocument> OrderPdfDocuments(const TOrder& Order, const TSettings& Settings)
 {
     const TSettings& s = Settings;
     if (Order.Quote)
-        return {{.Title = s.QuoteRequestReportTitle,
-                 .PrintPricesAndTotals = s.PrintQuotePricesAndTotals,
-                 .QuotationDocument = true,
-                 .AcceptsOlderName = true}};
+        return {QuotationPdfDocument(s)};
     return {{.Title = s.CustomerOrderReportTitle1,
              .PrintPricesAndTotals = s.PrintOrderPricesAndTotals1,
              .AcceptsOlderName = true},
@@ -121,9 +120,14 @@ QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
                             FileDateFormat);
 }
 
+QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title)
+{
+    return BaseName + "-" + MakeFileNameSafe(Title) + "-";
+}
+
 QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number)
 {
-    return CopyPrefix(BaseName, Title) + QString::number(Number) + ".pdf";
+    return OrderPdfCopyPrefix(BaseName, Title) + QString::number(Number) + ".pdf";
 }
 
 QString OlderOrderPdfCopyName(const QString& BaseName, int Number)
@@ -134,7 +138,7 @@ QString OlderOrderPdfCopyName(const QString& BaseName, int Number)
 int NewCopyNumber(const QStringList& ArchiveNamesLower, const QString& BaseName,
                   const QString& Title)
 {
-    const QString prefix = CopyPrefix(BaseName, Title).toLower();
+    const QString prefix = OrderPdfCopyPrefix(BaseName, Title).toLower();
     QSet<int> archived;
     for (const QString& name : ArchiveNamesLower)
         if (const int number = CopyNumberIn(name, prefix, Qt::CaseSensitive))
@@ -150,7 +154,7 @@ QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QS
 {
     // Exact names: the copy a preview stands for is the file a save wrote.
     const QStringList names = PdfFileNames(WithSlash(Folder));
-    const auto highest = HighestCopy(names, CopyPrefix(BaseName, Title), Qt::CaseSensitive);
+    const auto highest = HighestCopy(names, OrderPdfCopyPrefix(BaseName, Title), Qt::CaseSensitive);
     if (highest.first > 0)
         return highest.second;
     const QSet<QString> present(names.begin(), names.end());
@@ -189,6 +193,6 @@ QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QS
     const auto highest =
         HighestCopy(PdfFileNames(folder), base + titlePart + "-", Qt::CaseInsensitive);
     if (highest.first == 0)
-        return QStringLiteral("None Found");
+        return QString::fromLatin1(NoPdfCopyFound);
     return folder + highest.second;
 }

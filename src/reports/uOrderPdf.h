@@ -26,6 +26,9 @@ struct TOrderPdfDocument {
     bool AcceptsOlderName = false;
 };
 
+// The quotation document: the one document of a quotation, whose copies an order made from
+// it keeps showing.
+TOrderPdfDocument QuotationPdfDocument(const TSettings& Settings);
 // A quotation's one document, or an order's three, in that order.
 std::vector<TOrderPdfDocument> OrderPdfDocuments(const TOrder& Order, const TSettings& Settings);
 // The document of Order whose title is Title: one of OrderPdfDocuments, else a document of
@@ -42,6 +45,8 @@ QString OrderPdfBaseName(const QString& Number, TDateTime Date, const QString& C
 QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
                          const QString& FileDateFormat);
 QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number);
+// What every copy name of the document starts with, up to its number.
+QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title);
 QString OlderOrderPdfCopyName(const QString& BaseName, int Number);
 
 // The save rule: the number of a new copy, given the lower-cased names of the PDF files of
@@ -58,6 +63,9 @@ QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QS
 // Adds the lower-cased names of the ".pdf" files (any letter case, no links, no folders) of
 // Folder to List; returns how many. 0 when the folder does not exist.
 int ListPdfFiles(const QString& Folder, QStringList& List);
+
+// What FindLatestOrderPdf gives, and the summary shows, when a document has no copy.
+inline constexpr char NoPdfCopyFound[] = "None Found";
 
 // The newest-copy rule: the full path, as the name is written in Folder, of the highest copy
 // from 1 to 999 of the document titled Title of Order, letter case ignored; "None Found"

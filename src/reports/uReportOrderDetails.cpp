@@ -87,7 +87,7 @@ void TfrmReportOrderDetails::BuildTitleBand()
                                     {.font = {.points = 18}, .align = ReportAlign::Right});
     lblNumber = band.addText(QRectF(464, 144, 241, 16), {},
                              {.font = {.bold = true}, .align = ReportAlign::Right});
-    AddSeparator(band, 162, 16, 689);
+    Frame.AddSeparator(band, 162, 16, 689);
 
     lblInvoiceTo = band.addText(QRectF(32, 176, 337, 16), {}, Bold());
     lblDeliverTo = band.addText(QRectF(376, 176, 329, 16), {}, Bold());
@@ -98,7 +98,7 @@ void TfrmReportOrderDetails::BuildTitleBand()
     }
     VatNumber = {band.addText(QRectF(32, 328, 161, 16), {}, Regular()),
                  band.addText(QRectF(200, 328, 185, 16), {}, Regular())};
-    AddSeparator(band, 354, 16, 689);
+    Frame.AddSeparator(band, 354, 16, 689);
 
     for (int line = 0; line < 7; ++line) {
         LeftDetails[line] = AddDetailLine(DetailTops[line], false);
@@ -106,7 +106,7 @@ void TfrmReportOrderDetails::BuildTitleBand()
     }
     Notes = {band.addText(QRectF(32, 488, 167, 16), {}, Bold()),
              band.addText(QRectF(200, 488, 505, 16), {}, Regular())};
-    AddSeparator(band, 514, 16, 689);
+    Frame.AddSeparator(band, 514, 16, 689);
 
     lblDetail = band.addText(QRectF(32, 526, 673, 20), {}, Regular(12));
     for (int column = 0; column < ColumnCount; ++column) {
@@ -115,7 +115,7 @@ void TfrmReportOrderDetails::BuildTitleBand()
             band.addText(QRectF(place.Left, 552, place.Width, 14), {},
                          {.font = {.points = 8, .bold = true}, .align = place.Align});
     }
-    AddSeparator(band, 570, 16, 689);
+    Frame.AddSeparator(band, 570, 16, 689);
 }
 
 void TfrmReportOrderDetails::BuildDetailBand()
@@ -136,16 +136,16 @@ void TfrmReportOrderDetails::BuildSummaryBand()
 {
     ReportBand& band = Document.summary;
     band.height = 144;
-    AddSeparator(band, 2, 8, 705);
+    Frame.AddSeparator(band, 2, 8, 705);
     constexpr double tops[] = {8, 24, 48, 64, 88};
     for (int line = 0; line < 5; ++line)
         Totals[line] = {band.addText(QRectF(32, tops[line], 449, 16), {},
                                      {.font = {.bold = true}, .align = ReportAlign::Right}),
                         band.addText(QRectF(528, tops[line], 177, 16), {},
                                      {.font = {.bold = true}, .align = ReportAlign::Right})};
-    AddSeparator(band, 106, 16, 689);
+    Frame.AddSeparator(band, 106, 16, 689);
     lblPayment = band.addText(QRectF(32, 114, 673, 16), {}, Regular());
-    AddSeparator(band, 132, 16, 689);
+    Frame.AddSeparator(band, 132, 16, 689);
 }
 
 void TfrmReportOrderDetails::BuildFooterBand()
@@ -155,9 +155,9 @@ void TfrmReportOrderDetails::BuildFooterBand()
     const ReportTextStyle boxed{
         .font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true};
     lblExtraInformation = band.addText(QRectF(32, 0, 673, 65), {}, boxed);
-    AddSeparator(band, 66, 16, 689);
+    Frame.AddSeparator(band, 66, 16, 689);
     lblFooter = band.addText(QRectF(32, 72, 673, 41), {}, boxed);
-    AddSeparator(band, 114, 16, 689);
+    Frame.AddSeparator(band, 114, 16, 689);
     lblFileName = band.addText(QRectF(32, 120, 337, 14), {}, Regular(8));
     band.addText(QRectF(400, 120, 305, 14), TranslateText("Page") + " {page}",
                  {.font = {.points = 8}, .align = ReportAlign::Right, .pageNumbers = true});
