@@ -1,0 +1,85 @@
+#include "uWizardStep.h"
+
+#include "catalogue/uCustomerDialog.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TWizardStepForm::TWizardStepForm(QWidget* Owner, const char* Name, const QString& Caption)
+    : QDialog(Owner)
+    , imgLogo(new QLabel(this))
+    , lblFormCaption(new QLabel(this))
+    , Page(new QWidget(this))
+    , btnHelp(new QPushButton(QStringLiteral("&Help"), this))
+    , ButtonRow_(new QWidget(this))
+{
+    setObjectName(Name);
+    setWindowTitle(Caption);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    imgLogo->setObjectName("imgLogo");
+    LoadSmallLogo(imgLogo);
+    lblFormCaption->setObjectName("lblFormCaption");
+    QFont headingFont = lblFormCaption->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    lblFormCaption->setFont(headingFont);
+    Page->setObjectName("Page");
+    btnHelp->setObjectName("btnHelp");
+    btnHelp->setAutoDefault(false);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
+
+    auto* banner = new QHBoxLayout;
+    banner->addWidget(lblFormCaption, 1);
+    banner->addWidget(imgLogo);
+    auto* buttons = new QHBoxLayout(ButtonRow_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(btnHelp);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(banner);
+    layout->addWidget(Page, 1);
+    layout->addWidget(ButtonRow_);
+}
+
+void TWizardStepForm::SetModes(const TWizardModes& Modes)
+{
+    EditMode = Modes.EditMode;
+    CopyMode = Modes.CopyMode;
+    QuotationMode = Modes.QuotationMode;
+    ConvertMode = Modes.ConvertMode;
+}
+
+void TWizardStepForm::reject()
+{
+    done(mrStepClosed);
+}
+
+QPushButton* TWizardStepForm::AddButton(const char* Name, const QString& Caption)
+{
+    auto* button = new QPushButton(Caption, ButtonRow_);
+    button->setObjectName(Name);
+    button->setAutoDefault(false);
+    ButtonRow_->layout()->addWidget(button);
+    return button;
+}
+
+QPushButton* TWizardStepForm::AddResultButton(const char* Name, const QString& Caption, int Result)
+{
+    QPushButton* button = AddButton(Name, Caption);
+    connect(button, &QPushButton::clicked, this, [this, Result] { done(Result); });
+    return button;
+}
+
+void TWizardStepForm::SetCaptions(const QString& Heading, const QString& Caption)
+{
+    lblFormCaption->setText(TranslateText(Heading));
+    setWindowTitle(TranslateText(Caption));
+}
