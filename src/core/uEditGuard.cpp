@@ -13,8 +13,11 @@ TEditGuard::TEditGuard(TDatabaseLink& Link, const TEditGuardOptions& Options)
             return;
         }
     }
-    Granted_ = Link_.LockDatabase(Options.ShowMessages, Options.Action, Options.QuietInUse,
-                                  Options.WriteAudit);
+    QString action = Options.Action;
+    if (Options.BeforeLock && !Options.BeforeLock(action))
+        return;
+    Granted_ =
+        Link_.LockDatabase(Options.ShowMessages, action, Options.QuietInUse, Options.WriteAudit);
 }
 
 TEditGuard::~TEditGuard()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 
 class TDatabaseLink;
@@ -17,6 +18,10 @@ struct TEditGuardOptions {
     bool QuietInUse = false;
     // Add an audit row for the granted lock.
     bool WriteAudit = true;
+    // Run between the update check and the lock, for a command that checks its selected
+    // order there: false stops the command with nothing locked. It may complete the action
+    // text (with the order's number).
+    std::function<bool(QString& Action)> BeforeLock = {};
 };
 
 // The shared-database protocol of every editing command, held for the command's scope:

@@ -274,6 +274,9 @@ public:
     // The colour of an order's chart and detail panes: quotations $FFCCE7CC, orders on hold
     // and not cancelled $FFFBDCBC, others and no order $FFDAE2F4.
     static QRgb OrderColour(const TOrder* Order);
+    // Before the list is reloaded for a stored new order: the order's colour becomes the
+    // background chart's and the detail panes' tint, and the empty chart is drawn in it.
+    void ShowOrderTabs(const TOrder& Order);
     // Writes the order's status columns. False when its row has gone or the database
     // failed, after "Error updating Order Information"; the order in memory keeps its values.
     bool SaveOrderStatus(const TOrder& Order);

@@ -100,6 +100,15 @@ void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
     UpdateViewPrintMenuCaptions();
 }
 
+void TfrmMainQML::ShowOrderTabs(const TOrder& Order)
+{
+    const QRgb colour = OrderColour(&Order);
+    if (BackgroundChart)
+        BackgroundChart->BackgroundColor = colour;
+    TintOrderPanes(colour);
+    ClearOrderChart();
+}
+
 void TfrmMainQML::TintOrderPanes(QRgb Colour)
 {
     // The chart view keeps the colour applied last.

@@ -101,3 +101,27 @@ TEST_F(EditGuardTest, ARefusedLockTurnsTheUpdateCheckBackOn)
     EXPECT_EQ(IniFile(LockFile()).readString("Lock", "Username"), "Bob");
     bob->link.UnlockDatabase(false);
 }
+
+TEST_F(EditGuardTest, AStepBeforeTheLockStopsTheCommandOrNamesItsAction)
+{
+    {
+        TEditGuard guard(
+            alice->link,
+            {.Action = "Copy an Order - ", .WriteAudit = false, .BeforeLock = [](QString&) {
+                 return false;
+             }});
+        EXPECT_FALSE(guard.Granted());
+        EXPECT_FALSE(QFile::exists(LockFile()));
+    }
+    EXPECT_EQ(alice->link.LockDepth(), 0);
+    EXPECT_TRUE(alice->link.tmrDBUpdateCheck->isActive());
+
+    TEditGuard guard(
+        alice->link,
+        {.Action = "Copy an Order - ", .WriteAudit = false, .BeforeLock = [](QString& Action) {
+             Action += "W-00042";
+             return true;
+         }});
+    ASSERT_TRUE(guard.Granted());
+    EXPECT_EQ(IniFile(LockFile()).readString("Lock", "Action"), "Copy an Order - W-00042");
+}

@@ -1,0 +1,322 @@
+#include "uOrderWizardCommands.h"
+
+#include "core/uClasses.h"
+#include "core/uEditGuard.h"
+#include "core/uStateCharts.h"
+#include "core/uStates.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "orderentry/uAddASubItem.h"
+#include "orderentry/uCompleteOrder.h"
+#include "orderentry/uMainAddAnOrder.h"
+#include "orderentry/uOrderWizardRun.h"
+#include "orderentry/uSelectOrderTemplate.h"
+#include "orderentry/uSetupProcessChartStages.h"
+#include "uMain.h"
+
+#include <QAction>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int NoTab = -1;
+
+// One command's row of the wizard's table.
+struct TCommandRow {
+    TOrderWizardCommand Command;
+    // The lock's action text; copy and convert end it with the selected order's number.
+    const char* Action;
+    // The order tree tab that gives way to the All tab first, NoTab for none.
+    int LeaveTab;
+    // Asked when the firm's own details are all empty; nullptr: not asked.
+    const char* CompanyQuestion;
+    // The end of the question that offers to complete the new order's first stage.
+    const char* StageQuestionEnd;
+};
+
+const TCommandRow CommandRows[] = {
+    {TOrderWizardCommand::NewOrder, "Add an Order", 2,
+     "It is preferable to enter your own company's details prior to adding a new order.  Would "
+     "you like to do this now ?",
+     " Stage of your order?"},
+    {TOrderWizardCommand::NewQuotation, "Add a Quotation", 1,
+     "It is preferable to enter your own company's details prior to adding a new Quotation.  "
+     "Would you like to do this now ?",
+     " Stage of your Quotation?"},
+    {TOrderWizardCommand::Edit, "Edit an Order", NoTab, nullptr, ""},
+    {TOrderWizardCommand::Copy, "", NoTab,
+     "It is preferable to enter your own company's details prior to copying.  Would you like "
+     "to do this now ?",
+     " Stage?"},
+    {TOrderWizardCommand::Convert, "Convert Quote to Order - ", 2,
+     "It is preferable to enter your own company's details prior to converting a Quotation to "
+     "a Customer Order.  Would you like to do this now ?",
+     " Stage of your Customer Order?"},
+};
+
+const TCommandRow& RowOf(TOrderWizardCommand Command)
+{
+    for (const TCommandRow& row : CommandRows)
+        if (row.Command == Command)
+            return row;
+    return CommandRows[0];
+}
+
+bool NeedsSelectionBeforeLock(TOrderWizardCommand Command)
+{
+    return Command == TOrderWizardCommand::Copy || Command == TOrderWizardCommand::Convert;
+}
+
+// The selected order as the command needs it, checked before the lock; the lock's action
+// text gets its number.
+bool CheckSelectionBeforeLock(TfrmMainQML& Window, TOrderWizardCommand Command, QString& Action)
+{
+    if (!Window.CheckOrderSelected())
+        return false;
+    const TOrder& selected = *Window.CurrentOrder;
+    if (Command == TOrderWizardCommand::Convert) {
+        if (!selected.Quote) {
+            ShowMessageBox(
+                TranslateText("You have selected an Order which does not require conversion."),
+                &Window);
+            return false;
+        }
+        Action += selected.QuoteNumber;
+        return true;
+    }
+    Action = selected.Quote ? "Copy a Quotation - " + selected.QuoteNumber
+                            : "Copy an Order - " + selected.InternalOrderNo;
+    return true;
+}
+
+// Edit checks its selection under the lock.
+bool CheckEditableSelection(TfrmMainQML& Window)
+{
+    if (!Window.CheckOrderSelected())
+        return false;
+    if (!Window.CurrentOrder->OrderCancelled)
+        return true;
+    ShowMessageBox(TranslateText("You cannot edit orders that have been Cancelled.  Please "
+                                 "restore this order first by selecting 'Restore this "
+                                 "Order...' from the Orders menu."),
+                   &Window);
+    return false;
+}
+
+void LeaveTab(TfrmMainQML& Window, const TCommandRow& Row)
+{
+    // The tab's own handler reloads the list for the All tab.
+    if (Row.LeaveTab != NoTab && Window.OrderTreeTabs->currentIndex() == Row.LeaveTab)
+        Window.OrderTreeTabs->setCurrentIndex(0);
+}
+
+bool CompanyDetailsEmpty(const TSettings& Settings)
+{
+    for (const QString* detail :
+         {&Settings.CompanyAddress1, &Settings.CompanyAddress2, &Settings.CompanyAddress3,
+          &Settings.CompanyCity, &Settings.CompanyRegion, &Settings.CompanyPostcode,
+          &Settings.CompanyCountry, &Settings.CompanyFax, &Settings.CompanyEmail,
+          &Settings.CompanyWeb, &Settings.CompanyRegNo, &Settings.CompanyTel})
+        if (!detail->isEmpty())
+            return false;
+    return true;
+}
+
+// Whatever the user enters there (or not), the wizard goes on.
+void OfferCompanyDetails(TfrmMainQML& Window, const TCommandRow& Row,
+                         const TOrderWizardHooks& Hooks)
+{
+    if (!Row.CompanyQuestion || !CompanyDetailsEmpty(Window))
+        return;
+    if (ShowMessageDialog(TranslateText(Row.CompanyQuestion), miWarning, mbYesNo, &Window) != mrYes)
+        return;
+    Window.OptionsStartPage = 0;
+    if (Hooks.ShowOptions)
+        Hooks.ShowOptions();
+    Window.OptionsStartPage = 0;
+}
+
+// The step's form, made with its mode flags on first need and kept for the run.
+template <typename Form, typename... TArguments>
+Form* StepForm(std::unique_ptr<Form>& Slot, const TWizardModes& Modes, QWidget* Owner,
+               TArguments&... Arguments)
+{
+    if (!Slot) {
+        QDialog* made = CreateFormReported([&] { return new Form(Arguments..., Owner); });
+        if (!made)
+            return nullptr;
+        Slot.reset(static_cast<Form*>(made));
+        Slot->SetModes(Modes);
+    }
+    return Slot.get();
+}
+
+TWizardStepForm* StepFormOf(TOrderWizardRun& Run, TOrderWizardCommand Command, int Step,
+                            bool SelectedIsQuote)
+{
+    const TWizardModes modes = OrderWizardModes(Command, Step, SelectedIsQuote);
+    switch (Step) {
+    case 1:
+        return StepForm(Run.frmMainAddAnOrder, modes, Run.Owner, Run.Settings);
+    case 2:
+        return StepForm(Run.frmAddASubItem, modes, Run.Owner, Run);
+    case 3:
+        if (UsesChartSetup(Command))
+            return StepForm(Run.frmSetupProcessChartStages, modes, Run.Owner, Run);
+        return StepForm(Run.frmSelectOrderTemplate, modes, Run.Owner, Run);
+    default:
+        return StepForm(Run.frmCompleteOrder, modes, Run.Owner, Run);
+    }
+}
+
+// True when the last step stored the order.
+bool RunSteps(TOrderWizardRun& Run, TOrderWizardCommand Command, bool SelectedIsQuote)
+{
+    int step = 1;
+    while (step >= 1 && step <= 4) {
+        TWizardStepForm* form = StepFormOf(Run, Command, step, SelectedIsQuote);
+        if (!form)
+            return false;
+        const int result = ShowModalForm(form);
+        if (result == mrStepClosed)
+            return false;
+        step += result == mrStepNext ? 1 : -1;
+    }
+    return step == 5;
+}
+
+// Selects the order's node unless the rebuilt tree selected it already. False when no node
+// shows it (the tab, the search or the hide options left it out).
+bool SelectNewOrder(TfrmMainQML& Window, int OrderID)
+{
+    if (Window.CurrentOrder && Window.CurrentOrder->OrderID == OrderID)
+        return true;
+    QTreeWidget* tree = Window.treePurchaseOrders;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = tree->topLevelItem(i);
+        const TOrder* order = Window.OrderOfNode(node);
+        if (node->isHidden() || !order || order->OrderID != OrderID)
+            continue;
+        tree->setCurrentItem(node);
+        tree->scrollToItem(node);
+        Window.treePurchaseOrdersItemSelectedChange(node);
+        return Window.CurrentOrder && Window.CurrentOrder->OrderID == OrderID;
+    }
+    return false;
+}
+
+// Yes ticks the first stage as a double click on it would, inside the command's lock.
+void OfferFirstStage(TfrmMainQML& Window, const TCommandRow& Row)
+{
+    TGraphicalStateChart* chart = Window.OrderChart;
+    if (!chart || !Window.CurrentOrder || chart != Window.CurrentOrder->Chart.get() ||
+        chart->Stages.empty())
+        return;
+    const QString question = TranslateText("Would you like to automatically complete the ") +
+                             chart->Stages.front()->Text + TranslateText(Row.StageQuestionEnd);
+    if (ShowMessageDialog(question, miWarning, mbYesNo, &Window) != mrYes)
+        return;
+    const QPoint corner = chart->Stages.front()->BoxRect.topLeft();
+    Window.imgOrderProgressDblClick(corner.x(), corner.y());
+}
+
+void CompleteNewOrder(TfrmMainQML& Window, const TCommandRow& Row, const TOrder& WizardOrder)
+{
+    const int orderID = WizardOrder.OrderID;
+    Window.ShowOrderTabs(WizardOrder);
+    // A new order goes to the top of these two sorts; under any other the rebuilt tree
+    // selects the order selected before, and the new one is looked for below.
+    const bool newOrderOnTop = Window.SortItems[0]->isChecked() || Window.SortItems[1]->isChecked();
+    if (Row.Command != TOrderWizardCommand::NewOrder || newOrderOnTop)
+        Window.SelectedOrderID = -1;
+    Window.LoadOrders(false);
+    Window.BuildOrderTree();
+    if (SelectNewOrder(Window, orderID))
+        OfferFirstStage(Window, Row);
+}
+
+void CompleteEdit(TfrmMainQML& Window, int SelectedOrderID, const TOrder& WizardOrder)
+{
+    TOrder* selected = Window.OrderByID(SelectedOrderID);
+    if (!selected || !Window.ReloadOrderById(WizardOrder.OrderID, *selected))
+        return;
+    Window.UpdateOrderNode(*selected);
+}
+
+} // namespace
+
+TWizardModes OrderWizardModes(TOrderWizardCommand Command, int Step, bool SelectedIsQuote)
+{
+    switch (Command) {
+    case TOrderWizardCommand::NewOrder:
+        break;
+    case TOrderWizardCommand::NewQuotation:
+        return {.EditMode = false, .CopyMode = false, .QuotationMode = true, .ConvertMode = false};
+    case TOrderWizardCommand::Edit:
+        return {.EditMode = true,
+                .CopyMode = false,
+                .QuotationMode = SelectedIsQuote,
+                .ConvertMode = false};
+    case TOrderWizardCommand::Copy:
+        // The summary inserts a copy: it is not told to update a stored order.
+        return {.EditMode = Step < 4,
+                .CopyMode = true,
+                .QuotationMode = SelectedIsQuote,
+                .ConvertMode = false};
+    case TOrderWizardCommand::Convert:
+        return {
+            .EditMode = Step < 3, .CopyMode = true, .QuotationMode = false, .ConvertMode = true};
+    }
+    return {};
+}
+
+bool UsesChartSetup(TOrderWizardCommand Command)
+{
+    return Command == TOrderWizardCommand::Edit || Command == TOrderWizardCommand::Copy;
+}
+
+TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
+                               const TOrderWizardHooks& Hooks)
+{
+    const TCommandRow& row = RowOf(Command);
+    TEditGuardOptions options{.Action = row.Action};
+    if (NeedsSelectionBeforeLock(Command))
+        options.BeforeLock = [&Window, Command](QString& Action) {
+            return CheckSelectionBeforeLock(Window, Command, Action);
+        };
+    TEditGuard guard(Window, options);
+    if (!guard.Granted())
+        return TOrderWizardEnd::Stopped;
+    // Even an abandoned run tells the other users to look again.
+    guard.MarkChanged();
+    if (Command == TOrderWizardCommand::Edit && !CheckEditableSelection(Window))
+        return TOrderWizardEnd::Abandoned;
+    // Held by key: leaving the tab reloads the list.
+    const int selectedID = Window.CurrentOrder ? Window.CurrentOrder->OrderID : -1;
+    const bool selectedIsQuote = Window.CurrentOrder && Window.CurrentOrder->Quote;
+
+    LeaveTab(Window, row);
+    OfferCompanyDetails(Window, row, Hooks);
+
+    // Freed after the steps are closed and before the lock goes.
+    TOrderWizardRun run(Window, &Window);
+    const TModalFormScope modal;
+    if (!RunSteps(run, Command, selectedIsQuote) || !run.WizardOrder())
+        return TOrderWizardEnd::Abandoned;
+    if (Command == TOrderWizardCommand::Edit)
+        CompleteEdit(Window, selectedID, *run.WizardOrder());
+    else
+        CompleteNewOrder(Window, row, *run.WizardOrder());
+    return TOrderWizardEnd::Completed;
+}
+
+void tbiAddOrderClick(TfrmMainQML& Window)
+{
+    RunOrderWizard(Window, TOrderWizardCommand::NewOrder);
+}
+
+void tbiNewQuoteClick(TfrmMainQML& Window)
+{
+    RunOrderWizard(Window, TOrderWizardCommand::NewQuotation);
+}
