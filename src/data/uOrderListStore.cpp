@@ -183,6 +183,18 @@ TOneOrder ReadOne(const QSqlDatabase& Database, int OrderID, TOrderRecord& Order
     return {{}, true};
 }
 
+TKeyResult FindByNumber(const QSqlDatabase& Database, bool Quote, const QString& Number)
+{
+    // Yes/No columns may hold 1 or -1 for true.
+    return Store::FindKeyByText(
+        Database,
+        Quote ? "select OrderID from Quillmark where QuoteNumber=:p_internal and Quote<>0 "
+                "order by OrderID"
+              : "select OrderID from Quillmark where InternalOrderNo=:p_internal and Quote=0 "
+                "order by OrderID",
+        Number);
+}
+
 TStoreResult ReadItems(const QSqlDatabase& Database, int OrderID, const TItemRow& Row)
 {
     QString sql = ItemSelectSql();

@@ -63,6 +63,11 @@ struct TOneOrder {
 };
 TOneOrder ReadOne(const QSqlDatabase& Database, int OrderID, TOrderRecord& Order);
 
+// The first order (Quote false) whose InternalOrderNo is Number, or with Quote the first
+// quotation whose QuoteNumber is: the other kind does not count. Letter case does not count
+// either (the columns' collation). -1 when there is none.
+TKeyResult FindByNumber(const QSqlDatabase& Database, bool Quote, const QString& Number);
+
 // Every item (or only the items of OrderID, when it is not -1) in the order of their keys,
 // with the key of its order.
 TStoreResult ReadItems(const QSqlDatabase& Database, int OrderID, const TItemRow& Row);
