@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -179,6 +180,29 @@ TDeleteOutcome DeleteTemplate(const QSqlDatabase& Database, int TemplateID)
         Database, {},
         {"delete from OrderTemplates where OrderTemplatesID=:P_OrderTemplatesID",
          ":P_OrderTemplatesID", TemplateID});
+}
+
+TTemplateListResult ListTemplates(const QSqlDatabase& Database, bool Quotation)
+{
+    // Older rows may hold -1 for true: only 0 is false.
+    const QString sql = Quotation
+                            ? QStringLiteral("select OrderTemplatesID, OrderTemplateName, "
+                                             "QuoteTemplateDefault <> 0 from OrderTemplates "
+                                             "where QuoteTemplate <> 0 order by OrderTemplatesID")
+                            : QStringLiteral("select OrderTemplatesID, OrderTemplateName, "
+                                             "OrderTemplateDefault <> 0 from OrderTemplates "
+                                             "where QuoteTemplate = 0 order by OrderTemplatesID");
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec(sql))
+        return {{}, Store::ErrorOf(query)};
+    TTemplateListResult result;
+    while (query.next())
+        result.Rows.push_back(
+            {query.value(0).toInt(), query.value(1).toString(), query.value(2).toBool()});
+    // A read that broke off midway is a failure, not a shorter list.
+    if (query.lastError().isValid())
+        return {{}, Store::ErrorOf(query)};
+    return result;
 }
 
 TKeyResult FindTemplateID(const QSqlDatabase& Database, const QString& Name)

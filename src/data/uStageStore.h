@@ -34,6 +34,22 @@ struct TStagesResult {
     QString Error;
 };
 
+// One entry of a template list: the key, the name and whether it is the default of the kind
+// listed.
+struct TTemplateListRow {
+    int TemplateID = -1;
+    QString Name;
+    bool IsDefault = false;
+};
+
+// The templates listed, none on failure, when Error says why.
+struct TTemplateListResult {
+    std::vector<TTemplateListRow> Rows;
+    QString Error;
+
+    bool Ok() const { return Error.isEmpty(); }
+};
+
 // How SaveTemplate stores a chart's stages.
 struct TTemplateWrite {
     int TemplateID = -1; // the row to update; unused for a new template
@@ -72,6 +88,9 @@ TKeyResult InsertStates(const QSqlDatabase& Database, const TStageRows& Stages);
 TKeyResult SaveTemplate(const QSqlDatabase& Database, const TTemplateWrite& Template,
                         const TStageRows& Stages);
 TDeleteOutcome DeleteTemplate(const QSqlDatabase& Database, int TemplateID);
+// The quotation or the customer order templates in key order, each with the default flag of
+// that kind (several rows may carry it).
+TTemplateListResult ListTemplates(const QSqlDatabase& Database, bool Quotation);
 // The first template of that name (compared without regard to case); -1 when none.
 TKeyResult FindTemplateID(const QSqlDatabase& Database, const QString& Name);
 
