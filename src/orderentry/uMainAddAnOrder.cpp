@@ -17,6 +17,7 @@
 #include "RichTextDelegate.h"
 
 #include <cmath>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -33,10 +34,30 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+// A drop-down drawn as its button only: the field beside it shows the choice, and the list
+// opens wide enough to read.
+class TDropDownButton : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    }
+};
 
 // What an entry of the two drop-downs stands for (its data).
 enum class TEntry { Name, Nothing, EditList };
@@ -165,11 +186,12 @@ void TfrmMainAddAnOrder::BuildFields(QWidget* Parent)
         return field;
     };
     auto dropDown = [Parent](const char* Name) {
-        auto* combo = new QComboBox(Parent);
+        auto* combo = new TDropDownButton(Parent);
         combo->setObjectName(Name);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(1);
-        combo->setFixedWidth(combo->sizeHint().height() * 2);
+        combo->setFixedWidth(combo->sizeHint().height() + 4);
+        combo->view()->setMinimumWidth(240);
         return combo;
     };
 
