@@ -170,4 +170,27 @@ TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QS
     return result;
 }
 
+// --- the catalogue as an order's items are chosen from it -----------------------------------
+
+TListResult<TCatalogueProduct> ListVisibleProducts(const QSqlDatabase& Database)
+{
+    TListResult<TCatalogueProduct> result;
+    QSqlQuery query = Store::NewQuery(Database);
+    // HideProduct=0 rather than a test for true: older rows hold -1 for Yes.
+    if (!query.exec("select * from Products where HideProduct=0 order by Description, ProductID")) {
+        result.Error = Store::ErrorOf(query);
+        return result;
+    }
+    const TRecordReader<TProductDetails> reader(query.record(), {ProductColumns()});
+    const int key = query.record().indexOf("ProductID");
+    while (query.next()) {
+        TCatalogueProduct& product = result.Rows.emplace_back();
+        product.ProductID = query.value(key).toInt();
+        reader.Read(product.Details, query);
+    }
+    if (query.lastError().isValid())
+        result.Error = Store::ErrorOf(query);
+    return result;
+}
+
 } // namespace ProductStore

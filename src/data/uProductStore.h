@@ -89,4 +89,14 @@ template <typename TRow> struct TListResult {
 // by CategoryID, description and order code. Texts are never null.
 TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);
 
+// --- the catalogue as an order's items are chosen from it -----------------------------------
+
+struct TCatalogueProduct {
+    int ProductID = 0;
+    TProductDetails Details;
+};
+// The products not hidden, by description (then by key), with every column. On failure,
+// Error with the rows read before it.
+TListResult<TCatalogueProduct> ListVisibleProducts(const QSqlDatabase& Database);
+
 } // namespace ProductStore

@@ -10,6 +10,11 @@ class QTreeWidget;
 class QTreeWidgetItem;
 struct TSettings;
 
+// What the rows of treeProductsList carry: the key (the CategoryID of a category row, the
+// ProductID of a product row and of its price rows) and a price row's slot (1 to 3).
+inline constexpr int ProductsTreeKeyRole = Qt::UserRole;
+inline constexpr int ProductsTreeSlotRole = Qt::UserRole + 1;
+
 // The price row a user chose: its product, the category above it, and the price and
 // currency of its price slot.
 struct TSelectedProductPrice {
@@ -58,4 +63,30 @@ public:
 signals:
     // The selected row changed, by the user or by a fill or search.
     void SelectionChanged();
+
+private:
+    // A row by what it stands for, so that it is found again after a refill.
+    struct TRowIdentity {
+        int Level = 0; // 0 category, 1 product, 2 price
+        int Key = -1;
+        int Slot = 0;
+
+        bool operator==(const TRowIdentity&) const = default;
+    };
+
+    QTreeWidgetItem* SelectedRow() const;
+    std::optional<TRowIdentity> SelectedIdentity() const;
+    QTreeWidgetItem* FindProductRow(int ProductID) const;
+    // Selects Row, its ancestors expanded, and scrolls to it.
+    void SelectRow(QTreeWidgetItem* Row);
+    // The name of the category of the selected row; empty when nothing is selected.
+    QString SelectedCategoryName() const;
+    void treeProductsListSelectionChange();
+    void btnAddProductClick();
+    void btnEditProductClick();
+    void btnManageProductsClick();
+
+    const TSettings& Settings_;
+    // Set while the tree is rebuilt: the rows come and go, the selection does not change.
+    bool Filling_ = false;
 };
