@@ -141,6 +141,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    // A click on the advance payment's currency label focuses the field.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     TOrder& Order() const;

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -209,7 +210,7 @@ QWidget* TfrmAddASubItem::BuildDeliveryPart(QWidget* Parent)
     lblAdvancePaymentCurrency->setPalette(grey);
     txtAdvancePayment = new QLineEdit(part);
     txtAdvancePayment->setObjectName("txtAdvancePayment");
-    lblAdvancePaymentCurrency->setBuddy(txtAdvancePayment);
+    lblAdvancePaymentCurrency->installEventFilter(this);
     txtOrderNoteEntry = new QLineEdit(part);
     txtOrderNoteEntry->setObjectName("txtOrderNoteEntry");
     txtOrderNoteEntry->setMaxLength(255);
@@ -286,6 +287,13 @@ QWidget* TfrmAddASubItem::BuildDeliveryPart(QWidget* Parent)
     layout->addLayout(left, 3);
     layout->addWidget(grpOrderTotals, 2);
     return part;
+}
+
+bool TfrmAddASubItem::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == lblAdvancePaymentCurrency && Event->type() == QEvent::MouseButtonRelease)
+        txtAdvancePayment->setFocus(Qt::MouseFocusReason);
+    return TWizardStepForm::eventFilter(Watched, Event);
 }
 
 void TfrmAddASubItem::SetTaxSubtotalLabels()
