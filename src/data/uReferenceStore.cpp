@@ -359,6 +359,42 @@ TTextResult DefaultCurrencySymbol(const QSqlDatabase& Database)
     return {query.value(0).toString(), true, QString()};
 }
 
+TStoreResult ReadDeliveryChargesByPrice(const QSqlDatabase& Database,
+                                        std::vector<TDeliveryCharge>& Charges)
+{
+    Charges.clear();
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec("select DeliveryPriceDescription, DeliveryPriceCurrency, DeliveryPrice from "
+                    "DeliveryPrices order by DeliveryPrice asc, DeliveryPriceID"))
+        return {Store::ErrorOf(query)};
+    while (query.next())
+        Charges.push_back(
+            {query.value(0).toString(), query.value(1).toString(), query.value(2).toDouble()});
+    if (query.lastError().isValid()) {
+        Charges.clear();
+        return {Store::ErrorOf(query)};
+    }
+    return {};
+}
+
+TStoreResult ReadCarrierChoices(const QSqlDatabase& Database, std::vector<TCarrierChoice>& Choices)
+{
+    Choices.clear();
+    QSqlQuery query = Store::NewQuery(Database);
+    // The names keep their column's collation, so rows differing only in letter case are one.
+    if (!query.exec("select distinct CompanyName, ContactName, CarrierDefault<>0 as IsDefault "
+                    "from Carriers order by CompanyName, ContactName, IsDefault"))
+        return {Store::ErrorOf(query)};
+    while (query.next())
+        Choices.push_back({query.value(0).toString(), query.value(1).toString(),
+                           query.value(2).toLongLong() != 0});
+    if (query.lastError().isValid()) {
+        Choices.clear();
+        return {Store::ErrorOf(query)};
+    }
+    return {};
+}
+
 TStoreResult ReadCurrencies(const QSqlDatabase& Database, std::vector<TCurrency>& Currencies)
 {
     QSqlQuery query = Store::NewQuery(Database);

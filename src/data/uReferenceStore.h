@@ -82,6 +82,26 @@ TOneRow ReadCarrier(const QSqlDatabase& Database, int CarrierID, TCarrierDetails
 // key; -1 without an Error when the row to edit has gone, and then nothing changed.
 TKeyResult SaveCarrier(const QSqlDatabase& Database, int CarrierID, const TCarrierDetails& Carrier);
 
+// A delivery charge as an order takes it: its price, as stored, and the price's currency.
+struct TDeliveryCharge {
+    QString Description;
+    QString Currency;
+    double Price = 0;
+};
+// Every delivery charge, the cheapest first (equal prices in the order they were added).
+TStoreResult ReadDeliveryChargesByPrice(const QSqlDatabase& Database,
+                                        std::vector<TDeliveryCharge>& Charges);
+
+// A delivery method as an order chooses it: rows alike in all three columns come once.
+struct TCarrierChoice {
+    QString CompanyName;
+    QString ContactName;
+    bool CarrierDefault = false;
+};
+// The distinct company names, contact names and default flags of the delivery methods, by
+// company and contact name, letter case ignored (a name never entered reads as empty).
+TStoreResult ReadCarrierChoices(const QSqlDatabase& Database, std::vector<TCarrierChoice>& Choices);
+
 // --- currencies --------------------------------------------------------------------------
 
 // Adds the symbol unless it is empty or already there (then nothing changes, not even the
