@@ -13,6 +13,7 @@
 #include "uProductsTree.h"
 
 #include <cmath>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -75,6 +76,10 @@ QString OrderNumber(const TOrder& Order, bool UseInternalOrderNumber)
 QWidget* CentredCheckBox(QCheckBox* Box)
 {
     auto* cell = new QWidget;
+    // The list's gradient base has no colour of its own to fill the box's indicator with.
+    QPalette plain = Box->palette();
+    plain.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    Box->setPalette(plain);
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Box, 0, Qt::AlignCenter);
@@ -88,6 +93,8 @@ TfrmAddASubItem::TfrmAddASubItem(TOrderWizardRun& Run, QWidget* Owner)
     , Run_(Run)
 {
     BuildItemsPart(Page);
+    // The items list shows nine columns beside the catalogue.
+    resize(1240, 780);
     btnBack = AddResultButton("btnBack", QStringLiteral("<< Back "), mrStepBack);
     btnNext = AddButton("btnNext", QStringLiteral("Next >>"));
     connect(btnNext, &QPushButton::clicked, this, &TfrmAddASubItem::nClick);
@@ -117,7 +124,8 @@ void TfrmAddASubItem::BuildItemsPart(QWidget* Parent)
     treePurchaseOrders->header()->setStretchLastSection(false);
     treePurchaseOrders->header()->setSectionResizeMode(ItemColumn::Text, QHeaderView::Stretch);
     for (int column = ItemColumn::Price; column < ItemColumn::Count; ++column)
-        treePurchaseOrders->setColumnWidth(column, column == ItemColumn::Number ? 30 : 80);
+        treePurchaseOrders->setColumnWidth(column, column == ItemColumn::Number ? 30 : 72);
+    treePurchaseOrders->setMinimumHeight(260);
     ApplyListGradient(treePurchaseOrders);
     connect(treePurchaseOrders, &QTreeWidget::itemSelectionChanged, this,
             &TfrmAddASubItem::itemsSelectionChanged);

@@ -43,17 +43,6 @@ constexpr int ClosingEntries = 2;
 constexpr int CompanyRole = Qt::UserRole;
 constexpr int ContactRole = Qt::UserRole + 1;
 
-// A drop-down drawn as a small button whose list opens ListWidth pixels wide; what is
-// chosen shows in the label beside it.
-QComboBox* ChoiceButton(const char* Name, int ListWidth, QWidget* Parent)
-{
-    auto* combo = new QComboBox(Parent);
-    combo->setObjectName(Name);
-    combo->setFixedWidth(15 + 20);
-    combo->view()->setMinimumWidth(ListWidth);
-    return combo;
-}
-
 void AppendClosingEntries(QComboBox* Combo)
 {
     Combo->addItem(TranslateText(ListSeparator));
@@ -172,7 +161,7 @@ QWidget* TfrmAddASubItem::BuildDeliveryPart(QWidget* Parent)
     }();
 
     lblDeliveryChargeLabel = NamedLabel("lblDeliveryChargeLabel", QString(), part);
-    comboDelivery = ChoiceButton("comboDelivery", 300, part);
+    comboDelivery = new TDropDownButton("comboDelivery", 300, part);
     edDeliveryCharge = new QLineEdit(part);
     edDeliveryCharge->setObjectName("edDeliveryCharge");
     edDeliveryCharge->setReadOnly(true);
@@ -198,10 +187,10 @@ QWidget* TfrmAddASubItem::BuildDeliveryPart(QWidget* Parent)
         connect(rate, &QPushButton::clicked, this, [this, tax] { btnDeliveryTaxClick(tax); });
     }
 
-    comboCarrier = ChoiceButton("comboCarrier", 150, part);
+    comboCarrier = new TDropDownButton("comboCarrier", 150, part);
     lblCarrierChosen = NamedLabel("lblCarrierChosen", QString(), part);
     connect(comboCarrier, &QComboBox::activated, this, &TfrmAddASubItem::comboCarrierChange);
-    ComboPaymentMethod = ChoiceButton("ComboPaymentMethod", 150, part);
+    ComboPaymentMethod = new TDropDownButton("ComboPaymentMethod", 150, part);
     lblPaymentMethod = NamedLabel("lblPaymentMethod", QString(), part);
     connect(ComboPaymentMethod, &QComboBox::activated, this,
             &TfrmAddASubItem::ComboPaymentMethodChange);

@@ -17,7 +17,6 @@
 #include "RichTextDelegate.h"
 
 #include <cmath>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -25,7 +24,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,30 +32,10 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-// A drop-down drawn as its button only: the field beside it shows the choice, and the list
-// opens wide enough to read.
-class TDropDownButton : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText.clear();
-        option.currentIcon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    }
-};
 
 // What an entry of the two drop-downs stands for (its data).
 enum class TEntry { Name, Nothing, EditList };
@@ -186,13 +164,7 @@ void TfrmMainAddAnOrder::BuildFields(QWidget* Parent)
         return field;
     };
     auto dropDown = [Parent](const char* Name) {
-        auto* combo = new TDropDownButton(Parent);
-        combo->setObjectName(Name);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(1);
-        combo->setFixedWidth(combo->sizeHint().height() + 4);
-        combo->view()->setMinimumWidth(240);
-        return combo;
+        return new TDropDownButton(Name, 240, Parent);
     };
 
     lblAuthorisedBy = label("lblAuthorisedBy");

@@ -4,9 +4,13 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 TWizardStepForm::TWizardStepForm(QWidget* Owner, const char* Name, const QString& Caption)
@@ -82,4 +86,24 @@ void TWizardStepForm::SetCaptions(const QString& Heading, const QString& Caption
 {
     lblFormCaption->setText(TranslateText(Heading));
     setWindowTitle(TranslateText(Caption));
+}
+
+TDropDownButton::TDropDownButton(const char* Name, int ListWidth, QWidget* Parent)
+    : QComboBox(Parent)
+{
+    setObjectName(Name);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(1);
+    setFixedWidth(sizeHint().height() + 4);
+    view()->setMinimumWidth(ListWidth);
+}
+
+void TDropDownButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
 }

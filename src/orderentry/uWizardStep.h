@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QDialog>
 
 class QLabel;
@@ -53,4 +54,14 @@ protected:
 
 private:
     QWidget* ButtonRow_;
+};
+
+// A drop-down drawn as its button only: the field or label beside it shows the choice, and
+// its list opens ListWidth pixels wide.
+class TDropDownButton : public QComboBox {
+public:
+    TDropDownButton(const char* Name, int ListWidth, QWidget* Parent);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
 };
