@@ -338,6 +338,54 @@ TKeyResult AddItem(const QSqlDatabase& Database, const TNewOrderItem& Item)
     return Store::InsertRow(Database, "OrderItems", values);
 }
 
+TKeyResult Insert(const QSqlDatabase& Database, const TOrderRecord& Order, int ItemsCount)
+{
+    using Store::StoredText;
+    using Store::WholeText;
+    using Store::YesNo;
+    // The columns of the older edition that held one character less.
+    const auto cut = [](const QString& Text) {
+        return WholeText(Text.left(254));
+    };
+    const Store::TColumnValues values = {
+        {"CustomerID", Order.CustomerID},
+        {"OrderCreationDate", Order.OrderCreationDate},
+        {"CustomerOrderNo", StoredText(Order.CustomerOrderNo)},
+        {"InternalOrderNo", StoredText(Order.InternalOrderNo)},
+        {"OrderDueDate", Order.OrderDueDate},
+        {"MasterStatesID", Order.MasterStatesID},
+        {"ItemsCount", ItemsCount},
+        {"OrderName", WholeText(Order.OrderName)},
+        {"OrderCurrency", WholeText(Order.OrderCurrency)},
+        {"CarrierID", Order.CarrierID},
+        {"DeliveryLabelID", Order.DeliveryLabelID},
+        {"DeliveryCost", Order.DeliveryCost},
+        {"DeliveryPriceDescription", cut(Order.DeliveryPriceDescription)},
+        {"PaymentMethodID", Order.PaymentMethodID},
+        {"PaymentMethod", cut(Order.PaymentMethod)},
+        {"DeliveryCourier", cut(Order.DeliveryCourier)},
+        {"AdvancePayment", Order.AdvancePayment},
+        {"OrderNoteEntry", cut(Order.OrderNoteEntry)},
+        {"OrderDiscount", Order.OrderDiscount},
+        {"DeliveryTax1", Order.DeliveryTax1},
+        {"DeliveryTax1Used", YesNo(Order.DeliveryTax1Used)},
+        {"DeliveryTax2", Order.DeliveryTax2},
+        {"DeliveryTax2Used", YesNo(Order.DeliveryTax2Used)},
+        {"DeliveryCompoundTax", YesNo(Order.DeliveryCompoundTax)},
+        {"AuthorisedBy", cut(Order.AuthorisedBy)},
+        {"SellerName", cut(Order.SellerName)},
+        {"SellerID", Order.SellerID},
+        {"DepartmentCode", cut(Order.DepartmentCode)},
+        {"Quote", YesNo(Order.Quote)},
+        {"QuoteNumber", cut(Order.QuoteNumber)},
+        {"QuoteDate", Order.QuoteDate},
+        {"CustomerOrderDate", Order.CustomerOrderDate},
+        {"CustomerReference", StoredText(Order.CustomerReference)},
+        {"QuoteProbability", Order.QuoteProbability},
+    };
+    return Store::InsertRow(Database, "Quillmark", values);
+}
+
 TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,
                    int OrderID)
 {

@@ -2,6 +2,7 @@
 
 #include "data/uOrders.h"
 
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -113,6 +114,44 @@ TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString&
                                  "select ProductID from Products where OrderCode=:p_OrderCode and "
                                  "Description=:p_Description order by ProductID",
                                  {{":p_OrderCode", OrderCode}, {":p_Description", Description}});
+}
+
+TKeyResult Existing(const QSqlDatabase& Database, int ProductID)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select ProductID from Products where ProductID=:p_pid");
+    query.bindValue(":p_pid", ProductID);
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    return {query.next() ? query.value(0).toInt() : -1, QString()};
+}
+
+TKeyResult FindInCategory(const QSqlDatabase& Database, const QString& OrderCode,
+                          const QString& Description, const QString& CategoryName)
+{
+    // ifnull: a product imported without a description holds NULL, which "=" never finds; the
+    // function drops the column's collation, so it is named again.
+    return Store::FindKeyByTexts(
+        Database,
+        "select Products.ProductID from Products, Categories "
+        "where Products.OrderCode=:p_OrderCode "
+        "and ifnull(Products.Description, '') collate nocase=:p_Description "
+        "and Categories.CategoryName=:p_Category "
+        "and Products.CategoryID=Categories.CategoryID order by Products.ProductID",
+        {{":p_OrderCode", OrderCode},
+         {":p_Description", Description},
+         {":p_Category", CategoryName}});
+}
+
+TKeyResult DefaultStateOfCode(const QSqlDatabase& Database, const QString& OrderCode)
+{
+    const TKeyResult found = Store::FindKeyByText(
+        Database,
+        "select ifnull(DefaultStateID, 0) from Products where OrderCode=:p_name order by ProductID",
+        OrderCode);
+    if (found.Failed())
+        return found;
+    return {std::max(found.Key, 0), QString()};
 }
 
 TKeyResult FindCategory(const QSqlDatabase& Database, const QString& CategoryName)

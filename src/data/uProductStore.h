@@ -59,6 +59,15 @@ TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
 // The first product of that order code and description; -1 when none.
 TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
                                     const QString& Description);
+// ProductID when that product exists; -1 when it has gone (or was never stored).
+TKeyResult Existing(const QSqlDatabase& Database, int ProductID);
+// The first product of that order code and description in a category of that name; an empty
+// description finds a product that has none (empty or never set). -1 when none.
+TKeyResult FindInCategory(const QSqlDatabase& Database, const QString& OrderCode,
+                          const QString& Description, const QString& CategoryName);
+// The progress-chart row a new product of that order code starts from: the DefaultStateID of
+// the first product with the code, 0 when there is none or it has none.
+TKeyResult DefaultStateOfCode(const QSqlDatabase& Database, const QString& OrderCode);
 
 // Categories, the groups products are listed in.
 // The first category of that name; -1 when none.
