@@ -1,7 +1,9 @@
 #include "core/uClasses.h"
 #include "core/uSettings.h"
+#include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "OrderBuilders.h"
+#include "orderentry/uInsertNewOrder.h"
 #include "orderentry/uOrderSummaryFacts.h"
 
 #include <memory>
@@ -153,6 +155,26 @@ TEST_F(SummaryFactsTest, QueuesEachProductTheCatalogueLacksOnce)
     EXPECT_EQ(facts.NewProducts[1].CategoryName, "Other");
     EXPECT_EQ(facts.NewProducts[1].OrderCode, "HAM-1");
     EXPECT_EQ(facts.DecimalSeparator, ".");
+}
+
+TEST_F(SummaryFactsTest, AnUnreadableCatalogueIsToldAndSuchFactsAreNeverCommitted)
+{
+    auto order = OrderOf(-1);
+    Item(*order, 0, "SAW-1", "Saw", "Garden", 5);
+    Exec("alter table Products rename to Products_gone");
+    answerer_.Answer(mrOK);
+    const TNewOrderFacts facts = ReadNewOrderFacts(*order, settings_);
+    Exec("alter table Products_gone rename to Products");
+
+    EXPECT_FALSE(facts.Ok());
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(answerer_.Shown()[0].startsWith("An error occurred while reading the Customer and "
+                                                "Product details of the Summary."));
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(InsertNewOrder(*order, facts));
+    EXPECT_EQ(RowCount("Customers"), 0);
+    EXPECT_EQ(RowCount("Quillmark"), 0);
+    EXPECT_EQ(order->OrderID, -1);
 }
 
 } // namespace
