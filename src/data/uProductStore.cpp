@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 
 namespace {
 
@@ -116,16 +117,6 @@ TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString&
                                  {{":p_OrderCode", OrderCode}, {":p_Description", Description}});
 }
 
-TKeyResult Existing(const QSqlDatabase& Database, int ProductID)
-{
-    QSqlQuery query = Store::NewQuery(Database);
-    query.prepare("select ProductID from Products where ProductID=:p_pid");
-    query.bindValue(":p_pid", ProductID);
-    if (!query.exec())
-        return {-1, Store::ErrorOf(query)};
-    return {query.next() ? query.value(0).toInt() : -1, QString()};
-}
-
 TKeyResult FindInCategory(const QSqlDatabase& Database, const QString& OrderCode,
                           const QString& Description, const QString& CategoryName)
 {
@@ -206,6 +197,33 @@ TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QS
                                Store::WholeText(query.value(3).toString())});
     if (query.lastError().isValid())
         result.Error = Store::ErrorOf(query);
+    return result;
+}
+
+TListResult<int> ExistingKeys(const QSqlDatabase& Database, const std::vector<int>& ProductIDs)
+{
+    TListResult<int> result;
+    // In groups: SQLite limits the parameters of one statement.
+    constexpr std::size_t Group = 500;
+    for (std::size_t first = 0; first < ProductIDs.size(); first += Group) {
+        const std::size_t count = std::min(Group, ProductIDs.size() - first);
+        QStringList marks;
+        for (std::size_t i = 0; i < count; ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery query = Store::NewQuery(Database);
+        bool ok = query.prepare("select ProductID from Products where ProductID in (" +
+                                marks.join(',') + ")");
+        for (std::size_t i = 0; ok && i < count; ++i)
+            query.bindValue(int(i), ProductIDs[first + i]);
+        if (!ok || !query.exec()) {
+            result.Error = Store::ErrorOf(query);
+            return result;
+        }
+        while (query.next())
+            result.Rows.push_back(query.value(0).toInt());
+    }
+    std::sort(result.Rows.begin(), result.Rows.end());
+    result.Rows.erase(std::unique(result.Rows.begin(), result.Rows.end()), result.Rows.end());
     return result;
 }
 

@@ -59,8 +59,6 @@ TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
 // The first product of that order code and description; -1 when none.
 TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
                                     const QString& Description);
-// ProductID when that product exists; -1 when it has gone (or was never stored).
-TKeyResult Existing(const QSqlDatabase& Database, int ProductID);
 // The first product of that order code and description in a category of that name; an empty
 // description finds a product that has none (empty or never set). -1 when none.
 TKeyResult FindInCategory(const QSqlDatabase& Database, const QString& OrderCode,
@@ -97,5 +95,8 @@ template <typename TRow> struct TListResult {
 // The products whose description is like Pattern (a missing description counts as empty),
 // by CategoryID, description and order code. Texts are never null.
 TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);
+
+// Those of ProductIDs whose products exist, in key order, each once.
+TListResult<int> ExistingKeys(const QSqlDatabase& Database, const std::vector<int>& ProductIDs);
 
 } // namespace ProductStore

@@ -11,9 +11,11 @@
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
 #include "data/uProductStore.h"
+#include "data/uStageStore.h"
 #include "data/uWriteScope.h"
 #include "uOrderSummaryFacts.h"
 
+#include <algorithm>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <vector>
@@ -128,15 +130,14 @@ QString AddQueuedProduct(const QSqlDatabase& Database, const TQueuedProduct& Que
     return ProductStore::Add(Database, product).Error;
 }
 
-// The item's product: the one chosen in the items step while it exists, else the
-// catalogue's of the same code, description and category, else a new one.
-TKeyResult ItemProduct(const QSqlDatabase& Database, const TOrder& Order, const TOrderItem& Item)
+// The item's product: the one chosen in the items step while it exists (Existing: the keys
+// of the items' products that do), else the catalogue's of the same code, description and
+// category, else a new one.
+TKeyResult ItemProduct(const QSqlDatabase& Database, const TOrder& Order, const TOrderItem& Item,
+                       const std::vector<int>& Existing)
 {
-    if (Item.ProductID > 0) {
-        const TKeyResult chosen = ProductStore::Existing(Database, Item.ProductID);
-        if (chosen.Failed() || chosen.Found())
-            return chosen;
-    }
+    if (Item.ProductID > 0 && std::binary_search(Existing.begin(), Existing.end(), Item.ProductID))
+        return {Item.ProductID, QString()};
     const TKeyResult found =
         ProductStore::FindInCategory(Database, Item.OrderCode, Item.Description, Item.CategoryName);
     if (found.Failed() || found.Found())
@@ -180,7 +181,8 @@ QString WriteRows(const QSqlDatabase& Database, TOrder& Order, const TNewOrderFa
     }
 
     QString error;
-    Keys.MasterStatesID = Order.Chart->InsertStatesRow(&error);
+    StageStore::TStatesWriter charts(Database);
+    Keys.MasterStatesID = Order.Chart->InsertStatesRow(charts, &error);
     if (Keys.MasterStatesID <= 0)
         return Missing({-1, error});
 
@@ -192,26 +194,31 @@ QString WriteRows(const QSqlDatabase& Database, TOrder& Order, const TNewOrderFa
         return Missing(order);
     Keys.OrderID = order.Key;
 
+    // Keys never come back, so a product gone by now stays gone while the rows are written.
+    const ProductStore::TListResult<int> existing =
+        ProductStore::ExistingKeys(Database, ItemProductIDs(Order));
+    if (!existing.Ok())
+        return existing.Error;
+    OrderStore::TItemWriter items(Database);
     for (const auto& item : Order.Items) {
         TItemKeys itemKeys;
-        itemKeys.StatesID = item->Chart->InsertStatesRow(&error);
+        itemKeys.StatesID = item->Chart->InsertStatesRow(charts, &error);
         if (itemKeys.StatesID <= 0)
             return Missing({-1, error});
-        const TKeyResult product = ItemProduct(Database, Order, *item);
+        const TKeyResult product = ItemProduct(Database, Order, *item, existing.Rows);
         if (!product.Found())
             return Missing(product);
         itemKeys.ProductID = product.Key;
-        const TKeyResult added =
-            OrderStore::AddItem(Database, {.StatesID = itemKeys.StatesID,
-                                           .ProductID = itemKeys.ProductID,
-                                           .OrderID = Keys.OrderID,
-                                           .Price = item->Price,
-                                           .Quantity = item->Quantity,
-                                           .Tax1Rate = item->Tax1Rate,
-                                           .Tax2Rate = item->Tax2Rate,
-                                           .Tax1Used = item->Tax1Used,
-                                           .Tax2Used = item->Tax2Used,
-                                           .ItemCompoundTax = item->ItemCompoundTax});
+        const TKeyResult added = items.Add({.StatesID = itemKeys.StatesID,
+                                            .ProductID = itemKeys.ProductID,
+                                            .OrderID = Keys.OrderID,
+                                            .Price = item->Price,
+                                            .Quantity = item->Quantity,
+                                            .Tax1Rate = item->Tax1Rate,
+                                            .Tax2Rate = item->Tax2Rate,
+                                            .Tax1Used = item->Tax1Used,
+                                            .Tax2Used = item->Tax2Used,
+                                            .ItemCompoundTax = item->ItemCompoundTax});
         if (!added.Found())
             return Missing(added);
         itemKeys.OrderItemsID = added.Key;

@@ -125,14 +125,12 @@ QString ReadCustomerFacts(const TOrder& Order, TNewOrderFacts& Facts)
     return {};
 }
 
-// Found: the product of the item's key, else one of its code, description and category.
-TKeyResult FindItemProduct(const TOrderItem& Item)
+// Found: the product of the item's key while it exists (Existing: the keys of the items'
+// products that do), else one of its code, description and category.
+TKeyResult FindItemProduct(const TOrderItem& Item, const std::vector<int>& Existing)
 {
-    if (Item.ProductID > 0) {
-        const TKeyResult chosen = ProductStore::Existing(SharedConnection(), Item.ProductID);
-        if (chosen.Failed() || chosen.Found())
-            return chosen;
-    }
+    if (Item.ProductID > 0 && std::binary_search(Existing.begin(), Existing.end(), Item.ProductID))
+        return {Item.ProductID, QString()};
     return ProductStore::FindInCategory(SharedConnection(), Item.OrderCode, Item.Description,
                                         Item.CategoryName);
 }
@@ -141,6 +139,10 @@ QString ReadProductFacts(const TOrder& Order, const TSettings& Settings, TNewOrd
 {
     const NumberSeparators separators =
         SeparatorsOf(Settings.DecimalSeparator, Settings.ThousandSeparator);
+    const ProductStore::TListResult<int> existing =
+        ProductStore::ExistingKeys(SharedConnection(), ItemProductIDs(Order));
+    if (!existing.Ok())
+        return existing.Error;
     QStringList seen;
     for (const auto& item : Order.Items) {
         if (!item)
@@ -150,7 +152,7 @@ QString ReadProductFacts(const TOrder& Order, const TSettings& Settings, TNewOrd
         const QString key = product + price;
         if (seen.contains(key))
             continue;
-        const TKeyResult found = FindItemProduct(*item);
+        const TKeyResult found = FindItemProduct(*item, existing.Rows);
         if (found.Failed())
             return found.Error;
         // The same product at another price: queued with the first, and known from then on.
@@ -180,6 +182,16 @@ QString ReadProductFacts(const TOrder& Order, const TSettings& Settings, TNewOrd
 std::span<const TCustomerChangeColumn> CustomerChangeColumns()
 {
     return ChangeColumnList;
+}
+
+std::vector<int> ItemProductIDs(const TOrder& Order)
+{
+    std::vector<int> keys;
+    for (const auto& item : Order.Items) {
+        if (item && item->ProductID > 0)
+            keys.push_back(item->ProductID);
+    }
+    return keys;
 }
 
 TNewOrderFacts ReadNewOrderFacts(const TOrder& Order, const TSettings& Settings)

@@ -84,6 +84,9 @@ struct TNewOrderFacts {
     bool Ok() const { return Error.isEmpty(); }
 };
 
+// The ProductIDs the items chose, for ProductStore::ExistingKeys.
+std::vector<int> ItemProductIDs(const TOrder& Order);
+
 // The facts of Order (the wizard's order) against the database, prices written with the
 // settings' price mask and separators. On a failed read, after "An error occurred while
 // reading the Customer and Product details of the Summary." and the reason, the result
