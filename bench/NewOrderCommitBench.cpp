@@ -291,7 +291,7 @@ BENCHMARK(BM_NewOrderCommit)
     ->Arg(1000)
     ->Arg(10000)
     ->UseManualTime()
-    ->Iterations(40)
+    ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
