@@ -490,7 +490,13 @@ bool TGraphicalStateChart::SaveAsTemplate(int TemplateID, bool IsDefault, const 
 
 int TGraphicalStateChart::InsertStatesRow(QString* Error)
 {
-    const TKeyResult added = StageStore::InsertStates(SharedConnection(), RowsOf(Stages));
+    StageStore::TStatesWriter writer(SharedConnection());
+    return InsertStatesRow(writer, Error);
+}
+
+int TGraphicalStateChart::InsertStatesRow(StageStore::TStatesWriter& Writer, QString* Error)
+{
+    const TKeyResult added = Writer.Add(RowsOf(Stages));
     if (!added.Found()) {
         if (Error)
             *Error = added.Error;

@@ -12,6 +12,9 @@ class QSqlDatabase;
 class QWidget;
 class TOrder;
 class TOrderItem;
+namespace StageStore {
+class TStatesWriter;
+}
 
 // What a chart needs of the main window. The main window installs itself with
 // SetStateChartHost; until then (and in tests) the default does the least: no e-mail is sent
@@ -130,6 +133,8 @@ public:
     // returns its key and makes it StatesID. -1 on a database error (Error says why): the
     // caller reports it.
     int InsertStatesRow(QString* Error = nullptr);
+    // The same through Writer, for the many rows of one order.
+    int InsertStatesRow(StageStore::TStatesWriter& Writer, QString* Error = nullptr);
 
     // Lays out and draws the whole chart at Width onto Canvas, giving Canvas the height the
     // stages need (at least MinHeight). Without a Canvas the stages are only laid out.

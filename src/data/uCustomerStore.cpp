@@ -3,6 +3,8 @@
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -105,6 +107,33 @@ TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomer
                   Store::AssignmentList(edited) + " where CustomerID=:p_cid");
     Store::BindColumns<TCustomerContact>(query, Customer, CustomerContactColumns());
     Store::BindColumns(query, Customer, edited);
+    query.bindValue(":p_cid", CustomerID);
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    return {query.numRowsAffected(), QString()};
+}
+
+TRowsResult UpdateColumns(const QSqlDatabase& Database, int CustomerID,
+                          const TCustomerContact& Values, const QStringList& Columns)
+{
+    if (Columns.isEmpty())
+        return {0, QString()};
+    std::vector<TRecordColumn<TCustomerContact>> written;
+    for (const QString& name : Columns) {
+        const auto& all = ContactColumnList;
+        const auto found = std::find_if(std::begin(all), std::end(all),
+                                        [&](const auto& column) { return name == column.Name; });
+        if (found == std::end(all))
+            return {-1, QStringLiteral("The customer has no column %1.").arg(name)};
+        written.push_back(*found);
+        // A memo column: notes are kept as typed, however long.
+        written.back().Memo = name == QLatin1String("Notes");
+    }
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.prepare("update Customers set " + Store::AssignmentList<TCustomerContact>(written) +
+                       " where CustomerID=:p_cid"))
+        return {-1, Store::ErrorOf(query)};
+    Store::BindColumns<TCustomerContact>(query, Values, written);
     query.bindValue(":p_cid", CustomerID);
     if (!query.exec())
         return {-1, Store::ErrorOf(query)};

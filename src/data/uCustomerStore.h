@@ -7,6 +7,7 @@
 #include <functional>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The Customers table. Texts are compared as their first 255 characters and without
 // regard to letter case (the columns' collation). No routine shows a window.
@@ -55,6 +56,12 @@ TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer);
 // Writes the contact, notes included, and the discount of the row CustomerID; its creation
 // and edit dates stay. Rows is 0 when there is no such customer.
 TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer);
+// Writes only the contact columns named in Columns (names of CustomerContactColumns) of the
+// row CustomerID, in one statement; Notes is written whole, the other texts as their first
+// 255 characters. Rows is 0 when there is no such customer; an unknown name is a failure and
+// writes nothing. No names writes nothing and succeeds with Rows 0.
+TRowsResult UpdateColumns(const QSqlDatabase& Database, int CustomerID,
+                          const TCustomerContact& Values, const QStringList& Columns);
 
 // Every customer by company and then contact name. A failed statement ends with its
 // reason; the rows read before it have been handed over.

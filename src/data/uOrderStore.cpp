@@ -323,19 +323,87 @@ TKeyResult Add(const QSqlDatabase& Database, const TNewOrder& Order, int Carrier
 
 TKeyResult AddItem(const QSqlDatabase& Database, const TNewOrderItem& Item)
 {
-    const Store::TColumnValues values = {
-        {"StatesID", Item.StatesID},
-        {"ProductID", Item.ProductID},
-        {"QuillmarkID", Item.OrderID},
-        {"Quantity", Item.Quantity},
-        {"Price", Item.Price},
-        {"Tax1Rate", Item.Tax1Rate},
-        {"Tax2Rate", Item.Tax2Rate},
-        {"Tax1Used", Store::YesNo(Item.Tax1Used)},
-        {"Tax2Used", Store::YesNo(Item.Tax2Used)},
-        {"ItemCompoundTax", Store::YesNo(Item.ItemCompoundTax)},
+    return TItemWriter(Database).Add(Item);
+}
+
+TItemWriter::TItemWriter(const QSqlDatabase& Database)
+    : Query_(Store::NewQuery(Database))
+{
+    if (!Query_.prepare("insert into OrderItems (StatesID, ProductID, QuillmarkID, Quantity, "
+                        "Price, Tax1Rate, Tax2Rate, Tax1Used, Tax2Used, ItemCompoundTax) values "
+                        "(:p_sid, :p_pid, :p_coid, :p_qty, :p_price, :p_Tax1Rate, :p_Tax2Rate, "
+                        ":p_Tax1Used, :p_Tax2Used, :p_ItemCompoundTax)"))
+        Error_ = Store::ErrorOf(Query_);
+}
+
+TKeyResult TItemWriter::Add(const TNewOrderItem& Item)
+{
+    if (!Error_.isEmpty())
+        return {-1, Error_};
+    Query_.bindValue(":p_sid", Item.StatesID);
+    Query_.bindValue(":p_pid", Item.ProductID);
+    Query_.bindValue(":p_coid", Item.OrderID);
+    Query_.bindValue(":p_qty", Item.Quantity);
+    Query_.bindValue(":p_price", Item.Price);
+    Query_.bindValue(":p_Tax1Rate", Item.Tax1Rate);
+    Query_.bindValue(":p_Tax2Rate", Item.Tax2Rate);
+    Query_.bindValue(":p_Tax1Used", Store::YesNo(Item.Tax1Used));
+    Query_.bindValue(":p_Tax2Used", Store::YesNo(Item.Tax2Used));
+    Query_.bindValue(":p_ItemCompoundTax", Store::YesNo(Item.ItemCompoundTax));
+    if (!Query_.exec())
+        return {-1, Store::ErrorOf(Query_)};
+    const int key = LastInsertId(Query_);
+    if (key <= 0)
+        return {-1, QStringLiteral("The new row has no key.")};
+    return {key, QString()};
+}
+
+TKeyResult Insert(const QSqlDatabase& Database, const TOrderRecord& Order, int ItemsCount)
+{
+    using Store::StoredText;
+    using Store::WholeText;
+    using Store::YesNo;
+    // The columns of the older edition that held one character less.
+    const auto cut = [](const QString& Text) {
+        return WholeText(Text.left(254));
     };
-    return Store::InsertRow(Database, "OrderItems", values);
+    const Store::TColumnValues values = {
+        {"CustomerID", Order.CustomerID},
+        {"OrderCreationDate", Order.OrderCreationDate},
+        {"CustomerOrderNo", StoredText(Order.CustomerOrderNo)},
+        {"InternalOrderNo", StoredText(Order.InternalOrderNo)},
+        {"OrderDueDate", Order.OrderDueDate},
+        {"MasterStatesID", Order.MasterStatesID},
+        {"ItemsCount", ItemsCount},
+        {"OrderName", WholeText(Order.OrderName)},
+        {"OrderCurrency", WholeText(Order.OrderCurrency)},
+        {"CarrierID", Order.CarrierID},
+        {"DeliveryLabelID", Order.DeliveryLabelID},
+        {"DeliveryCost", Order.DeliveryCost},
+        {"DeliveryPriceDescription", cut(Order.DeliveryPriceDescription)},
+        {"PaymentMethodID", Order.PaymentMethodID},
+        {"PaymentMethod", cut(Order.PaymentMethod)},
+        {"DeliveryCourier", cut(Order.DeliveryCourier)},
+        {"AdvancePayment", Order.AdvancePayment},
+        {"OrderNoteEntry", cut(Order.OrderNoteEntry)},
+        {"OrderDiscount", Order.OrderDiscount},
+        {"DeliveryTax1", Order.DeliveryTax1},
+        {"DeliveryTax1Used", YesNo(Order.DeliveryTax1Used)},
+        {"DeliveryTax2", Order.DeliveryTax2},
+        {"DeliveryTax2Used", YesNo(Order.DeliveryTax2Used)},
+        {"DeliveryCompoundTax", YesNo(Order.DeliveryCompoundTax)},
+        {"AuthorisedBy", cut(Order.AuthorisedBy)},
+        {"SellerName", cut(Order.SellerName)},
+        {"SellerID", Order.SellerID},
+        {"DepartmentCode", cut(Order.DepartmentCode)},
+        {"Quote", YesNo(Order.Quote)},
+        {"QuoteNumber", cut(Order.QuoteNumber)},
+        {"QuoteDate", Order.QuoteDate},
+        {"CustomerOrderDate", Order.CustomerOrderDate},
+        {"CustomerReference", StoredText(Order.CustomerReference)},
+        {"QuoteProbability", Order.QuoteProbability},
+    };
+    return Store::InsertRow(Database, "Quillmark", values);
 }
 
 TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,

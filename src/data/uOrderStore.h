@@ -5,11 +5,11 @@
 #include "data/uStoreSupport.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <utility>
 #include <vector>
 
-class QSqlQuery;
 class QSqlRecord;
 
 // Orders with their items and memos: the rows of Quillmark, OrderItems and Tasks. Every
@@ -121,6 +121,23 @@ TStoreResult Delete(const QSqlDatabase& Database, int OrderID, int MasterStatesI
 TKeyResult Add(const QSqlDatabase& Database, const TNewOrder& Order, int CarrierID,
                int PaymentMethodID);
 TKeyResult AddItem(const QSqlDatabase& Database, const TNewOrderItem& Item);
+// AddItem for the items of one order: the statement is prepared once.
+class TItemWriter {
+public:
+    explicit TItemWriter(const QSqlDatabase& Database);
+    TKeyResult Add(const TNewOrderItem& Item);
+
+private:
+    QSqlQuery Query_;
+    QString Error_; // why the statement could not be prepared
+};
+// A new row of the order or quotation as the wizard commits it, for its customer CustomerID
+// and its chart row MasterStatesID (both taken from Order) with ItemsCount items. The status
+// columns (completion, invoiced, paid, cancelled, on hold, reminders) and TrackingNumber are
+// not written: they take their defaults. OrderName and OrderCurrency are written whole,
+// CustomerOrderNo, InternalOrderNo and CustomerReference as their first 255 characters, the
+// other texts as their first 254. The insert's own key.
+TKeyResult Insert(const QSqlDatabase& Database, const TOrderRecord& Order, int ItemsCount);
 
 // A memo of the order, created now, with an empty long text.
 TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,

@@ -2,9 +2,11 @@
 
 #include "data/uOrders.h"
 
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 
 namespace {
 
@@ -115,6 +117,34 @@ TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString&
                                  {{":p_OrderCode", OrderCode}, {":p_Description", Description}});
 }
 
+TKeyResult FindInCategory(const QSqlDatabase& Database, const QString& OrderCode,
+                          const QString& Description, const QString& CategoryName)
+{
+    // ifnull: a product imported without a description holds NULL, which "=" never finds; the
+    // function drops the column's collation, so it is named again.
+    return Store::FindKeyByTexts(
+        Database,
+        "select Products.ProductID from Products, Categories "
+        "where Products.OrderCode=:p_OrderCode "
+        "and ifnull(Products.Description, '') collate nocase=:p_Description "
+        "and Categories.CategoryName=:p_Category "
+        "and Products.CategoryID=Categories.CategoryID order by Products.ProductID",
+        {{":p_OrderCode", OrderCode},
+         {":p_Description", Description},
+         {":p_Category", CategoryName}});
+}
+
+TKeyResult DefaultStateOfCode(const QSqlDatabase& Database, const QString& OrderCode)
+{
+    const TKeyResult found = Store::FindKeyByText(
+        Database,
+        "select ifnull(DefaultStateID, 0) from Products where OrderCode=:p_name order by ProductID",
+        OrderCode);
+    if (found.Failed())
+        return found;
+    return {std::max(found.Key, 0), QString()};
+}
+
 TKeyResult FindCategory(const QSqlDatabase& Database, const QString& CategoryName)
 {
     return Store::FindKeyByText(Database, NamedQuerySql(qryFindCategory), CategoryName);
@@ -190,6 +220,33 @@ TListResult<TCatalogueProduct> ListVisibleProducts(const QSqlDatabase& Database)
     }
     if (query.lastError().isValid())
         result.Error = Store::ErrorOf(query);
+    return result;
+}
+
+TListResult<int> ExistingKeys(const QSqlDatabase& Database, const std::vector<int>& ProductIDs)
+{
+    TListResult<int> result;
+    // In groups: SQLite limits the parameters of one statement.
+    constexpr std::size_t Group = 500;
+    for (std::size_t first = 0; first < ProductIDs.size(); first += Group) {
+        const std::size_t count = std::min(Group, ProductIDs.size() - first);
+        QStringList marks;
+        for (std::size_t i = 0; i < count; ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery query = Store::NewQuery(Database);
+        bool ok = query.prepare("select ProductID from Products where ProductID in (" +
+                                marks.join(',') + ")");
+        for (std::size_t i = 0; ok && i < count; ++i)
+            query.bindValue(int(i), ProductIDs[first + i]);
+        if (!ok || !query.exec()) {
+            result.Error = Store::ErrorOf(query);
+            return result;
+        }
+        while (query.next())
+            result.Rows.push_back(query.value(0).toInt());
+    }
+    std::sort(result.Rows.begin(), result.Rows.end());
+    result.Rows.erase(std::unique(result.Rows.begin(), result.Rows.end()), result.Rows.end());
     return result;
 }
 

@@ -59,6 +59,13 @@ TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
 // The first product of that order code and description; -1 when none.
 TKeyResult FindByCodeAndDescription(const QSqlDatabase& Database, const QString& OrderCode,
                                     const QString& Description);
+// The first product of that order code and description in a category of that name; an empty
+// description finds a product that has none (empty or never set). -1 when none.
+TKeyResult FindInCategory(const QSqlDatabase& Database, const QString& OrderCode,
+                          const QString& Description, const QString& CategoryName);
+// The progress-chart row a new product of that order code starts from: the DefaultStateID of
+// the first product with the code, 0 when there is none or it has none.
+TKeyResult DefaultStateOfCode(const QSqlDatabase& Database, const QString& OrderCode);
 
 // Categories, the groups products are listed in.
 // The first category of that name; -1 when none.
@@ -88,6 +95,9 @@ template <typename TRow> struct TListResult {
 // The products whose description is like Pattern (a missing description counts as empty),
 // by CategoryID, description and order code. Texts are never null.
 TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);
+
+// Those of ProductIDs whose products exist, in key order, each once.
+TListResult<int> ExistingKeys(const QSqlDatabase& Database, const std::vector<int>& ProductIDs);
 
 // --- the catalogue as an order's items are chosen from it -----------------------------------
 

@@ -1,5 +1,6 @@
 #include "uStageStore.h"
 
+#include "data/uOrders.h"
 #include "data/uReferenceStore.h"
 
 #include <algorithm>
@@ -143,11 +144,50 @@ TStoreResult SaveDefinitions(const QSqlDatabase& Database, int StateID, const TS
 
 TKeyResult InsertStates(const QSqlDatabase& Database, const TStageRows& Stages)
 {
+    return TStatesWriter(Database).Add(Stages);
+}
+
+namespace {
+
+Store::TColumnValues StatesValues(const TStageRows& Stages)
+{
     Store::TColumnValues values;
     AppendDefinitions(values, Stages, MaxStages);
     values.emplace_back(QStringLiteral("EntryKey"), NewEntryKey());
+    return values;
+}
+
+} // namespace
+
+TStatesWriter::TStatesWriter(const QSqlDatabase& Database)
+    : Query_(Store::NewQuery(Database))
+{
+    QStringList columns;
+    QStringList marks;
+    for (const auto& [column, value] : StatesValues({})) {
+        columns << column;
+        marks << QStringLiteral("?");
+    }
+    if (!Query_.prepare("insert into States (" + columns.join(", ") + ") values (" +
+                        marks.join(", ") + ")"))
+        Error_ = Store::ErrorOf(Query_);
+}
+
+TKeyResult TStatesWriter::Add(const TStageRows& Stages)
+{
+    if (!Error_.isEmpty())
+        return {-1, Error_};
+    // Bound by position: the values come in the order of the prepared columns.
+    const Store::TColumnValues values = StatesValues(Stages);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        Query_.bindValue(int(i), values[i].second);
+    if (!Query_.exec())
+        return {-1, Store::ErrorOf(Query_)};
     // The insert's own key: two rows written in the same millisecond can never be confused.
-    return Store::InsertRow(Database, QStringLiteral("States"), values);
+    const int key = LastInsertId(Query_);
+    if (key <= 0)
+        return {-1, QStringLiteral("The new row has no key.")};
+    return {key, QString()};
 }
 
 TKeyResult SaveTemplate(const QSqlDatabase& Database, const TTemplateWrite& Template,

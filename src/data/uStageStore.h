@@ -4,6 +4,7 @@
 #include "DateTimeUtils.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <vector>
 
@@ -80,6 +81,16 @@ TStoreResult SaveDefinitions(const QSqlDatabase& Database, int StateID, const TS
 // Inserts a States row of the stages' names, e-mail texts and prompts (stages not given are
 // written empty), nothing completed, under a new entry key. The row's own key.
 TKeyResult InsertStates(const QSqlDatabase& Database, const TStageRows& Stages);
+// InsertStates for the rows of one order: the statement is prepared once.
+class TStatesWriter {
+public:
+    explicit TStatesWriter(const QSqlDatabase& Database);
+    TKeyResult Add(const TStageRows& Stages);
+
+private:
+    QSqlQuery Query_;
+    QString Error_; // why the statement could not be prepared
+};
 
 // Stores the stages as a new template, or as the template TemplateID. A new default first
 // clears the default flag of its kind on every template, in one transaction with the write.

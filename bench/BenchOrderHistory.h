@@ -1,0 +1,20 @@
+#pragma once
+
+class QSqlDatabase;
+
+// A database of years of orders, as the order list and the commit of a new order are
+// measured on: customers, a catalogue in categories, and orders (every fifth a quotation)
+// each with a chart row and its items with theirs, some with memos.
+namespace BenchOrderHistory {
+
+inline constexpr int ItemsPerOrder = 5;
+inline constexpr int CustomerCount = 500;
+inline constexpr int ProductCount = 200;
+inline constexpr int CategoryCount = 10;
+
+// Fills Db (made from the schema) with OrderCount orders in one transaction. Customer c is
+// "Customer Person c" of "Company c Ltd", product p "PRD-0000p" in "Category k", all with
+// the keys given here (from 1).
+bool Fill(QSqlDatabase& Db, int OrderCount);
+
+} // namespace BenchOrderHistory
