@@ -12,6 +12,7 @@
 #include "orderentry/uOrderWizardRun.h"
 #include "orderentry/uSelectOrderTemplate.h"
 #include "orderentry/uSetupProcessChartStages.h"
+#include "reports/uOrderDocuments.h"
 #include "uMain.h"
 
 #include <QAction>
@@ -301,6 +302,7 @@ TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
 
     // Freed after the steps are closed and before the lock goes.
     TOrderWizardRun run(Window, &Window);
+    run.Documents = Window.OrderDocuments.get();
     const TModalFormScope modal;
     if (!RunSteps(run, Command, selectedIsQuote) || !run.WizardOrder())
         return TOrderWizardEnd::Abandoned;

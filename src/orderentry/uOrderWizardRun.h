@@ -4,6 +4,7 @@
 
 class QWidget;
 class TOrder;
+class TOrderDocuments;
 class TfrmAddASubItem;
 class TfrmCompleteOrder;
 class TfrmMainAddAnOrder;
@@ -24,6 +25,9 @@ public:
     TSettings& Settings;
     // The owner of the step forms.
     QWidget* const Owner;
+    // The order documents the stored order's PDF copies and preview are made with; not
+    // owned, null when the run has none.
+    TOrderDocuments* Documents = nullptr;
 
     std::unique_ptr<TfrmMainAddAnOrder> frmMainAddAnOrder;
     std::unique_ptr<TfrmAddASubItem> frmAddASubItem;
