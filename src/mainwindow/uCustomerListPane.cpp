@@ -43,29 +43,6 @@ QLineEdit* MakeField(QWidget* Parent, const char* Name, const char* Placeholder 
     return field;
 }
 
-// A widget's repainting paused for the scope and given back on every way out; pauses nest.
-class TPaintPause {
-public:
-    explicit TPaintPause(QWidget* Widget)
-        : Widget_(Widget)
-        , Painting_(Widget->updatesEnabled())
-    {
-        if (Painting_)
-            Widget_->setUpdatesEnabled(false);
-    }
-    ~TPaintPause()
-    {
-        if (Painting_)
-            Widget_->setUpdatesEnabled(true);
-    }
-    TPaintPause(const TPaintPause&) = delete;
-    TPaintPause& operator=(const TPaintPause&) = delete;
-
-private:
-    QWidget* Widget_;
-    const bool Painting_;
-};
-
 } // namespace
 
 TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWidget* Parent)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
 
 // The hourglass for the life of the scope, restored on every way out.
 class TBusyCursor {
@@ -29,4 +30,27 @@ public:
 private:
     bool& Flag_;
     const bool Old_;
+};
+
+// A widget's repainting paused for the scope and given back on every way out; pauses nest.
+class TPaintPause {
+public:
+    explicit TPaintPause(QWidget* Widget)
+        : Widget_(Widget)
+        , Painting_(Widget->updatesEnabled())
+    {
+        if (Painting_)
+            Widget_->setUpdatesEnabled(false);
+    }
+    ~TPaintPause()
+    {
+        if (Painting_)
+            Widget_->setUpdatesEnabled(true);
+    }
+    TPaintPause(const TPaintPause&) = delete;
+    TPaintPause& operator=(const TPaintPause&) = delete;
+
+private:
+    QWidget* Widget_;
+    const bool Painting_;
 };

@@ -89,29 +89,6 @@ bool SlotShown(const TProductDetails& Product, int Slot)
     return Slot == 1 || slot.Price != 0 || !slot.Label.isEmpty();
 }
 
-// Repainting is off while the tree is rebuilt, and on again on every way out.
-class TPaintPause {
-public:
-    explicit TPaintPause(QWidget* Widget)
-        : Widget_(Widget)
-        , Painting_(Widget->updatesEnabled())
-    {
-        if (Painting_)
-            Widget_->setUpdatesEnabled(false);
-    }
-    ~TPaintPause()
-    {
-        if (Painting_)
-            Widget_->setUpdatesEnabled(true);
-    }
-    TPaintPause(const TPaintPause&) = delete;
-    TPaintPause& operator=(const TPaintPause&) = delete;
-
-private:
-    QWidget* Widget_;
-    const bool Painting_;
-};
-
 } // namespace
 
 TProductsTree::TProductsTree(const TSettings& Settings, QWidget* Parent)
