@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -161,6 +162,16 @@ void TfrmCompleteOrder::showEvent(QShowEvent* Event)
     TWizardStepForm::showEvent(Event);
     if (!Event->spontaneous())
         FormShow();
+}
+
+void TfrmCompleteOrder::keyPressEvent(QKeyEvent* Event)
+{
+    // Escape goes back a step; only the title bar's close ends the wizard.
+    if (Event->matches(QKeySequence::Cancel)) {
+        btnCancel->click();
+        return;
+    }
+    TWizardStepForm::keyPressEvent(Event);
 }
 
 void TfrmCompleteOrder::FormShow()

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRgb>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QShowEvent;
@@ -55,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void FillItemsAndTotals(TOrder& Order);

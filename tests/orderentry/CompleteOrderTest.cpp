@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QTreeWidget>
 #include <vector>
 
@@ -258,6 +259,10 @@ TEST_F(CompleteOrderTest, TheCaptionsNameTheModeAndBackOrClosingLeaveTheStep)
     TfrmCompleteOrder& step = Step();
     EXPECT_EQ(step.btnCancel->text(), "<< Back");
     step.btnCancel->click();
+    EXPECT_EQ(step.result(), mrStepBack);
+    step.show();
+    step.setResult(0);
+    QTest::keyClick(&step, Qt::Key_Escape);
     EXPECT_EQ(step.result(), mrStepBack);
     step.show();
     step.reject();
