@@ -9,6 +9,7 @@
 #include "core/uTranslate.h"
 #include "RichText.h"
 #include "RichTextDelegate.h"
+#include "uOrderItemRows.h"
 #include "uOrderWizardRun.h"
 #include "uProductsTree.h"
 
@@ -27,21 +28,6 @@
 
 namespace {
 
-// The columns of the items list: the row's HTML text, then the nine of each row.
-namespace ItemColumn {
-constexpr int Text = 0;
-constexpr int Price = 1;
-constexpr int Tax1Used = 2;
-constexpr int Tax1Rate = 3;
-constexpr int Tax2Used = 4;
-constexpr int Tax2Rate = 5;
-constexpr int Tax1Amount = 6;
-constexpr int Tax2Amount = 7;
-constexpr int Index = 8;  // the item's index in the order's Items
-constexpr int Number = 9; // the index plus 1
-constexpr int Count = 10;
-} // namespace ItemColumn
-
 // An item row carries its item's index; the root row carries none.
 constexpr int ItemIndexRole = Qt::UserRole;
 
@@ -53,24 +39,6 @@ const char* const CurrencyMismatch =
     "Item.";
 const char* const QuantityNotANumber = "The Product Quantity must be a number (e.g. 9).";
 const char* const SelectAnItem = "Please select an Order Item.";
-
-QString GreyCaption(const QString& Text)
-{
-    return QLatin1String("<html><font color=\"#404040\">") + Text + QLatin1String("</font>");
-}
-
-QString NavyCell(const QString& Text)
-{
-    return QLatin1String("<html><font color=\"clNavy\">") + Text + QLatin1String("</font>");
-}
-
-// The order's number as its summary row shows it.
-QString OrderNumber(const TOrder& Order, bool UseInternalOrderNumber)
-{
-    if (Order.Quote)
-        return UseInternalOrderNumber ? Order.QuoteNumber : Order.CustomerReference;
-    return UseInternalOrderNumber ? Order.InternalOrderNo : Order.CustomerOrderNo;
-}
 
 // A check box centred in its cell.
 QWidget* CentredCheckBox(QCheckBox* Box)
@@ -310,21 +278,12 @@ QTreeWidgetItem* TfrmAddASubItem::SelectedRow() const
 
 QString TfrmAddASubItem::ItemTaxAmountCell(const TOrderItem& Item, int Tax) const
 {
-    if (TaxName(Tax).isEmpty())
-        return {};
-    return NavyCell(
-        HtmlEscape(ItemsCurrency) +
-        Formatted(Run_.Settings.TaxFormat, Tax == 1 ? Item.Tax1Amount : Item.Tax2Amount));
+    return ItemTaxAmountText(Item, Tax, Run_.Settings, ItemsCurrency);
 }
 
 QString TfrmAddASubItem::RootRowText() const
 {
-    const TOrder& order = Order();
-    return QLatin1String("<html>") + HtmlEscape(order.FullName) +
-           QLatin1String("<br><font color=clGray>") + HtmlEscape(order.CompanyName) +
-           QLatin1String(",  </font><font color=\"clNavy\">") +
-           HtmlEscape(OrderNumber(order, Run_.Settings.UseInternalOrderNumber)) +
-           QLatin1String("</font>");
+    return OrderRowText(Order(), Run_.Settings);
 }
 
 void TfrmAddASubItem::FillOrderItemsTree()
@@ -335,23 +294,7 @@ void TfrmAddASubItem::FillOrderItemsTree()
     TOrder& order = Order();
 
     auto* root = new QTreeWidgetItem(treePurchaseOrders);
-    root->setIcon(ItemColumn::Text,
-                  QIcon(QuotationMode ? QStringLiteral(":/pictures/quote_open.png")
-                                      : QStringLiteral(":/pictures/order_open.png")));
-    root->setText(ItemColumn::Text, RootRowText());
-    root->setText(ItemColumn::Price, GreyCaption(TranslateText("Price")));
-    for (const int tax : {1, 2}) {
-        const QString name = TaxName(tax);
-        if (name.isEmpty())
-            continue;
-        const QString escaped = HtmlEscape(name);
-        root->setText(tax == 1 ? ItemColumn::Tax1Used : ItemColumn::Tax2Used, GreyCaption(escaped));
-        root->setText(tax == 1 ? ItemColumn::Tax1Rate : ItemColumn::Tax2Rate,
-                      GreyCaption(escaped + QLatin1String("<br>") + TranslateText("Rate")));
-        root->setText(tax == 1 ? ItemColumn::Tax1Amount : ItemColumn::Tax2Amount,
-                      GreyCaption(escaped + QLatin1String("<br>") + TranslateText("amount")));
-    }
-    root->setText(ItemColumn::Index, QStringLiteral("0"));
+    FillOrderRow(*root, order, Run_.Settings, QuotationMode);
 
     for (std::size_t i = 0; i < order.Items.size(); ++i) {
         TOrderItem& item = *order.Items[i];
@@ -372,15 +315,7 @@ void TfrmAddASubItem::AddItemRow(QTreeWidgetItem* Root, TOrderItem& Item, int In
 {
     auto* row = new QTreeWidgetItem(Root);
     row->setData(ItemColumn::Text, ItemIndexRole, Index);
-    row->setText(ItemColumn::Text, QLatin1String("<html><font color=\"clGray\">") +
-                                       QString::number(Item.Quantity) + QLatin1String(" x ") +
-                                       HtmlEscape(Item.Description) + QLatin1String("</font>"));
-    row->setText(ItemColumn::Price, NavyCell(HtmlEscape(ItemsCurrency) +
-                                             Formatted(Run_.Settings.PriceFormat, Item.NetTotal)));
-    row->setText(ItemColumn::Tax1Amount, ItemTaxAmountCell(Item, 1));
-    row->setText(ItemColumn::Tax2Amount, ItemTaxAmountCell(Item, 2));
-    row->setText(ItemColumn::Index, QString::number(Index));
-    row->setText(ItemColumn::Number, QString::number(Index + 1));
+    FillItemRow(*row, Item, Index, Run_.Settings, ItemsCurrency);
 
     QFont rateFont(QStringLiteral("Tahoma"));
     rateFont.setPointSize(8);
@@ -682,8 +617,8 @@ void TfrmAddASubItem::ToggleItemTax(int Tax, int ItemIndex, bool Checked)
     if (QTreeWidgetItem* row = RowAt(ItemIndex + 1)) {
         const int column = Tax == 1 ? ItemColumn::Tax1Amount : ItemColumn::Tax2Amount;
         row->setText(column, Checked ? ItemTaxAmountCell(item, Tax)
-                                     : NavyCell(HtmlEscape(ItemsCurrency) +
-                                                Formatted(QStringLiteral("0.00"), 0)));
+                                     : NavyItemCell(HtmlEscape(ItemsCurrency) +
+                                                    Formatted(QStringLiteral("0.00"), 0)));
     }
     UpdateTotalsPanel();
 }

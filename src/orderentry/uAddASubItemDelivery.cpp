@@ -14,6 +14,7 @@
 #include "data/uOrders.h"
 #include "data/uReferenceStore.h"
 #include "uAddASubItem.h"
+#include "uOrderItemRows.h"
 #include "uOrderWizardRun.h"
 
 #include <algorithm>
@@ -87,12 +88,12 @@ NumberSeparators TfrmAddASubItem::Separators() const
 
 QString TfrmAddASubItem::Formatted(const QString& Mask, double Value) const
 {
-    return FormatFloat(Mask, Value, Separators());
+    return SettingsFormatted(Run_.Settings, Mask, Value);
 }
 
 QString TfrmAddASubItem::RateCaption(double Rate) const
 {
-    return Formatted(QStringLiteral("#0.0#"), Rate) + QLatin1Char('%');
+    return ItemRateCaption(Run_.Settings, Rate);
 }
 
 std::optional<double> TfrmAddASubItem::AmountFromText(const QString& Text) const
@@ -145,7 +146,7 @@ std::optional<double> TfrmAddASubItem::RateFromText(const QString& Text)
 
 QString TfrmAddASubItem::TaxName(int Tax) const
 {
-    return Tax == 1 ? Run_.Settings.TaxRate1Name : Run_.Settings.TaxRate2Name;
+    return ItemTaxName(Run_.Settings, Tax);
 }
 
 // --- delivery, payment, discount and totals -----------------------------------------------
