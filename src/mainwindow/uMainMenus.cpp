@@ -10,6 +10,7 @@
 #include "uMain.h"
 #include "uOrderDocumentCommands.h"
 #include "uOrderListCommands.h"
+#include "uOrderWizardCommands.h"
 #include "uProductCommands.h"
 #include "uReferenceCommands.h"
 #include "uReportCommands.h"
@@ -180,8 +181,8 @@ void TfrmMainQML::CreateMenus()
 
     // Orders
     QMenu* orders = AddSubmenu(nullptr, "tbsOrders", "&Orders");
-    AddItem(orders, "tbiAddOrder", "New Customer Order...");
-    AddItem(orders, "tbiNewQuoteRequest", "New Quotation...");
+    AddItem(orders, "tbiAddOrder", "New Customer Order...", [this] { tbiAddOrderClick(*this); });
+    AddItem(orders, "tbiNewQuoteRequest", "New Quotation...", [this] { tbiNewQuoteClick(*this); });
     orders->addSeparator();
     QMenu* edit = AddSubmenu(orders, "tbsMenuEditOrder", "Edit");
     AddItem(edit, "tbiEditOrder", "Edit Order...");

@@ -1,0 +1,164 @@
+#include "core/uClasses.h"
+#include "core/uTarnwellShow.h"
+#include "mainwindow/uMain.h"
+#include "OrderBuilders.h"
+#include "orderentry/uAddASubItem.h"
+#include "orderentry/uCompleteOrder.h"
+#include "orderentry/uMainAddAnOrder.h"
+#include "orderentry/uProductsTree.h"
+#include "orderentry/uSelectOrderTemplate.h"
+#include "SharedMainWindowFixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+// A new order and a new quotation entered through the menu items and the four real steps,
+// as a user fills them in, then listed, selected and their first stage ticked.
+namespace {
+
+class OrderWizardEndToEndTest : public SharedMainWindowFixture {
+protected:
+    void StartWindow() override
+    {
+        InsertRow("Currencies", {{"CurrencySymbol", "$"}, {"CurrencyDefault", true}});
+        InsertRow("Carriers", {{"CompanyName", "Normal Delivery"}, {"CarrierDefault", true}});
+        InsertRow("PaymentMethod",
+                  {{"PaymentMethodDescription", "Account"}, {"PaymentMethodDefault", true}});
+        InsertRow("Authorisers", {{"AuthoriserName", "Tess Tester"}, {"AuthoriserDefault", true}});
+        InsertRow("OrderTemplates", {{"OrderTemplateName", "Workshop"},
+                                     {"State1Text", "Confirm"},
+                                     {"State2Text", "Make"},
+                                     {"OrderTemplateDefault", true}});
+        InsertRow("OrderTemplates", {{"OrderTemplateName", "Offer"},
+                                     {"State1Text", "Send Quotation"},
+                                     {"QuoteTemplate", true},
+                                     {"QuoteTemplateDefault", true}});
+        customer_ = AddTestCustomer("Ann Oak", "Oak Ltd");
+        product_ = AddTestProduct("F-810", {{"Description", "Oak table"},
+                                            {"Price", 640},
+                                            {"PriceCurrency1", "$"},
+                                            {"CategoryID", AddTestCategory("Furniture")}});
+        MainWindowFixture::StartWindow();
+        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
+        window_->CompanyTel = "01632 960000";
+        window_->PreviewOrderPrintout = false;
+        window_->AutoSaveOrderPDF = false;
+    }
+
+    // The basics: the customer, a description and the customer's number; Next.
+    void FillBasics(const QString& Description)
+    {
+        answerer_.AnswerWith([Description](QDialog& Dialog) {
+            auto& step = dynamic_cast<TfrmMainAddAnOrder&>(Dialog);
+            step.show();
+            step.treeContactList->setCurrentItem(step.treeContactList->topLevelItem(0));
+            step.edOrderName->setText(Description);
+            step.txtCustomerOrderNo->setText("PO-7781");
+            step.btnNextClick();
+            step.hide();
+            return step.result();
+        });
+    }
+
+    // Two of the product at its price; Next.
+    void FillItems()
+    {
+        answerer_.AnswerWith([this](QDialog& Dialog) {
+            auto& step = dynamic_cast<TfrmAddASubItem&>(Dialog);
+            step.show();
+            EXPECT_TRUE(step.ProductsTree->SelectProductPrice(product_, 640));
+            step.edProductQuantity->setText("2");
+            step.elbtnAddNewSubitemClick();
+            step.nClick();
+            step.hide();
+            return step.result();
+        });
+    }
+
+    // The default template; Next.
+    void TakeDefaultTemplate()
+    {
+        answerer_.AnswerWith([](QDialog& Dialog) {
+            auto& step = dynamic_cast<TfrmSelectOrderTemplate&>(Dialog);
+            step.show();
+            step.btnNextClick();
+            step.hide();
+            return step.result();
+        });
+    }
+
+    void Finish()
+    {
+        answerer_.AnswerWith([](QDialog& Dialog) {
+            auto& step = dynamic_cast<TfrmCompleteOrder&>(Dialog);
+            step.show();
+            step.btnFinishClick();
+            step.hide();
+            return step.result();
+        });
+    }
+
+    int StageCompleted(int OrderID, int Stage) const
+    {
+        return Scalar(QStringLiteral("select State%1Completed from States where StateID = "
+                                     "(select MasterStatesID from Quillmark where OrderID=:id)")
+                          .arg(Stage),
+                      {{"id", OrderID}})
+            .toInt();
+    }
+
+    int customer_ = 0;
+    int product_ = 0;
+};
+
+} // namespace
+
+TEST_F(OrderWizardEndToEndTest, ANewOrderAndANewQuotationAreListedSelectedAndTicked)
+{
+    ShareDatabase();
+    const struct {
+        const char* item;
+        QString description;
+        QString number;
+        QString question;
+    } cases[] = {
+        {"tbiAddOrder", "Dining set", "W-00001",
+         "Would you like to automatically complete the Confirm Stage of your order?"},
+        {"tbiNewQuoteRequest", "Dining set offer", "Q-00001",
+         "Would you like to automatically complete the Send Quotation Stage of your "
+         "Quotation?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        FillBasics(c.description);
+        FillItems();
+        TakeDefaultTemplate();
+        Finish();
+        answerer_.Answer(mrYes);
+
+        Run(c.item);
+
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+        EXPECT_EQ(answerer_.Shown().last(), c.question);
+        const int stored = Scalar("select max(OrderID) from Quillmark").toInt();
+        ASSERT_NE(window_->CurrentOrder, nullptr);
+        EXPECT_EQ(window_->CurrentOrder->OrderID, stored);
+        EXPECT_EQ(window_->CurrentOrder->OrderName, c.description);
+        EXPECT_EQ(window_->CurrentOrder->Quote ? window_->CurrentOrder->QuoteNumber
+                                               : window_->CurrentOrder->InternalOrderNo,
+                  c.number);
+        EXPECT_EQ(window_->CurrentOrder->CustomerID, customer_);
+        ASSERT_EQ(window_->CurrentOrder->Items.size(), 1u);
+        EXPECT_EQ(window_->CurrentOrder->Items[0]->ProductID, product_);
+        EXPECT_EQ(window_->CurrentOrder->Items[0]->Quantity, 2);
+        EXPECT_EQ(StageCompleted(stored, 1), 1);
+        EXPECT_EQ(StageCompleted(stored, 2), 0);
+        EXPECT_EQ(window_->LockDepth(), 0);
+        EXPECT_FALSE(QFile::exists(LockFile()));
+    }
+    EXPECT_EQ(window_->NextInternalOrderNo, 2);
+    EXPECT_EQ(window_->NextQuoteNo, 2);
+    EXPECT_EQ(RowCount("Quillmark"), 2);
+}
