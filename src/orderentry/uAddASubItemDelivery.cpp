@@ -402,9 +402,11 @@ void TfrmAddASubItem::comboDeliveryChange()
         return;
     }
     const QString& currency = DeliveryPriceCurrencies[index];
+    // A charge entered without a currency (the starter charges) is in the order's.
+    const bool anyCurrency = currency.isEmpty();
     // A conversion may start without a currency: then the charge sets it, as an item would.
-    const bool fixesCurrency = ConvertMode && order.OrderCurrency.isEmpty();
-    if (!fixesCurrency && ItemsCurrency != currency) {
+    const bool fixesCurrency = ConvertMode && order.OrderCurrency.isEmpty() && !anyCurrency;
+    if (!fixesCurrency && !anyCurrency && ItemsCurrency != currency) {
         ShowMessageBox(
             TranslateText("The Currency of the Delivery Price you have selected does not match "
                           "the Order Currency.\r\n\r\nPlease choose another Delivery Price which "
@@ -421,7 +423,8 @@ void TfrmAddASubItem::comboDeliveryChange()
     }
     order.DeliveryCost = DeliveryPriceValues[std::size_t(index)];
     const QString entry = comboDelivery->itemText(index);
-    edDeliveryCharge->setText(currency + Formatted(Run_.Settings.TotalsFormat, order.DeliveryCost));
+    edDeliveryCharge->setText(ItemsCurrency +
+                              Formatted(Run_.Settings.TotalsFormat, order.DeliveryCost));
     lblDeliveryChargeName->setText(entry.mid(entry.indexOf(QLatin1Char(']')) + 1).trimmed());
     ShowDeliveryTaxes();
     UpdateTotalsPanel();

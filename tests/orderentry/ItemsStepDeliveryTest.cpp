@@ -261,6 +261,33 @@ TEST_F(ItemsStepDeliveryTest, AConversionsChargeFixesOnlyAMissingCurrency)
     }
 }
 
+TEST_F(ItemsStepDeliveryTest, AChargeWithoutACurrencyIsChargedInTheOrders)
+{
+    // The starter charges of a new database carry no currency.
+    InsertRow("DeliveryPrices", {{"DeliveryPriceDescription", "Carriage"}, {"DeliveryPrice", 5.0}});
+    TfrmAddASubItem& step = Step();
+    AddItem(ream_, 12.5, "2");
+    Choose(step.comboDelivery, "[5.00] Carriage");
+    EXPECT_EQ(Order().DeliveryCost, 5.0);
+    EXPECT_EQ(step.edDeliveryCharge->text(), "£5.00");
+    EXPECT_EQ(Order().OrderCurrency, "£");
+
+    // Nor does it give a conversion without a currency an empty one.
+    run_->frmAddASubItem.reset();
+    Order().Items.clear();
+    Order().DeliveryCost = 0;
+    Order().OrderCurrency.clear();
+    TOrderItem& item = AddOrderItem(Order());
+    item.ProductID = envelope_;
+    item.Quantity = 1;
+    TfrmAddASubItem& converting = Step({.EditMode = true, .CopyMode = true, .ConvertMode = true});
+    Choose(converting.comboDelivery, "[5.00] Carriage");
+    EXPECT_EQ(Order().DeliveryCost, 5.0);
+    EXPECT_EQ(converting.ItemsCurrency, "");
+    Choose(converting.comboDelivery, "[$25.00] Air");
+    EXPECT_EQ(Order().OrderCurrency, "$");
+}
+
 TEST_F(ItemsStepDeliveryTest, ATaxWithoutANameHidesItsDeliveryBoxButNotItsRate)
 {
     settings_.TaxRate2Name.clear();
