@@ -393,6 +393,24 @@ void TfrmAddASubItem::AfterItemChange()
     ProductsTree->setFocus();
 }
 
+std::optional<int> TfrmAddASubItem::TakePrice(const TSelectedProductPrice& Price,
+                                              bool FixesCurrency)
+{
+    if (!FixesCurrency && ItemsCurrency != Price.Currency) {
+        ShowMessageBox(TranslateText(CurrencyMismatch), this);
+        return std::nullopt;
+    }
+    // The category before the currency: a refusal leaves the order as it was.
+    const TKeyResult category = FindOrAddCategory(Price.CategoryName);
+    if (category.Failed())
+        return std::nullopt;
+    if (FixesCurrency) {
+        ItemsCurrency = Price.Currency;
+        ApplyOrderCurrency();
+    }
+    return category.Key;
+}
+
 void TfrmAddASubItem::elbtnAddNewSubitemClick()
 {
     const std::optional<TSelectedProductPrice> price = ProductsTree->GetSelectedProductPrice();
@@ -412,19 +430,10 @@ void TfrmAddASubItem::elbtnAddNewSubitemClick()
         return;
     }
     TOrder& order = Order();
-    const bool fixesCurrency =
-        order.Items.empty() || (ConvertMode && order.OrderCurrency.isEmpty());
-    if (!fixesCurrency && ItemsCurrency != price->Currency) {
-        ShowMessageBox(TranslateText(CurrencyMismatch), this);
+    const std::optional<int> categoryID =
+        TakePrice(*price, order.Items.empty() || (ConvertMode && order.OrderCurrency.isEmpty()));
+    if (!categoryID)
         return;
-    }
-    const TKeyResult category = FindOrAddCategory(price->CategoryName);
-    if (category.Failed())
-        return;
-    if (fixesCurrency) {
-        ItemsCurrency = price->Currency;
-        ApplyOrderCurrency();
-    }
     PendingItemChange = false;
 
     const TSettings& settings = Run_.Settings;
@@ -437,7 +446,7 @@ void TfrmAddASubItem::elbtnAddNewSubitemClick()
     item->Description = price->Description;
     item->ProductID = price->ProductID;
     item->CategoryName = price->CategoryName;
-    item->CategoryID = category.Key;
+    item->CategoryID = *categoryID;
     item->Tax1Rate = settings.TaxRate1;
     item->Tax2Rate = settings.TaxRate2;
     item->Tax1Used = settings.UseTaxRate1;
@@ -476,19 +485,11 @@ void TfrmAddASubItem::elbtnUpdateSubitemClick()
         SetItemButtons(false);
         return;
     }
-    TOrder& order = Order();
-    const bool fixesCurrency = ConvertMode && order.OrderCurrency.isEmpty();
-    if (!fixesCurrency && ItemsCurrency != price->Currency) {
-        ShowMessageBox(TranslateText(CurrencyMismatch), this);
+    // A new currency rebuilds the rows; the item itself stays.
+    const std::optional<int> categoryID =
+        TakePrice(*price, ConvertMode && Order().OrderCurrency.isEmpty());
+    if (!categoryID)
         return;
-    }
-    const TKeyResult category = FindOrAddCategory(price->CategoryName);
-    if (category.Failed())
-        return;
-    if (fixesCurrency) {
-        ItemsCurrency = price->Currency;
-        ApplyOrderCurrency(); // rebuilds the rows; the item itself stays
-    }
 
     item->ProductID = price->ProductID;
     item->OrderCode = price->OrderCode;
@@ -498,7 +499,7 @@ void TfrmAddASubItem::elbtnUpdateSubitemClick()
     item->Quantity = *quantity;
     item->LineTotal = item->Quantity * item->Price;
     item->CategoryName = price->CategoryName;
-    item->CategoryID = category.Key;
+    item->CategoryID = *categoryID;
     item->Changed = true;
 
     AfterItemChange();

@@ -21,6 +21,7 @@ class TOrder;
 class TOrderItem;
 class TOrderWizardRun;
 class TProductsTree;
+struct TSelectedProductPrice;
 
 // Step 2 of the order wizard: the items of the working order, its delivery, payment,
 // discount and totals. The items half lives in uAddASubItem.cpp, the delivery, payment and
@@ -178,6 +179,10 @@ private:
     void ShowOrderDiscount();
     void AfterItemChange();
     std::optional<int> QuantityFromField() const;
+    // The chosen price's category key, found or added, once its currency suits the order;
+    // with FixesCurrency its currency becomes the order's. Nothing after the currency
+    // message or a category that could not be added.
+    std::optional<int> TakePrice(const TSelectedProductPrice& Price, bool FixesCurrency);
     void itemsSelectionChanged();
 
     TOrderWizardRun& Run_;
