@@ -6,6 +6,7 @@
 #include "core/uClasses.h"
 #include "core/uOrderNumbering.h"
 #include "core/uSettings.h"
+#include "core/uStateCharts.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -228,8 +229,9 @@ void TfrmMainAddAnOrder::ShowModeCaptions()
 {
     const bool quote = QuotationMode;
     lblInternalOrderNo->setText(TranslateText(quote ? "Quotation No" : "Internal Order No"));
-    txtInternalOrderNo->setEnabled(quote ? !Settings_.GenerateQuoteNo
-                                         : !Settings_.GenerateInternalOrderNo);
+    txtInternalOrderNo->setEnabled(
+        !OrderFieldsLocked_ &&
+        (quote ? !Settings_.GenerateQuoteNo : !Settings_.GenerateInternalOrderNo));
     lblOrderName->setText(TranslateText(quote ? "Description" : "Order Description"));
     lblEstimatedCompletionDate->setText(
         TranslateText(quote ? "Valid Until" : "Estimated Completion"));
@@ -253,10 +255,7 @@ void TfrmMainAddAnOrder::SetupNewOrder()
     ClearBasicFields();
     FillCustomerList();
 
-    treePurchaseOrder->setHeaderHidden(true);
-    treePurchaseOrder->setStyleSheet(
-        "QTreeWidget { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
-        "stop: 0 rgb(216, 228, 248), stop: 1 rgb(157, 185, 235)); }");
+    ShowSummaryBackground();
 
     const TDateTime now = Now();
     const int days =
@@ -302,6 +301,183 @@ void TfrmMainAddAnOrder::SetupNewOrder()
     else
         SetCaptions("Add a new Order: Basics", "Add a new Order");
     OrderPrepared = true;
+}
+
+void TfrmMainAddAnOrder::ShowSummaryBackground()
+{
+    treePurchaseOrder->setHeaderHidden(true);
+    treePurchaseOrder->setStyleSheet(
+        "QTreeWidget { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+        "stop: 0 rgb(216, 228, 248), stop: 1 rgb(157, 185, 235)); }");
+}
+
+// --- loading an existing order -----------------------------------------------------------
+
+namespace {
+
+// Target gets open copies of the stages of the States row StatesID, and that key. A row that
+// cannot be read leaves Target without stages: the chart step refuses such an order later.
+void LoadOpenStages(TGraphicalStateChart& Scratch, int StatesID, TGraphicalStateChart& Target)
+{
+    // The due date only decides the overdue look, which the copies do not keep.
+    Scratch.LoadFromStates(StatesID, Now() + 1);
+    Target.CopyStagesFrom(Scratch);
+}
+
+} // namespace
+
+void TfrmMainAddAnOrder::LoadOrder(const TOrder& Source, bool AsOrder)
+{
+    // The fields are filled below; nothing may be copied back from them half-way.
+    OrderPrepared = false;
+    ShowSummaryBackground();
+    WorkingSet = std::make_unique<TAddOrder>();
+    // The stored discount is the order's own: only another customer replaces it.
+    CustomerDiscount_.reset();
+    TOrder& order = *WorkingOrder();
+    CopyLoadedOrder(Source, AsOrder, order);
+
+    ShowModeCaptions();
+    txtInternalOrderNo->setText(QuotationMode ? order.QuoteNumber : order.InternalOrderNo);
+    txtCustomerOrderNo->setText(QuotationMode ? order.CustomerReference : order.CustomerOrderNo);
+    txtQuoteProbability->setValue(order.QuoteProbability);
+    dtpEstimatedCompletionDate->setDateTime(DaysToDateTime(order.OrderDueDate));
+    edOrderName->setText(order.OrderName);
+    txtAuthorisedBy->setText(order.AuthorisedBy);
+    txtDepartmentCode->setText(order.DepartmentCode);
+
+    TGraphicalStateChart scratch(nullptr, nullptr, 0);
+    LoadOpenStages(scratch, order.MasterStatesID, *order.Chart);
+    order.ChartLoaded = true;
+    for (const auto& sourceItem : Source.Items) {
+        auto item = std::make_unique<TOrderItem>(&order);
+        // Every stored column, OrderItemsID included: it tells stored items from new ones.
+        static_cast<TOrderItemRecord&>(*item) = static_cast<const TOrderItemRecord&>(*sourceItem);
+        item->LineTotal = sourceItem->LineTotal;
+        LoadOpenStages(scratch, item->StatesID, *item->Chart);
+        item->ChartLoaded = true;
+        order.Items.push_back(std::move(item));
+    }
+
+    btnCancel->setText(TranslateText("Cancel"));
+    ShowSummary(order);
+    if (QuotationMode)
+        SetCaptions("Edit an existing Quotation: Basics", "Edit an existing Quotation");
+    else
+        SetCaptions("Edit an existing Order: Basics", "Edit an existing Order");
+
+    // A choice left from before must not stand in for a customer that has gone.
+    treeContactList->setCurrentItem(nullptr);
+    FillCustomerList();
+    SelectCustomerNode(order.CustomerID);
+
+    EditMode = true;
+    OrderPrepared = true;
+}
+
+void TfrmMainAddAnOrder::CopyLoadedOrder(const TOrder& Source, bool AsOrder, TOrder& Order)
+{
+    Originals = TOrderOriginals();
+    auto keep = [](auto& Target, auto& Original, const auto& Value) {
+        Target = Value;
+        Original = Value;
+    };
+
+    Order.OrderID = Source.OrderID;
+    keep(Order.CustomerID, Originals.CustomerID, Source.CustomerID);
+    Order.Quote = AsOrder ? false : Source.Quote;
+    Order.QuoteNumber = Source.QuoteNumber;
+    Order.QuoteDate = Source.QuoteDate;
+    Order.InternalOrderNo = Source.InternalOrderNo;
+    Order.CustomerReference = Source.CustomerReference;
+    Order.CustomerOrderNo = Source.CustomerOrderNo;
+    Order.QuoteProbability = Source.QuoteProbability;
+    Originals.Number = QuotationMode ? Source.QuoteNumber : Source.InternalOrderNo;
+    Originals.CustomerNumber = QuotationMode ? Source.CustomerReference : Source.CustomerOrderNo;
+
+    // The whole customer block as the order shows it; the step reads the row again only
+    // when another customer is chosen.
+    static_cast<TCustomerContact&>(Order) = static_cast<const TCustomerContact&>(Source);
+    Originals.FullName = Source.FullName;
+    Originals.Salutation = Source.Salutation;
+    Originals.AccountNumber = Source.AccountNumber;
+    Originals.CompanyName = Source.CompanyName;
+    Originals.EmailAddress = Source.EmailAddress;
+
+    keep(Order.OrderDueDate, Originals.OrderDueDate, Source.OrderDueDate);
+    keep(Order.OrderName, Originals.OrderName, Source.OrderName);
+    keep(Order.AuthorisedBy, Originals.AuthorisedBy, Source.AuthorisedBy);
+    keep(Order.DepartmentCode, Originals.DepartmentCode, Source.DepartmentCode);
+    keep(Order.CarrierID, Originals.CarrierID, Source.CarrierID);
+    keep(Order.DeliveryCost, Originals.DeliveryCost, Source.DeliveryCost);
+    keep(Order.PaymentMethodID, Originals.PaymentMethodID, Source.PaymentMethodID);
+    keep(Order.AdvancePayment, Originals.AdvancePayment, Source.AdvancePayment);
+    keep(Order.OrderNoteEntry, Originals.OrderNoteEntry, Source.OrderNoteEntry);
+    keep(Order.OrderDiscount, Originals.OrderDiscount, Source.OrderDiscount);
+    keep(Order.MasterStatesID, Originals.MasterStatesID, Source.MasterStatesID);
+    keep(Order.OrderCurrency, Originals.OrderCurrency, Source.OrderCurrency);
+
+    Order.OrderCreationDate = Source.OrderCreationDate;
+    Order.CustomerOrderDate = Source.CustomerOrderDate;
+    Order.DeliveryCourier = Source.DeliveryCourier;
+    Order.DeliveryLabelID = Source.DeliveryLabelID;
+    Order.DeliveryPriceDescription = Source.DeliveryPriceDescription;
+    Order.PaymentMethod = Source.PaymentMethod;
+    Order.DeliveryTax1 = Source.DeliveryTax1;
+    Order.DeliveryTax1Used = Source.DeliveryTax1Used;
+    Order.DeliveryTax2 = Source.DeliveryTax2;
+    Order.DeliveryTax2Used = Source.DeliveryTax2Used;
+    Order.DeliveryCompoundTax = Source.DeliveryCompoundTax;
+    Order.SellerName = Source.SellerName;
+    Order.SellerID = Source.SellerID;
+    // The status flags, their dates and the tracking number stay as a new order has them:
+    // a copy starts open.
+}
+
+void TfrmMainAddAnOrder::SetupEditBasics(const TOrder& Source)
+{
+    LoadOrder(Source, false);
+    dtpEstimatedCompletionDate->setEnabled(true);
+    btnNext->setText(TranslateText("Finish"));
+    LockCustomerSelection();
+    txtSupplierSearch->setEnabled(false);
+    btnSupplierSearch->setEnabled(false);
+}
+
+void TfrmMainAddAnOrder::SetupSelectCustomer(const TOrder& Source)
+{
+    LoadOrder(Source, false);
+    OrderFieldsLocked_ = true;
+    SetOrderFieldsEnabled(false);
+    btnNext->setText(TranslateText("Finish"));
+    if (QuotationMode)
+        SetCaptions("Edit an existing Quotation: Select Customer", "Edit an existing Quotation");
+    else
+        SetCaptions("Edit an existing Order: Select Customer", "Edit an existing Order");
+}
+
+void TfrmMainAddAnOrder::SetOrderFieldsEnabled(bool Enabled)
+{
+    // The drop-downs write into their fields, so they go with them.
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             dtpEstimatedCompletionDate, txtInternalOrderNo, txtCustomerOrderNo, txtAuthorisedBy,
+             comboAuthorisedBy, txtDepartmentCode, cboDepartmentCode, edOrderName})
+        field->setEnabled(Enabled);
+}
+
+void TfrmMainAddAnOrder::ApplyDefaultItemTaxes()
+{
+    TOrder* order = WorkingOrder();
+    if (!order)
+        return;
+    for (const auto& item : order->Items) {
+        item->Changed = false;
+        item->Tax1Rate = Settings_.TaxRate1;
+        item->Tax2Rate = Settings_.TaxRate2;
+        item->Tax1Used = Settings_.UseTaxRate1;
+        item->Tax2Used = Settings_.UseTaxRate2;
+        item->ItemCompoundTax = Settings_.CompoundTax;
+    }
 }
 
 void TfrmMainAddAnOrder::showEvent(QShowEvent* Event)

@@ -36,6 +36,31 @@ QString DueDaysText(bool Quote, TDateTime DueDate, TDateTime Today);
 // A probability as the order keeps it: whole, halves to the even neighbour.
 int WholeProbability(double Percent);
 
+// The values of an existing order as it was loaded into the wizard, kept for the edit's
+// summary, which shows what changed. The later steps never change them.
+struct TOrderOriginals {
+    QString Number;         // the quotation number of a quotation, else the internal number
+    QString CustomerNumber; // the customer's reference of a quotation, else its order number
+    int CustomerID = 0;
+    QString CompanyName;
+    QString FullName;
+    QString Salutation;
+    QString AccountNumber;
+    QString EmailAddress;
+    QString OrderName;
+    QString AuthorisedBy;
+    QString DepartmentCode;
+    QString OrderCurrency;
+    QString OrderNoteEntry;
+    TDateTime OrderDueDate = 0;
+    int CarrierID = 0;
+    int PaymentMethodID = 0;
+    int MasterStatesID = 0;
+    double DeliveryCost = 0;
+    double AdvancePayment = 0;
+    double OrderDiscount = 0;
+};
+
 // Step 1 of the order wizard, the basics: the customer, the description, the numbers, the
 // authoriser, the department code and the due date of the working order, which this step
 // owns for the whole wizard run. Its routines by concern in uMainAddAnOrder.cpp (fields,
@@ -64,6 +89,8 @@ public:
     bool LoadingCustomers = false;
     // The generated number proposed at this showing; empty when none was.
     QString ProposedNumber;
+    // The loaded order's values; empty for a new order.
+    TOrderOriginals Originals;
 
     QGroupBox* grpCustomerSelection;
     QLineEdit* txtSupplierSearch;
@@ -104,6 +131,22 @@ public:
     void SetupNewOrder();
     // Empties the number, department code, authoriser and customer number; probability 100.
     void ClearBasicFields();
+
+    // Replaces the working set by a copy of Source (left unchanged) for an edit, copy or
+    // conversion (AsOrder: the copy becomes an order): the fields, the customer chosen in the
+    // list and Originals. Items keep their OrderItemsID; charts are open copies of their
+    // States rows keeping their keys; a row that cannot be read gives no stages, without a
+    // message. Sets EditMode and OrderPrepared. QuotationMode must be set before.
+    void LoadOrder(const TOrder& Source, bool AsOrder);
+    // Edit and the basics part edit: LoadOrder, the customer locked, the search off, Next
+    // captioned "Finish".
+    void SetupEditBasics(const TOrder& Source);
+    // The change-customer part edit: LoadOrder, the order's own fields off, the customer
+    // list usable, Next captioned "Finish".
+    void SetupSelectCustomer(const TOrder& Source);
+    // A conversion: every item's taxes from the options, its changed mark cleared. The
+    // delivery taxes stay as loaded.
+    void ApplyDefaultItemTaxes();
     // Runs at every showing: captions by mode, the drop-downs, the number proposed in the
     // new, copy and convert modes, the contact manager's customer, and the field copy.
     void FormShow();
@@ -151,6 +194,9 @@ private:
     void BuildFields(QWidget* Parent);
     void BuildCustomerSelection(QWidget* Parent);
     void ShowModeCaptions();
+    void ShowSummaryBackground();
+    void SetOrderFieldsEnabled(bool Enabled);
+    void CopyLoadedOrder(const TOrder& Source, bool AsOrder, TOrder& Order);
     void ProposeNumber();
     void ShowActCustomer();
     void FillDropDown(const TDropDown& DropDown);
@@ -168,6 +214,8 @@ private:
 
     TSettings& Settings_;
     bool CustomerSelectionLocked_ = false;
+    // The change-customer edit keeps the order's own fields off at every showing.
+    bool OrderFieldsLocked_ = false;
     bool ActCustomerShown_ = false;
     // The discount last taken from the customer: while the order still has it, nobody has
     // changed it since, and a new value of the customer's may replace it.
