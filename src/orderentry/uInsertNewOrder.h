@@ -21,10 +21,10 @@ struct TSettings;
 //
 // On success the order takes its new keys: OrderID, CustomerID, MasterStatesID, and each
 // item's OrderItemsID, StatesID and ProductID. On any failure everything is rolled back,
-// the order is left as it was (keys included), "An error occurred while saving the Order."
-// (or "... the Quotation.") is shown with the reason once the transaction has ended, and the
-// result is false: the step stays open and Finish may be tried again. Facts that could not
-// be read are refused the same way, without writing.
+// the order is left as it was (keys included), "The Order could not be saved, so nothing of
+// it was stored. ..." (or "The Quotation ...") is shown with the reason once the transaction
+// has ended, and the result is false: the step stays open and Finish may be tried again.
+// Facts that could not be read are refused the same way, without writing.
 bool InsertNewOrder(TOrder& Order, const TNewOrderFacts& Facts);
 
 // What AdvanceOrderCounter did.
