@@ -270,6 +270,35 @@ TStoreResult Delete(const QSqlDatabase& Database, int OrderID, int MasterStatesI
     return {};
 }
 
+TStoreResult RecordConversion(const QSqlDatabase& Database, const TQuotationConversion& Conversion)
+{
+    TWriteScope scope(Database);
+    if (!scope.Active())
+        return Failure(scope.Error());
+    QSqlQuery numbers = Store::NewQuery(Database);
+    numbers.prepare("update Quillmark set InternalOrderNo=:p_InternalOrderNo, "
+                    "CustomerOrderNo=:p_CustomerOrderNo, CustomerOrderDate=:p_CustomerOrderDate "
+                    "where OrderID=:p_OrderID and coalesce(InternalOrderNo, '')=''");
+    numbers.bindValue(":p_InternalOrderNo", Store::StoredText(Conversion.InternalOrderNo));
+    numbers.bindValue(":p_CustomerOrderNo", Store::StoredText(Conversion.CustomerOrderNo));
+    numbers.bindValue(":p_CustomerOrderDate", Conversion.CustomerOrderDate);
+    numbers.bindValue(":p_OrderID", Conversion.QuotationID);
+    if (!numbers.exec())
+        return Failure(Store::ErrorOf(numbers));
+    QSqlQuery memos = Store::NewQuery(Database);
+    memos.prepare("insert into Tasks (OrderID, TaskShort, TaskLong, Completed, CompletedDate, "
+                  "CreatedDate) select :p_NewOrderID, TaskShort, TaskLong, Completed, "
+                  "CompletedDate, :p_Now from Tasks where OrderID=:p_QuotationID order by TaskID");
+    memos.bindValue(":p_NewOrderID", Conversion.OrderID);
+    memos.bindValue(":p_Now", Now());
+    memos.bindValue(":p_QuotationID", Conversion.QuotationID);
+    if (!memos.exec())
+        return Failure(Store::ErrorOf(memos));
+    if (!scope.Commit())
+        return Failure(scope.Error());
+    return {};
+}
+
 TKeyResult Add(const QSqlDatabase& Database, const TNewOrder& Order, int CarrierID,
                int PaymentMethodID)
 {

@@ -116,6 +116,22 @@ TStoreResult SaveStatus(const QSqlDatabase& Database, const TOrderRecord& Order)
 TStoreResult Delete(const QSqlDatabase& Database, int OrderID, int MasterStatesID,
                     const std::vector<std::pair<int, int>>& ItemRows);
 
+// What a quotation's conversion into the customer order OrderID records besides the order.
+struct TQuotationConversion {
+    int QuotationID = 0;
+    int OrderID = 0;
+    // The order's numbers, given to a quotation that has no internal order number yet.
+    QString InternalOrderNo;
+    QString CustomerOrderNo;
+    TDateTime CustomerOrderDate = 0;
+};
+
+// In one transaction (nested in the caller's): the quotation's row takes the order's numbers
+// and customer order date unless it carries an internal order number already (it stays a
+// quotation), and each of its memos is copied to the order (texts, completion and its date
+// kept, created now). A quotation without memos copies none.
+TStoreResult RecordConversion(const QSqlDatabase& Database, const TQuotationConversion& Conversion);
+
 // Nothing completed, acknowledged, invoiced or paid; one item counted, quoted at 100 %;
 // delivered by "Normal Delivery" (CarrierID) and paid by "Invoice" (PaymentMethodID).
 TKeyResult Add(const QSqlDatabase& Database, const TNewOrder& Order, int CarrierID,

@@ -185,13 +185,14 @@ void TfrmMainQML::CreateMenus()
     AddItem(orders, "tbiNewQuoteRequest", "New Quotation...", [this] { tbiNewQuoteClick(*this); });
     orders->addSeparator();
     QMenu* edit = AddSubmenu(orders, "tbsMenuEditOrder", "Edit");
-    AddItem(edit, "tbiEditOrder", "Edit Order...");
+    AddItem(edit, "tbiEditOrder", "Edit Order...", [this] { tbiEditOrderClick(*this); });
     AddItem(edit, "tbiEditCustomerOrderBasics1", "Edit Basics...");
     AddItem(edit, "tbiEditCustomerOrderOrderItems1", "Edit Items...");
     AddItem(edit, "tbiEditCustomerOrderProgressChart1", "Edit Progress Chart...");
     AddItem(edit, "tbiSelectCustomer1", "Select Customer...");
-    AddItem(orders, "tbiCopyOrder1", "Copy...");
-    AddItem(orders, "tbiConvertQuotationToCustomerOrder", "Convert to Customer Order...");
+    AddItem(orders, "tbiCopyOrder1", "Copy...", [this] { tbiCopyOrderClick(*this); });
+    AddItem(orders, "tbiConvertQuotationToCustomerOrder", "Convert to Customer Order...",
+            [this] { tbiConvertQuoteToOrderClick(*this); });
     AddItem(orders, "tbiCancelOrder2", "Cancel...");
     AddItem(orders, "tbiRestoreOrder2", "Restore this Order...");
     AddItem(orders, "tbiMenuOrderOnHold", "Place On-Hold...");
@@ -329,8 +330,9 @@ void TfrmMainQML::CreateMenus()
     AddItem(editPopup, "tbiEditCustomerOrderOrderItems2", "Edit Items...");
     AddItem(editPopup, "tbiEditCustomerOrderProgressChart2", "Edit Progress Chart...");
     AddItem(editPopup, "tbiSelectCustomer2", "Select Customer...");
-    AddItem(popupmenuCustomerTree, "tbiCopyOrder", "Copy...");
-    AddItem(popupmenuCustomerTree, "tbiConvertQuoteToOrder", "Convert to Customer Order...");
+    AddItem(popupmenuCustomerTree, "tbiCopyOrder", "Copy...", [this] { tbiCopyOrderClick(*this); });
+    AddItem(popupmenuCustomerTree, "tbiConvertQuoteToOrder", "Convert to Customer Order...",
+            [this] { tbiConvertQuoteToOrderClick(*this); });
     AddItem(popupmenuCustomerTree, "tbiCancelOrder", "Cancel...");
     AddItem(popupmenuCustomerTree, "tbiRestoreOrder", "Restore this Order...");
     AddItem(popupmenuCustomerTree, "tbiOrderOnHold", "Place On-Hold...");

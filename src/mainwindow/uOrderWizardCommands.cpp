@@ -4,8 +4,12 @@
 #include "core/uEditGuard.h"
 #include "core/uStateCharts.h"
 #include "core/uStates.h"
+#include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "data/uOrders.h"
+#include "data/uOrderStore.h"
+#include "DateTimeUtils.h"
 #include "orderentry/uAddASubItem.h"
 #include "orderentry/uCompleteOrder.h"
 #include "orderentry/uMainAddAnOrder.h"
@@ -62,6 +66,11 @@ const TCommandRow& RowOf(TOrderWizardCommand Command)
         if (row.Command == Command)
             return row;
     return CommandRows[0];
+}
+
+bool NeedsSelectedOrder(TOrderWizardCommand Command)
+{
+    return Command != TOrderWizardCommand::NewOrder && Command != TOrderWizardCommand::NewQuotation;
 }
 
 bool NeedsSelectionBeforeLock(TOrderWizardCommand Command)
@@ -237,6 +246,82 @@ void CompleteNewOrder(TfrmMainQML& Window, const TCommandRow& Row, const TOrder&
         OfferFirstStage(Window, Row);
 }
 
+// The selected order's stored columns and items, without its charts: LoadOrder reads those
+// by their keys. The selected order itself is never changed by the wizard.
+std::unique_ptr<TOrder> RecordCopy(const TOrder& Source)
+{
+    auto copy = std::make_unique<TOrder>();
+    static_cast<TOrderRecord&>(*copy) = Source;
+    for (const auto& item : Source.Items) {
+        auto copied = std::make_unique<TOrderItem>(copy.get());
+        static_cast<TOrderItemRecord&>(*copied) = *item;
+        copied->LineTotal = item->LineTotal;
+        copy->Items.push_back(std::move(copied));
+    }
+    return copy;
+}
+
+// A copy starts today, due in a fortnight at this time of day, with nothing from the
+// customer yet; a quotation's copy has no order number and no customer order date.
+void StartCopyToday(TOrder& Copy)
+{
+    const TDateTime now = Now();
+    Copy.OrderCreationDate = now;
+    Copy.OrderDueDate = now + 14;
+    Copy.CustomerOrderNo.clear();
+    if (Copy.Quote) {
+        Copy.CustomerOrderDate = 0;
+        Copy.InternalOrderNo.clear();
+        Copy.QuoteDate = now;
+    } else {
+        Copy.CustomerOrderDate = now;
+    }
+}
+
+// Edit, copy and convert load the selected order into the basics step before it is shown.
+bool PrepareWizardOrder(TOrderWizardRun& Run, TOrderWizardCommand Command, const TOrder& Selected)
+{
+    if (Command == TOrderWizardCommand::NewOrder || Command == TOrderWizardCommand::NewQuotation)
+        return true;
+    auto* basics = static_cast<TfrmMainAddAnOrder*>(StepFormOf(Run, Command, 1, Selected.Quote));
+    if (!basics)
+        return false;
+    if (Command == TOrderWizardCommand::Edit) {
+        basics->SetupEditBasics(Selected);
+        return true;
+    }
+    const std::unique_ptr<TOrder> copy = RecordCopy(Selected);
+    if (Command == TOrderWizardCommand::Copy) {
+        StartCopyToday(*copy);
+        basics->LoadOrder(*copy, false);
+    } else {
+        copy->OrderCreationDate = Now();
+        copy->CustomerOrderDate = copy->OrderCreationDate;
+        basics->LoadOrder(*copy, true);
+        basics->ApplyDefaultItemTaxes();
+    }
+    basics->LockCustomerSelection();
+    return true;
+}
+
+// The quotation takes the new order's numbers (unless it has its own) and gives it its
+// memos; the new order stands either way.
+void RecordConversion(int QuotationID, const TOrder& NewOrder)
+{
+    if (NewOrder.OrderID <= 0)
+        return;
+    const TStoreResult recorded = OrderStore::RecordConversion(
+        SharedConnection(), {.QuotationID = QuotationID,
+                             .OrderID = NewOrder.OrderID,
+                             .InternalOrderNo = NewOrder.InternalOrderNo,
+                             .CustomerOrderNo = NewOrder.CustomerOrderNo,
+                             .CustomerOrderDate = NewOrder.CustomerOrderDate});
+    if (!recorded.Ok())
+        ReportStoreFailure("An error occurred while converting the Memos from your Quotation to "
+                           "your new Customer Order.",
+                           recorded.Error);
+}
+
 void CompleteEdit(TfrmMainQML& Window, int SelectedOrderID, const TOrder& WizardOrder)
 {
     TOrder* selected = Window.OrderByID(SelectedOrderID);
@@ -303,13 +388,22 @@ TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
     // Freed after the steps are closed and before the lock goes.
     TOrderWizardRun run(Window, &Window);
     run.Documents = Window.OrderDocuments.get();
+    if (NeedsSelectedOrder(Command)) {
+        // Leaving the tab may have reloaded the list.
+        const TOrder* selected = Window.OrderByID(selectedID);
+        if (!selected || !PrepareWizardOrder(run, Command, *selected))
+            return TOrderWizardEnd::Abandoned;
+    }
     const TModalFormScope modal;
     if (!RunSteps(run, Command, selectedIsQuote) || !run.WizardOrder())
         return TOrderWizardEnd::Abandoned;
-    if (Command == TOrderWizardCommand::Edit)
+    if (Command == TOrderWizardCommand::Edit) {
         CompleteEdit(Window, selectedID, *run.WizardOrder());
-    else
-        CompleteNewOrder(Window, row, *run.WizardOrder());
+        return TOrderWizardEnd::Completed;
+    }
+    if (Command == TOrderWizardCommand::Convert)
+        RecordConversion(selectedID, *run.WizardOrder());
+    CompleteNewOrder(Window, row, *run.WizardOrder());
     return TOrderWizardEnd::Completed;
 }
 
@@ -321,4 +415,19 @@ void tbiAddOrderClick(TfrmMainQML& Window)
 void tbiNewQuoteClick(TfrmMainQML& Window)
 {
     RunOrderWizard(Window, TOrderWizardCommand::NewQuotation);
+}
+
+void tbiEditOrderClick(TfrmMainQML& Window)
+{
+    RunOrderWizard(Window, TOrderWizardCommand::Edit);
+}
+
+void tbiCopyOrderClick(TfrmMainQML& Window)
+{
+    RunOrderWizard(Window, TOrderWizardCommand::Copy);
+}
+
+void tbiConvertQuoteToOrderClick(TfrmMainQML& Window)
+{
+    RunOrderWizard(Window, TOrderWizardCommand::Convert);
 }

@@ -48,3 +48,8 @@ TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
 // "New Customer Order..." and "New Quotation...".
 void tbiAddOrderClick(TfrmMainQML& Window);
 void tbiNewQuoteClick(TfrmMainQML& Window);
+// "Edit Order...", "Copy..." and "Convert to Customer Order...": the selected order in the
+// wizard.
+void tbiEditOrderClick(TfrmMainQML& Window);
+void tbiCopyOrderClick(TfrmMainQML& Window);
+void tbiConvertQuoteToOrderClick(TfrmMainQML& Window);
