@@ -103,6 +103,16 @@ enum class TItemStockResult {
     ItemError,     // the item could not be marked: nothing written
 };
 
+// What a quotation's conversion into the customer order OrderID records besides the order.
+struct TQuotationConversion {
+    int QuotationID = 0;
+    int OrderID = 0;
+    // The order's numbers, given to a quotation that has no internal order number yet.
+    QString InternalOrderNo;
+    QString CustomerOrderNo;
+    TDateTime CustomerOrderDate = 0;
+};
+
 namespace OrderStore {
 
 // Writes the status columns of the order's row (creation, completion, invoiced, paid,
@@ -115,16 +125,6 @@ TStoreResult SaveStatus(const QSqlDatabase& Database, const TOrderRecord& Order)
 // (nested in the caller's). Rows that had already gone are no failure.
 TStoreResult Delete(const QSqlDatabase& Database, int OrderID, int MasterStatesID,
                     const std::vector<std::pair<int, int>>& ItemRows);
-
-// What a quotation's conversion into the customer order OrderID records besides the order.
-struct TQuotationConversion {
-    int QuotationID = 0;
-    int OrderID = 0;
-    // The order's numbers, given to a quotation that has no internal order number yet.
-    QString InternalOrderNo;
-    QString CustomerOrderNo;
-    TDateTime CustomerOrderDate = 0;
-};
 
 // In one transaction (nested in the caller's): the quotation's row takes the order's numbers
 // and customer order date unless it carries an internal order number already (it stays a
