@@ -7,11 +7,13 @@
 #include "orderentry/uMainAddAnOrder.h"
 #include "orderentry/uProductsTree.h"
 #include "orderentry/uSelectOrderTemplate.h"
+#include "orderentry/uSetupProcessChartStages.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 // A new order and a new quotation entered through the menu items and the four real steps,
@@ -100,6 +102,41 @@ protected:
         });
     }
 
+    void Select(int OrderID) const
+    {
+        QTreeWidget* tree = window_->treePurchaseOrders;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
+                tree->setCurrentItem(tree->topLevelItem(row));
+        ASSERT_NE(window_->CurrentOrder, nullptr);
+        ASSERT_EQ(window_->CurrentOrder->OrderID, OrderID);
+    }
+
+    // The loaded basics with the customer's new number; Next.
+    void KeepBasics(const QString& CustomerOrderNo)
+    {
+        answerer_.AnswerWith([CustomerOrderNo](QDialog& Dialog) {
+            auto& step = dynamic_cast<TfrmMainAddAnOrder&>(Dialog);
+            step.show();
+            step.txtCustomerOrderNo->setText(CustomerOrderNo);
+            step.btnNextClick();
+            step.hide();
+            return step.result();
+        });
+    }
+
+    // Any step whose Next is all it needs.
+    template <typename Step> void Next()
+    {
+        answerer_.AnswerWith([](QDialog& Dialog) {
+            auto& step = dynamic_cast<Step&>(Dialog);
+            step.show();
+            step.btnNext->click();
+            step.hide();
+            return step.result();
+        });
+    }
+
     int StageCompleted(int OrderID, int Stage) const
     {
         return Scalar(QStringLiteral("select State%1Completed from States where StateID = "
@@ -161,4 +198,88 @@ TEST_F(OrderWizardEndToEndTest, ANewOrderAndANewQuotationAreListedSelectedAndTic
     EXPECT_EQ(window_->NextInternalOrderNo, 2);
     EXPECT_EQ(window_->NextQuoteNo, 2);
     EXPECT_EQ(RowCount("Quillmark"), 2);
+}
+
+TEST_F(OrderWizardEndToEndTest, ACopyAndAConversionAreStoredAsNewRowsBesideTheirSources)
+{
+    ShareDatabase();
+    const int chart = InsertRow("States", {{"State1Text", "Make"}, {"State1Completed", true}});
+    const int payment = Scalar("select min(PaymentMethodID) from PaymentMethod").toInt();
+    const int order = AddTestOrder(customer_, {{"InternalOrderNo", "W-00100"},
+                                               {"CustomerOrderNo", "PO-1"},
+                                               {"AuthorisedBy", "Tess Tester"},
+                                               {"OrderName", "Oak tables"},
+                                               {"OrderCurrency", "$"},
+                                               {"DeliveryCourier", "Normal Delivery"},
+                                               {"PaymentMethod", "Account"},
+                                               {"PaymentMethodID", payment},
+                                               {"OrderCreationDate", 46000.0},
+                                               {"MasterStatesID", chart}});
+    const int orderItem = AddTestItem(order, product_, {{"Price", 640}, {"Quantity", 3}});
+    const int quotation = AddTestOrder(
+        customer_, {{"Quote", true},
+                    {"QuoteNumber", "Q-00100"},
+                    {"AuthorisedBy", "Tess Tester"},
+                    {"OrderName", "Oak offer"},
+                    {"OrderCurrency", "$"},
+                    {"DeliveryCourier", "Normal Delivery"},
+                    {"PaymentMethod", "Account"},
+                    {"PaymentMethodID", payment},
+                    {"OrderCreationDate", 46001.0},
+                    {"MasterStatesID", InsertRow("States", {{"State1Text", "Offer"}})}});
+    AddTestItem(quotation, product_, {{"Price", 600}, {"Quantity", 1}});
+    InsertRow("Tasks", {{"OrderID", quotation}, {"TaskShort", "Ring back"}});
+    window_->LoadOrders(false);
+    window_->BuildOrderTree();
+
+    Select(order);
+    KeepBasics("PO-2");
+    Next<TfrmAddASubItem>();
+    Next<TfrmSetupProcessChartStages>();
+    Finish();
+    answerer_.Answer(mrNo);
+    Run("tbiCopyOrder1");
+
+    const int copy = Scalar("select max(OrderID) from Quillmark").toInt();
+    EXPECT_EQ(Scalar("select InternalOrderNo from Quillmark where OrderID=:id", {{"id", copy}}),
+              "W-00001");
+    EXPECT_EQ(Scalar("select CustomerOrderNo from Quillmark where OrderID=:id", {{"id", copy}}),
+              "PO-2");
+    EXPECT_NE(Scalar("select MasterStatesID from Quillmark where OrderID=:id", {{"id", copy}}),
+              chart);
+    EXPECT_EQ(Scalar("select State1Text from States where StateID=(select MasterStatesID from "
+                     "Quillmark where OrderID=:id)",
+                     {{"id", copy}}),
+              "Make");
+    EXPECT_EQ(StageCompleted(copy, 1), 0);
+    EXPECT_EQ(Scalar("select count(*) from OrderItems where QuillmarkID=:id and ProductID=:p and "
+                     "Quantity=3 and OrderItemsID<>:item",
+                     {{"id", copy}, {"p", product_}, {"item", orderItem}}),
+              1);
+    EXPECT_EQ(Scalar("select CustomerOrderNo from Quillmark where OrderID=:id", {{"id", order}}),
+              "PO-1");
+
+    Select(quotation);
+    KeepBasics("PO-3");
+    Next<TfrmAddASubItem>();
+    TakeDefaultTemplate();
+    Finish();
+    answerer_.Answer(mrNo);
+    Run("tbiConvertQuotationToCustomerOrder");
+
+    const int converted = Scalar("select max(OrderID) from Quillmark").toInt();
+    EXPECT_GT(converted, copy);
+    EXPECT_EQ(Scalar("select Quote from Quillmark where OrderID=:id", {{"id", converted}}), 0);
+    EXPECT_EQ(
+        Scalar("select InternalOrderNo from Quillmark where OrderID=:id", {{"id", quotation}}),
+        "W-00002");
+    EXPECT_EQ(
+        Scalar("select CustomerOrderNo from Quillmark where OrderID=:id", {{"id", quotation}}),
+        "PO-3");
+    EXPECT_EQ(Scalar("select Quote from Quillmark where OrderID=:id", {{"id", quotation}}), 1);
+    EXPECT_EQ(Scalar("select TaskShort from Tasks where OrderID=:id", {{"id", converted}}),
+              "Ring back");
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    EXPECT_EQ(window_->LockDepth(), 0);
+    EXPECT_EQ(RowCount("Quillmark"), 4);
 }
