@@ -15,10 +15,13 @@
 #include "reports/uOrderPdf.h"
 #include "RichText.h"
 #include "RichTextDelegate.h"
+#include "uAddASubItem.h"
+#include "uEditedOrderSummary.h"
 #include "uInsertNewOrder.h"
 #include "uMainAddAnOrder.h"
 #include "uOrderItemRows.h"
 #include "uOrderWizardRun.h"
+#include "uUpdateExistingOrder.h"
 
 #include <exception>
 #include <QGroupBox>
@@ -182,15 +185,12 @@ void TfrmCompleteOrder::FormShow()
         return;
     CalculateOrderTotals(*order);
     FillItemsAndTotals(*order);
-    if (EditMode) {
-        treeCustomer->clear();
-        treeProducts->clear();
-    } else {
+    if (EditMode)
+        ShowEditedOrderSummary();
+    else
         ShowNewOrderSummary();
-    }
     SetModeCaptions();
     ShowChartPreview();
-    btnFinish->setEnabled(!EditMode);
 }
 
 void TfrmCompleteOrder::FillItemsAndTotals(TOrder& Order)
@@ -245,6 +245,26 @@ void TfrmCompleteOrder::ShowNewOrderSummary()
         AddNode(treeProducts, node);
 }
 
+void TfrmCompleteOrder::ShowEditedOrderSummary()
+{
+    treeCustomer->clear();
+    treeProducts->clear();
+    const TOrder* order = Run_.WizardOrder();
+    if (!order || !Run_.frmMainAddAnOrder)
+        return;
+    const TEditedOrderSummary summary = EditedOrderSummary(
+        *order, Run_.frmMainAddAnOrder->Originals, ItemChangeLog(), QuotationMode, Run_.Settings);
+    AddNode(treeCustomer, summary.Basics);
+    AddNode(treeProducts, summary.Items);
+    treeCustomer->expandAll();
+    treeProducts->expandAll();
+}
+
+QStringList TfrmCompleteOrder::ItemChangeLog() const
+{
+    return Run_.frmAddASubItem ? Run_.frmAddASubItem->ItemChangeLog : QStringList();
+}
+
 void TfrmCompleteOrder::SetModeCaptions()
 {
     const bool quote = QuotationMode;
@@ -290,9 +310,20 @@ void TfrmCompleteOrder::ShowChartPreview()
 void TfrmCompleteOrder::btnFinishClick()
 {
     TOrder* order = Run_.WizardOrder();
-    if (EditMode || !order || !btnFinish->isEnabled())
+    if (!order || !btnFinish->isEnabled())
         return;
     btnFinish->setEnabled(false);
+    if (EditMode) {
+        // Editing proposes no number, so no series moves.
+        const int loadedChart =
+            Run_.frmMainAddAnOrder ? Run_.frmMainAddAnOrder->Originals.MasterStatesID : 0;
+        if (!UpdateExistingOrder(*order, ItemChangeLog(), loadedChart)) {
+            btnFinish->setEnabled(true);
+            return;
+        }
+        FinishStored(*order);
+        return;
+    }
     if (!Facts_ || !Facts_->Ok()) {
         // Facts that could not be read are never stored: read them again, and the user
         // finishes once the summary shows them.
@@ -306,10 +337,15 @@ void TfrmCompleteOrder::btnFinishClick()
         btnFinish->setEnabled(true);
         return;
     }
+    FinishStored(*order);
+}
+
+void TfrmCompleteOrder::FinishStored(TOrder& Order)
+{
     if (Run_.Documents) {
-        CalculateOrderTotals(*order);
-        SaveOrderPdf(Run_.Settings, *Run_.Documents, *order, this);
-        OfferPreview(*order);
+        CalculateOrderTotals(Order);
+        SaveOrderPdf(Run_.Settings, *Run_.Documents, Order, this);
+        OfferPreview(Order);
     }
     // Finish stays disabled: the order is stored once.
     done(mrStepNext);

@@ -1,0 +1,119 @@
+#include "uUpdateExistingOrder.h"
+
+#include "core/uClasses.h"
+#include "core/uOrderCompletion.h"
+#include "core/uStateCharts.h"
+#include "core/uStoreMessages.h"
+#include "data/uCustomerStore.h"
+#include "data/uOrders.h"
+#include "data/uOrderStore.h"
+#include "data/uStageStore.h"
+#include "data/uWriteScope.h"
+#include "uEditedItems.h"
+
+#include <QSqlDatabase>
+
+namespace {
+
+// What the commit wrote that memory takes over once it is committed.
+struct TWritten {
+    TEditedItemsResult Items;
+    std::vector<int> TakenOffStock;
+};
+
+QString WriteCustomer(const QSqlDatabase& Database, const TOrder& Order)
+{
+    const TRowsResult updated = CustomerStore::UpdateColumns(
+        Database, Order.CustomerID, Order,
+        {QStringLiteral("FullName"), QStringLiteral("AccountNumber"), QStringLiteral("Salutation"),
+         QStringLiteral("CompanyName"), QStringLiteral("EmailAddress")});
+    if (!updated.Ok())
+        return updated.Error;
+    // The order would no longer be listed without it.
+    return updated.Rows == 1 ? QString() : QStringLiteral("The customer no longer exists.");
+}
+
+// The chart's stages, then blank ones up to the last a row holds: a chart cut shorter leaves
+// no stage of its old length behind.
+TStageRows DefinitionsOf(const TGraphicalStateChart& Chart)
+{
+    TStageRows stages = Chart.StageRows();
+    if (int(stages.size()) < StageStore::MaxStages)
+        stages.resize(std::size_t(StageStore::MaxStages));
+    return stages;
+}
+
+// Every row of the edit, in the order they refer to each other. The reason of the first
+// failure; empty when all are written.
+QString WriteRows(const QSqlDatabase& Database, const TOrder& Order,
+                  const QStringList& ItemChangeLog, int LoadedMasterStatesID, TWritten& Written)
+{
+    QString error = WriteCustomer(Database, Order);
+    if (!error.isEmpty())
+        return error;
+    error = OrderStore::Update(Database, Order).Error;
+    if (!error.isEmpty())
+        return error;
+    Written.Items = WriteEditedItems(Database, Order, ItemChangeLog);
+    if (!Written.Items.Ok())
+        return Written.Items.Error;
+
+    // A chart that could not be loaded has no stages: it never blanks the stored one.
+    const bool stagesWritten = LoadedMasterStatesID > 0 && !Order.Chart->Stages.empty();
+    if (stagesWritten) {
+        error =
+            StageStore::SaveDefinitions(Database, LoadedMasterStatesID, DefinitionsOf(*Order.Chart))
+                .Error;
+        if (!error.isEmpty())
+            return error;
+    }
+    if (stagesWritten || Written.Items.ItemsAdded) {
+        TStoredCompletion completion = DeriveStoredCompletion(Database, Order.OrderID);
+        if (!completion.Result.Ok())
+            return completion.Result.Error;
+        Written.TakenOffStock = std::move(completion.TakenOffStock);
+    }
+    return {};
+}
+
+QString ScopeError(const TWriteScope& Scope)
+{
+    return Scope.Error().isEmpty() ? QStringLiteral("The database could not be changed.")
+                                   : Scope.Error();
+}
+
+} // namespace
+
+bool UpdateExistingOrder(TOrder& Order, const QStringList& ItemChangeLog, int LoadedMasterStatesID)
+{
+    const QSqlDatabase database = SharedConnection();
+    TWritten written;
+    QString error;
+    {
+        TWriteScope scope(database);
+        if (!scope.Active())
+            error = ScopeError(scope);
+        else
+            error = WriteRows(database, Order, ItemChangeLog, LoadedMasterStatesID, written);
+        if (error.isEmpty() && !scope.Commit())
+            error = ScopeError(scope);
+        // Leaving the scope rolls back whatever was written.
+    }
+    if (!error.isEmpty()) {
+        ReportStoreFailure(Order.Quote
+                               ? "The changes to the Quotation could not be saved, so none of "
+                                 "them was stored. It is still open: select Finish to try again."
+                               : "The changes to the Order could not be saved, so none of them "
+                                 "was stored. It is still open: select Finish to try again.",
+                           error);
+        return false;
+    }
+    TakeEditedItemKeys(Order, written.Items);
+    for (const auto& item : Order.Items) {
+        for (const int taken : written.TakenOffStock) {
+            if (item->OrderItemsID == taken)
+                item->StockDecremented = true;
+        }
+    }
+    return true;
+}
