@@ -273,16 +273,7 @@ void TfrmCompleteOrder::ShowChartPreview()
     TGraphicalStateChart& chart = *order->Chart;
     for (const auto& stage : chart.Stages)
         stage->Highlighted = false;
-    // The preview's colour and canvas are its own: the order's chart keeps its own.
-    const QRgb background = chart.BackgroundColor;
-    QImage* canvas = chart.Canvas;
-    chart.BackgroundColor = PreviewColour;
-    // The chart keeps a canvas's width and only changes its height: start from none.
-    PreviewImage_ = QImage();
-    chart.Canvas = &PreviewImage_;
-    chart.DrawChart(PreviewWidth, PreviewHeight);
-    chart.Canvas = canvas;
-    chart.BackgroundColor = background;
+    chart.DrawOnto(PreviewImage_, PreviewColour, PreviewWidth, PreviewHeight);
     imgChart->setPixmap(QPixmap::fromImage(PreviewImage_));
     imgChart->adjustSize();
 }

@@ -214,18 +214,13 @@ void TfrmSelectOrderTemplate::ShowTemplatePreview()
         ClearPreview();
         return;
     }
-    PreviewChart->BackgroundColor = PreviewColour;
     if (!PreviewChart->LoadFromTemplate(templateID)) {
         ShowMessageBox(TranslateText(LoadFailedText), this);
         return;
     }
     for (const auto& stage : PreviewChart->Stages)
         stage->Highlighted = false;
-    // The chart keeps a canvas's width and only changes its height: start from none.
-    PreviewImage_ = QImage();
-    PreviewChart->Canvas = &PreviewImage_;
-    PreviewChart->DrawChart(PreviewWidth, PreviewHeight);
-    PreviewChart->Canvas = nullptr;
+    PreviewChart->DrawOnto(PreviewImage_, PreviewColour, PreviewWidth, PreviewHeight);
     ShowPreviewImage();
 }
 
