@@ -24,7 +24,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -150,7 +149,7 @@ TfrmCompleteOrder::TfrmCompleteOrder(TOrderWizardRun& Run, QWidget* Owner)
     page->addWidget(Group("Details", treePurchaseOrder, Page), 1);
     page->addLayout(lower, 1);
 
-    btnCancel = AddResultButton("btnCancel", TranslateText("<< Back"), mrStepBack);
+    btnCancel = AddBackButton("btnCancel");
     btnFinish = AddButton("btnFinish", TranslateText("Finish"));
     connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
 }
@@ -162,16 +161,6 @@ void TfrmCompleteOrder::showEvent(QShowEvent* Event)
     TWizardStepForm::showEvent(Event);
     if (!Event->spontaneous())
         FormShow();
-}
-
-void TfrmCompleteOrder::keyPressEvent(QKeyEvent* Event)
-{
-    // Escape goes back a step; only the title bar's close ends the wizard.
-    if (Event->matches(QKeySequence::Cancel)) {
-        btnCancel->click();
-        return;
-    }
-    TWizardStepForm::keyPressEvent(Event);
 }
 
 void TfrmCompleteOrder::FormShow()
