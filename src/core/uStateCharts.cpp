@@ -546,6 +546,19 @@ void TGraphicalStateChart::Redraw()
     DrawChart(ChartWidth, ChartHeight);
 }
 
+void TGraphicalStateChart::DrawOnto(QImage& Image, QRgb Background, int Width, int MinHeight)
+{
+    QImage* const canvas = Canvas;
+    const QRgb background = BackgroundColor;
+    // The chart keeps a canvas's width and only changes its height: start from none.
+    Image = QImage();
+    Canvas = &Image;
+    BackgroundColor = Background;
+    DrawChart(Width, MinHeight);
+    Canvas = canvas;
+    BackgroundColor = background;
+}
+
 void TGraphicalStateChart::DrawFrame(QImage& Image) const
 {
     const int left = 0, top = 0, right = ChartWidth, bottom = ChartHeight;

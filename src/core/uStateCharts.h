@@ -143,6 +143,9 @@ public:
     void DrawChartCompact(int Width, int MinHeight);
     // Draws again at the last size.
     void Redraw();
+    // Draws the chart afresh onto Image (its own preview) at Width in Background; the chart's
+    // Canvas and BackgroundColor stay as they were, so it never points at the caller's image.
+    void DrawOnto(QImage& Image, QRgb Background, int Width, int MinHeight);
 
     TOrder* Owner;
     TOrderItem* Item;

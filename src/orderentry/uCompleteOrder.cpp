@@ -27,7 +27,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -153,7 +152,7 @@ TfrmCompleteOrder::TfrmCompleteOrder(TOrderWizardRun& Run, QWidget* Owner)
     page->addWidget(Group("Details", treePurchaseOrder, Page), 1);
     page->addLayout(lower, 1);
 
-    btnCancel = AddResultButton("btnCancel", TranslateText("<< Back"), mrStepBack);
+    btnCancel = AddBackButton("btnCancel");
     btnFinish = AddButton("btnFinish", TranslateText("Finish"));
     connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
 }
@@ -165,16 +164,6 @@ void TfrmCompleteOrder::showEvent(QShowEvent* Event)
     TWizardStepForm::showEvent(Event);
     if (!Event->spontaneous())
         FormShow();
-}
-
-void TfrmCompleteOrder::keyPressEvent(QKeyEvent* Event)
-{
-    // Escape goes back a step; only the title bar's close ends the wizard.
-    if (Event->matches(QKeySequence::Cancel)) {
-        btnCancel->click();
-        return;
-    }
-    TWizardStepForm::keyPressEvent(Event);
 }
 
 void TfrmCompleteOrder::FormShow()
@@ -293,16 +282,7 @@ void TfrmCompleteOrder::ShowChartPreview()
     TGraphicalStateChart& chart = *order->Chart;
     for (const auto& stage : chart.Stages)
         stage->Highlighted = false;
-    // The preview's colour and canvas are its own: the order's chart keeps its own.
-    const QRgb background = chart.BackgroundColor;
-    QImage* canvas = chart.Canvas;
-    chart.BackgroundColor = PreviewColour;
-    // The chart keeps a canvas's width and only changes its height: start from none.
-    PreviewImage_ = QImage();
-    chart.Canvas = &PreviewImage_;
-    chart.DrawChart(PreviewWidth, PreviewHeight);
-    chart.Canvas = canvas;
-    chart.BackgroundColor = background;
+    chart.DrawOnto(PreviewImage_, PreviewColour, PreviewWidth, PreviewHeight);
     imgChart->setPixmap(QPixmap::fromImage(PreviewImage_));
     imgChart->adjustSize();
 }

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QRgb>
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QShowEvent;
@@ -60,7 +59,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void FillItemsAndTotals(TOrder& Order);

@@ -12,7 +12,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,13 +28,6 @@ constexpr const char* LoadFailedText =
 // The preview bitmap; a chart taller than this grows it and the view scrolls.
 constexpr int PreviewWidth = 300;
 constexpr int PreviewHeight = 420;
-
-QLabel* WrappedLabel(const char* Text, QWidget* Parent)
-{
-    auto* label = new QLabel(TranslateText(QString::fromUtf8(Text)), Parent);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -108,7 +100,7 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
                      Page));
     page->addLayout(groups, 1);
 
-    btnBack = AddResultButton("btnBack", TranslateText("<< Back"), mrStepBack);
+    btnBack = AddBackButton("btnBack");
     btnNext = AddButton("btnNext", TranslateText("Next >>"));
     connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
 
@@ -122,16 +114,6 @@ void TfrmSelectOrderTemplate::showEvent(QShowEvent* Event)
     TWizardStepForm::showEvent(Event);
     if (!Event->spontaneous())
         FormShow();
-}
-
-void TfrmSelectOrderTemplate::keyPressEvent(QKeyEvent* Event)
-{
-    // Escape goes back a step; only the title bar's close ends the wizard.
-    if (Event->matches(QKeySequence::Cancel)) {
-        btnBack->click();
-        return;
-    }
-    TWizardStepForm::keyPressEvent(Event);
 }
 
 void TfrmSelectOrderTemplate::FormShow()
@@ -214,18 +196,13 @@ void TfrmSelectOrderTemplate::ShowTemplatePreview()
         ClearPreview();
         return;
     }
-    PreviewChart->BackgroundColor = PreviewColour;
     if (!PreviewChart->LoadFromTemplate(templateID)) {
         ShowMessageBox(TranslateText(LoadFailedText), this);
         return;
     }
     for (const auto& stage : PreviewChart->Stages)
         stage->Highlighted = false;
-    // The chart keeps a canvas's width and only changes its height: start from none.
-    PreviewImage_ = QImage();
-    PreviewChart->Canvas = &PreviewImage_;
-    PreviewChart->DrawChart(PreviewWidth, PreviewHeight);
-    PreviewChart->Canvas = nullptr;
+    PreviewChart->DrawOnto(PreviewImage_, PreviewColour, PreviewWidth, PreviewHeight);
     ShowPreviewImage();
 }
 

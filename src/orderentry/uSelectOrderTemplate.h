@@ -7,7 +7,6 @@
 #include <QRgb>
 #include <QStringList>
 
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -64,7 +63,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     // The selected entry's OrderTemplatesID; -1 when nothing is selected.

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
@@ -66,6 +67,15 @@ void TWizardStepForm::reject()
     done(mrStepClosed);
 }
 
+void TWizardStepForm::keyPressEvent(QKeyEvent* Event)
+{
+    if (EscapeButton_ && Event->matches(QKeySequence::Cancel)) {
+        EscapeButton_->click();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
+}
+
 QPushButton* TWizardStepForm::AddButton(const char* Name, const QString& Caption)
 {
     auto* button = new QPushButton(Caption, ButtonRow_);
@@ -82,10 +92,23 @@ QPushButton* TWizardStepForm::AddResultButton(const char* Name, const QString& C
     return button;
 }
 
+QPushButton* TWizardStepForm::AddBackButton(const char* Name)
+{
+    EscapeButton_ = AddResultButton(Name, TranslateText("<< Back"), mrStepBack);
+    return EscapeButton_;
+}
+
 void TWizardStepForm::SetCaptions(const QString& Heading, const QString& Caption)
 {
     lblFormCaption->setText(TranslateText(Heading));
     setWindowTitle(TranslateText(Caption));
+}
+
+QLabel* WrappedLabel(const char* Text, QWidget* Parent)
+{
+    auto* label = new QLabel(TranslateText(QString::fromUtf8(Text)), Parent);
+    label->setWordWrap(true);
+    return label;
 }
 
 TDropDownButton::TDropDownButton(const char* Name, int ListWidth, QWidget* Parent)

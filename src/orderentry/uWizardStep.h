@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -45,16 +46,25 @@ public:
 protected:
     TWizardStepForm(QWidget* Owner, const char* Name, const QString& Caption);
 
+    void keyPressEvent(QKeyEvent* Event) override;
+
     // A button of the bottom row, right of those added before (Help stands on the left).
     QPushButton* AddButton(const char* Name, const QString& Caption);
     // A button that closes the step with Result.
     QPushButton* AddResultButton(const char* Name, const QString& Caption, int Result);
+    // "<< Back", closing with mrStepBack; Escape clicks it, so only the title bar's close
+    // ends the wizard.
+    QPushButton* AddBackButton(const char* Name);
     // The heading and the window caption together.
     void SetCaptions(const QString& Heading, const QString& Caption);
 
 private:
     QWidget* ButtonRow_;
+    QPushButton* EscapeButton_ = nullptr;
 };
+
+// A label of explanatory text, translated and wrapped.
+QLabel* WrappedLabel(const char* Text, QWidget* Parent);
 
 // A drop-down drawn as its button only: the field or label beside it shows the choice, and
 // its list opens ListWidth pixels wide.
