@@ -1,4 +1,5 @@
 #include "core/uClasses.h"
+#include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "mainwindow/uMain.h"
 #include "OrderBuilders.h"
@@ -8,12 +9,14 @@
 #include "orderentry/uProductsTree.h"
 #include "orderentry/uSelectOrderTemplate.h"
 #include "orderentry/uSetupProcessChartStages.h"
+#include "orderentry/uStageTabs.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 // A new order and a new quotation entered through the menu items and the four real steps,
@@ -282,4 +285,91 @@ TEST_F(OrderWizardEndToEndTest, ACopyAndAConversionAreStoredAsNewRowsBesideTheir
     EXPECT_EQ(answerer_.Unanswered(), 0);
     EXPECT_EQ(window_->LockDepth(), 0);
     EXPECT_EQ(RowCount("Quillmark"), 4);
+}
+
+TEST_F(OrderWizardEndToEndTest, AnEditIsWrittenBackAndTheOrderShownAgain)
+{
+    ShareDatabase();
+    const int chart = InsertRow("States", {{"State1Text", "Confirm"},
+                                           {"State1Completed", true},
+                                           {"State2Text", "Make"},
+                                           {"State2Completed", true},
+                                           {"State3Text", "Polish"},
+                                           {"State4Text", "Pack"},
+                                           {"State5Text", "Ship"}});
+    const int payment = Scalar("select min(PaymentMethodID) from PaymentMethod").toInt();
+    const int order = AddTestOrder(customer_, {{"InternalOrderNo", "W-00100"},
+                                               {"CustomerOrderNo", "PO-1"},
+                                               {"AuthorisedBy", "Tess Tester"},
+                                               {"OrderName", "Oak tables"},
+                                               {"OrderCurrency", "$"},
+                                               {"DeliveryCourier", "Normal Delivery"},
+                                               {"PaymentMethod", "Account"},
+                                               {"PaymentMethodID", payment},
+                                               {"OrderCreationDate", 46000.0},
+                                               {"MasterStatesID", chart}});
+    const int kept = AddTestItem(order, product_, {{"Price", 640}, {"Quantity", 3}});
+    window_->LoadOrders(false);
+    window_->BuildOrderTree();
+    Select(order);
+
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& step = dynamic_cast<TfrmMainAddAnOrder&>(Dialog);
+        step.show();
+        step.edOrderName->setText("Oak tables, oiled");
+        step.btnNextClick();
+        step.hide();
+        return step.result();
+    });
+    answerer_.AnswerWith([this](QDialog& Dialog) {
+        auto& step = dynamic_cast<TfrmAddASubItem&>(Dialog);
+        step.show();
+        EXPECT_TRUE(step.ProductsTree->SelectProductPrice(product_, 640));
+        step.edProductQuantity->setText("1");
+        step.elbtnAddNewSubitemClick();
+        step.nClick();
+        step.hide();
+        return step.result();
+    });
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& step = dynamic_cast<TfrmSetupProcessChartStages&>(Dialog);
+        step.show();
+        step.StageTabs->seNumStages->setValue(4);
+        step.btnNext->click();
+        step.hide();
+        return step.result();
+    });
+    QStringList changes;
+    answerer_.AnswerWith([&changes](QDialog& Dialog) {
+        auto& step = dynamic_cast<TfrmCompleteOrder&>(Dialog);
+        step.show();
+        for (QTreeWidget* tree : {step.treeCustomer, step.treeProducts})
+            for (QTreeWidgetItemIterator node(tree); *node; ++node)
+                changes << (*node)->text(0);
+        step.btnFinishClick();
+        step.hide();
+        return step.result();
+    });
+    Run("tbiEditOrder");
+
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    EXPECT_EQ(changes, QStringList({"<html>Order Basics: <font color=clRed>Changed</font>",
+                                    "<html><font color=\"clRed\">Order Description </font><font "
+                                    "color=\"clGray\">Oak tables, oiled</font>",
+                                    "<html>Order Items: <font color=clRed>Changed</font>",
+                                    "<html>Additions: <font color=\"clRed\">1</font>"}));
+    EXPECT_EQ(Scalar("select OrderName from Quillmark where OrderID=:id", {{"id", order}}),
+              "Oak tables, oiled");
+    EXPECT_EQ(Scalar("select count(*) from OrderItems where QuillmarkID=:id", {{"id", order}}), 2);
+    EXPECT_EQ(Scalar("select Quantity from OrderItems where OrderItemsID=:id", {{"id", kept}}), 3);
+    EXPECT_EQ(Scalar("select State4Text || '|' || State5Text || '|' || State2Completed from "
+                     "States where StateID=:id",
+                     {{"id", chart}}),
+              "Pack||1");
+    ASSERT_NE(window_->CurrentOrder, nullptr);
+    EXPECT_EQ(window_->CurrentOrder->OrderID, order);
+    EXPECT_EQ(window_->CurrentOrder->OrderName, "Oak tables, oiled");
+    EXPECT_EQ(window_->CurrentOrder->Items.size(), 2u);
+    EXPECT_EQ(window_->OrderChart->Stages.size(), 4u);
+    EXPECT_EQ(window_->LockDepth(), 0);
 }
