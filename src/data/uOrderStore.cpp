@@ -499,4 +499,85 @@ TItemStockResult TakeItemOffStock(const QSqlDatabase& Database, int OrderItemsID
     return TItemStockResult::Done;
 }
 
+namespace {
+
+// One statement writing Values into the row of the order OrderID.
+TStoreResult UpdateOrderRow(const QSqlDatabase& Database, int OrderID,
+                            const Store::TColumnValues& Values)
+{
+    QStringList assignments;
+    for (const auto& [column, value] : Values)
+        assignments << QStringLiteral("\"%1\"=:p_%1").arg(column);
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.prepare("update Quillmark set " + assignments.join(", ") +
+                       " where OrderID=:p_OrderID"))
+        return Failure(Store::ErrorOf(query));
+    for (const auto& [column, value] : Values)
+        query.bindValue(":p_" + column, value);
+    query.bindValue(":p_OrderID", OrderID);
+    if (!query.exec())
+        return Failure(Store::ErrorOf(query));
+    if (query.numRowsAffected() != 1)
+        return Failure(QStringLiteral("The order no longer exists."));
+    return {};
+}
+
+} // namespace
+
+TStoreResult UpdateBasics(const QSqlDatabase& Database, const TOrderRecord& Order)
+{
+    using Store::StoredText;
+    const Store::TColumnValues numbers =
+        Order.Quote
+            ? Store::TColumnValues{{"CustomerReference", StoredText(Order.CustomerReference)},
+                                   {"QuoteNumber", StoredText(Order.QuoteNumber)}}
+            : Store::TColumnValues{{"CustomerOrderNo", StoredText(Order.CustomerOrderNo)},
+                                   {"InternalOrderNo", StoredText(Order.InternalOrderNo)}};
+    Store::TColumnValues values = {
+        {"OrderDueDate", Order.OrderDueDate},
+        {"AuthorisedBy", StoredText(Order.AuthorisedBy)},
+        {"OrderName", StoredText(Order.OrderName)},
+        {"DepartmentCode", StoredText(Order.DepartmentCode)},
+        {"QuoteProbability", Order.QuoteProbability},
+    };
+    values.insert(values.begin(), numbers.begin(), numbers.end());
+    return UpdateOrderRow(Database, Order.OrderID, values);
+}
+
+TStoreResult UpdateCustomer(const QSqlDatabase& Database, int OrderID, int CustomerID)
+{
+    return UpdateOrderRow(Database, OrderID, {{"CustomerID", CustomerID}});
+}
+
+TStoreResult UpdateDeliveryAndPayment(const QSqlDatabase& Database, const TOrderRecord& Order)
+{
+    using Store::WholeText;
+    using Store::YesNo;
+    // The columns of the older edition that held one character less.
+    const auto cut = [](const QString& Text) {
+        return WholeText(Text.left(254));
+    };
+    const Store::TColumnValues values = {
+        {"OrderCurrency", WholeText(Order.OrderCurrency.left(50))},
+        {"CarrierID", Order.CarrierID},
+        {"DeliveryLabelID", Order.DeliveryLabelID},
+        {"DeliveryCost", Order.DeliveryCost},
+        {"DeliveryPriceDescription", cut(Order.DeliveryPriceDescription)},
+        {"DeliveryTax1", Order.DeliveryTax1},
+        {"DeliveryTax1Used", YesNo(Order.DeliveryTax1Used)},
+        {"DeliveryTax2", Order.DeliveryTax2},
+        {"DeliveryTax2Used", YesNo(Order.DeliveryTax2Used)},
+        {"DeliveryCompoundTax", YesNo(Order.DeliveryCompoundTax)},
+        {"PaymentMethodID", Order.PaymentMethodID},
+        {"DeliveryCourier", cut(Order.DeliveryCourier)},
+        {"AdvancePayment", Order.AdvancePayment},
+        {"OrderNoteEntry", cut(Order.OrderNoteEntry)},
+        {"OrderDiscount", Order.OrderDiscount},
+        {"SellerName", cut(Order.SellerName)},
+        {"SellerID", Order.SellerID},
+        {"PaymentMethod", cut(Order.PaymentMethod)},
+    };
+    return UpdateOrderRow(Database, Order.OrderID, values);
+}
+
 } // namespace OrderStore
