@@ -451,6 +451,11 @@ bool TGraphicalStateChart::SaveAllStageStatus(bool All, int Index)
     return saved.Ok() && saved.Rows == 1;
 }
 
+TStageRows TGraphicalStateChart::StageRows() const
+{
+    return RowsOf(Stages);
+}
+
 bool TGraphicalStateChart::SaveStageDefinitions(int StateID, QString* Error)
 {
     const TStoreResult saved =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/uStates.h"
+#include "data/uStageStore.h"
 
 #include <memory>
 #include <QRgb>
@@ -12,9 +13,6 @@ class QSqlDatabase;
 class QWidget;
 class TOrder;
 class TOrderItem;
-namespace StageStore {
-class TStatesWriter;
-}
 
 // What a chart needs of the main window. The main window installs itself with
 // SetStateChartHost; until then (and in tests) the default does the least: no e-mail is sent
@@ -118,6 +116,8 @@ public:
     // is missing or when the chart has no row; no message.
     bool SaveStageStatus(int Index);
     bool SaveAllStageStatus(bool All, int Index = 0);
+    // The stages as their row keeps them.
+    TStageRows StageRows() const;
     // Writes the stage names, e-mail texts and prompts into the States row StateID; other
     // columns are kept. A key of 0 or less or a missing row writes nothing. False on a
     // database error, with the reason in Error.

@@ -5,6 +5,7 @@
 #include "data/uWriteScope.h"
 #include "DateTimeUtils.h"
 
+#include <algorithm>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -144,6 +145,58 @@ std::pair<TDateTime, TDateTime> SampleDates(int DateSet)
 TStoreResult Failure(const QString& Error)
 {
     return {Error.isEmpty() ? QStringLiteral("The database could not be changed.") : Error};
+}
+
+// How the wizard writes an order's row: a new one, or the edit of a stored one.
+enum class TWizardWrite { Insert, Update };
+
+// The columns of the order's row the wizard writes either way.
+void AppendWizardValues(Store::TColumnValues& Values, const TOrderRecord& Order, TWizardWrite Write)
+{
+    using Store::StoredText;
+    using Store::WholeText;
+    using Store::YesNo;
+    // The columns of the older edition that held one character less.
+    const auto cut = [](const QString& Text) {
+        return WholeText(Text.left(254));
+    };
+    const bool insert = Write == TWizardWrite::Insert;
+    const Store::TColumnValues values = {
+        {"CustomerID", Order.CustomerID},
+        {"CustomerOrderNo", StoredText(Order.CustomerOrderNo)},
+        {"InternalOrderNo", StoredText(Order.InternalOrderNo)},
+        {"OrderDueDate", Order.OrderDueDate},
+        {"OrderName", WholeText(Order.OrderName)},
+        // An edit keeps to the column's size.
+        {"OrderCurrency", WholeText(insert ? Order.OrderCurrency : Order.OrderCurrency.left(50))},
+        {"CarrierID", Order.CarrierID},
+        {"DeliveryLabelID", Order.DeliveryLabelID},
+        {"DeliveryCost", Order.DeliveryCost},
+        {"DeliveryPriceDescription", cut(Order.DeliveryPriceDescription)},
+        {"PaymentMethodID", Order.PaymentMethodID},
+        {"PaymentMethod", cut(Order.PaymentMethod)},
+        {"DeliveryCourier", cut(Order.DeliveryCourier)},
+        {"AdvancePayment", Order.AdvancePayment},
+        {"OrderNoteEntry", cut(Order.OrderNoteEntry)},
+        {"OrderDiscount", Order.OrderDiscount},
+        {"DeliveryTax1", Order.DeliveryTax1},
+        {"DeliveryTax1Used", YesNo(Order.DeliveryTax1Used)},
+        {"DeliveryTax2", Order.DeliveryTax2},
+        {"DeliveryTax2Used", YesNo(Order.DeliveryTax2Used)},
+        {"DeliveryCompoundTax", YesNo(Order.DeliveryCompoundTax)},
+        {"AuthorisedBy", cut(Order.AuthorisedBy)},
+        {"SellerName", cut(Order.SellerName)},
+        {"SellerID", Order.SellerID},
+        {"DepartmentCode", cut(Order.DepartmentCode)},
+        {"Quote", YesNo(Order.Quote)},
+        {"QuoteNumber", cut(Order.QuoteNumber)},
+        {"QuoteDate", Order.QuoteDate},
+        {"CustomerOrderDate", Order.CustomerOrderDate},
+        {"CustomerReference",
+         insert ? StoredText(Order.CustomerReference) : cut(Order.CustomerReference)},
+        {"QuoteProbability", Order.QuoteProbability},
+    };
+    Values.insert(Values.end(), values.begin(), values.end());
 }
 
 } // namespace
@@ -360,50 +413,79 @@ TKeyResult TItemWriter::Add(const TNewOrderItem& Item)
 
 TKeyResult Insert(const QSqlDatabase& Database, const TOrderRecord& Order, int ItemsCount)
 {
-    using Store::StoredText;
-    using Store::WholeText;
-    using Store::YesNo;
-    // The columns of the older edition that held one character less.
-    const auto cut = [](const QString& Text) {
-        return WholeText(Text.left(254));
-    };
-    const Store::TColumnValues values = {
-        {"CustomerID", Order.CustomerID},
+    Store::TColumnValues values = {
         {"OrderCreationDate", Order.OrderCreationDate},
-        {"CustomerOrderNo", StoredText(Order.CustomerOrderNo)},
-        {"InternalOrderNo", StoredText(Order.InternalOrderNo)},
-        {"OrderDueDate", Order.OrderDueDate},
         {"MasterStatesID", Order.MasterStatesID},
         {"ItemsCount", ItemsCount},
-        {"OrderName", WholeText(Order.OrderName)},
-        {"OrderCurrency", WholeText(Order.OrderCurrency)},
-        {"CarrierID", Order.CarrierID},
-        {"DeliveryLabelID", Order.DeliveryLabelID},
-        {"DeliveryCost", Order.DeliveryCost},
-        {"DeliveryPriceDescription", cut(Order.DeliveryPriceDescription)},
-        {"PaymentMethodID", Order.PaymentMethodID},
-        {"PaymentMethod", cut(Order.PaymentMethod)},
-        {"DeliveryCourier", cut(Order.DeliveryCourier)},
-        {"AdvancePayment", Order.AdvancePayment},
-        {"OrderNoteEntry", cut(Order.OrderNoteEntry)},
-        {"OrderDiscount", Order.OrderDiscount},
-        {"DeliveryTax1", Order.DeliveryTax1},
-        {"DeliveryTax1Used", YesNo(Order.DeliveryTax1Used)},
-        {"DeliveryTax2", Order.DeliveryTax2},
-        {"DeliveryTax2Used", YesNo(Order.DeliveryTax2Used)},
-        {"DeliveryCompoundTax", YesNo(Order.DeliveryCompoundTax)},
-        {"AuthorisedBy", cut(Order.AuthorisedBy)},
-        {"SellerName", cut(Order.SellerName)},
-        {"SellerID", Order.SellerID},
-        {"DepartmentCode", cut(Order.DepartmentCode)},
-        {"Quote", YesNo(Order.Quote)},
-        {"QuoteNumber", cut(Order.QuoteNumber)},
-        {"QuoteDate", Order.QuoteDate},
-        {"CustomerOrderDate", Order.CustomerOrderDate},
-        {"CustomerReference", StoredText(Order.CustomerReference)},
-        {"QuoteProbability", Order.QuoteProbability},
     };
+    AppendWizardValues(values, Order, TWizardWrite::Insert);
     return Store::InsertRow(Database, "Quillmark", values);
+}
+
+TStoreResult Update(const QSqlDatabase& Database, const TOrderRecord& Order)
+{
+    Store::TColumnValues values;
+    AppendWizardValues(values, Order, TWizardWrite::Update);
+    const TRowsResult updated =
+        Store::UpdateRow(Database, "Quillmark", "OrderID", Order.OrderID, values);
+    if (!updated.Ok())
+        return Failure(updated.Error);
+    if (updated.Rows != 1)
+        return Failure(QStringLiteral("The order no longer exists."));
+    return {};
+}
+
+TKeyResult DeleteItem(const QSqlDatabase& Database, int OrderID, int OrderItemsID)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("select StatesID from OrderItems "
+                  "where OrderItemsID=:p_oiid and QuillmarkID=:p_oid");
+    query.bindValue(":p_oiid", OrderItemsID);
+    query.bindValue(":p_oid", OrderID);
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    if (!query.next())
+        return {};
+    const int statesID = std::max(query.value(0).toInt(), 0);
+    const TRowsResult deleted = Store::Run(
+        Database, {"delete from OrderItems where OrderItemsID=:p_oiid", ":p_oiid", OrderItemsID});
+    if (!deleted.Ok())
+        return {-1, deleted.Error};
+    return {statesID, QString()};
+}
+
+TDeleteOutcome DeleteChartUnlessUsed(const QSqlDatabase& Database, int StateID)
+{
+    return Store::DeleteUnlessUsed(
+        Database,
+        {{"select 1 from Quillmark where MasterStatesID=:p_sid", ":p_sid", StateID},
+         {"select 1 from OrderItems where StatesID=:p_sid", ":p_sid", StateID}},
+        {"delete from States where StateID=:p_sid", ":p_sid", StateID});
+}
+
+TStoreResult UpdateItem(const QSqlDatabase& Database, int OrderItemsID, const TNewOrderItem& Item)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.prepare("update OrderItems set ProductID=:p_pid, Price=:p_price, Quantity=:p_q, "
+                       "Tax1Rate=:p_Tax1Rate, Tax1Used=:p_Tax1Used, Tax2Rate=:p_Tax2Rate, "
+                       "Tax2Used=:p_Tax2Used, ItemCompoundTax=:p_ItemCompoundTax "
+                       "where OrderItemsID=:p_oiid and QuillmarkID=:p_coid"))
+        return Failure(Store::ErrorOf(query));
+    query.bindValue(":p_pid", Item.ProductID);
+    query.bindValue(":p_price", Item.Price);
+    query.bindValue(":p_q", Item.Quantity);
+    query.bindValue(":p_Tax1Rate", Item.Tax1Rate);
+    query.bindValue(":p_Tax1Used", Store::YesNo(Item.Tax1Used));
+    query.bindValue(":p_Tax2Rate", Item.Tax2Rate);
+    query.bindValue(":p_Tax2Used", Store::YesNo(Item.Tax2Used));
+    query.bindValue(":p_ItemCompoundTax", Store::YesNo(Item.ItemCompoundTax));
+    query.bindValue(":p_oiid", OrderItemsID);
+    query.bindValue(":p_coid", Item.OrderID);
+    if (!query.exec())
+        return Failure(Store::ErrorOf(query));
+    if (query.numRowsAffected() != 1)
+        return Failure(QStringLiteral("The order item no longer exists."));
+    return {};
 }
 
 TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,

@@ -138,6 +138,21 @@ private:
 // CustomerOrderNo, InternalOrderNo and CustomerReference as their first 255 characters, the
 // other texts as their first 254. The insert's own key.
 TKeyResult Insert(const QSqlDatabase& Database, const TOrderRecord& Order, int ItemsCount);
+// The row of the order Order.OrderID as the wizard's edit writes it back: the columns Insert
+// writes but OrderCreationDate, MasterStatesID and ItemsCount (the count the order was
+// created with), so the status columns and TrackingNumber stay too. OrderCurrency is written
+// as its column's first 50 characters and CustomerReference as its first 254; the other
+// texts as Insert writes them. A row that has gone is a failure.
+TStoreResult Update(const QSqlDatabase& Database, const TOrderRecord& Order);
+// Deletes the item OrderItemsID of the order OrderID; its chart row stays (see
+// DeleteChartUnlessUsed). The key of that chart row (0 when it has none); -1 without an Error
+// when the order has no such item, and nothing is deleted.
+TKeyResult DeleteItem(const QSqlDatabase& Database, int OrderID, int OrderItemsID);
+// Deletes the chart row StateID unless an order's chart or an item's is that row.
+TDeleteOutcome DeleteChartUnlessUsed(const QSqlDatabase& Database, int StateID);
+// Writes the product, price, quantity and taxes of Item into the row OrderItemsID of the
+// order Item.OrderID; its chart row and its stock mark stay. A row that has gone is a failure.
+TStoreResult UpdateItem(const QSqlDatabase& Database, int OrderItemsID, const TNewOrderItem& Item);
 
 // A memo of the order, created now, with an empty long text.
 TKeyResult AddTask(const QSqlDatabase& Database, const QString& TaskShort, bool Completed,

@@ -35,28 +35,6 @@ void AppendDefinitions(Store::TColumnValues& Values, const TStageRows& Stages, i
     }
 }
 
-// Updates the columns given of one row; nothing to write changes no row.
-TRowsResult UpdateRow(const QSqlDatabase& Database, const char* Table, const char* KeyColumn,
-                      int Key, const Store::TColumnValues& Values)
-{
-    if (Values.empty())
-        return {0, QString()};
-    QStringList assignments;
-    for (const auto& [column, value] : Values)
-        assignments << QStringLiteral("\"%1\"=:p_%1").arg(column);
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!query.prepare(QStringLiteral("update %1 set %2 where \"%3\"=:p_RowKey")
-                           .arg(QLatin1String(Table), assignments.join(QStringLiteral(", ")),
-                                QLatin1String(KeyColumn))))
-        return {-1, Store::ErrorOf(query)};
-    for (const auto& [column, value] : Values)
-        query.bindValue(":p_" + column, value);
-    query.bindValue(QStringLiteral(":p_RowKey"), Key);
-    if (!query.exec())
-        return {-1, Store::ErrorOf(query)};
-    return {query.numRowsAffected(), QString()};
-}
-
 // A NULL date (a stage never completed in an older row) reads as 0.
 TDateTime DateValue(const QSqlQuery& Query, const QString& Name)
 {
@@ -130,7 +108,7 @@ TRowsResult SaveStatus(const QSqlDatabase& Database, int StateID, const TStageRo
         values.emplace_back(Column("State%1Emailed", n), Store::YesNo(stage.Emailed));
         values.emplace_back(Column("State%1EmailedDate", n), stage.EmailedDate);
     }
-    return UpdateRow(Database, "States", "StateID", StateID, values);
+    return Store::UpdateRow(Database, "States", "StateID", StateID, values);
 }
 
 TStoreResult SaveDefinitions(const QSqlDatabase& Database, int StateID, const TStageRows& Stages)
@@ -139,7 +117,7 @@ TStoreResult SaveDefinitions(const QSqlDatabase& Database, int StateID, const TS
         return {};
     Store::TColumnValues values;
     AppendDefinitions(values, Stages, StoredCount(Stages));
-    return {UpdateRow(Database, "States", "StateID", StateID, values).Error};
+    return {Store::UpdateRow(Database, "States", "StateID", StateID, values).Error};
 }
 
 TKeyResult InsertStates(const QSqlDatabase& Database, const TStageRows& Stages)
@@ -206,8 +184,8 @@ TKeyResult SaveTemplate(const QSqlDatabase& Database, const TTemplateWrite& Temp
         AppendDefinitions(values, Stages, StoredCount(Stages));
         if (Template.IsNew)
             return Store::InsertRow(Database, QStringLiteral("OrderTemplates"), values);
-        const TRowsResult updated =
-            UpdateRow(Database, "OrderTemplates", "OrderTemplatesID", Template.TemplateID, values);
+        const TRowsResult updated = Store::UpdateRow(Database, "OrderTemplates", "OrderTemplatesID",
+                                                     Template.TemplateID, values);
         if (!updated.Ok())
             return TKeyResult{-1, updated.Error};
         return TKeyResult{updated.Rows > 0 ? Template.TemplateID : -1, QString()};

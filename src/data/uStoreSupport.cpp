@@ -71,6 +71,27 @@ TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
     return {key, QString()};
 }
 
+TRowsResult UpdateRow(const QSqlDatabase& Database, const char* Table, const char* KeyColumn,
+                      int Key, const TColumnValues& Values)
+{
+    if (Values.empty())
+        return {0, QString()};
+    QStringList assignments;
+    for (const auto& [column, value] : Values)
+        assignments << QStringLiteral("\"%1\"=:p_%1").arg(column);
+    QSqlQuery query = NewQuery(Database);
+    if (!query.prepare(QStringLiteral("update %1 set %2 where \"%3\"=:p_RowKey")
+                           .arg(QLatin1String(Table), assignments.join(QStringLiteral(", ")),
+                                QLatin1String(KeyColumn))))
+        return {-1, ErrorOf(query)};
+    for (const auto& [column, value] : Values)
+        query.bindValue(":p_" + column, value);
+    query.bindValue(QStringLiteral(":p_RowKey"), Key);
+    if (!query.exec())
+        return {-1, ErrorOf(query)};
+    return {query.numRowsAffected(), QString()};
+}
+
 namespace {
 
 TKeyResult FirstKey(QSqlQuery& Query)

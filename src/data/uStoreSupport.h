@@ -98,6 +98,10 @@ using TColumnValues = std::vector<std::pair<QString, QVariant>>;
 // Inserts one row of the columns given; the insert's own key.
 TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
                      const TColumnValues& Values);
+// Writes the columns given of the row of Table whose KeyColumn is Key; the rows changed (0
+// when there is no such row, or nothing to write).
+TRowsResult UpdateRow(const QSqlDatabase& Database, const char* Table, const char* KeyColumn,
+                      int Key, const TColumnValues& Values);
 
 // The first key that Sql, a look-up by one text parameter, finds for the stored form of
 // Text; -1 when none.

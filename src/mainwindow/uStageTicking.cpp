@@ -3,13 +3,12 @@
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
 #include "core/uFileLock.h"
+#include "core/uOrderCompletion.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
-#include "data/uOrderStore.h"
 #include "data/uWriteScope.h"
-#include "DateTimeUtils.h"
 #include "mainwindow/uOrderData.h"
 
 #include <vector>
@@ -22,10 +21,6 @@ const char* const CancelledText =
 const char* const OnHoldText =
     "You cannot progress orders that are On-Hold.  Please remove the On-Hold status from this "
     "order first by selecting 'Remove Order from On-Hold...' from the Orders menu.";
-const char* const StockText =
-    "An error occurred while modifying the Stock Information for your completed order.";
-const char* const ItemStockText = "An error occurred while modifying the Order Item Stock "
-                                  "Information for your completed order.";
 const char* const UnexpectedText =
     "An error occurred while updating the Progress Chart of your order.";
 
@@ -89,39 +84,6 @@ private:
     bool Armed_ = true;
 };
 
-// Takes the item's quantity off its product's stock when the product is tracked and the
-// item has not been taken off yet, the stock and the item's mark together in a savepoint
-// of the tick's transaction. The mark in memory follows at once; the tick's snapshot puts
-// it back when the transaction does not commit.
-TTickFailure TakeItemOffStock(TOrderItem& Item)
-{
-    if (Item.StockDecremented)
-        return TTickFailure::None;
-    switch (OrderStore::TakeItemOffStock(SharedConnection(), Item.OrderItemsID, Item.ProductID,
-                                         Item.Quantity)) {
-    case TItemStockResult::Done:
-    case TItemStockResult::AlreadyMarked:
-        Item.StockDecremented = true;
-        return TTickFailure::None;
-    case TItemStockResult::Untracked:
-        return TTickFailure::None;
-    case TItemStockResult::ItemError:
-        return TTickFailure::ItemStock;
-    case TItemStockResult::ProductError:
-        break;
-    }
-    return TTickFailure::ProductStock;
-}
-
-// The status hook tells the user itself; the store's failure is told after the rollback.
-TTickFailure SaveStatus(const TOrder& Order, const TStageTickingHooks& Hooks)
-{
-    if (Hooks.SaveOrderStatus)
-        return Hooks.SaveOrderStatus(Order) ? TTickFailure::None : TTickFailure::StatusTold;
-    return OrderStore::SaveStatus(SharedConnection(), Order).Ok() ? TTickFailure::None
-                                                                  : TTickFailure::Status;
-}
-
 // Writes the changed stages, the order's completion and status and its stock in one
 // transaction and commits it. On failure the transaction has rolled back by the return,
 // and nothing has been shown unless the status hook did.
@@ -132,23 +94,26 @@ TTickFailure StoreTick(TOrder& Order, const TStageTickingHooks& Hooks)
     if (!scope.Active() || !chart.SaveAllStageStatus(true))
         return TTickFailure::Stages;
 
-    const bool completed = chart.AllStagesCompleted();
-    // Only the step into completion dates it; reopening keeps the date as a record.
-    if (completed && !Order.OrderCompleted)
-        Order.OrderCompletionDate = Now();
-    Order.OrderCompleted = completed;
-    TTickFailure failure = SaveStatus(Order, Hooks);
-    if (failure != TTickFailure::None)
-        return failure;
-
-    if (completed && !Order.Quote) {
-        for (const auto& item : Order.Items) {
-            if (!item)
-                continue;
-            failure = TakeItemOffStock(*item);
-            if (failure != TTickFailure::None)
-                return failure;
-        }
+    // The status hook tells the user itself; the store's failure is told after the rollback.
+    TStatusWriter saveStatus;
+    if (Hooks.SaveOrderStatus)
+        saveStatus = [&](const TOrderRecord&) {
+            return Hooks.SaveOrderStatus(Order);
+        };
+    const TCompletionResult completion =
+        ApplyOrderCompletion(SharedConnection(), Order, chart.AllStagesCompleted(), saveStatus);
+    switch (completion.Failure) {
+    case TCompletionFailure::None:
+        break;
+    case TCompletionFailure::StatusTold:
+        return TTickFailure::StatusTold;
+    case TCompletionFailure::ProductStock:
+        return TTickFailure::ProductStock;
+    case TCompletionFailure::ItemStock:
+        return TTickFailure::ItemStock;
+    case TCompletionFailure::Read:
+    case TCompletionFailure::Status:
+        return TTickFailure::Status;
     }
     return scope.Commit() ? TTickFailure::None : TTickFailure::Commit;
 }
@@ -164,10 +129,10 @@ void ReportFailure(TTickFailure Failure, QWidget* Owner)
         ReportOrderStatusNotSaved();
         break;
     case TTickFailure::ProductStock:
-        Report(StockText, Owner);
+        Report(CompletionStockText, Owner);
         break;
     case TTickFailure::ItemStock:
-        Report(ItemStockText, Owner);
+        Report(CompletionItemStockText, Owner);
         break;
     case TTickFailure::None:
     case TTickFailure::StatusTold:

@@ -13,9 +13,9 @@
 #include "data/uProductStore.h"
 #include "data/uStageStore.h"
 #include "data/uWriteScope.h"
+#include "uFindOrAddProductForItem.h"
 #include "uOrderSummaryFacts.h"
 
-#include <algorithm>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <vector>
@@ -130,27 +130,6 @@ QString AddQueuedProduct(const QSqlDatabase& Database, const TQueuedProduct& Que
     return ProductStore::Add(Database, product).Error;
 }
 
-// The item's product: the one chosen in the items step while it exists (Existing: the keys
-// of the items' products that do), else the catalogue's of the same code, description and
-// category, else a new one.
-TKeyResult ItemProduct(const QSqlDatabase& Database, const TOrder& Order, const TOrderItem& Item,
-                       const std::vector<int>& Existing)
-{
-    if (Item.ProductID > 0 && std::binary_search(Existing.begin(), Existing.end(), Item.ProductID))
-        return {Item.ProductID, QString()};
-    const TKeyResult found =
-        ProductStore::FindInCategory(Database, Item.OrderCode, Item.Description, Item.CategoryName);
-    if (found.Failed() || found.Found())
-        return found;
-    // In a category the order list joins, so that the item is listed with its order.
-    const TKeyResult category = ProductStore::FindOrAddCategory(Database, Item.CategoryName);
-    if (!category.Found())
-        return category;
-    // Priced as the item is: in the order's currency.
-    return ProductStore::AddFromItem(Database, Item.OrderCode, Item.Description, Item.Price,
-                                     category.Key, Order.OrderCurrency);
-}
-
 QString Missing(const TKeyResult& Result)
 {
     return Result.Error.isEmpty() ? QStringLiteral("The new row has no key.") : Result.Error;
@@ -194,18 +173,16 @@ QString WriteRows(const QSqlDatabase& Database, TOrder& Order, const TNewOrderFa
         return Missing(order);
     Keys.OrderID = order.Key;
 
-    // Keys never come back, so a product gone by now stays gone while the rows are written.
-    const ProductStore::TListResult<int> existing =
-        ProductStore::ExistingKeys(Database, ItemProductIDs(Order));
-    if (!existing.Ok())
-        return existing.Error;
+    const TItemProducts products(Database, Order);
+    if (!products.Error().isEmpty())
+        return products.Error();
     OrderStore::TItemWriter items(Database);
     for (const auto& item : Order.Items) {
         TItemKeys itemKeys;
         itemKeys.StatesID = item->Chart->InsertStatesRow(charts, &error);
         if (itemKeys.StatesID <= 0)
             return Missing({-1, error});
-        const TKeyResult product = ItemProduct(Database, Order, *item, existing.Rows);
+        const TKeyResult product = products.FindOrAddProductForItem(*item);
         if (!product.Found())
             return Missing(product);
         itemKeys.ProductID = product.Key;
