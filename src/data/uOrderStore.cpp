@@ -199,6 +199,18 @@ void AppendWizardValues(Store::TColumnValues& Values, const TOrderRecord& Order,
     Values.insert(Values.end(), values.begin(), values.end());
 }
 
+// Writes Values into the row of the order OrderID; a row that has gone is a failure.
+TStoreResult UpdateOrderRow(const QSqlDatabase& Database, int OrderID,
+                            const Store::TColumnValues& Values)
+{
+    const TRowsResult updated = Store::UpdateRow(Database, "Quillmark", "OrderID", OrderID, Values);
+    if (!updated.Ok())
+        return Failure(updated.Error);
+    if (updated.Rows != 1)
+        return Failure(QStringLiteral("The order no longer exists."));
+    return {};
+}
+
 } // namespace
 
 TRecordColumns<TOrderRecord> OrderColumns()
@@ -426,13 +438,7 @@ TStoreResult Update(const QSqlDatabase& Database, const TOrderRecord& Order)
 {
     Store::TColumnValues values;
     AppendWizardValues(values, Order, TWizardWrite::Update);
-    const TRowsResult updated =
-        Store::UpdateRow(Database, "Quillmark", "OrderID", Order.OrderID, values);
-    if (!updated.Ok())
-        return Failure(updated.Error);
-    if (updated.Rows != 1)
-        return Failure(QStringLiteral("The order no longer exists."));
-    return {};
+    return UpdateOrderRow(Database, Order.OrderID, values);
 }
 
 TKeyResult DeleteItem(const QSqlDatabase& Database, int OrderID, int OrderItemsID)
@@ -581,31 +587,6 @@ TItemStockResult TakeItemOffStock(const QSqlDatabase& Database, int OrderItemsID
     return TItemStockResult::Done;
 }
 
-namespace {
-
-// One statement writing Values into the row of the order OrderID.
-TStoreResult UpdateOrderRow(const QSqlDatabase& Database, int OrderID,
-                            const Store::TColumnValues& Values)
-{
-    QStringList assignments;
-    for (const auto& [column, value] : Values)
-        assignments << QStringLiteral("\"%1\"=:p_%1").arg(column);
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!query.prepare("update Quillmark set " + assignments.join(", ") +
-                       " where OrderID=:p_OrderID"))
-        return Failure(Store::ErrorOf(query));
-    for (const auto& [column, value] : Values)
-        query.bindValue(":p_" + column, value);
-    query.bindValue(":p_OrderID", OrderID);
-    if (!query.exec())
-        return Failure(Store::ErrorOf(query));
-    if (query.numRowsAffected() != 1)
-        return Failure(QStringLiteral("The order no longer exists."));
-    return {};
-}
-
-} // namespace
-
 TStoreResult UpdateBasics(const QSqlDatabase& Database, const TOrderRecord& Order)
 {
     using Store::StoredText;
@@ -633,32 +614,31 @@ TStoreResult UpdateCustomer(const QSqlDatabase& Database, int OrderID, int Custo
 
 TStoreResult UpdateDeliveryAndPayment(const QSqlDatabase& Database, const TOrderRecord& Order)
 {
-    using Store::WholeText;
-    using Store::YesNo;
-    // The columns of the older edition that held one character less.
-    const auto cut = [](const QString& Text) {
-        return WholeText(Text.left(254));
-    };
-    const Store::TColumnValues values = {
-        {"OrderCurrency", WholeText(Order.OrderCurrency.left(50))},
-        {"CarrierID", Order.CarrierID},
-        {"DeliveryLabelID", Order.DeliveryLabelID},
-        {"DeliveryCost", Order.DeliveryCost},
-        {"DeliveryPriceDescription", cut(Order.DeliveryPriceDescription)},
-        {"DeliveryTax1", Order.DeliveryTax1},
-        {"DeliveryTax1Used", YesNo(Order.DeliveryTax1Used)},
-        {"DeliveryTax2", Order.DeliveryTax2},
-        {"DeliveryTax2Used", YesNo(Order.DeliveryTax2Used)},
-        {"DeliveryCompoundTax", YesNo(Order.DeliveryCompoundTax)},
-        {"PaymentMethodID", Order.PaymentMethodID},
-        {"DeliveryCourier", cut(Order.DeliveryCourier)},
-        {"AdvancePayment", Order.AdvancePayment},
-        {"OrderNoteEntry", cut(Order.OrderNoteEntry)},
-        {"OrderDiscount", Order.OrderDiscount},
-        {"SellerName", cut(Order.SellerName)},
-        {"SellerID", Order.SellerID},
-        {"PaymentMethod", cut(Order.PaymentMethod)},
-    };
+    static const QStringList written = {"OrderCurrency",
+                                        "CarrierID",
+                                        "DeliveryLabelID",
+                                        "DeliveryCost",
+                                        "DeliveryPriceDescription",
+                                        "DeliveryTax1",
+                                        "DeliveryTax1Used",
+                                        "DeliveryTax2",
+                                        "DeliveryTax2Used",
+                                        "DeliveryCompoundTax",
+                                        "PaymentMethodID",
+                                        "DeliveryCourier",
+                                        "AdvancePayment",
+                                        "OrderNoteEntry",
+                                        "OrderDiscount",
+                                        "SellerName",
+                                        "SellerID",
+                                        "PaymentMethod"};
+    // As the wizard's edit writes them: the currency to its column's size, the texts cut.
+    Store::TColumnValues all;
+    AppendWizardValues(all, Order, TWizardWrite::Update);
+    Store::TColumnValues values;
+    for (const auto& value : all)
+        if (written.contains(value.first))
+            values.push_back(value);
     return UpdateOrderRow(Database, Order.OrderID, values);
 }
 
