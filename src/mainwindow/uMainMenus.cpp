@@ -191,7 +191,8 @@ void TfrmMainQML::CreateMenus()
     AddItem(edit, "tbiEditOrder", "Edit Order...");
     AddItem(edit, "tbiEditCustomerOrderBasics1", "Edit Basics...",
             [this] { tbiEditCustomerOrderBasicsClick(*this); });
-    AddItem(edit, "tbiEditCustomerOrderOrderItems1", "Edit Items...");
+    AddItem(edit, "tbiEditCustomerOrderOrderItems1", "Edit Items...",
+            [this] { tbiEditCustomerOrderOrderItemsClick(*this); });
     AddItem(edit, "tbiEditCustomerOrderProgressChart1", "Edit Progress Chart...");
     AddItem(edit, "tbiSelectCustomer1", "Select Customer...",
             [this] { tbiSelectCustomerClick(*this); });
@@ -334,7 +335,8 @@ void TfrmMainQML::CreateMenus()
     QMenu* editPopup = AddSubmenu(popupmenuCustomerTree, "tbsEditOrderPopup", "Edit");
     AddItem(editPopup, "tbiEditCustomerOrderBasics2", "Edit Basics...",
             [this] { tbiEditCustomerOrderBasicsClick(*this); });
-    AddItem(editPopup, "tbiEditCustomerOrderOrderItems2", "Edit Items...");
+    AddItem(editPopup, "tbiEditCustomerOrderOrderItems2", "Edit Items...",
+            [this] { tbiEditCustomerOrderOrderItemsClick(*this); });
     AddItem(editPopup, "tbiEditCustomerOrderProgressChart2", "Edit Progress Chart...");
     AddItem(editPopup, "tbiSelectCustomer2", "Select Customer...",
             [this] { tbiSelectCustomerClick(*this); });

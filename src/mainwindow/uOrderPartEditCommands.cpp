@@ -3,6 +3,7 @@
 #include "catalogue/uEditACustomer.h"
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
+#include "core/uOrderCompletion.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -10,12 +11,15 @@
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
 #include "data/uWriteScope.h"
+#include "orderentry/uAddASubItem.h"
+#include "orderentry/uEditedItems.h"
 #include "orderentry/uMainAddAnOrder.h"
 #include "orderentry/uOrderWizardRun.h"
 #include "uMain.h"
 
 #include <functional>
 #include <QDateTime>
+#include <QPushButton>
 #include <QSqlDatabase>
 
 namespace {
@@ -23,6 +27,7 @@ namespace {
 const char CustomerFailure[] = "Unable to update the Customer details for this Order.";
 const char LinkFailure[] = "Unable to update CustomerID for this Order.";
 const char BasicsFailure[] = "Unable to update Order Basic details for this Order.";
+const char ItemsFailure[] = "Unable to update the Items for this Order.";
 
 // The opening every part edit shares, held for the edit's run: the update check, the
 // selected order, the lock with its number, and the refusal of a cancelled order. Once past
@@ -100,6 +105,24 @@ auto ShowsBasics(void (TfrmMainAddAnOrder::*Setup)(const TOrder&))
             (basics->*Setup)(Selected);
         return basics;
     };
+}
+
+// The items form alone on the selected order, which the basics form holds without being
+// shown.
+TWizardStepForm* ItemsForm(TOrderWizardRun& Run, const TOrder& Selected)
+{
+    TfrmMainAddAnOrder* basics = BasicsForm(Run, Selected.Quote);
+    if (!basics)
+        return nullptr;
+    basics->LoadOrder(Selected, false);
+    TfrmAddASubItem* items = PartEditForm(Run.frmAddASubItem, Selected.Quote,
+                                          [&Run] { return new TfrmAddASubItem(Run, Run.Owner); });
+    if (!items)
+        return nullptr;
+    // There is no step to go back to.
+    items->btnBack->setText(TranslateText("Cancel"));
+    items->btnNext->setText(TranslateText("Finish"));
+    return items;
 }
 
 // Why a part edit's writes failed: the message the user is shown and the database's reason.
@@ -193,6 +216,45 @@ bool WriteBasics(const TOrder& Order)
         BasicsFailure);
 }
 
+// The completion of an order that has new items: stock is due for them once it is complete.
+TWriteFailure CompletionFailure(const TCompletionResult& Completion)
+{
+    switch (Completion.Failure) {
+    case TCompletionFailure::None:
+        return {};
+    case TCompletionFailure::ProductStock:
+        return {CompletionStockText};
+    case TCompletionFailure::ItemStock:
+        return {CompletionItemStockText};
+    case TCompletionFailure::Read:
+    case TCompletionFailure::Status:
+    case TCompletionFailure::StatusTold:
+        break;
+    }
+    return {ItemsFailure, Completion.Error};
+}
+
+// The items removed, kept and added, the order's delivery and payment, and its completion
+// when items were added.
+bool WriteItems(const TOrderWizardRun& Run)
+{
+    const TOrder& order = *Run.WizardOrder();
+    return WriteInOneTransaction(
+        [&](const QSqlDatabase& Database) -> TWriteFailure {
+            const TEditedItemsResult items =
+                WriteEditedItems(Database, order, Run.frmAddASubItem->ItemChangeLog);
+            if (!items.Ok())
+                return {ItemsFailure, items.Error};
+            const TStoreResult written = OrderStore::UpdateDeliveryAndPayment(Database, order);
+            if (!written.Ok())
+                return {ItemsFailure, written.Error};
+            if (!items.ItemsAdded)
+                return {};
+            return CompletionFailure(DeriveStoredCompletion(Database, order.OrderID).Result);
+        },
+        ItemsFailure);
+}
+
 QStringList ContactColumnNames()
 {
     QStringList names;
@@ -247,6 +309,11 @@ void tbiSelectCustomerClick(TfrmMainQML& Window)
                     return SaveOrderCustomer(*Run.WizardOrder(),
                                              Run.frmMainAddAnOrder->SelectedCustomerID(), OrderID);
                 });
+}
+
+void tbiEditCustomerOrderOrderItemsClick(TfrmMainQML& Window)
+{
+    RunPartEdit(Window, ItemsForm, [](const TOrderWizardRun& Run, int) { return WriteItems(Run); });
 }
 
 void tbiCustomerClick(TfrmMainQML& Window)

@@ -18,6 +18,11 @@ void tbiEditCustomerOrderBasicsClick(TfrmMainQML& Window);
 // "Select Customer...": the basics step with only its customer list; Finish stores the
 // customer picked and links the order to it (SaveOrderCustomer), then refreshes as Basics.
 void tbiSelectCustomerClick(TfrmMainQML& Window);
+// "Items...": the items step alone on the order as stored (Back reads "Cancel", Next
+// "Finish"). Finish writes the items removed, kept and added, the order's delivery and
+// payment, and, when items were added, the order's completion from its stored stages with
+// the stock of its items; then refreshes as Basics.
+void tbiEditCustomerOrderOrderItemsClick(TfrmMainQML& Window);
 // "Edit Customer Details...": the customer editor on the order's customer; once it is
 // confirmed the order is read again with its PDF copies, and the whole list reloaded, since
 // every order of that customer shows it.

@@ -6,7 +6,10 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderPartEditCommands.h"
 #include "OrderBuilders.h"
+#include "orderentry/uAddASubItem.h"
 #include "orderentry/uMainAddAnOrder.h"
+#include "orderentry/uOrderWizardRun.h"
+#include "orderentry/uProductsTree.h"
 #include "SharedMainWindowFixture.h"
 
 #include <functional>
@@ -15,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTreeWidget>
 
@@ -25,11 +29,13 @@ namespace {
 const char BasicsFailure[] = "Unable to update Order Basic details for this Order.";
 const char CustomerFailure[] = "Unable to update the Customer details for this Order.";
 const char LinkFailure[] = "Unable to update CustomerID for this Order.";
+const char ItemsFailure[] = "Unable to update the Items for this Order.";
 const char Cancelled[] = "You cannot edit orders that have been Cancelled.  Please restore "
                          "this order first by selecting 'Restore this Order...' from the "
                          "Orders menu.";
 
 using TBasicsEdit = std::function<void(TfrmMainAddAnOrder&)>;
+using TItemsEdit = std::function<void(TfrmAddASubItem&)>;
 
 class OrderPartEditsTest : public SharedMainWindowFixture {
 protected:
@@ -45,7 +51,13 @@ protected:
                                     {"DepartmentCode", "D1"},
                                     {"OrderDueDate", 46200.5},
                                     {"QuoteProbability", 40},
+                                    {"DeliveryCourier", "Normal Delivery"},
+                                    {"PaymentMethodID", 1},
+                                    {"PaymentMethod", "Invoice"},
                                     {"OrderCreationDate", 46090}});
+        product_ = AddTestProduct(
+            "P-2",
+            {{"Description", "Top"}, {"Price", 90}, {"CategoryID", AddTestCategory("Parts")}});
         quote_ = AddTestOrder(bo_, {{"Quote", true},
                                     {"QuoteNumber", "Q-00001"},
                                     {"CustomerReference", "REF-1"},
@@ -78,6 +90,27 @@ protected:
             form.hide();
             return form.result();
         });
+    }
+
+    // The items form is changed by Edit, then Finish is pressed.
+    void AnswerItems(TItemsEdit Edit)
+    {
+        answerer_.AnswerWith([Edit](QDialog& Dialog) {
+            auto& form = dynamic_cast<TfrmAddASubItem&>(Dialog);
+            form.show();
+            Edit(form);
+            form.nClick();
+            form.hide();
+            return form.result();
+        });
+    }
+
+    // Quantity of the product at Price is added in the items form.
+    static void AddItem(TfrmAddASubItem& Form, int ProductID, double Price, int Quantity)
+    {
+        ASSERT_TRUE(Form.ProductsTree->SelectProductPrice(ProductID, Price));
+        Form.edProductQuantity->setText(QString::number(Quantity));
+        Form.elbtnAddNewSubitemClick();
     }
 
     // The customer of that key is picked in the basics form's list, then Finish is pressed.
@@ -139,6 +172,7 @@ protected:
     int quote_ = 0;
     int bare_ = 0;
     int cancelled_ = 0;
+    int product_ = 0;
 };
 
 } // namespace
@@ -281,6 +315,76 @@ TEST_F(OrderPartEditsTest, SaveOrderCustomerStoresThePickedRowElseTheOldestNames
     EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
 
+TEST_F(OrderPartEditsTest, ItemsRemovesKeepsAndAddsThenStoresDeliveryAndPaymentAndCompletion)
+{
+    ShareDatabase();
+    // Older rows may hold more than the columns keep now.
+    const QString currency = "EUR" + QString(57, u'c');
+    const QString text = QString(300, u't');
+    const int category = AddTestCategory("Legs");
+    const int leg = AddTestProduct("L-1", {{"Description", "Leg"}, {"CategoryID", category}});
+    const int top = AddTestProduct("T-1", {{"Description", "Top"},
+                                           {"Price", 90},
+                                           {"PriceCurrency1", currency},
+                                           {"TrackStock", 1},
+                                           {"StockLevel", 10},
+                                           {"CategoryID", category}});
+    // Every stage done: the order is complete, so an added item's stock is due.
+    const int chart = InsertRow("States", {{"State1Text", "Make"}, {"State1Completed", 1}});
+    const int order = AddTestOrder(bo_, {{"InternalOrderNo", "W-00010"},
+                                         {"OrderCreationDate", 46100},
+                                         {"MasterStatesID", chart},
+                                         {"OrderCompleted", true},
+                                         {"OrderCurrency", currency},
+                                         {"DeliveryPriceDescription", text},
+                                         {"DeliveryCourier", text},
+                                         {"PaymentMethodID", 1},
+                                         {"PaymentMethod", text},
+                                         {"SellerName", text}});
+    const int removedChart = InsertRow("States", {{"State1Text", "Cut"}});
+    const int removed = AddTestItem(order, leg, {{"StatesID", removedChart}, {"Quantity", 1}});
+    const int kept = AddTestItem(order, leg, {{"Quantity", 3}, {"StockDecremented", 1}});
+    ASSERT_TRUE(window_->LoadOrders(false));
+    window_->BuildOrderTree();
+    SelectOrder(order);
+    AnswerItems([&](TfrmAddASubItem& Form) {
+        EXPECT_EQ(Form.btnBack->text(), "Cancel");
+        EXPECT_EQ(Form.btnNext->text(), "Finish");
+        const TOrder& working = *Form.Run().WizardOrder();
+        QTreeWidgetItem* root = Form.treePurchaseOrders->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (working.Items[std::size_t(i)]->OrderItemsID == removed)
+                Form.treePurchaseOrders->setCurrentItem(root->child(i));
+        Form.btnRemoveItemClick();
+        AddItem(Form, top, 90, 2);
+        Form.txtOrderNoteEntry->setText(QString(255, u'n'));
+    });
+
+    Run("tbiEditCustomerOrderOrderItems2");
+
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(Scalar("select count(*) from OrderItems where OrderItemsID=:id", {{"id", removed}}),
+              0);
+    EXPECT_EQ(Scalar("select count(*) from States where StateID=:id", {{"id", removedChart}}), 0);
+    EXPECT_EQ(Column("OrderItems", "Quantity", "OrderItemsID", kept), 3);
+    const int added = Scalar("select max(OrderItemsID) from OrderItems").toInt();
+    EXPECT_EQ(Column("OrderItems", "ProductID", "OrderItemsID", added), top);
+    EXPECT_EQ(Column("OrderItems", "QuillmarkID", "OrderItemsID", added), order);
+    EXPECT_EQ(Column("OrderItems", "StockDecremented", "OrderItemsID", added), 1);
+    EXPECT_EQ(Column("Products", "StockLevel", "ProductID", top), 8);
+    EXPECT_EQ(OrderColumn(order, "OrderCompleted"), 1);
+    EXPECT_EQ(OrderColumn(order, "OrderCurrency"), currency.left(50));
+    for (const char* cut :
+         {"DeliveryPriceDescription", "DeliveryCourier", "PaymentMethod", "SellerName"})
+        EXPECT_EQ(OrderColumn(order, cut), text.left(254)) << cut;
+    EXPECT_EQ(OrderColumn(order, "OrderNoteEntry"), QString(254, u'n'));
+    const TOrder* reloaded = window_->OrderByID(order);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->Items.size(), 2u);
+    EXPECT_EQ(NoticedAction().toStdString(), "Edit an Order - W-00010");
+    ExpectReleased();
+}
+
 TEST_F(OrderPartEditsTest, AFailedPartEditWritesNothingAndSaysSoOnce)
 {
     ShareDatabase();
@@ -300,6 +404,10 @@ TEST_F(OrderPartEditsTest, AFailedPartEditWritesNothingAndSaysSoOnce)
          [&] { AnswerPicked(twin_); }, CustomerFailure},
         {"the order's link after its customer's row", "tbiSelectCustomer2",
          "before update of CustomerID on Quillmark", [&] { AnswerPicked(twin_); }, LinkFailure},
+        {"the order's delivery after its items", "tbiEditCustomerOrderOrderItems1",
+         "before update of OrderCurrency on Quillmark",
+         [&] { AnswerItems([&](TfrmAddASubItem& Form) { AddItem(Form, product_, 90, 1); }); },
+         ItemsFailure},
     };
     // The customer's row is written with what it holds: a log shows that it was undone.
     Exec("create table Writes (CustomerID integer)");
@@ -382,7 +490,9 @@ TEST_F(OrderPartEditsTest, ACancelledOrderIsRefusedWithoutAFormOrANotice)
     ShareDatabase();
     SelectOrder(cancelled_);
     for (const char* item :
-         {"tbiEditCustomerOrderBasics1", "tbiSelectCustomer2", "tbiEditCustomer1", "tbiCustomer"}) {
+         {"tbiEditCustomerOrderBasics1", "tbiEditCustomerOrderBasics2", "tbiSelectCustomer1",
+          "tbiSelectCustomer2", "tbiEditCustomerOrderOrderItems1",
+          "tbiEditCustomerOrderOrderItems2", "tbiEditCustomer1", "tbiCustomer"}) {
         SCOPED_TRACE(item);
         answerer_.Answer(mrOK);
 
@@ -393,5 +503,5 @@ TEST_F(OrderPartEditsTest, ACancelledOrderIsRefusedWithoutAFormOrANotice)
         EXPECT_FALSE(QFile::exists(NoticeFile()));
         ExpectReleased();
     }
-    EXPECT_EQ(answerer_.Shown().size(), 4);
+    EXPECT_EQ(answerer_.Shown().size(), 8);
 }
