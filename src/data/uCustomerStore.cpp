@@ -226,4 +226,13 @@ TCustomerByCompany FindByCompany(const QSqlDatabase& Database, const QString& Co
         {query.value(0).toInt(), QString()}, query.value(1).toString(), query.value(2).toString()};
 }
 
+TKeyResult FindByNames(const QSqlDatabase& Database, const QString& FullName,
+                       const QString& CompanyName)
+{
+    return Store::FindKeyByTexts(Database,
+                                 "select CustomerID from Customers where FullName=:p_FullName and "
+                                 "CompanyName=:p_CompanyName order by CustomerID",
+                                 {{":p_FullName", FullName}, {":p_CompanyName", CompanyName}});
+}
+
 } // namespace CustomerStore

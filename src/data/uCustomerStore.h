@@ -91,5 +91,8 @@ TKeyResult Find(const QSqlDatabase& Database, const QString& FullName, const QSt
                 const QString& EmailAddress);
 // The newest customer of that company; -1 when none.
 TCustomerByCompany FindByCompany(const QSqlDatabase& Database, const QString& CompanyName);
+// The oldest customer of that full name and company; -1 when none.
+TKeyResult FindByNames(const QSqlDatabase& Database, const QString& FullName,
+                       const QString& CompanyName);
 
 } // namespace CustomerStore

@@ -199,6 +199,18 @@ void AppendWizardValues(Store::TColumnValues& Values, const TOrderRecord& Order,
     Values.insert(Values.end(), values.begin(), values.end());
 }
 
+// Writes Values into the row of the order OrderID; a row that has gone is a failure.
+TStoreResult UpdateOrderRow(const QSqlDatabase& Database, int OrderID,
+                            const Store::TColumnValues& Values)
+{
+    const TRowsResult updated = Store::UpdateRow(Database, "Quillmark", "OrderID", OrderID, Values);
+    if (!updated.Ok())
+        return Failure(updated.Error);
+    if (updated.Rows != 1)
+        return Failure(QStringLiteral("The order no longer exists."));
+    return {};
+}
+
 } // namespace
 
 TRecordColumns<TOrderRecord> OrderColumns()
@@ -455,13 +467,7 @@ TStoreResult Update(const QSqlDatabase& Database, const TOrderRecord& Order)
 {
     Store::TColumnValues values;
     AppendWizardValues(values, Order, TWizardWrite::Update);
-    const TRowsResult updated =
-        Store::UpdateRow(Database, "Quillmark", "OrderID", Order.OrderID, values);
-    if (!updated.Ok())
-        return Failure(updated.Error);
-    if (updated.Rows != 1)
-        return Failure(QStringLiteral("The order no longer exists."));
-    return {};
+    return UpdateOrderRow(Database, Order.OrderID, values);
 }
 
 TKeyResult DeleteItem(const QSqlDatabase& Database, int OrderID, int OrderItemsID)
@@ -608,6 +614,61 @@ TItemStockResult TakeItemOffStock(const QSqlDatabase& Database, int OrderItemsID
     if (!scope.Commit())
         return TItemStockResult::ProductError;
     return TItemStockResult::Done;
+}
+
+TStoreResult UpdateBasics(const QSqlDatabase& Database, const TOrderRecord& Order)
+{
+    using Store::StoredText;
+    const Store::TColumnValues numbers =
+        Order.Quote
+            ? Store::TColumnValues{{"CustomerReference", StoredText(Order.CustomerReference)},
+                                   {"QuoteNumber", StoredText(Order.QuoteNumber)}}
+            : Store::TColumnValues{{"CustomerOrderNo", StoredText(Order.CustomerOrderNo)},
+                                   {"InternalOrderNo", StoredText(Order.InternalOrderNo)}};
+    Store::TColumnValues values = {
+        {"OrderDueDate", Order.OrderDueDate},
+        {"AuthorisedBy", StoredText(Order.AuthorisedBy)},
+        {"OrderName", StoredText(Order.OrderName)},
+        {"DepartmentCode", StoredText(Order.DepartmentCode)},
+        {"QuoteProbability", Order.QuoteProbability},
+    };
+    values.insert(values.begin(), numbers.begin(), numbers.end());
+    return UpdateOrderRow(Database, Order.OrderID, values);
+}
+
+TStoreResult UpdateCustomer(const QSqlDatabase& Database, int OrderID, int CustomerID)
+{
+    return UpdateOrderRow(Database, OrderID, {{"CustomerID", CustomerID}});
+}
+
+TStoreResult UpdateDeliveryAndPayment(const QSqlDatabase& Database, const TOrderRecord& Order)
+{
+    static const QStringList written = {"OrderCurrency",
+                                        "CarrierID",
+                                        "DeliveryLabelID",
+                                        "DeliveryCost",
+                                        "DeliveryPriceDescription",
+                                        "DeliveryTax1",
+                                        "DeliveryTax1Used",
+                                        "DeliveryTax2",
+                                        "DeliveryTax2Used",
+                                        "DeliveryCompoundTax",
+                                        "PaymentMethodID",
+                                        "DeliveryCourier",
+                                        "AdvancePayment",
+                                        "OrderNoteEntry",
+                                        "OrderDiscount",
+                                        "SellerName",
+                                        "SellerID",
+                                        "PaymentMethod"};
+    // As the wizard's edit writes them: the currency to its column's size, the texts cut.
+    Store::TColumnValues all;
+    AppendWizardValues(all, Order, TWizardWrite::Update);
+    Store::TColumnValues values;
+    for (const auto& value : all)
+        if (written.contains(value.first))
+            values.push_back(value);
+    return UpdateOrderRow(Database, Order.OrderID, values);
 }
 
 } // namespace OrderStore

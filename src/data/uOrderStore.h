@@ -183,4 +183,19 @@ TStoreResult CompleteAttachmentMemos(const QSqlDatabase& Database, TDateTime Com
 TItemStockResult TakeItemOffStock(const QSqlDatabase& Database, int OrderItemsID, int ProductID,
                                   int Quantity);
 
+// The basics of the stored order Order.OrderID: a quotation's number and customer reference,
+// or an order's internal and customer order numbers (by Order.Quote), the due date, the
+// authoriser, the description, the department code (texts as their first 255 characters)
+// and the probability. A row that has gone is a failure.
+TStoreResult UpdateBasics(const QSqlDatabase& Database, const TOrderRecord& Order);
+// Links the stored order OrderID to the customer CustomerID. A row that has gone is a
+// failure.
+TStoreResult UpdateCustomer(const QSqlDatabase& Database, int OrderID, int CustomerID);
+// The delivery and payment columns of the stored order Order.OrderID as the items step
+// leaves them: currency (its first 50 characters), delivery method, label, cost, charge
+// description, taxes, courier, payment method and its name, advance payment, note,
+// discount and seller; the texts but the currency as their first 254 characters. A row that
+// has gone is a failure.
+TStoreResult UpdateDeliveryAndPayment(const QSqlDatabase& Database, const TOrderRecord& Order);
+
 } // namespace OrderStore

@@ -10,6 +10,7 @@
 #include "uMain.h"
 #include "uOrderDocumentCommands.h"
 #include "uOrderListCommands.h"
+#include "uOrderPartEditCommands.h"
 #include "uOrderWizardCommands.h"
 #include "uProductCommands.h"
 #include "uReferenceCommands.h"
@@ -40,6 +41,8 @@ const QStringList DatabaseCommands = {"tbsOrders",
                                       "tbiEditCustomerOrderProgressChart2",
                                       "tbiSelectCustomer1",
                                       "tbiSelectCustomer2",
+                                      "tbiEditCustomer1",
+                                      "tbiCustomer",
                                       "tbiDeleteOrderPopup",
                                       "tbsEditOrderPopup",
                                       "tbiCopyOrder",
@@ -186,10 +189,15 @@ void TfrmMainQML::CreateMenus()
     orders->addSeparator();
     QMenu* edit = AddSubmenu(orders, "tbsMenuEditOrder", "Edit");
     AddItem(edit, "tbiEditOrder", "Edit Order...", [this] { tbiEditOrderClick(*this); });
-    AddItem(edit, "tbiEditCustomerOrderBasics1", "Edit Basics...");
-    AddItem(edit, "tbiEditCustomerOrderOrderItems1", "Edit Items...");
+    AddItem(edit, "tbiEditCustomerOrderBasics1", "Edit Basics...",
+            [this] { tbiEditCustomerOrderBasicsClick(*this); });
+    AddItem(edit, "tbiEditCustomerOrderOrderItems1", "Edit Items...",
+            [this] { tbiEditCustomerOrderOrderItemsClick(*this); });
     AddItem(edit, "tbiEditCustomerOrderProgressChart1", "Edit Progress Chart...");
-    AddItem(edit, "tbiSelectCustomer1", "Select Customer...");
+    AddItem(edit, "tbiSelectCustomer1", "Select Customer...",
+            [this] { tbiSelectCustomerClick(*this); });
+    AddItem(edit, "tbiEditCustomer1", "Edit Customer Details...",
+            [this] { tbiCustomerClick(*this); });
     AddItem(orders, "tbiCopyOrder1", "Copy...", [this] { tbiCopyOrderClick(*this); });
     AddItem(orders, "tbiConvertQuotationToCustomerOrder", "Convert to Customer Order...",
             [this] { tbiConvertQuoteToOrderClick(*this); });
@@ -326,10 +334,15 @@ void TfrmMainQML::CreateMenus()
     popupmenuCustomerTree = new QMenu(this);
     popupmenuCustomerTree->setObjectName("popupmenuCustomerTree");
     QMenu* editPopup = AddSubmenu(popupmenuCustomerTree, "tbsEditOrderPopup", "Edit");
-    AddItem(editPopup, "tbiEditCustomerOrderBasics2", "Edit Basics...");
-    AddItem(editPopup, "tbiEditCustomerOrderOrderItems2", "Edit Items...");
+    AddItem(editPopup, "tbiEditCustomerOrderBasics2", "Edit Basics...",
+            [this] { tbiEditCustomerOrderBasicsClick(*this); });
+    AddItem(editPopup, "tbiEditCustomerOrderOrderItems2", "Edit Items...",
+            [this] { tbiEditCustomerOrderOrderItemsClick(*this); });
     AddItem(editPopup, "tbiEditCustomerOrderProgressChart2", "Edit Progress Chart...");
-    AddItem(editPopup, "tbiSelectCustomer2", "Select Customer...");
+    AddItem(editPopup, "tbiSelectCustomer2", "Select Customer...",
+            [this] { tbiSelectCustomerClick(*this); });
+    AddItem(editPopup, "tbiCustomer", "Edit Customer Details...",
+            [this] { tbiCustomerClick(*this); });
     AddItem(popupmenuCustomerTree, "tbiCopyOrder", "Copy...", [this] { tbiCopyOrderClick(*this); });
     AddItem(popupmenuCustomerTree, "tbiConvertQuoteToOrder", "Convert to Customer Order...",
             [this] { tbiConvertQuoteToOrderClick(*this); });

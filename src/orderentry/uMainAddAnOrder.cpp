@@ -391,7 +391,7 @@ void TfrmMainAddAnOrder::CopyLoadedOrder(const TOrder& Source, bool AsOrder, TOr
     Order.InternalOrderNo = Source.InternalOrderNo;
     Order.CustomerReference = Source.CustomerReference;
     Order.CustomerOrderNo = Source.CustomerOrderNo;
-    Order.QuoteProbability = Source.QuoteProbability;
+    keep(Order.QuoteProbability, Originals.QuoteProbability, Source.QuoteProbability);
     Originals.Number = QuotationMode ? Source.QuoteNumber : Source.InternalOrderNo;
     Originals.CustomerNumber = QuotationMode ? Source.CustomerReference : Source.CustomerOrderNo;
 
@@ -718,15 +718,18 @@ void TfrmMainAddAnOrder::btnNextClick()
     };
     const bool noCustomer = SelectedCustomerID() < 0;
     need(noCustomer, "Please select a Customer.");
-    need(edOrderName->text().trimmed().isEmpty(), "Please enter your Description.");
-    need(txtAuthorisedBy->text().trimmed().isEmpty(),
-         "Please enter who has Authorised your Order.");
-    if (!QuotationMode)
-        need(txtCustomerOrderNo->text().trimmed().isEmpty(),
-             "Please enter your Customer's Order Number.");
-    need(txtInternalOrderNo->text().trimmed().isEmpty(),
-         QuotationMode ? "Please enter your Quotation Number."
-                       : "Please enter your Internal Order Number.");
+    // A stored order may lack what a new one needs, and the user cannot enter it here.
+    if (!OrderFieldsLocked_) {
+        need(edOrderName->text().trimmed().isEmpty(), "Please enter your Description.");
+        need(txtAuthorisedBy->text().trimmed().isEmpty(),
+             "Please enter who has Authorised your Order.");
+        if (!QuotationMode)
+            need(txtCustomerOrderNo->text().trimmed().isEmpty(),
+                 "Please enter your Customer's Order Number.");
+        need(txtInternalOrderNo->text().trimmed().isEmpty(),
+             QuotationMode ? "Please enter your Quotation Number."
+                           : "Please enter your Internal Order Number.");
+    }
     if (!missing.isEmpty()) {
         if (noCustomer && treeContactList->isEnabled())
             treeContactList->setFocus();

@@ -53,6 +53,7 @@ struct TOrderOriginals {
     QString OrderCurrency;
     QString OrderNoteEntry;
     TDateTime OrderDueDate = 0;
+    int QuoteProbability = 0;
     int CarrierID = 0;
     int PaymentMethodID = 0;
     int MasterStatesID = 0;
@@ -165,7 +166,8 @@ public:
 
     // Checks the page and closes it with 6, after which the customer is locked. Missing
     // fields, a number already used by another order of its kind, and a failure of that
-    // look-up are told, and the step stays open.
+    // look-up are told, and the step stays open. The change-customer edit checks only the
+    // customer: the order's own fields are off there.
     void btnNextClick();
 
     // (Re)fills the customer list in the database's order, keeping the selected customer.

@@ -1,12 +1,16 @@
 #include "SharedMainWindowFixture.h"
 
+#include "core/uClasses.h"
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
+#include "core/uTarnwellShow.h"
 #include "IniFile.h"
 #include "mainwindow/uMain.h"
+#include "orderentry/uWizardStep.h"
 
 #include <QAction>
 #include <QFile>
+#include <QTreeWidget>
 
 void SharedMainWindowFixture::TearDown()
 {
@@ -48,4 +52,22 @@ void SharedMainWindowFixture::Run(const char* Item) const
     ASSERT_NE(item, nullptr) << Item;
     ASSERT_TRUE(item->isEnabled()) << Item;
     item->trigger();
+}
+
+void SharedMainWindowFixture::SelectOrder(int OrderID) const
+{
+    QTreeWidget* tree = window_->treePurchaseOrders;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row)
+        if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
+            tree->setCurrentItem(tree->topLevelItem(row));
+    ASSERT_NE(window_->CurrentOrder, nullptr);
+    ASSERT_EQ(window_->CurrentOrder->OrderID, OrderID);
+}
+
+void SharedMainWindowFixture::ExpectReleased() const
+{
+    EXPECT_EQ(window_->LockDepth(), 0);
+    EXPECT_FALSE(QFile::exists(LockFile()));
+    EXPECT_FALSE(ModalFormOpen());
+    EXPECT_TRUE(window_->findChildren<TWizardStepForm*>().isEmpty());
 }

@@ -23,6 +23,11 @@ protected:
     QString NoticedAction() const;
     // Chooses the enabled menu item of that name.
     void Run(const char* Item) const;
+    // Selects the node of the order of that key in the order tree.
+    void SelectOrder(int OrderID) const;
+    // After a command: the lock is given back, no modal window is open and the wizard's
+    // step forms are freed.
+    void ExpectReleased() const;
 
     std::unique_ptr<Holder> bob_;
 };
