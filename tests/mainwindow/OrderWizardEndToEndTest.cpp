@@ -105,16 +105,6 @@ protected:
         });
     }
 
-    void Select(int OrderID) const
-    {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
-                tree->setCurrentItem(tree->topLevelItem(row));
-        ASSERT_NE(window_->CurrentOrder, nullptr);
-        ASSERT_EQ(window_->CurrentOrder->OrderID, OrderID);
-    }
-
     // The loaded basics with the customer's new number; Next.
     void KeepBasics(const QString& CustomerOrderNo)
     {
@@ -138,6 +128,24 @@ protected:
             step.hide();
             return step.result();
         });
+    }
+
+    // An order (W-00100, PO-1) or a quotation (Q-00100) as stored by an earlier run, ready
+    // for every step's Next.
+    int StoredOrder(bool Quote, const QString& Description, int MasterStatesID) const
+    {
+        const int payment = Scalar("select min(PaymentMethodID) from PaymentMethod").toInt();
+        QVariantMap columns = {
+            {"AuthorisedBy", "Tess Tester"}, {"OrderName", Description},
+            {"OrderCurrency", "$"},          {"DeliveryCourier", "Normal Delivery"},
+            {"PaymentMethod", "Account"},    {"PaymentMethodID", payment},
+            {"OrderCreationDate", 46000.0},  {"MasterStatesID", MasterStatesID}};
+        if (Quote) {
+            columns.insert({{"Quote", true}, {"QuoteNumber", "Q-00100"}});
+        } else {
+            columns.insert({{"InternalOrderNo", "W-00100"}, {"CustomerOrderNo", "PO-1"}});
+        }
+        return AddTestOrder(customer_, columns);
     }
 
     int StageCompleted(int OrderID, int Stage) const
@@ -207,35 +215,16 @@ TEST_F(OrderWizardEndToEndTest, ACopyAndAConversionAreStoredAsNewRowsBesideTheir
 {
     ShareDatabase();
     const int chart = InsertRow("States", {{"State1Text", "Make"}, {"State1Completed", true}});
-    const int payment = Scalar("select min(PaymentMethodID) from PaymentMethod").toInt();
-    const int order = AddTestOrder(customer_, {{"InternalOrderNo", "W-00100"},
-                                               {"CustomerOrderNo", "PO-1"},
-                                               {"AuthorisedBy", "Tess Tester"},
-                                               {"OrderName", "Oak tables"},
-                                               {"OrderCurrency", "$"},
-                                               {"DeliveryCourier", "Normal Delivery"},
-                                               {"PaymentMethod", "Account"},
-                                               {"PaymentMethodID", payment},
-                                               {"OrderCreationDate", 46000.0},
-                                               {"MasterStatesID", chart}});
+    const int order = StoredOrder(false, "Oak tables", chart);
     const int orderItem = AddTestItem(order, product_, {{"Price", 640}, {"Quantity", 3}});
-    const int quotation = AddTestOrder(
-        customer_, {{"Quote", true},
-                    {"QuoteNumber", "Q-00100"},
-                    {"AuthorisedBy", "Tess Tester"},
-                    {"OrderName", "Oak offer"},
-                    {"OrderCurrency", "$"},
-                    {"DeliveryCourier", "Normal Delivery"},
-                    {"PaymentMethod", "Account"},
-                    {"PaymentMethodID", payment},
-                    {"OrderCreationDate", 46001.0},
-                    {"MasterStatesID", InsertRow("States", {{"State1Text", "Offer"}})}});
+    const int quotation =
+        StoredOrder(true, "Oak offer", InsertRow("States", {{"State1Text", "Offer"}}));
     AddTestItem(quotation, product_, {{"Price", 600}, {"Quantity", 1}});
     InsertRow("Tasks", {{"OrderID", quotation}, {"TaskShort", "Ring back"}});
     window_->LoadOrders(false);
     window_->BuildOrderTree();
 
-    Select(order);
+    SelectOrder(order);
     KeepBasics("PO-2");
     Next<TfrmAddASubItem>();
     Next<TfrmSetupProcessChartStages>();
@@ -262,7 +251,7 @@ TEST_F(OrderWizardEndToEndTest, ACopyAndAConversionAreStoredAsNewRowsBesideTheir
     EXPECT_EQ(Scalar("select CustomerOrderNo from Quillmark where OrderID=:id", {{"id", order}}),
               "PO-1");
 
-    Select(quotation);
+    SelectOrder(quotation);
     KeepBasics("PO-3");
     Next<TfrmAddASubItem>();
     TakeDefaultTemplate();
@@ -297,21 +286,11 @@ TEST_F(OrderWizardEndToEndTest, AnEditIsWrittenBackAndTheOrderShownAgain)
                                            {"State3Text", "Polish"},
                                            {"State4Text", "Pack"},
                                            {"State5Text", "Ship"}});
-    const int payment = Scalar("select min(PaymentMethodID) from PaymentMethod").toInt();
-    const int order = AddTestOrder(customer_, {{"InternalOrderNo", "W-00100"},
-                                               {"CustomerOrderNo", "PO-1"},
-                                               {"AuthorisedBy", "Tess Tester"},
-                                               {"OrderName", "Oak tables"},
-                                               {"OrderCurrency", "$"},
-                                               {"DeliveryCourier", "Normal Delivery"},
-                                               {"PaymentMethod", "Account"},
-                                               {"PaymentMethodID", payment},
-                                               {"OrderCreationDate", 46000.0},
-                                               {"MasterStatesID", chart}});
+    const int order = StoredOrder(false, "Oak tables", chart);
     const int kept = AddTestItem(order, product_, {{"Price", 640}, {"Quantity", 3}});
     window_->LoadOrders(false);
     window_->BuildOrderTree();
-    Select(order);
+    SelectOrder(order);
 
     answerer_.AnswerWith([](QDialog& Dialog) {
         auto& step = dynamic_cast<TfrmMainAddAnOrder&>(Dialog);

@@ -63,15 +63,6 @@ protected:
         window_->CompoundTax = false;
     }
 
-    void Select(int OrderID) const
-    {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
-                tree->setCurrentItem(tree->topLevelItem(row));
-        ASSERT_EQ(window_->CurrentOrder->OrderID, OrderID);
-    }
-
     // Every column of every order row, to see that nothing was stored.
     static QString OrdersTable()
     {
@@ -124,7 +115,7 @@ TEST_F(OrderWizardLoadTest, EachCommandLoadsTheSelectedOrderAndLeavingStoresNoth
     const QString before = OrdersTable();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Select(*c.selected);
+        SelectOrder(*c.selected);
         QFile::remove(NoticeFile());
         std::optional<TOrder*> seen;
         answerer_.AnswerWith([&](QDialog& Dialog) {

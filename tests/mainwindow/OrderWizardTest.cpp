@@ -58,15 +58,6 @@ protected:
         return InsertRow("States", columns);
     }
 
-    void Select(int OrderID) const
-    {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
-                tree->setCurrentItem(tree->topLevelItem(row));
-        ASSERT_EQ(window_->CurrentOrder->OrderID, OrderID);
-    }
-
     void Record(QDialog& Dialog)
     {
         auto* step = qobject_cast<TWizardStepForm*>(&Dialog);
@@ -108,14 +99,6 @@ protected:
         for (const TShownStep& step : shown_)
             names << step.Name;
         return names;
-    }
-
-    void ExpectReleased() const
-    {
-        EXPECT_EQ(window_->LockDepth(), 0);
-        EXPECT_FALSE(QFile::exists(LockFile()));
-        EXPECT_FALSE(ModalFormOpen());
-        EXPECT_TRUE(window_->findChildren<TWizardStepForm*>().isEmpty());
     }
 
     int customer_ = 0;
@@ -220,7 +203,7 @@ TEST_F(OrderWizardTest, EachCommandGivesItsStepsTheirModes)
     for (const auto& t : cases) {
         SCOPED_TRACE(int(t.command));
         if (t.selected)
-            Select(*t.selected);
+            SelectOrder(*t.selected);
         shown_.clear();
         for (int i = 0; i < 3; ++i)
             AnswerStep(mrStepNext);
@@ -251,7 +234,7 @@ TEST_F(OrderWizardTest, TheOpeningStopsBeforeTheLockWithoutAStep)
     EXPECT_EQ(RunOrderWizard(*window_, Command::Copy), TOrderWizardEnd::Stopped);
     answerer_.Answer(mrOK);
     EXPECT_EQ(RunOrderWizard(*window_, Command::Convert), TOrderWizardEnd::Stopped);
-    Select(order_);
+    SelectOrder(order_);
     answerer_.Answer(mrOK);
     EXPECT_EQ(RunOrderWizard(*window_, Command::Convert), TOrderWizardEnd::Stopped);
     EXPECT_EQ(answerer_.Shown(),
@@ -280,7 +263,7 @@ TEST_F(OrderWizardTest, TheOpeningStopsBeforeTheLockWithoutAStep)
 TEST_F(OrderWizardTest, EditRefusesACancelledOrderUnderTheLockAndTellsColleagues)
 {
     ShareDatabase();
-    Select(cancelled_);
+    SelectOrder(cancelled_);
     answerer_.Answer(mrOK);
 
     EXPECT_EQ(RunOrderWizard(*window_, Command::Edit), TOrderWizardEnd::Abandoned);
@@ -308,7 +291,7 @@ TEST_F(OrderWizardTest, TheCommandsTabGivesWayToAllFirst)
         SCOPED_TRACE(int(c.command));
         window_->OrderTreeTabs->setCurrentIndex(c.tab);
         if (c.command == Command::Convert)
-            Select(quote_);
+            SelectOrder(quote_);
         int tabWhenShown = -1;
         answerer_.AnswerWith([&](QDialog&) {
             tabWhenShown = window_->OrderTreeTabs->currentIndex();
@@ -345,7 +328,7 @@ TEST_F(OrderWizardTest, EmptyFirmDetailsAreOfferedOnceWithEachCommandsQuestion)
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.command));
         if (c.selected)
-            Select(*c.selected);
+            SelectOrder(*c.selected);
         int optionsShown = 0;
         const TOrderWizardHooks hooks{.ShowOptions = [&] {
             ++optionsShown;
@@ -418,7 +401,7 @@ TEST_F(OrderWizardTest, TheStoredOrderIsSelectedAndItsFirstStageOffered)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window_->SortItems[c.sort]->setChecked(true);
-        Select(c.command == Command::Convert ? quote_ : order_);
+        SelectOrder(c.command == Command::Convert ? quote_ : order_);
         for (int i = 0; i < 3; ++i)
             AnswerStep(mrStepNext);
         QVariantMap stored = c.stored;
@@ -507,7 +490,7 @@ TEST_F(OrderWizardTest, NoQuestionWithoutAStageOrWhenTheOrderIsFilteredOut)
 
 TEST_F(OrderWizardTest, AnEditedOrderIsReadAgainWithoutAQuestion)
 {
-    Select(order_);
+    SelectOrder(order_);
     const TOrder* selected = window_->CurrentOrder;
     for (int i = 0; i < 3; ++i)
         AnswerStep(mrStepNext);
