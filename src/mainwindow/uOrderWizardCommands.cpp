@@ -20,6 +20,7 @@
 #include "uMain.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -288,6 +289,8 @@ bool PrepareWizardOrder(TOrderWizardRun& Run, TOrderWizardCommand Command, const
         return false;
     if (Command == TOrderWizardCommand::Edit) {
         basics->SetupEditBasics(Selected);
+        // The basics part edit finishes on this step; the whole wizard goes on to the items.
+        basics->btnNext->setText(TranslateText("Next >>"));
         return true;
     }
     const std::unique_ptr<TOrder> copy = RecordCopy(Selected);

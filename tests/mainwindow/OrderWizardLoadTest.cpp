@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTreeWidget>
 
@@ -145,6 +146,8 @@ TEST_F(OrderWizardLoadTest, EachCommandLoadsTheSelectedOrderAndLeavingStoresNoth
             EXPECT_EQ(step.txtSupplierSearch->isEnabled(), c.searchOn);
             step.show();
             EXPECT_EQ(step.lblFormCaption->text(), c.caption);
+            // The whole wizard follows, also after an edit's set-up.
+            EXPECT_EQ(step.btnNext->text(), "Next >>");
             step.hide();
             return mrStepBack;
         });
