@@ -43,6 +43,15 @@ TStageRows DefinitionsOf(const TGraphicalStateChart& Chart)
     return stages;
 }
 
+QString DeriveCompletion(const QSqlDatabase& Database, int OrderID, std::vector<int>& TakenOffStock)
+{
+    TStoredCompletion completion = DeriveStoredCompletion(Database, OrderID);
+    if (!completion.Result.Ok())
+        return completion.Result.Error;
+    TakenOffStock = std::move(completion.TakenOffStock);
+    return {};
+}
+
 // Every row of the edit, in the order they refer to each other. The reason of the first
 // failure; empty when all are written.
 QString WriteRows(const QSqlDatabase& Database, const TOrder& Order,
@@ -58,21 +67,11 @@ QString WriteRows(const QSqlDatabase& Database, const TOrder& Order,
     if (!Written.Items.Ok())
         return Written.Items.Error;
 
-    // A chart that could not be loaded has no stages: it never blanks the stored one.
-    const bool stagesWritten = LoadedMasterStatesID > 0 && !Order.Chart->Stages.empty();
-    if (stagesWritten) {
-        error =
-            StageStore::SaveDefinitions(Database, LoadedMasterStatesID, DefinitionsOf(*Order.Chart))
-                .Error;
-        if (!error.isEmpty())
-            return error;
-    }
-    if (stagesWritten || Written.Items.ItemsAdded) {
-        TStoredCompletion completion = DeriveStoredCompletion(Database, Order.OrderID);
-        if (!completion.Result.Ok())
-            return completion.Result.Error;
-        Written.TakenOffStock = std::move(completion.TakenOffStock);
-    }
+    if (LoadedMasterStatesID > 0 && !Order.Chart->Stages.empty())
+        return WriteStageDefinitions(Database, LoadedMasterStatesID, *Order.Chart, Order.OrderID,
+                                     Written.TakenOffStock);
+    if (Written.Items.ItemsAdded)
+        return DeriveCompletion(Database, Order.OrderID, Written.TakenOffStock);
     return {};
 }
 
@@ -83,6 +82,20 @@ QString ScopeError(const TWriteScope& Scope)
 }
 
 } // namespace
+
+QString WriteStageDefinitions(const QSqlDatabase& Database, int StateID,
+                              const TGraphicalStateChart& Chart, int OrderID,
+                              std::vector<int>& TakenOffStock)
+{
+    // A chart that could not be loaded has no stages: it never blanks the stored one.
+    if (Chart.Stages.empty())
+        return {};
+    const QString error =
+        StageStore::SaveDefinitions(Database, StateID, DefinitionsOf(Chart)).Error;
+    if (!error.isEmpty())
+        return error;
+    return DeriveCompletion(Database, OrderID, TakenOffStock);
+}
 
 bool UpdateExistingOrder(TOrder& Order, const QStringList& ItemChangeLog, int LoadedMasterStatesID)
 {

@@ -1,8 +1,21 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
 
+class QSqlDatabase;
+class TGraphicalStateChart;
 class TOrder;
+
+// Writes Chart's stage names, e-mail texts and prompts into the States row StateID of the
+// order OrderID (the stages after the chart's last one blanked, every stage's completion
+// kept), then derives the order's completion from its stored stages as a tick does (its
+// tracked items taken off stock once when it is complete; TakenOffStock receives their
+// OrderItemsID). Inside the caller's transaction; the reason of a failure, empty when all is
+// written. A chart without stages (one that could not be loaded) writes nothing.
+QString WriteStageDefinitions(const QSqlDatabase& Database, int StateID,
+                              const TGraphicalStateChart& Chart, int OrderID,
+                              std::vector<int>& TakenOffStock);
 
 // Writes the order or quotation the wizard edited back to its stored rows, in one transaction
 // on the shared connection and in this order: the customer's FullName, AccountNumber,
