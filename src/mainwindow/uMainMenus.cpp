@@ -193,7 +193,8 @@ void TfrmMainQML::CreateMenus()
             [this] { tbiEditCustomerOrderBasicsClick(*this); });
     AddItem(edit, "tbiEditCustomerOrderOrderItems1", "Edit Items...",
             [this] { tbiEditCustomerOrderOrderItemsClick(*this); });
-    AddItem(edit, "tbiEditCustomerOrderProgressChart1", "Edit Progress Chart...");
+    AddItem(edit, "tbiEditCustomerOrderProgressChart1", "Edit Progress Chart...",
+            [this] { tbiEditCustomerOrderProgressChartClick(*this); });
     AddItem(edit, "tbiSelectCustomer1", "Select Customer...",
             [this] { tbiSelectCustomerClick(*this); });
     AddItem(edit, "tbiEditCustomer1", "Edit Customer Details...",
@@ -338,7 +339,8 @@ void TfrmMainQML::CreateMenus()
             [this] { tbiEditCustomerOrderBasicsClick(*this); });
     AddItem(editPopup, "tbiEditCustomerOrderOrderItems2", "Edit Items...",
             [this] { tbiEditCustomerOrderOrderItemsClick(*this); });
-    AddItem(editPopup, "tbiEditCustomerOrderProgressChart2", "Edit Progress Chart...");
+    AddItem(editPopup, "tbiEditCustomerOrderProgressChart2", "Edit Progress Chart...",
+            [this] { tbiEditCustomerOrderProgressChartClick(*this); });
     AddItem(editPopup, "tbiSelectCustomer2", "Select Customer...",
             [this] { tbiSelectCustomerClick(*this); });
     AddItem(editPopup, "tbiCustomer", "Edit Customer Details...",

@@ -4,6 +4,7 @@
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
 #include "core/uOrderCompletion.h"
+#include "core/uStateCharts.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -13,11 +14,14 @@
 #include "data/uWriteScope.h"
 #include "orderentry/uAddASubItem.h"
 #include "orderentry/uEditedItems.h"
+#include "orderentry/uEditProcessChart.h"
 #include "orderentry/uMainAddAnOrder.h"
 #include "orderentry/uOrderWizardRun.h"
+#include "orderentry/uUpdateExistingOrder.h"
 #include "uMain.h"
 
 #include <functional>
+#include <memory>
 #include <QDateTime>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -28,6 +32,7 @@ const char CustomerFailure[] = "Unable to update the Customer details for this O
 const char LinkFailure[] = "Unable to update CustomerID for this Order.";
 const char BasicsFailure[] = "Unable to update Order Basic details for this Order.";
 const char ItemsFailure[] = "Unable to update the Items for this Order.";
+const char ChartFailure[] = "An error occurred while updating the Progress Chart of your order.";
 
 // The opening every part edit shares, held for the edit's run: the update check, the
 // selected order, the lock with its number, and the refusal of a cancelled order. Once past
@@ -255,6 +260,21 @@ bool WriteItems(const TOrderWizardRun& Run)
         ItemsFailure);
 }
 
+// The edited stage definitions into the order's chart row, with the completion they lead to.
+bool WriteChart(const TGraphicalStateChart& Chart, int StateID, int OrderID)
+{
+    return WriteInOneTransaction(
+        [&](const QSqlDatabase& Database) -> TWriteFailure {
+            std::vector<int> takenOffStock;
+            const QString error =
+                WriteStageDefinitions(Database, StateID, Chart, OrderID, takenOffStock);
+            if (!error.isEmpty())
+                return {ChartFailure, error};
+            return {};
+        },
+        ChartFailure);
+}
+
 QStringList ContactColumnNames()
 {
     QStringList names;
@@ -314,6 +334,32 @@ void tbiSelectCustomerClick(TfrmMainQML& Window)
 void tbiEditCustomerOrderOrderItemsClick(TfrmMainQML& Window)
 {
     RunPartEdit(Window, ItemsForm, [](const TOrderWizardRun& Run, int) { return WriteItems(Run); });
+}
+
+void tbiEditCustomerOrderProgressChartClick(TfrmMainQML& Window)
+{
+    const TPartEditOpening opening(Window);
+    const TOrder* selected = opening.Order();
+    if (!selected)
+        return;
+    const int statesID = selected->MasterStatesID;
+    // As stored: the list's copy is read only when its order is shown.
+    TGraphicalStateChart stored(nullptr, nullptr, 0);
+    stored.LoadFromStates(statesID, selected->OrderDueDate);
+    std::unique_ptr<TfrmEditProcessChart> editor(static_cast<TfrmEditProcessChart*>(
+        CreateFormReported([&Window] { return new TfrmEditProcessChart(&Window); })));
+    if (!editor)
+        return;
+    editor->EditOrderChart();
+    editor->LoadChart(stored);
+    {
+        const TModalFormScope modal;
+        if (ShowModalForm(editor.get()) != mrOK)
+            return;
+    }
+    if (!WriteChart(*editor->Chart, statesID, opening.OrderID()))
+        return;
+    RefreshEditedOrder(Window, opening.OrderID());
 }
 
 void tbiCustomerClick(TfrmMainQML& Window)

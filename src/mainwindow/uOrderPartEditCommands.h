@@ -4,12 +4,13 @@ class TfrmMainQML;
 class TOrder;
 
 // The part edits of the selected order or quotation: its basics, its customer, its items
-// with delivery and payment, and its customer's record, each through one form. They share
-// one opening: the update check, the selected order, the lock "Edit an Order - " with its
-// internal number, and the refusal of a cancelled order (released without the update
-// notice). Past that, the lock is released with the update notice however the edit ends,
-// and the forms are freed first. A confirmed edit writes its part in one transaction; on
-// any failure nothing of it stays and one message says why. Messages are shown here.
+// with delivery and payment, its progress chart, and its customer's record, each through one
+// form. They share one opening: the update check, the selected order, the lock "Edit an
+// Order - " with its internal number, and the refusal of a cancelled order (released without
+// the update notice). Past that, the lock is released with the update notice however the
+// edit ends, and the forms are freed first. A confirmed edit writes its part in one
+// transaction; on any failure nothing of it stays and one message says why. Messages are
+// shown here.
 
 // "Basics...": the basics step alone. Finish writes the numbers, due date, authoriser,
 // description, department code and probability when one of them differs from the order as
@@ -23,6 +24,11 @@ void tbiSelectCustomerClick(TfrmMainQML& Window);
 // payment, and, when items were added, the order's completion from its stored stages with
 // the stock of its items; then refreshes as Basics.
 void tbiEditCustomerOrderOrderItemsClick(TfrmMainQML& Window);
+// "Progress Chart...": the chart editor on the order's stages as stored; Finish writes the
+// stage names, e-mail texts and prompts into the order's chart row (later stages blanked,
+// every completion kept) with the order's completion derived from the stored stages and the
+// stock of its items, then refreshes as Basics.
+void tbiEditCustomerOrderProgressChartClick(TfrmMainQML& Window);
 // "Edit Customer Details...": the customer editor on the order's customer; once it is
 // confirmed the order is read again with its PDF copies, and the whole list reloaded, since
 // every order of that customer shows it.

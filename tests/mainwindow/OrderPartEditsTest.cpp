@@ -7,9 +7,11 @@
 #include "mainwindow/uOrderPartEditCommands.h"
 #include "OrderBuilders.h"
 #include "orderentry/uAddASubItem.h"
+#include "orderentry/uEditProcessChart.h"
 #include "orderentry/uMainAddAnOrder.h"
 #include "orderentry/uOrderWizardRun.h"
 #include "orderentry/uProductsTree.h"
+#include "orderentry/uStageTabs.h"
 #include "SharedMainWindowFixture.h"
 
 #include <functional>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlRecord>
 #include <QTreeWidget>
 
@@ -492,7 +495,8 @@ TEST_F(OrderPartEditsTest, ACancelledOrderIsRefusedWithoutAFormOrANotice)
     for (const char* item :
          {"tbiEditCustomerOrderBasics1", "tbiEditCustomerOrderBasics2", "tbiSelectCustomer1",
           "tbiSelectCustomer2", "tbiEditCustomerOrderOrderItems1",
-          "tbiEditCustomerOrderOrderItems2", "tbiEditCustomer1", "tbiCustomer"}) {
+          "tbiEditCustomerOrderOrderItems2", "tbiEditCustomerOrderProgressChart1",
+          "tbiEditCustomerOrderProgressChart2", "tbiEditCustomer1", "tbiCustomer"}) {
         SCOPED_TRACE(item);
         answerer_.Answer(mrOK);
 
@@ -503,5 +507,83 @@ TEST_F(OrderPartEditsTest, ACancelledOrderIsRefusedWithoutAFormOrANotice)
         EXPECT_FALSE(QFile::exists(NoticeFile()));
         ExpectReleased();
     }
-    EXPECT_EQ(answerer_.Shown().size(), 8);
+    EXPECT_EQ(answerer_.Shown().size(), 10);
+}
+
+TEST_F(OrderPartEditsTest, ProgressChartWritesTheStagesWithTheCompletionTheyLeadTo)
+{
+    ShareDatabase();
+    const int tracked = AddTestProduct("P-9", {{"Description", "Leg"},
+                                               {"StockLevel", 10},
+                                               {"TrackStock", 1},
+                                               {"CategoryID", AddTestCategory("Legs")}});
+    const int chart = InsertRow("States", {{"State1Text", "Make"},
+                                           {"State1Completed", true},
+                                           {"State1CompletedDate", 46100.0},
+                                           {"State2Text", "Pack"},
+                                           {"State2Completed", true},
+                                           {"State3Text", "Ship"}});
+    Exec("update Quillmark set MasterStatesID=:chart where OrderID=:id",
+         {{"chart", chart}, {"id", order_}});
+    const int item = AddTestItem(order_, tracked, {{"Price", 5}, {"Quantity", 4}});
+    window_->LoadOrders(false);
+    window_->BuildOrderTree();
+    SelectOrder(order_);
+    const QString before = Rows();
+    const auto answerStages = [this](int Count, bool Finish) {
+        answerer_.AnswerWith([Count, Finish](QDialog& Dialog) {
+            auto& editor = dynamic_cast<TfrmEditProcessChart&>(Dialog);
+            editor.show();
+            editor.StageTabs->seNumStages->setValue(Count);
+            (Finish ? editor.btnFinish : editor.btnCancel)->click();
+            editor.hide();
+            return editor.result();
+        });
+    };
+
+    // Cancel writes nothing; colleagues are still told to look again.
+    answerStages(2, false);
+    Run("tbiEditCustomerOrderProgressChart1");
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(NoticedAction(), "Edit an Order - W-00001");
+
+    // A refused write leaves every row as it was and says so once.
+    Exec("create trigger refuse before update on States begin select raise(abort, 'refused'); "
+         "end");
+    answerStages(2, true);
+    answerer_.Answer(mrOK);
+    Run("tbiEditCustomerOrderProgressChart2");
+    EXPECT_EQ(Rows(), before);
+    EXPECT_TRUE(answerer_.Shown().last().startsWith(
+        "An error occurred while updating the Progress Chart of your order."));
+    Exec("drop trigger refuse");
+
+    // Two stages of three: both are complete, so the order is, and its leg leaves the stock.
+    answerStages(2, true);
+    Run("tbiEditCustomerOrderProgressChart1");
+    EXPECT_EQ(Scalar("select State2Text || '|' || State3Text || '|' || State1CompletedDate from "
+                     "States where StateID=:id",
+                     {{"id", chart}}),
+              "Pack||46100");
+    EXPECT_EQ(OrderColumn(order_, "OrderCompleted").toInt(), 1);
+    EXPECT_EQ(Column("Products", "StockLevel", "ProductID", tracked).toInt(), 6);
+    EXPECT_EQ(Column("OrderItems", "StockDecremented", "OrderItemsID", item).toInt(), 1);
+    EXPECT_EQ(window_->CurrentOrder->OrderID, order_);
+    EXPECT_TRUE(window_->CurrentOrder->OrderCompleted);
+
+    // A third stage again: open once more, the stock not given back nor taken twice.
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& editor = dynamic_cast<TfrmEditProcessChart&>(Dialog);
+        editor.show();
+        editor.StageTabs->seNumStages->setValue(3);
+        editor.StageTabs->ed[2]->setText("Invoice");
+        editor.btnFinish->click();
+        editor.hide();
+        return editor.result();
+    });
+    Run("tbiEditCustomerOrderProgressChart1");
+    EXPECT_EQ(OrderColumn(order_, "OrderCompleted").toInt(), 0);
+    EXPECT_EQ(Column("Products", "StockLevel", "ProductID", tracked).toInt(), 6);
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    ExpectReleased();
 }
