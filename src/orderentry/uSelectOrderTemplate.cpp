@@ -9,6 +9,7 @@
 #include "data/uOrders.h"
 #include "data/uStageStore.h"
 #include "uOrderWizardRun.h"
+#include "uStageTabs.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,16 +64,8 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
     templatesLayout->addWidget(ElGraphicButton1);
 
     imgProcessChart->setObjectName("imgProcessChart");
-    imgProcessChart->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* previewView = new QScrollArea(Page);
-    previewView->setWidget(imgProcessChart);
-    previewView->setWidgetResizable(false);
-    QPalette viewPalette = previewView->palette();
-    viewPalette.setColor(QPalette::Window, QColor(255, 243, 218));
-    previewView->setPalette(viewPalette);
-    previewView->setAutoFillBackground(true);
-    previewView->viewport()->setPalette(viewPalette);
-    previewView->viewport()->setAutoFillBackground(true);
+    SetUpChartPreview(previewView, imgProcessChart);
     auto* previewGroup = new QGroupBox(TranslateText("Preview"), Page);
     auto* previewLayout = new QVBoxLayout(previewGroup);
     previewLayout->addWidget(previewView);
