@@ -8,6 +8,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uStageStore.h"
+#include "uManageOrderTemplates.h"
 #include "uOrderWizardRun.h"
 #include "uStageTabs.h"
 
@@ -56,7 +57,7 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
     ElGraphicButton1->setObjectName("ElGraphicButton1");
     ElGraphicButton1->setText(TranslateText("Manage Progress Chart Templates"));
     ElGraphicButton1->setAutoDefault(false);
-    ElGraphicButton1->setEnabled(false);
+    connect(ElGraphicButton1, &QPushButton::clicked, this, [this] { ElGraphicButton1Click(); });
 
     auto* templatesGroup = new QGroupBox(TranslateText("Select Progress Chart"), Page);
     auto* templatesLayout = new QVBoxLayout(templatesGroup);
@@ -215,4 +216,15 @@ void TfrmSelectOrderTemplate::btnNextClick()
         return;
     }
     done(mrStepNext);
+}
+
+void TfrmSelectOrderTemplate::ElGraphicButton1Click()
+{
+    TfrmManageOrderTemplates* form = nullptr;
+    CreateFormSafe(form, this);
+    if (!form)
+        return;
+    ShowModalAndFree(form);
+    FillTemplateList();
+    ShowTemplatePreview();
 }

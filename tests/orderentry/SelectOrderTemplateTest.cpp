@@ -136,7 +136,7 @@ TEST_F(SelectOrderTemplateTest, ListsTheTemplatesOfItsKindInKeyOrderWithTheLastD
         EXPECT_EQ(StageNames(*form.PreviewChart), c.stages);
         EXPECT_EQ(form.lblFormCaption->text(), c.heading);
         EXPECT_EQ(form.windowTitle(), c.title);
-        EXPECT_FALSE(form.ElGraphicButton1->isEnabled()); // no template manager yet
+        EXPECT_TRUE(form.ElGraphicButton1->isEnabled());
     }
     EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
@@ -231,6 +231,31 @@ TEST_F(SelectOrderTemplateTest, NextIsRefusedWithoutATemplateOrWhenItCannotBeRea
     EXPECT_NE(form.result(), mrStepNext);
     EXPECT_EQ(answerer_.Shown(), QStringList({NoneSelected, LoadFailed, LoadFailed}));
     EXPECT_EQ(answerer_.Unanswered(), 0);
+}
+
+TEST_F(SelectOrderTemplateTest, TheManagerButtonListsTheTemplatesAgainWithTheDefaultSelected)
+{
+    AddTemplates();
+    TfrmSelectOrderTemplate& form = Form();
+    form.show();
+    Select(2);
+    answerer_.AnswerWith([&form](QDialog& Manager) {
+        EXPECT_EQ(Manager.objectName(), "frmManageOrderTemplates");
+        EXPECT_EQ(Manager.parentWidget(), &form);
+        // What the user changed there.
+        Template(8, "Express", false, false, {"Booked", "Sent"});
+        Exec("delete from OrderTemplates where OrderTemplatesID=7");
+        return mrOK;
+    });
+
+    form.ElGraphicButton1->click();
+
+    EXPECT_EQ(answerer_.Shown(), QStringList({"Manage Progress Chart Templates"}));
+    EXPECT_EQ(Entries(),
+              QStringList({"Standard (Default Template)", "Rush (Default Template)", "Express"}));
+    EXPECT_EQ(form.lstOrderTemplates->currentRow(), 1);
+    EXPECT_EQ(StageNames(*form.PreviewChart), QStringList({"Received", "Shipped"}));
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(SelectOrderTemplateTest, AListThatCannotBeReadIsToldAndLeftEmpty)
