@@ -48,6 +48,7 @@ TReferenceListWindow::TReferenceListWindow(const TReferenceListMember& Member, Q
     , btnClose(new QPushButton("Close", this))
     , btnHelp(new QPushButton("&Help", this))
     , tmrCompleteLookup(new QTimer(this))
+    , ListRow(new QHBoxLayout)
     , Member_(Member)
 {
     setObjectName(Member.FormName);
@@ -91,10 +92,9 @@ TReferenceListWindow::TReferenceListWindow(const TReferenceListMember& Member, Q
     header->addWidget(imgLogo);
     layout->addLayout(header);
 
-    auto* middle = new QHBoxLayout;
     auto* list = new QVBoxLayout(grpList);
     list->addWidget(Tree);
-    middle->addWidget(grpList, 1);
+    ListRow->addWidget(grpList, 1);
     auto* side = new QVBoxLayout;
     auto* information = new QGroupBox("Information", this);
     information->setObjectName("grpInformation");
@@ -114,8 +114,8 @@ TReferenceListWindow::TReferenceListWindow(const TReferenceListMember& Member, Q
     side->addWidget(information);
     side->addWidget(NewManageBox(this, {AddLink, EditLink, RemoveLink}));
     side->addStretch();
-    middle->addLayout(side);
-    layout->addLayout(middle, 1);
+    ListRow->addLayout(side);
+    layout->addLayout(ListRow, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnHelp);
@@ -289,6 +289,10 @@ void TReferenceListWindow::RemoveClick()
     const TReferenceListEntry* selected = SelectedEntry();
     if (!selected) {
         ShowMessageBox(TranslateText(Member_.RemoveNoRow), this);
+        return;
+    }
+    if (Member_.LastRowRefused && Tree->topLevelItemCount() == 1) {
+        ShowMessageBox(TranslateText(Member_.LastRowRefused), this);
         return;
     }
     if (Member_.DefaultRefused && selected->Record.Default) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -47,6 +48,8 @@ struct TReferenceListMember {
     bool NotRemovedWarning = false;
     // The default row may not be removed (the currencies: products and orders fall back on it).
     const char* DefaultRefused = nullptr;
+    // The only row the list shows may not be removed (the templates: new orders start from one).
+    const char* LastRowRefused = nullptr;
     // The list is read again after every confirmed remove, whatever came of it.
     bool ReloadAfterAnyRemove = false;
     // The row's texts and the values its dialog is given.
@@ -54,7 +57,8 @@ struct TReferenceListMember {
                                      const TAmountFormat& Format) = nullptr;
     // The values a new row starts with; without it every field starts empty.
     TReferenceRecord (*StartValues)(const TAmountFormat& Format) = nullptr;
-    // The record dialog, owned by Owner; nullptr after the message of a failure.
+    // The record dialog, owned by Owner; nullptr after the message of a failure. None where
+    // the window adds and edits rows its own way.
     TReferenceRecordDialog* (*CreateDialog)(QWidget* Owner) = nullptr;
     // Removes the row with the list's routine, which shows its own failure messages.
     TDeleteResult (*Remove)(const TReferenceListEntry& Entry) = nullptr;
@@ -119,8 +123,9 @@ public:
     void edCompanyFilterChange();
     // Lists the rows for the edit's text, unless that is the filter in force.
     void tmrCompleteLookupTimer();
-    void AddClick();
-    void EditClick();
+    // Through the record dialog; a window without one adds and edits its own way.
+    virtual void AddClick();
+    virtual void EditClick();
     void RemoveClick();
 
     // The entry of the selected row; nullptr when none is selected.
@@ -130,6 +135,9 @@ protected:
     void showEvent(QShowEvent* Event) override;
     // The title-bar close gives 2, as every window's does.
     void reject() override;
+
+    // The row of the list and the boxes beside it, where a window adds a box of its own.
+    QHBoxLayout* ListRow;
 
 private:
     // The rows for Filter, or nothing after a message.

@@ -16,8 +16,9 @@ struct TAmountFormat {
 struct TReferenceRecord {
     QString Text; // the description, name, code or symbol
     bool Default = false;
-    QString Amount;   // a delivery charge's amount, as shown in the list
-    QString Currency; // a delivery charge's currency symbol
+    QString Amount;         // a delivery charge's amount, as shown in the list
+    QString Currency;       // a delivery charge's currency symbol
+    bool Quotation = false; // a progress-chart template's kind
 };
 
 // What the list windows ask of the record dialogs that add and edit their rows. A dialog

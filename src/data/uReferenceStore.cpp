@@ -661,6 +661,13 @@ TListStatement ListStatement(TReferenceList List)
         return {"Currencies",
                 "CurrencyID as RowKey, CurrencySymbol as RowText, CurrencyDefault as IsDefault",
                 "CurrencySymbol", "CurrencyID"};
+    case TReferenceList::Templates:
+        // Older rows may hold -1 for true: only 0 is false, and both kinds sort as 0 and 1.
+        return {"OrderTemplates",
+                "OrderTemplatesID as RowKey, OrderTemplateName as RowText, QuoteTemplate <> 0 as "
+                "Quotation, case when QuoteTemplate <> 0 then QuoteTemplateDefault <> 0 else "
+                "OrderTemplateDefault <> 0 end as IsDefault",
+                "OrderTemplateName", "QuoteTemplate <> 0, OrderTemplateName, OrderTemplatesID"};
     case TReferenceList::Categories:
         break;
     }
@@ -694,6 +701,7 @@ TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const Q
     const int workPhone = column("WorkPhone");
     const int amount = column("Amount");
     const int currency = column("Currency");
+    const int quotation = column("Quotation");
     const auto text = [&query](int Column) {
         return Column < 0 ? QString() : query.value(Column).toString();
     };
@@ -707,6 +715,7 @@ TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const Q
         row.WorkPhone = text(workPhone);
         row.Amount = amount < 0 ? 0.0 : query.value(amount).toDouble();
         row.Currency = text(currency);
+        row.Quotation = quotation >= 0 && query.value(quotation).toBool();
         Rows.push_back(std::move(row));
     }
     if (query.lastError().isValid())

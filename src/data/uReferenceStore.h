@@ -171,7 +171,7 @@ TStoreResult InsertDefaultDepartmentCodes(const QSqlDatabase& Database);
 
 // --- the list windows ----------------------------------------------------------------
 
-// The seven lists a user manages in a window of its own.
+// The lists a user manages in a window of its own.
 enum class TReferenceList {
     Carriers,
     DeliveryPrices,
@@ -180,6 +180,7 @@ enum class TReferenceList {
     DepartmentCodes,
     Currencies,
     Categories,
+    Templates, // progress-chart templates
 };
 
 // One row as a list window shows it. Text is the list's own text (a delivery method's
@@ -189,16 +190,18 @@ struct TReferenceListRow {
     int Key = -1;
     QString Text;
     bool IsDefault = false;
-    QString ContactName;   // delivery methods
-    QString AccountNumber; // delivery methods
-    QString WorkPhone;     // delivery methods
-    double Amount = 0;     // delivery charges
-    QString Currency;      // delivery charges
+    QString ContactName;    // delivery methods
+    QString AccountNumber;  // delivery methods
+    QString WorkPhone;      // delivery methods
+    double Amount = 0;      // delivery charges
+    QString Currency;       // delivery charges
+    bool Quotation = false; // templates: a quotation's, IsDefault then the quotations' default
 };
 
 // The rows of List whose text begins with Filter (an empty one lists all; the text is
 // matched with "like", so letter case does not count), in the window's order: delivery
-// methods by company and contact name, currencies as they were added, the others by text.
+// methods by company and contact name, currencies as they were added, templates those of
+// customer orders first and then those of quotations, the others by text.
 TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const QString& Filter,
                       std::vector<TReferenceListRow>& Rows);
 // How many rows List has.

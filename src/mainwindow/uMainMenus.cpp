@@ -285,7 +285,8 @@ void TfrmMainQML::CreateMenus()
             [this] { tbiManageDepartmentCodeClick(*this); });
     AddItem(manage, "tbiManagePaymentMethods", "Manage Payment Methods...",
             [this] { tbiManagePaymentMethodsClick(*this); });
-    AddItem(manage, "tbiManageOrderTemplates", "Manage Progress Charts...");
+    AddItem(manage, "tbiManageOrderTemplates", "Manage Progress Charts...",
+            [this] { tbiManageOrderTemplatesClick(*this); });
 
     // Reports
     QMenu* reports = AddSubmenu(nullptr, "tbsReports", "&Reports");

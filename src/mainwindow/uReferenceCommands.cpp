@@ -9,6 +9,7 @@
 #include "catalogue/uManagePaymentMethods.h"
 #include "core/uEditGuard.h"
 #include "core/uTarnwellShow.h"
+#include "orderentry/uManageOrderTemplates.h"
 #include "uMain.h"
 
 namespace {
@@ -79,4 +80,9 @@ void tbiManageCurrenciesClick(TfrmMainQML& Window)
 void tbiManageCategoriesClick(TfrmMainQML& Window)
 {
     ShowList<TfrmManageCategories>(Window, {.Action = "Manage Categories"});
+}
+
+void tbiManageOrderTemplatesClick(TfrmMainQML& Window)
+{
+    ShowList<TfrmManageOrderTemplates>(Window, {.Action = "Manage Templates"});
 }

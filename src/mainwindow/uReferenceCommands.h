@@ -18,3 +18,5 @@ void tbiManageDepartmentCodeClick(TfrmMainQML& Window);
 void tbiManageCurrenciesClick(TfrmMainQML& Window);
 // Also the Products menu's item.
 void tbiManageCategoriesClick(TfrmMainQML& Window);
+// The progress-chart templates.
+void tbiManageOrderTemplatesClick(TfrmMainQML& Window);

@@ -8,7 +8,9 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uStageStore.h"
+#include "uManageOrderTemplates.h"
 #include "uOrderWizardRun.h"
+#include "uStageTabs.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,7 +57,7 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
     ElGraphicButton1->setObjectName("ElGraphicButton1");
     ElGraphicButton1->setText(TranslateText("Manage Progress Chart Templates"));
     ElGraphicButton1->setAutoDefault(false);
-    ElGraphicButton1->setEnabled(false);
+    connect(ElGraphicButton1, &QPushButton::clicked, this, [this] { ElGraphicButton1Click(); });
 
     auto* templatesGroup = new QGroupBox(TranslateText("Select Progress Chart"), Page);
     auto* templatesLayout = new QVBoxLayout(templatesGroup);
@@ -63,16 +65,8 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
     templatesLayout->addWidget(ElGraphicButton1);
 
     imgProcessChart->setObjectName("imgProcessChart");
-    imgProcessChart->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* previewView = new QScrollArea(Page);
-    previewView->setWidget(imgProcessChart);
-    previewView->setWidgetResizable(false);
-    QPalette viewPalette = previewView->palette();
-    viewPalette.setColor(QPalette::Window, QColor(255, 243, 218));
-    previewView->setPalette(viewPalette);
-    previewView->setAutoFillBackground(true);
-    previewView->viewport()->setPalette(viewPalette);
-    previewView->viewport()->setAutoFillBackground(true);
+    SetUpChartPreview(previewView, imgProcessChart);
     auto* previewGroup = new QGroupBox(TranslateText("Preview"), Page);
     auto* previewLayout = new QVBoxLayout(previewGroup);
     previewLayout->addWidget(previewView);
@@ -222,4 +216,15 @@ void TfrmSelectOrderTemplate::btnNextClick()
         return;
     }
     done(mrStepNext);
+}
+
+void TfrmSelectOrderTemplate::ElGraphicButton1Click()
+{
+    TfrmManageOrderTemplates* form = nullptr;
+    CreateFormSafe(form, this);
+    if (!form)
+        return;
+    ShowModalAndFree(form);
+    FillTemplateList();
+    ShowTemplatePreview();
 }

@@ -29,7 +29,7 @@ public:
     static constexpr QRgb PreviewColour = 0xFFF8E2E4;
 
     QListWidget* lstOrderTemplates;
-    // "Manage Progress Chart Templates": disabled until the template manager exists.
+    // "Manage Progress Chart Templates".
     QPushButton* ElGraphicButton1;
     QLabel* imgProcessChart;
     QPushButton* btnBack;
@@ -57,6 +57,8 @@ public:
     // mrStepNext; without a selection, or when the template cannot be read, it tells the
     // user and the step stays open.
     void btnNextClick();
+    // Opens the template manager, then lists the templates again with the default selected.
+    void ElGraphicButton1Click();
 
     // The preview as last drawn.
     const QImage& PreviewImage() const { return PreviewImage_; }

@@ -123,6 +123,19 @@ QMenu* NewTokenMenu(const char* Name, std::span<const TMergeToken> Tokens, TStag
 
 } // namespace
 
+void SetUpChartPreview(QScrollArea* View, QLabel* Image)
+{
+    Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    View->setWidget(Image);
+    View->setWidgetResizable(false);
+    QPalette viewPalette = View->palette();
+    viewPalette.setColor(QPalette::Window, PreviewViewColour);
+    View->setPalette(viewPalette);
+    View->setAutoFillBackground(true);
+    View->viewport()->setPalette(viewPalette);
+    View->viewport()->setAutoFillBackground(true);
+}
+
 TStageTabs::TStageTabs(QWidget* Owner, const char* PreviewName)
     : QObject(Owner)
     , lblNumStages(NewLabel("Number of Stages", Owner))
@@ -150,16 +163,8 @@ TStageTabs::TStageTabs(QWidget* Owner, const char* PreviewName)
                        TranslateText(QStringLiteral("Stage %1").arg(i + 1)));
 
     imgPreview->setObjectName(QLatin1String(PreviewName));
-    imgPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PreviewView->setWidget(imgPreview);
-    PreviewView->setWidgetResizable(false);
+    SetUpChartPreview(PreviewView, imgPreview);
     PreviewView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette viewPalette = PreviewView->palette();
-    viewPalette.setColor(QPalette::Window, PreviewViewColour);
-    PreviewView->setPalette(viewPalette);
-    PreviewView->setAutoFillBackground(true);
-    PreviewView->viewport()->setPalette(viewPalette);
-    PreviewView->viewport()->setAutoFillBackground(true);
     const int frame = 2 * PreviewView->frameWidth();
     PreviewView->setMinimumSize(PreviewWidth + frame +
                                     PreviewView->style()->pixelMetric(QStyle::PM_ScrollBarExtent),

@@ -21,6 +21,10 @@ class QTabWidget;
 class QWidget;
 class TGraphicalStateChart;
 
+// Makes View the scrolling frame of a chart preview, in the colour the chart windows give
+// it, showing Image at its top left.
+void SetUpChartPreview(QScrollArea* View, QLabel* Image);
+
 // The stage editing both chart frames share (the wizard's chart set-up step and the chart
 // editor): the number of stages, a tab per stage with its name, e-mail prompt and e-mail
 // text with the merge-token menus, and a live preview of the chart. It edits a chart it does

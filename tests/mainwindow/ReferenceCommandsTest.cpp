@@ -53,9 +53,10 @@ const TCommand Commands[] = {
      false},
     {"tbiManageCurrencies", "frmManageCurrencies", "Manage Currency", false, false},
     {"tbiManageCategories", "frmManageCategories", "Manage Categories", false, false},
+    {"tbiManageOrderTemplates", "frmManageOrderTemplates", "Manage Templates", false, false},
 };
 
-TEST_F(ReferenceCommandsTest, TheAdministrationMenuOffersEveryListButTheProgressCharts)
+TEST_F(ReferenceCommandsTest, TheAdministrationMenuOffersEveryList)
 {
     auto* manage = window_->findChild<QMenu*>("tbsManage");
     ASSERT_NE(manage, nullptr);
@@ -71,10 +72,7 @@ TEST_F(ReferenceCommandsTest, TheAdministrationMenuOffersEveryListButTheProgress
     EXPECT_TRUE(window_->findChild<QMenu*>("tbsProducts")
                     ->actions()
                     .contains(window_->MenuItem("tbiManageCategories")));
-    QAction* charts = window_->MenuItem("tbiManageOrderTemplates");
-    ASSERT_NE(charts, nullptr);
-    EXPECT_EQ(charts->text(), "Manage Progress Charts...");
-    EXPECT_FALSE(charts->isEnabled());
+    EXPECT_EQ(window_->MenuItem("tbiManageOrderTemplates")->text(), "Manage Progress Charts...");
 }
 
 TEST_F(ReferenceCommandsTest, EachListRunsUnderItsLockAndOnlyDepartmentCodesTellColleagues)
@@ -130,7 +128,7 @@ TEST_F(ReferenceCommandsTest, EachListRunsUnderItsLockAndOnlyDepartmentCodesTell
             EXPECT_EQ(firstRow, "<html>Courier<br><font color=clGray>€1.234,50</font>");
         }
     }
-    EXPECT_EQ(RowCount("Audit"), 7);
+    EXPECT_EQ(RowCount("Audit"), 8);
 }
 
 TEST_F(ReferenceCommandsTest, AColleaguesLockKeepsEveryListClosed)

@@ -1,3 +1,4 @@
+#include "ChartTestTools.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
@@ -63,22 +64,6 @@ protected:
     }
 
     TStageTabs& Tabs() const { return *editor_->StageTabs; }
-
-    static QStringList Names(const TGraphicalStateChart& Chart)
-    {
-        QStringList names;
-        for (const auto& stage : Chart.Stages)
-            names << stage->Text;
-        return names;
-    }
-
-    static QStringList EmailTexts(const TGraphicalStateChart& Chart)
-    {
-        QStringList texts;
-        for (const auto& stage : Chart.Stages)
-            texts << stage->EmailText;
-        return texts;
-    }
 
     TGraphicalStateChart source_{nullptr, nullptr, 0};
     std::unique_ptr<TfrmEditProcessChart> editor_;
@@ -149,7 +134,7 @@ TEST_F(EditProcessChartTest, LoadChartEditsOpenCopiesOnItsOwnPreview)
     TfrmEditProcessChart& editor = Open(TMode::OrderChart);
     const TGraphicalStateChart& chart = *editor.Chart;
 
-    EXPECT_EQ(Names(chart), QStringList({"Received", "Made", "Delivered"}));
+    EXPECT_EQ(StageNames(chart), QStringList({"Received", "Made", "Delivered"}));
     EXPECT_EQ(chart.StatesID, 41);
     for (const auto& stage : chart.Stages) {
         SCOPED_TRACE(stage->Text.toStdString());
@@ -171,7 +156,7 @@ TEST_F(EditProcessChartTest, LoadChartEditsOpenCopiesOnItsOwnPreview)
     QTest::keyClicks(Tabs().ed[1], " well");
     EXPECT_EQ(chart.Stages[1]->Text, "Made well");
     EXPECT_NE(Tabs().PreviewImage(), preview);
-    EXPECT_EQ(Names(source_), QStringList({"Received", "Made", "Delivered"}));
+    EXPECT_EQ(StageNames(source_), QStringList({"Received", "Made", "Delivered"}));
     EXPECT_TRUE(source_.Stages[0]->Completed);
 }
 
@@ -272,8 +257,8 @@ TEST_F(EditProcessChartTest, CancelEscapeAndClosingLeaveTheCallersChartAndRowAlo
 
         EXPECT_EQ(editor.result(), mrCancel);
         EXPECT_FALSE(editor.isVisible());
-        EXPECT_EQ(Names(source_), QStringList({"Received", "Made", "Delivered"}));
-        EXPECT_EQ(EmailTexts(source_), QStringList({"Thanks.", "", "On its way."}));
+        EXPECT_EQ(StageNames(source_), QStringList({"Received", "Made", "Delivered"}));
+        EXPECT_EQ(StageEmailTexts(source_), QStringList({"Thanks.", "", "On its way."}));
         EXPECT_EQ(source_.StatesID, row);
     }
     EXPECT_EQ(Scalar("select State1Text || State2Text || State3Text from States where StateID=" +
@@ -294,19 +279,19 @@ TEST_F(EditProcessChartTest, ALoweredCountBlanksTheLaterStagesWhichThenReadBackS
                                          {"State5Text", "Paid"}});
     TfrmEditProcessChart& editor = Open(TMode::OrderChart);
     Tabs().seNumStages->setValue(2);
-    EXPECT_EQ(Names(*editor.Chart).size(), 5); // nothing goes before Finish
+    EXPECT_EQ(StageNames(*editor.Chart).size(), 5); // nothing goes before Finish
 
     editor.btnFinish->click();
 
     ASSERT_EQ(editor.result(), mrOK);
-    EXPECT_EQ(Names(*editor.Chart), QStringList({"Received", "Made", "", "", ""}));
-    EXPECT_EQ(EmailTexts(*editor.Chart), QStringList({"Thanks.", "", "", "", ""}));
-    EXPECT_EQ(Names(source_).size(), 5);
+    EXPECT_EQ(StageNames(*editor.Chart), QStringList({"Received", "Made", "", "", ""}));
+    EXPECT_EQ(StageEmailTexts(*editor.Chart), QStringList({"Thanks.", "", "", "", ""}));
+    EXPECT_EQ(StageNames(source_).size(), 5);
     // Stored as "Progress Chart..." stores it, the row ends after stage 2.
     ASSERT_TRUE(editor.Chart->SaveStageDefinitions(row));
     TGraphicalStateChart stored(nullptr, nullptr, 0);
     ASSERT_TRUE(stored.LoadFromStates(row, 0));
-    EXPECT_EQ(Names(stored), QStringList({"Received", "Made"}));
+    EXPECT_EQ(StageNames(stored), QStringList({"Received", "Made"}));
 }
 
 } // namespace

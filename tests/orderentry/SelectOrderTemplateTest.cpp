@@ -1,3 +1,4 @@
+#include "ChartTestTools.h"
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "core/uStateCharts.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSet>
 #include <QtTest/QTest>
 
 // Step 3 of the wizard on the test's database: the templates of the order's kind, their
@@ -78,24 +78,7 @@ protected:
         return entries;
     }
 
-    static QStringList StageTexts(const TGraphicalStateChart& Chart)
-    {
-        QStringList texts;
-        for (const auto& stage : Chart.Stages)
-            texts << stage->Text;
-        return texts;
-    }
-
     TGraphicalStateChart& OrderChart() const { return *run_.WizardOrder()->Chart; }
-
-    static QSet<QRgb> Colours(const QImage& Image)
-    {
-        QSet<QRgb> colours;
-        for (int y = 0; y < Image.height(); ++y)
-            for (int x = 0; x < Image.width(); ++x)
-                colours.insert(Image.pixel(x, y));
-        return colours;
-    }
 
     void Select(int Row) const { form_->lstOrderTemplates->setCurrentRow(Row); }
 
@@ -150,10 +133,10 @@ TEST_F(SelectOrderTemplateTest, ListsTheTemplatesOfItsKindInKeyOrderWithTheLastD
         EXPECT_EQ(Entries(), c.entries);
         EXPECT_EQ(form.lstOrderTemplates->currentRow(), c.selected);
         EXPECT_EQ(form.TemplateIDs.size(), c.entries.size());
-        EXPECT_EQ(StageTexts(*form.PreviewChart), c.stages);
+        EXPECT_EQ(StageNames(*form.PreviewChart), c.stages);
         EXPECT_EQ(form.lblFormCaption->text(), c.heading);
         EXPECT_EQ(form.windowTitle(), c.title);
-        EXPECT_FALSE(form.ElGraphicButton1->isEnabled()); // no template manager yet
+        EXPECT_TRUE(form.ElGraphicButton1->isEnabled());
     }
     EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
@@ -163,19 +146,20 @@ TEST_F(SelectOrderTemplateTest, ThePreviewDrawsTheSelectedTemplateOrThePlainBack
     TfrmSelectOrderTemplate& empty = Form();
     empty.show();
     EXPECT_EQ(Entries(), QStringList());
-    EXPECT_EQ(Colours(empty.PreviewImage()), QSet<QRgb>{TfrmSelectOrderTemplate::PreviewColour});
+    EXPECT_EQ(ImageColours(empty.PreviewImage()),
+              QSet<QRgb>{TfrmSelectOrderTemplate::PreviewColour});
 
     AddTemplates();
     TfrmSelectOrderTemplate& form = Form();
     form.show();
     const QImage rush = form.PreviewImage();
-    EXPECT_GT(Colours(rush).size(), 2);
+    EXPECT_GT(ImageColours(rush).size(), 2);
     EXPECT_EQ(rush.pixel(0, 0), TfrmSelectOrderTemplate::PreviewColour);
     // The picture on screen is the one drawn.
     EXPECT_EQ(form.imgProcessChart->pixmap().toImage().convertToFormat(rush.format()), rush);
 
     Select(2);
-    EXPECT_EQ(StageTexts(*form.PreviewChart), QStringList({"Cut", "Weld", "Paint", "Ship"}));
+    EXPECT_EQ(StageNames(*form.PreviewChart), QStringList({"Cut", "Weld", "Paint", "Ship"}));
     EXPECT_NE(form.PreviewImage(), rush);
     EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
@@ -191,7 +175,7 @@ TEST_F(SelectOrderTemplateTest, NextCopiesTheChosenStagesAndALaterChoiceReplaces
     form.btnNext->click();
     EXPECT_EQ(form.result(), mrStepNext);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(StageTexts(OrderChart()), QStringList({"Received", "Shipped"}));
+    EXPECT_EQ(StageNames(OrderChart()), QStringList({"Received", "Shipped"}));
     EXPECT_EQ(OrderChart().StatesID, -1);
     ASSERT_EQ(OrderChart().Stages.size(), 2u);
     EXPECT_TRUE(OrderChart().Stages[0]->Current);
@@ -205,7 +189,7 @@ TEST_F(SelectOrderTemplateTest, NextCopiesTheChosenStagesAndALaterChoiceReplaces
     Select(2);
     form.btnNext->click();
     EXPECT_EQ(form.result(), mrStepNext);
-    EXPECT_EQ(StageTexts(OrderChart()), QStringList({"Cut", "Weld", "Paint", "Ship"}));
+    EXPECT_EQ(StageNames(OrderChart()), QStringList({"Cut", "Weld", "Paint", "Ship"}));
 
     // Back, by the button or by Escape, leaves the order's chart alone.
     form.show();
@@ -216,7 +200,7 @@ TEST_F(SelectOrderTemplateTest, NextCopiesTheChosenStagesAndALaterChoiceReplaces
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(form.result(), mrStepBack);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(StageTexts(OrderChart()), QStringList({"Cut", "Weld", "Paint", "Ship"}));
+    EXPECT_EQ(StageNames(OrderChart()), QStringList({"Cut", "Weld", "Paint", "Ship"}));
     EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
 
@@ -249,6 +233,31 @@ TEST_F(SelectOrderTemplateTest, NextIsRefusedWithoutATemplateOrWhenItCannotBeRea
     EXPECT_EQ(answerer_.Unanswered(), 0);
 }
 
+TEST_F(SelectOrderTemplateTest, TheManagerButtonListsTheTemplatesAgainWithTheDefaultSelected)
+{
+    AddTemplates();
+    TfrmSelectOrderTemplate& form = Form();
+    form.show();
+    Select(2);
+    answerer_.AnswerWith([&form](QDialog& Manager) {
+        EXPECT_EQ(Manager.objectName(), "frmManageOrderTemplates");
+        EXPECT_EQ(Manager.parentWidget(), &form);
+        // What the user changed there.
+        Template(8, "Express", false, false, {"Booked", "Sent"});
+        Exec("delete from OrderTemplates where OrderTemplatesID=7");
+        return mrOK;
+    });
+
+    form.ElGraphicButton1->click();
+
+    EXPECT_EQ(answerer_.Shown(), QStringList({"Manage Progress Chart Templates"}));
+    EXPECT_EQ(Entries(),
+              QStringList({"Standard (Default Template)", "Rush (Default Template)", "Express"}));
+    EXPECT_EQ(form.lstOrderTemplates->currentRow(), 1);
+    EXPECT_EQ(StageNames(*form.PreviewChart), QStringList({"Received", "Shipped"}));
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(SelectOrderTemplateTest, AListThatCannotBeReadIsToldAndLeftEmpty)
 {
     AddTemplates();
@@ -264,7 +273,8 @@ TEST_F(SelectOrderTemplateTest, AListThatCannotBeReadIsToldAndLeftEmpty)
     EXPECT_TRUE(answerer_.Shown()[0].contains("OrderTemplates")); // the database's reason
     EXPECT_EQ(Entries(), QStringList());
     EXPECT_TRUE(form.TemplateIDs.isEmpty());
-    EXPECT_EQ(Colours(form.PreviewImage()), QSet<QRgb>{TfrmSelectOrderTemplate::PreviewColour});
+    EXPECT_EQ(ImageColours(form.PreviewImage()),
+              QSet<QRgb>{TfrmSelectOrderTemplate::PreviewColour});
 }
 
 } // namespace
