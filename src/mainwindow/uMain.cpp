@@ -17,10 +17,12 @@
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
+#include "uOrderStatusCommands.h"
 
 #include <algorithm>
 #include <climits>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -161,6 +163,11 @@ void TfrmMainQML::CreateControls()
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
+    chkQuoteReminder = new QCheckBox(TranslateText("Reminder"), this);
+    chkQuoteReminder->setObjectName("chkQuoteReminder");
+    chkQuoteReminder->hide();
+    // As the box's click: any change but one made under UpdatingReminderCheckBox.
+    connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });
     details->addWidget(scrlOrderProgress);
     details->addWidget(pgcInfo);
     details->setStretchFactor(0, 1);

@@ -19,6 +19,7 @@
 
 class QAction;
 class QActionGroup;
+class QCheckBox;
 class QImage;
 class QLabel;
 class QLineEdit;
@@ -201,6 +202,18 @@ public:
     bool LoadCustomerList();
     // Empties the customer detail fields of the customer list pane.
     void ClearCustomerPanel();
+    // Offers CurrentOrder's customer a status e-mail of Body and Subject: 1 when it was sent,
+    // -1 when not. There is no e-mail window yet, so nothing is sent unless
+    // OrderStatusEmailSender (set by tests) answers in its place.
+    int SendOrderStatusEmail(const QString& Body, const QString& Subject)
+    {
+        return OrderStatusEmailSender ? OrderStatusEmailSender(Body, Subject) : -1;
+    }
+    std::function<int(const QString& Body, const QString& Subject)> OrderStatusEmailSender;
+    // The summary tab of the current order; there is no summary tab yet to refresh.
+    void ShowOrderSummary() {}
+    // The panes of the current order: its summary tab.
+    void RefreshOrderPanels() { ShowOrderSummary(); }
 
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
@@ -310,6 +323,8 @@ public:
     int SelectedNodeIndex = -1;
     // Set while the tree is rebuilt or filtered: its events do nothing meanwhile.
     bool TreeRebuilding = false;
+    // Set while chkQuoteReminder is set from the order: its handler does nothing meanwhile.
+    bool UpdatingReminderCheckBox = false;
     int ProgressShownAt = 0;
     int LastOrderTreeTab = 0;
     // A search is in force with this term (the term box's text).
@@ -334,6 +349,9 @@ public:
     // The information pager below the chart; its Customers page is the customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;
+    // The selected quotation's reminder (uOrderStatusCommands); hidden until the summary tab
+    // that shows it exists.
+    QCheckBox* chkQuoteReminder = nullptr;
 
     QMenu* popupmenuCustomerTree = nullptr;
     QMenu* popupmenuContactsList = nullptr;

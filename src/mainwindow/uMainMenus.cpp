@@ -11,6 +11,7 @@
 #include "uOrderDocumentCommands.h"
 #include "uOrderListCommands.h"
 #include "uOrderPartEditCommands.h"
+#include "uOrderStatusCommands.h"
 #include "uOrderWizardCommands.h"
 #include "uProductCommands.h"
 #include "uReferenceCommands.h"
@@ -202,11 +203,14 @@ void TfrmMainQML::CreateMenus()
     AddItem(orders, "tbiCopyOrder1", "Copy...", [this] { tbiCopyOrderClick(*this); });
     AddItem(orders, "tbiConvertQuotationToCustomerOrder", "Convert to Customer Order...",
             [this] { tbiConvertQuoteToOrderClick(*this); });
-    AddItem(orders, "tbiCancelOrder2", "Cancel...");
-    AddItem(orders, "tbiRestoreOrder2", "Restore this Order...");
-    AddItem(orders, "tbiMenuOrderOnHold", "Place On-Hold...");
-    AddItem(orders, "tbiMenuRemoveOrderOnHold", "Remove from On-Hold...");
-    AddItem(orders, "tbiDeleteOrder", "Delete...");
+    AddItem(orders, "tbiCancelOrder2", "Cancel...", [this] { tbiCancelOrderClick(*this); });
+    AddItem(orders, "tbiRestoreOrder2", "Restore this Order...",
+            [this] { tbiRestoreOrderClick(*this); });
+    AddItem(orders, "tbiMenuOrderOnHold", "Place On-Hold...",
+            [this] { tbiOrderOnHoldClick(*this); });
+    AddItem(orders, "tbiMenuRemoveOrderOnHold", "Remove from On-Hold...",
+            [this] { tbiRemoveOrderOnHoldClick(*this); });
+    AddItem(orders, "tbiDeleteOrder", "Delete...", [this] { tbiDeleteOrderClick(*this); });
     orders->addSeparator();
     QMenu* view = AddSubmenu(orders, "tbsMenuViewOrder", "View");
     QMenu* print = AddSubmenu(orders, "tbsMenuPrintOrder", "Print");
@@ -349,11 +353,16 @@ void TfrmMainQML::CreateMenus()
     AddItem(popupmenuCustomerTree, "tbiCopyOrder", "Copy...", [this] { tbiCopyOrderClick(*this); });
     AddItem(popupmenuCustomerTree, "tbiConvertQuoteToOrder", "Convert to Customer Order...",
             [this] { tbiConvertQuoteToOrderClick(*this); });
-    AddItem(popupmenuCustomerTree, "tbiCancelOrder", "Cancel...");
-    AddItem(popupmenuCustomerTree, "tbiRestoreOrder", "Restore this Order...");
-    AddItem(popupmenuCustomerTree, "tbiOrderOnHold", "Place On-Hold...");
-    AddItem(popupmenuCustomerTree, "tbiRemoveOrderOnHold", "Remove from On-Hold...");
-    AddItem(popupmenuCustomerTree, "tbiDeleteOrderPopup", "Delete...");
+    AddItem(popupmenuCustomerTree, "tbiCancelOrder", "Cancel...",
+            [this] { tbiCancelOrderClick(*this); });
+    AddItem(popupmenuCustomerTree, "tbiRestoreOrder", "Restore this Order...",
+            [this] { tbiRestoreOrderClick(*this); });
+    AddItem(popupmenuCustomerTree, "tbiOrderOnHold", "Place On-Hold...",
+            [this] { tbiOrderOnHoldClick(*this); });
+    AddItem(popupmenuCustomerTree, "tbiRemoveOrderOnHold", "Remove from On-Hold...",
+            [this] { tbiRemoveOrderOnHoldClick(*this); });
+    AddItem(popupmenuCustomerTree, "tbiDeleteOrderPopup", "Delete...",
+            [this] { tbiDeleteOrderClick(*this); });
     popupmenuCustomerTree->addSeparator();
     QMenu* viewPopup = AddSubmenu(popupmenuCustomerTree, "tbsRightMenuViewOrder", "View");
     QMenu* printPopup = AddSubmenu(popupmenuCustomerTree, "tbsRightMenuPrintOrder", "Print");

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlRecord>
 #include <QTreeWidget>
 
 // The part edits of the selected order: each through its one form, answered here as the user
@@ -146,17 +145,7 @@ protected:
     // Every row of the tables a part edit writes, to show that a failed one wrote nothing.
     static QString Rows()
     {
-        QStringList rows;
-        for (const char* table : {"Quillmark", "Customers", "OrderItems", "States", "Products"}) {
-            QSqlQuery query = Exec(QStringLiteral("select * from %1").arg(table));
-            while (query.next()) {
-                QStringList cells;
-                for (int i = 0; i < query.record().count(); ++i)
-                    cells << query.value(i).toString();
-                rows << cells.join('|');
-            }
-        }
-        return rows.join('\n');
+        return TableRows({"Quillmark", "Customers", "OrderItems", "States", "Products"});
     }
 
     // The PDF copies written so far; an older copy goes into the archive folder.

@@ -218,15 +218,8 @@ protected:
     static std::map<QString, QStringList> Snapshot()
     {
         std::map<QString, QStringList> tables;
-        for (const QString& table : TouchedTables) {
-            QSqlQuery query = Exec("select * from " + table + " order by 1");
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < query.record().count(); ++i)
-                    values << query.value(i).toString();
-                tables[table] << values.join('|');
-            }
-        }
+        for (const QString& table : TouchedTables)
+            tables[table] = TableRows({table}).split('\n', Qt::SkipEmptyParts);
         return tables;
     }
     // Each item's keys in memory: its row, its chart row (twice) and its product.

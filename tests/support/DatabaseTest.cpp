@@ -5,6 +5,7 @@
 #include "data/uSchema.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QStringList>
 
 void DatabaseTest::SetUp()
@@ -81,4 +82,19 @@ QVariant DatabaseTest::Scalar(const QString& Sql, const QVariantMap& Values)
 int DatabaseTest::RowCount(const QString& Table)
 {
     return Scalar("SELECT COUNT(*) FROM \"" + Table + "\"").toInt();
+}
+
+QString DatabaseTest::TableRows(const QStringList& Tables)
+{
+    QStringList rows;
+    for (const QString& table : Tables) {
+        QSqlQuery query = Exec("select * from \"" + table + "\" order by 1");
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < query.record().count(); ++i)
+                cells << query.value(i).toString();
+            rows << cells.join('|');
+        }
+    }
+    return rows.join('\n');
 }

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariantMap>
 
 // A test with its own database made from the schema (data folder, the system's file
@@ -21,6 +22,9 @@ public:
     // The first column of the first row, or an invalid value when there is none.
     static QVariant Scalar(const QString& Sql, const QVariantMap& Values = {});
     static int RowCount(const QString& Table);
+    // Every row of the tables by their first column, one line each with its cells joined by
+    // "|": compared before and after a command to show that it wrote nothing.
+    static QString TableRows(const QStringList& Tables);
 
 protected:
     void SetUp() override;

@@ -1,0 +1,361 @@
+#include "uOrderStatusCommands.h"
+
+#include "core/uClasses.h"
+#include "core/uEditGuard.h"
+#include "core/uSettings.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "DateTimeUtils.h"
+#include "uMain.h"
+#include "uOrderData.h"
+#include "uScopeGuards.h"
+
+#include <memory>
+#include <QCheckBox>
+
+namespace {
+
+// A command's lock action texts and the start and end of its question, around the
+// customer's name and company.
+struct TStatusTexts {
+    const char* QuoteAction;
+    const char* OrderAction;
+    const char* QuoteQuestion;
+    const char* OrderQuestion;
+    const char* QuestionEnd;
+};
+
+const TStatusTexts DeleteTexts = {
+    .QuoteAction = "Delete a Quotation - ",
+    .OrderAction = "Delete an Order - ",
+    .QuoteQuestion = "Are you sure you want to Delete the Quotation with ",
+    .OrderQuestion = "Are you sure you want to Delete the Complete Order with ",
+    .QuestionEnd = "?",
+};
+const TStatusTexts CancelTexts = {
+    .QuoteAction = "Cancel a Quotation - ",
+    .OrderAction = "Cancel an Order - ",
+    .QuoteQuestion = "Are you sure you want to Cancel the Quotation with ",
+    .OrderQuestion = "Are you sure you want to Cancel the Complete Order with ",
+    .QuestionEnd = "?\r\n",
+};
+const TStatusTexts RestoreTexts = {
+    .QuoteAction = "Restore a Quotation - ",
+    .OrderAction = "Restore an Order - ",
+    .QuoteQuestion = "Are you sure you want to Restore the Quotation from ",
+    .OrderQuestion = "Are you sure you want to Restore the Complete Order from ",
+    .QuestionEnd = "?",
+};
+// Quotations are refused before the lock: they never reach the quotation texts.
+const TStatusTexts HoldTexts = {
+    .QuoteAction = "",
+    .OrderAction = "Place Order On-Hold - ",
+    .QuoteQuestion = "",
+    .OrderQuestion = "Are you sure you want to place the Order with ",
+    .QuestionEnd = " On-Hold?\r\n",
+};
+const TStatusTexts UnholdTexts = {
+    .QuoteAction = "",
+    .OrderAction = "Remove Order from On-Hold - ",
+    .QuoteQuestion = "",
+    .OrderQuestion = "Are you sure you want to remove the On-Hold status for the Order from ",
+    .QuestionEnd = "?",
+};
+// No question is asked.
+const TStatusTexts ReminderTexts = {
+    .QuoteAction = "Edit Quotation Reminder - ",
+    .OrderAction = "Edit Order Reminder - ",
+    .QuoteQuestion = "",
+    .OrderQuestion = "",
+    .QuestionEnd = "",
+};
+
+// The status e-mail to the customer: its body (a settings member) and subject.
+struct TStatusEmail {
+    QString TSettings::*QuoteBody;
+    const char* QuoteSubject;
+    QString TSettings::*OrderBody;
+    const char* OrderSubject;
+};
+
+const TStatusEmail Cancellation = {&TSettings::SupplierQuoteEmail1, "Cancel Quotation",
+                                   &TSettings::CustomerEmail1, "Cancel Customer Order"};
+const TStatusEmail Reinstatement = {&TSettings::SupplierQuoteEmail3, "Reinstate Quotation Order",
+                                    &TSettings::CustomerEmail3, "Reinstate Customer Order"};
+
+// The status columns these commands change, as the order's row holds them.
+struct TStanding {
+    explicit TStanding(const TOrder& Order)
+        : Cancelled(Order.OrderCancelled)
+        , CancelledDate(Order.OrderCancelledDate)
+        , CancelEmailSent(Order.OrderCancelEmailSent)
+        , CancelEmailDate(Order.OrderCancelEmailDate)
+        , OnHold(Order.OrderOnHold)
+        , OnHoldDate(Order.OrderOnHoldDate)
+        , HideReminder(Order.HideReminder)
+    {
+    }
+    void ApplyTo(TOrder& Order) const
+    {
+        Order.OrderCancelled = Cancelled;
+        Order.OrderCancelledDate = CancelledDate;
+        Order.OrderCancelEmailSent = CancelEmailSent;
+        Order.OrderCancelEmailDate = CancelEmailDate;
+        Order.OrderOnHold = OnHold;
+        Order.OrderOnHoldDate = OnHoldDate;
+        Order.HideReminder = HideReminder;
+    }
+
+    bool Cancelled;
+    TDateTime CancelledDate;
+    bool CancelEmailSent;
+    TDateTime CancelEmailDate;
+    bool OnHold;
+    TDateTime OnHoldDate;
+    bool HideReminder;
+};
+
+void Tell(TfrmMainQML& Window, const char* Text)
+{
+    ShowMessageBox(TranslateText(Text), &Window);
+}
+
+// The refusals of the on-hold commands, which need no lock; the first that applies decides.
+bool RefuseHoldChange(TfrmMainQML& Window, const TOrder& Order)
+{
+    if (Order.Quote)
+        Tell(Window, "Quotations cannot be placed On-Hold.");
+    else if (Order.OrderCompleted)
+        Tell(Window, "This Order has already been Completed, so cannot be placed On-Hold.");
+    else if (Order.OrderCancelled)
+        Tell(Window, "This Order has already been cancelled, so cannot be placed On-Hold.");
+    else
+        return false;
+    return true;
+}
+
+// The opening every command shares, held for the command's run: the update check, the
+// selected order (with the on-hold refusals when asked), and the lock with the command's
+// action text and the order's number. Nothing changed unless MarkChanged is called.
+class TStatusOpening {
+public:
+    TStatusOpening(TfrmMainQML& Window, const TStatusTexts& Texts, bool HoldRefusals = false)
+        : Window_(Window)
+        , Texts_(Texts)
+        , Guard_(Window, {.Action = QString(), .BeforeLock = [this, HoldRefusals](QString& Action) {
+                              return Select(Action, HoldRefusals);
+                          }})
+    {
+        // Held by key: the update check may have reloaded the list.
+        if (Guard_.Granted())
+            Order_ = Window_.OrderByID(OrderID_);
+    }
+
+    // The selected order, looked up again under the lock; nullptr: the command stops.
+    TOrder* Order() const { return Order_; }
+    void MarkChanged() { Guard_.MarkChanged(); }
+
+    // The command's question about the order: true on Yes.
+    bool Confirm() const
+    {
+        const TOrder& order = *Order_;
+        const QString text =
+            TranslateText(order.Quote ? Texts_.QuoteQuestion : Texts_.OrderQuestion) +
+            order.FullName + ", " + order.CompanyName + TranslateText(Texts_.QuestionEnd);
+        return ShowMessageDialog(text, miWarning, mbYesNo, &Window_) == mrYes;
+    }
+
+private:
+    bool Select(QString& Action, bool HoldRefusals)
+    {
+        if (!Window_.CheckOrderSelected())
+            return false;
+        const TOrder& selected = *Window_.CurrentOrder;
+        if (HoldRefusals && RefuseHoldChange(Window_, selected))
+            return false;
+        OrderID_ = selected.OrderID;
+        Action = selected.Quote ? Texts_.QuoteAction + selected.QuoteNumber
+                                : Texts_.OrderAction + selected.InternalOrderNo;
+        return true;
+    }
+
+    TfrmMainQML& Window_;
+    const TStatusTexts& Texts_;
+    int OrderID_ = -1;
+    TEditGuard Guard_;
+    TOrder* Order_ = nullptr;
+};
+
+// Gives the main window back its input on every way out of the e-mail step.
+class TEnableAfter {
+public:
+    explicit TEnableAfter(QWidget& Window)
+        : Window_(Window)
+    {
+    }
+    ~TEnableAfter() { Window_.setEnabled(true); }
+    TEnableAfter(const TEnableAfter&) = delete;
+    TEnableAfter& operator=(const TEnableAfter&) = delete;
+
+private:
+    QWidget& Window_;
+};
+
+// Offers the order's customer the status e-mail; true when it was sent. A sent e-mail is
+// logged in the database, so colleagues are told even when nothing else is stored.
+bool OfferStatusEmail(TfrmMainQML& Window, TStatusOpening& Opening, const TStatusEmail& Email)
+{
+    const bool quote = Opening.Order()->Quote;
+    const TSettings& settings = Window;
+    const TEnableAfter enable(Window);
+    const bool sent =
+        Window.SendOrderStatusEmail(settings.*(quote ? Email.QuoteBody : Email.OrderBody),
+                                    quote ? Email.QuoteSubject : Email.OrderSubject) != -1;
+    if (sent)
+        Opening.MarkChanged();
+    return sent;
+}
+
+// Stores the order's status columns; when they cannot be stored the order in memory takes
+// back the row's values (Before), after SaveOrderStatus has said why. True when stored.
+bool StoreStanding(TfrmMainQML& Window, TOrder& Order, const TStanding& Before)
+{
+    if (Window.SaveOrderStatus(Order))
+        return true;
+    Before.ApplyTo(Order);
+    return false;
+}
+
+// The end of a status change: stored or put back, the tree and summary show it.
+void StoreAndShow(TfrmMainQML& Window, TStatusOpening& Opening, const TStanding& Before)
+{
+    if (StoreStanding(Window, *Opening.Order(), Before))
+        Opening.MarkChanged();
+    Window.BuildOrderTree();
+    Window.ShowOrderSummary();
+}
+
+// The box shows the selected order's stored value again, without running its handler.
+void ShowStoredReminder(TfrmMainQML& Window)
+{
+    const TScopedFlag updating(Window.UpdatingReminderCheckBox);
+    Window.chkQuoteReminder->setChecked(Window.CurrentOrder && !Window.CurrentOrder->HideReminder);
+}
+
+} // namespace
+
+void tbiDeleteOrderClick(TfrmMainQML& Window)
+{
+    TStatusOpening opening(Window, DeleteTexts);
+    if (!opening.Order() || !opening.Confirm())
+        return;
+    OfferStatusEmail(Window, opening, Cancellation);
+    const TOrder& order = *opening.Order();
+    // Freed at the end, once the rebuilt tree and its selection no longer point at it.
+    std::unique_ptr<TOrder> deleted;
+    if (DeleteOrder(order)) {
+        opening.MarkChanged();
+        deleted = TakeOrderFromList(Window.Orders, order.OrderID);
+    }
+    Window.BuildOrderTree();
+    Window.ShowOrderSummary();
+}
+
+void tbiCancelOrderClick(TfrmMainQML& Window)
+{
+    TStatusOpening opening(Window, CancelTexts);
+    TOrder* order = opening.Order();
+    if (!order)
+        return;
+    if (order->OrderCancelled) {
+        Tell(Window, order->Quote ? "This Quotation has already been Cancelled."
+                                  : "This Order has already been Cancelled.");
+        return;
+    }
+    if (!opening.Confirm())
+        return;
+    const TStanding before(*order);
+    if (OfferStatusEmail(Window, opening, Cancellation)) {
+        order->OrderCancelEmailSent = true;
+        order->OrderCancelEmailDate = Now();
+    }
+    order->OrderCancelled = true;
+    order->OrderCancelledDate = Now();
+    order->OrderOnHold = false;
+    StoreAndShow(Window, opening, before);
+}
+
+void tbiRestoreOrderClick(TfrmMainQML& Window)
+{
+    TStatusOpening opening(Window, RestoreTexts);
+    TOrder* order = opening.Order();
+    if (!order)
+        return;
+    if (!order->OrderCancelled) {
+        Tell(Window, order->Quote ? "You can only restore Cancelled Quotations."
+                                  : "You can only restore Cancelled Orders.");
+        return;
+    }
+    if (!opening.Confirm())
+        return;
+    const TStanding before(*order);
+    OfferStatusEmail(Window, opening, Reinstatement);
+    order->OrderCancelled = false;
+    StoreAndShow(Window, opening, before);
+}
+
+void tbiOrderOnHoldClick(TfrmMainQML& Window)
+{
+    TStatusOpening opening(Window, HoldTexts, true);
+    TOrder* order = opening.Order();
+    if (!order)
+        return;
+    if (order->OrderOnHold) {
+        Tell(Window, "This Order has already been placed On-Hold.");
+        return;
+    }
+    if (!opening.Confirm())
+        return;
+    const TStanding before(*order);
+    order->OrderOnHold = true;
+    order->OrderOnHoldDate = Now();
+    StoreAndShow(Window, opening, before);
+}
+
+void tbiRemoveOrderOnHoldClick(TfrmMainQML& Window)
+{
+    TStatusOpening opening(Window, UnholdTexts, true);
+    TOrder* order = opening.Order();
+    if (!order)
+        return;
+    if (!order->OrderOnHold) {
+        // Otherwise the command would seem to have done nothing at all.
+        Tell(Window, "This Order is not On-Hold.");
+        return;
+    }
+    if (!opening.Confirm())
+        return;
+    const TStanding before(*order);
+    order->OrderOnHold = false;
+    StoreAndShow(Window, opening, before);
+}
+
+void chkQuoteReminderClick(TfrmMainQML& Window)
+{
+    if (Window.UpdatingReminderCheckBox)
+        return;
+    const bool ticked = Window.chkQuoteReminder->isChecked();
+    bool stored = false;
+    {
+        // Released without the update notice: a reminder is not worth a colleague's reload.
+        TStatusOpening opening(Window, ReminderTexts);
+        if (TOrder* order = opening.Order()) {
+            const TStanding before(*order);
+            order->HideReminder = !ticked;
+            stored = StoreStanding(Window, *order, before);
+            Window.RefreshOrderPanels();
+        }
+    }
+    if (!stored)
+        ShowStoredReminder(Window);
+}
