@@ -2,7 +2,6 @@
 
 #include "catalogue/uEditACustomer.h"
 #include "core/uClasses.h"
-#include "core/uEditGuard.h"
 #include "core/uOrderCompletion.h"
 #include "core/uStateCharts.h"
 #include "core/uStoreMessages.h"
@@ -19,6 +18,7 @@
 #include "orderentry/uOrderWizardRun.h"
 #include "orderentry/uUpdateExistingOrder.h"
 #include "uMain.h"
+#include "uSelectedOrderGuard.h"
 
 #include <functional>
 #include <memory>
@@ -34,51 +34,28 @@ const char BasicsFailure[] = "Unable to update Order Basic details for this Orde
 const char ItemsFailure[] = "Unable to update the Items for this Order.";
 const char ChartFailure[] = "An error occurred while updating the Progress Chart of your order.";
 
-// The opening every part edit shares, held for the edit's run: the update check, the
-// selected order, the lock with its number, and the refusal of a cancelled order. Once past
-// that, the release tells colleagues to look again.
+// The opening every part edit shares, held for the edit's run: the selected order under the
+// lock with its number, and the refusal of a cancelled order. Once past that, the release
+// tells colleagues to look again.
 class TPartEditOpening {
 public:
     explicit TPartEditOpening(TfrmMainQML& Window)
-        : Window_(Window)
-        , Guard_(Window, {.Action = "Edit an Order - ", .BeforeLock = [this](QString& Action) {
-                              return Select(Action);
-                          }})
+        : Guard_(Window,
+                 [](const TOrder& Order) { return "Edit an Order - " + Order.InternalOrderNo; })
     {
-        if (!Guard_.Granted())
+        TOrder* order = Guard_.Order();
+        if (!order || RefuseCancelledOrderEdit(Window, *order))
             return;
-        TOrder* order = Window_.OrderByID(OrderID_);
-        if (!order)
-            return;
-        if (order->OrderCancelled) {
-            ShowMessageBox(TranslateText("You cannot edit orders that have been Cancelled.  "
-                                         "Please restore this order first by selecting "
-                                         "'Restore this Order...' from the Orders menu."),
-                           &Window_);
-            return;
-        }
         Guard_.MarkChanged();
         Order_ = order;
     }
 
     // The selected order, looked up again under the lock; nullptr: the edit stops.
     TOrder* Order() const { return Order_; }
-    int OrderID() const { return OrderID_; }
+    int OrderID() const { return Guard_.OrderID(); }
 
 private:
-    bool Select(QString& Action)
-    {
-        if (!Window_.CheckOrderSelected())
-            return false;
-        // Held by key: the lock's update check may have reloaded the list.
-        OrderID_ = Window_.CurrentOrder->OrderID;
-        Action += Window_.CurrentOrder->InternalOrderNo;
-        return true;
-    }
-
-    TfrmMainQML& Window_;
-    int OrderID_ = -1;
-    TEditGuard Guard_;
+    TSelectedOrderGuard Guard_;
     TOrder* Order_ = nullptr;
 };
 

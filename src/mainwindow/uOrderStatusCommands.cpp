@@ -1,7 +1,6 @@
 #include "uOrderStatusCommands.h"
 
 #include "core/uClasses.h"
-#include "core/uEditGuard.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -9,6 +8,7 @@
 #include "uMain.h"
 #include "uOrderData.h"
 #include "uScopeGuards.h"
+#include "uSelectedOrderGuard.h"
 
 #include <memory>
 #include <QCheckBox>
@@ -134,31 +134,34 @@ bool RefuseHoldChange(TfrmMainQML& Window, const TOrder& Order)
     return true;
 }
 
-// The opening every command shares, held for the command's run: the update check, the
-// selected order (with the on-hold refusals when asked), and the lock with the command's
-// action text and the order's number. Nothing changed unless MarkChanged is called.
+// The opening every command shares, held for the command's run: the selected order under
+// the lock with the command's action text and the order's number (with the on-hold refusals
+// before the lock when asked). Nothing changed unless MarkChanged is called.
 class TStatusOpening {
 public:
     TStatusOpening(TfrmMainQML& Window, const TStatusTexts& Texts, bool HoldRefusals = false)
         : Window_(Window)
         , Texts_(Texts)
-        , Guard_(Window, {.Action = QString(), .BeforeLock = [this, HoldRefusals](QString& Action) {
-                              return Select(Action, HoldRefusals);
-                          }})
+        , Guard_(
+              Window,
+              [&Texts](const TOrder& Order) {
+                  return Order.Quote ? Texts.QuoteAction + Order.QuoteNumber
+                                     : Texts.OrderAction + Order.InternalOrderNo;
+              },
+              [&Window, HoldRefusals](const TOrder& Order) {
+                  return HoldRefusals && RefuseHoldChange(Window, Order);
+              })
     {
-        // Held by key: the update check may have reloaded the list.
-        if (Guard_.Granted())
-            Order_ = Window_.OrderByID(OrderID_);
     }
 
     // The selected order, looked up again under the lock; nullptr: the command stops.
-    TOrder* Order() const { return Order_; }
+    TOrder* Order() const { return Guard_.Order(); }
     void MarkChanged() { Guard_.MarkChanged(); }
 
     // The command's question about the order: true on Yes.
     bool Confirm() const
     {
-        const TOrder& order = *Order_;
+        const TOrder& order = *Order();
         const QString text =
             TranslateText(order.Quote ? Texts_.QuoteQuestion : Texts_.OrderQuestion) +
             order.FullName + ", " + order.CompanyName + TranslateText(Texts_.QuestionEnd);
@@ -166,24 +169,9 @@ public:
     }
 
 private:
-    bool Select(QString& Action, bool HoldRefusals)
-    {
-        if (!Window_.CheckOrderSelected())
-            return false;
-        const TOrder& selected = *Window_.CurrentOrder;
-        if (HoldRefusals && RefuseHoldChange(Window_, selected))
-            return false;
-        OrderID_ = selected.OrderID;
-        Action = selected.Quote ? Texts_.QuoteAction + selected.QuoteNumber
-                                : Texts_.OrderAction + selected.InternalOrderNo;
-        return true;
-    }
-
     TfrmMainQML& Window_;
     const TStatusTexts& Texts_;
-    int OrderID_ = -1;
-    TEditGuard Guard_;
-    TOrder* Order_ = nullptr;
+    TSelectedOrderGuard Guard_;
 };
 
 // Gives the main window back its input on every way out of the e-mail step.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/uEditGuard.h"
+
+#include <functional>
+#include <QString>
+
+class TfrmMainQML;
+class TOrder;
+
+// The opening of a command on the selected order, held for the command's run: the update
+// check, the selected order ("Please select an Order first." without one), an optional
+// refusal before the lock, and the lock whose action text names the order. Under the lock the
+// order is looked up again by its key, since the update check may have reloaded the list.
+// The lock is released on every way out; with the update notice once MarkChanged was called.
+class TSelectedOrderGuard {
+public:
+    // The lock's action text for the selected order.
+    using TActionText = std::function<QString(const TOrder& Order)>;
+    // Run on the selected order before the lock: true refuses the command (after saying why).
+    using TRefusal = std::function<bool(const TOrder& Order)>;
+
+    TSelectedOrderGuard(TfrmMainQML& Window, TActionText ActionFor, TRefusal Refuse = {});
+
+    // The selected order under the lock; nullptr: the command stops.
+    TOrder* Order() const { return Order_; }
+    int OrderID() const { return OrderID_; }
+    void MarkChanged(bool Changed = true) { Guard_.MarkChanged(Changed); }
+
+private:
+    bool Select(QString& Action, const TActionText& ActionFor, const TRefusal& Refuse);
+
+    TfrmMainQML& Window_;
+    int OrderID_ = -1;
+    TEditGuard Guard_;
+    TOrder* Order_ = nullptr;
+};
+
+// A cancelled order cannot be edited: says so and gives true.
+bool RefuseCancelledOrderEdit(TfrmMainQML& Window, const TOrder& Order);
