@@ -155,10 +155,14 @@ void TfrmMainQML::CreateControls()
     scrlOrderProgress->setWidget(imgOrderProgress);
     scrlOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // The information pager under the chart.
+    // Under the chart, the selected order's detail pane beside the information pager.
     auto* details = new QSplitter(Qt::Vertical, splitter);
     details->setObjectName("splitDetails");
-    pgcInfo = new QTabWidget(details);
+    auto* panes = new QSplitter(Qt::Horizontal, details);
+    panes->setObjectName("splitInfoPanes");
+    pgcOrderSummary = new QTabWidget(panes);
+    pgcOrderSummary->setObjectName("pgcOrderSummary");
+    pgcInfo = new QTabWidget(panes);
     pgcInfo->setObjectName("pgcInfo");
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
@@ -168,8 +172,12 @@ void TfrmMainQML::CreateControls()
     chkQuoteReminder->hide();
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
     connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });
+    panes->addWidget(pgcOrderSummary);
+    panes->addWidget(pgcInfo);
+    panes->setStretchFactor(1, 1);
+    panes->setSizes({330, 330});
     details->addWidget(scrlOrderProgress);
-    details->addWidget(pgcInfo);
+    details->addWidget(panes);
     details->setStretchFactor(0, 1);
     details->setSizes({280, 380});
 

@@ -346,6 +346,8 @@ public:
     QProgressBar* pbLoading = nullptr;
     QLabel* lblDatabaseConnection = nullptr;
     QLabel* lblCurrentDay = nullptr;
+    // The selected order's detail pane below the chart: its summary and memos.
+    QTabWidget* pgcOrderSummary = nullptr;
     // The information pager below the chart; its Customers page is the customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;
