@@ -671,4 +671,24 @@ TStoreResult UpdateDeliveryAndPayment(const QSqlDatabase& Database, const TOrder
     return UpdateOrderRow(Database, Order.OrderID, values);
 }
 
+TKeyResult ReadNote(const QSqlDatabase& Database, int OrderID, TOrderRecord& Order)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.prepare("select OrderNoteEntry, CustomerOrderNo, InternalOrderNo, Quote, "
+                       "QuoteNumber from Quillmark where OrderID=:p_oid"))
+        return {-1, Store::ErrorOf(query)};
+    query.bindValue(":p_oid", OrderID);
+    if (!query.exec())
+        return {-1, Store::ErrorOf(query)};
+    if (!query.next())
+        return {};
+    TRecordReader<TOrderRecord>(query.record(), {OrderColumns()}).Read(Order, query);
+    return {OrderID, QString()};
+}
+
+TStoreResult UpdateNote(const QSqlDatabase& Database, int OrderID, const QString& Note)
+{
+    return UpdateOrderRow(Database, OrderID, {{"OrderNoteEntry", Store::WholeText(Note)}});
+}
+
 } // namespace OrderStore

@@ -197,5 +197,12 @@ TStoreResult UpdateCustomer(const QSqlDatabase& Database, int OrderID, int Custo
 // discount and seller; the texts but the currency as their first 254 characters. A row that
 // has gone is a failure.
 TStoreResult UpdateDeliveryAndPayment(const QSqlDatabase& Database, const TOrderRecord& Order);
+// Reads the note of the stored order OrderID and the numbers it goes by (OrderNoteEntry,
+// CustomerOrderNo, InternalOrderNo, Quote and QuoteNumber) into Order; its other members
+// stay. The order's key; -1 without an Error when there is no such order.
+TKeyResult ReadNote(const QSqlDatabase& Database, int OrderID, TOrderRecord& Order);
+// Writes Note, whole and as typed, into the stored order's OrderNoteEntry. A row that has
+// gone is a failure.
+TStoreResult UpdateNote(const QSqlDatabase& Database, int OrderID, const QString& Note);
 
 } // namespace OrderStore
