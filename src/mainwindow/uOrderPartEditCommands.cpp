@@ -34,29 +34,15 @@ const char BasicsFailure[] = "Unable to update Order Basic details for this Orde
 const char ItemsFailure[] = "Unable to update the Items for this Order.";
 const char ChartFailure[] = "An error occurred while updating the Progress Chart of your order.";
 
-// The opening every part edit shares, held for the edit's run: the selected order under the
-// lock with its number, and the refusal of a cancelled order. Once past that, the release
-// tells colleagues to look again.
-class TPartEditOpening {
+// The opening every part edit shares: the lock names the order by its internal number.
+class TPartEditOpening : public TOrderEditOpening {
 public:
     explicit TPartEditOpening(TfrmMainQML& Window)
-        : Guard_(Window,
-                 [](const TOrder& Order) { return "Edit an Order - " + Order.InternalOrderNo; })
+        : TOrderEditOpening(Window, [](const TOrder& Order) {
+            return "Edit an Order - " + Order.InternalOrderNo;
+        })
     {
-        TOrder* order = Guard_.Order();
-        if (!order || RefuseCancelledOrderEdit(Window, *order))
-            return;
-        Guard_.MarkChanged();
-        Order_ = order;
     }
-
-    // The selected order, looked up again under the lock; nullptr: the edit stops.
-    TOrder* Order() const { return Order_; }
-    int OrderID() const { return Guard_.OrderID(); }
-
-private:
-    TSelectedOrderGuard Guard_;
-    TOrder* Order_ = nullptr;
 };
 
 // The part edit's form, made by Create in the edit's modes and owned by the run.

@@ -40,3 +40,14 @@ bool RefuseCancelledOrderEdit(TfrmMainQML& Window, const TOrder& Order)
                    &Window);
     return true;
 }
+
+TOrderEditOpening::TOrderEditOpening(TfrmMainQML& Window,
+                                     const TSelectedOrderGuard::TActionText& ActionFor)
+    : Guard_(Window, ActionFor)
+{
+    TOrder* order = Guard_.Order();
+    if (!order || RefuseCancelledOrderEdit(Window, *order))
+        return;
+    Guard_.MarkChanged();
+    Order_ = order;
+}

@@ -38,3 +38,19 @@ private:
 
 // A cancelled order cannot be edited: says so and gives true.
 bool RefuseCancelledOrderEdit(TfrmMainQML& Window, const TOrder& Order);
+
+// The opening of an edit of the selected order, held for the edit's run: the guard's, then
+// under the lock the refusal of a cancelled order (released without the update notice).
+// Once past that, the release tells colleagues to look again however the edit ends.
+class TOrderEditOpening {
+public:
+    TOrderEditOpening(TfrmMainQML& Window, const TSelectedOrderGuard::TActionText& ActionFor);
+
+    // The selected order, looked up again under the lock; nullptr: the edit stops.
+    TOrder* Order() const { return Order_; }
+    int OrderID() const { return Guard_.OrderID(); }
+
+private:
+    TSelectedOrderGuard Guard_;
+    TOrder* Order_ = nullptr;
+};
