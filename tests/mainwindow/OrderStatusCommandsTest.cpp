@@ -15,7 +15,7 @@
 // reminder box: each on the shared database with Bob, the status e-mail answered here.
 namespace {
 
-constexpr TDateTime Earlier = 46000.25;
+constexpr TDateTime Earlier = EarlierDay;
 const char NotSelected[] = "Please select an Order first.";
 const char StatusFailure[] = "Error updating Order Information";
 const char DeleteFailure[] = "An error occurred while Deleting the Order.";
@@ -23,14 +23,6 @@ const char DeleteFailure[] = "An error occurred while Deleting the Order.";
 enum class Kind { Order, Quotation, Completed, Cancelled, OnHold };
 
 // The status columns the commands change, as one line: "cancelled=1@now mailed=0@0 ...".
-QString DateText(TDateTime Date)
-{
-    if (Date == 0)
-        return "0";
-    if (Date == Earlier)
-        return "earlier";
-    return Date == Now() ? "now" : QString::number(Date, 'g', 12);
-}
 std::string Standing(bool Cancelled, TDateTime CancelledOn, bool Mailed, TDateTime MailedOn,
                      bool OnHold, TDateTime HeldSince, bool HideReminder)
 {

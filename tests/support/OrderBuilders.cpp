@@ -53,3 +53,12 @@ TOrderItem& AddOrderItem(TOrder& Order)
     Order.Items.push_back(std::make_unique<TOrderItem>(&Order));
     return *Order.Items.back();
 }
+
+QString DateText(TDateTime Date)
+{
+    if (Date == 0)
+        return "0";
+    if (Date == EarlierDay)
+        return "earlier";
+    return Date == Now() ? "now" : QString::number(Date, 'g', 12);
+}

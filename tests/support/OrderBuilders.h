@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DateTimeUtils.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -20,3 +22,9 @@ int AddTestItem(int OrderID, int ProductID, QVariantMap Columns = {});
 
 // A new item owned by Order and listed last among its items.
 TOrderItem& AddOrderItem(TOrder& Order);
+
+// A day well before the fixed clock's now, for the dates of a status set earlier.
+inline constexpr TDateTime EarlierDay = 46000.25;
+// A stored date as the tests compare it: "0" for none, "earlier" for EarlierDay, "now" for
+// the clock's now, else its day count.
+QString DateText(TDateTime Date);
