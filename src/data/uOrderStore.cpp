@@ -6,6 +6,7 @@
 #include "DateTimeUtils.h"
 
 #include <algorithm>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -553,6 +554,41 @@ TStoreResult CompleteAttachmentMemos(const QSqlDatabase& Database, TDateTime Com
                    "or instr(TaskShort, 'File Attachment - ')>0)",
                    ":p_CompletedDate", CompletedDate});
     return completed.Ok() ? TStoreResult{} : Failure(completed.Error);
+}
+
+TListResult<TOrderMemo> OrderTasks(const QSqlDatabase& Database, int OrderID)
+{
+    TListResult<TOrderMemo> result;
+    QSqlQuery query = Store::NewQuery(Database);
+    bool ok = query.prepare("select TaskID, TaskShort, Completed from Tasks where OrderID=:p_oid "
+                            "order by coalesce(Completed, 0)<>0, TaskID");
+    if (ok) {
+        query.bindValue(":p_oid", OrderID);
+        ok = query.exec();
+    }
+    if (!ok) {
+        result.Error = Store::ErrorOf(query);
+        return result;
+    }
+    while (query.next())
+        result.Rows.push_back({query.value(0).toInt(), Store::WholeText(query.value(1).toString()),
+                               query.value(2).toInt() != 0});
+    if (query.lastError().isValid())
+        result.Error = Store::ErrorOf(query);
+    return result;
+}
+
+TStoreResult SetTaskCompleted(const QSqlDatabase& Database, int TaskID, bool Completed,
+                              TDateTime CompletedDate)
+{
+    const TRowsResult updated = Store::UpdateRow(
+        Database, "Tasks", "TaskID", TaskID,
+        {{"Completed", Store::YesNo(Completed)}, {"CompletedDate", CompletedDate}});
+    if (!updated.Ok())
+        return Failure(updated.Error);
+    if (updated.Rows != 1)
+        return Failure(QStringLiteral("The memo no longer exists."));
+    return {};
 }
 
 namespace {

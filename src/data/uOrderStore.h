@@ -94,6 +94,13 @@ struct TNewOrderItem {
     bool ItemCompoundTax = false;
 };
 
+// A memo of an order as the order's memo list shows it.
+struct TOrderMemo {
+    int TaskID = 0;
+    QString TaskShort;
+    bool Completed = false;
+};
+
 // What taking one item off stock did.
 enum class TItemStockResult {
     Done,          // the product's stock and the item's mark were committed together
@@ -177,6 +184,13 @@ TStoreResult DeleteTask(const QSqlDatabase& Database, int TaskID);
 // Marks completed on CompletedDate every open memo that records an e-mail attachment (its
 // text holds "File attached, " or "File Attachment - ", in that letter case).
 TStoreResult CompleteAttachmentMemos(const QSqlDatabase& Database, TDateTime CompletedDate);
+// The order's memos, open ones first, each group in the order they were written. Older rows
+// may hold -1 for completed: any value but 0 counts as completed.
+TListResult<TOrderMemo> OrderTasks(const QSqlDatabase& Database, int OrderID);
+// Completes or reopens the memo; either way it is dated CompletedDate. A row that has gone is
+// a failure.
+TStoreResult SetTaskCompleted(const QSqlDatabase& Database, int TaskID, bool Completed,
+                              TDateTime CompletedDate);
 
 // Takes Quantity off the product's stock when it is tracked and marks the item, in one
 // transaction (a savepoint inside the caller's), so an item is never taken off twice.

@@ -85,13 +85,6 @@ struct TProductListRow {
     QString Description;
     QString OrderCode;
 };
-template <typename TRow> struct TListResult {
-    std::vector<TRow> Rows;
-    QString Error;
-
-    bool Ok() const { return Error.isEmpty(); }
-};
-
 // The products whose description is like Pattern (a missing description counts as empty),
 // by CategoryID, description and order code. Texts are never null.
 TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);

@@ -59,6 +59,14 @@ struct TStoreResult {
     bool Ok() const { return Error.isEmpty(); }
 };
 
+// Rows read; on failure Error says why.
+template <typename TRow> struct TListResult {
+    std::vector<TRow> Rows;
+    QString Error;
+
+    bool Ok() const { return Error.isEmpty(); }
+};
+
 // The rows a statement changed, -1 with Error on failure.
 struct TRowsResult {
     int Rows = -1;

@@ -17,6 +17,7 @@
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
+#include "uOrderMemosTab.h"
 #include "uOrderStatusCommands.h"
 
 #include <algorithm>
@@ -172,6 +173,8 @@ void TfrmMainQML::CreateControls()
     chkQuoteReminder->hide();
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
     connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });
+    tabMemos = new TOrderMemosTab(*this, pgcOrderSummary);
+    pgcOrderSummary->addTab(tabMemos, TranslateText("Memos"));
     panes->addWidget(pgcOrderSummary);
     panes->addWidget(pgcInfo);
     panes->setStretchFactor(1, 1);
@@ -220,6 +223,21 @@ bool TfrmMainQML::LoadCustomerList()
 void TfrmMainQML::ClearCustomerPanel()
 {
     tabCustomerList->ClearCustomerPanel();
+}
+
+void TfrmMainQML::LoadOrderMemos(int OrderID)
+{
+    tabMemos->LoadOrderMemos(OrderID);
+}
+
+void TfrmMainQML::ClearMemoList()
+{
+    tabMemos->ClearMemoList();
+}
+
+void TfrmMainQML::LayoutMemosTab()
+{
+    tabMemos->LayoutMemosTab();
 }
 
 void TfrmMainQML::CreateTimers()

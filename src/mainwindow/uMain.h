@@ -39,6 +39,7 @@ class TEmailAccount;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
+class TOrderMemosTab;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
@@ -99,7 +100,8 @@ struct TOrderPeriod {
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
-// uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane);
+// uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane,
+// uOrderMemosTab);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
@@ -202,6 +204,11 @@ public:
     bool LoadCustomerList();
     // Empties the customer detail fields of the customer list pane.
     void ClearCustomerPanel();
+    // The Memos tab (uOrderMemosTab): the memos of the order OrderID listed, none, and its
+    // controls placed.
+    void LoadOrderMemos(int OrderID);
+    void ClearMemoList();
+    void LayoutMemosTab();
     // Offers CurrentOrder's customer a status e-mail of Body and Subject: 1 when it was sent,
     // -1 when not. There is no e-mail window yet, so nothing is sent unless
     // OrderStatusEmailSender (set by tests) answers in its place.
@@ -348,6 +355,7 @@ public:
     QLabel* lblCurrentDay = nullptr;
     // The selected order's detail pane below the chart: its summary and memos.
     QTabWidget* pgcOrderSummary = nullptr;
+    TOrderMemosTab* tabMemos = nullptr;
     // The information pager below the chart; its Customers page is the customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;

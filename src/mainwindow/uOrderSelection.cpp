@@ -79,6 +79,7 @@ void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
     TintOrderPanes(order->Chart->BackgroundColor);
     OrderChart = order->Chart.get();
     DrawOrderChart();
+    LoadOrderMemos(order->OrderID);
 
     SelectedOrderID = order->OrderID;
     SelectedNodeIndex = position;
@@ -97,6 +98,7 @@ void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
         BackgroundChart->BackgroundColor = NeutralColour;
     TintOrderPanes(NeutralColour);
     ClearOrderChart();
+    ClearMemoList();
     UpdateViewPrintMenuCaptions();
 }
 

@@ -10,8 +10,7 @@ TItemProducts::TItemProducts(const QSqlDatabase& Database, const TOrder& Order)
     : Database_(Database)
     , Currency_(Order.OrderCurrency)
 {
-    ProductStore::TListResult<int> existing =
-        ProductStore::ExistingKeys(Database, ItemProductIDs(Order));
+    TListResult<int> existing = ProductStore::ExistingKeys(Database, ItemProductIDs(Order));
     Existing_ = std::move(existing.Rows);
     Error_ = existing.Error;
 }

@@ -139,7 +139,7 @@ QString ReadProductFacts(const TOrder& Order, const TSettings& Settings, TNewOrd
 {
     const NumberSeparators separators =
         SeparatorsOf(Settings.DecimalSeparator, Settings.ThousandSeparator);
-    const ProductStore::TListResult<int> existing =
+    const TListResult<int> existing =
         ProductStore::ExistingKeys(SharedConnection(), ItemProductIDs(Order));
     if (!existing.Ok())
         return existing.Error;
