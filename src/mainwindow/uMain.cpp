@@ -18,6 +18,7 @@
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
 #include "uOrderStatusCommands.h"
+#include "uOrderSummaryTab.h"
 
 #include <algorithm>
 #include <climits>
@@ -162,14 +163,14 @@ void TfrmMainQML::CreateControls()
     panes->setObjectName("splitInfoPanes");
     pgcOrderSummary = new QTabWidget(panes);
     pgcOrderSummary->setObjectName("pgcOrderSummary");
+    tabOrderSummary = new TOrderSummaryTab(*this, pgcOrderSummary);
+    pgcOrderSummary->addTab(tabOrderSummary, TranslateText("Summary"));
     pgcInfo = new QTabWidget(panes);
     pgcInfo->setObjectName("pgcInfo");
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
-    chkQuoteReminder = new QCheckBox(TranslateText("Reminder"), this);
-    chkQuoteReminder->setObjectName("chkQuoteReminder");
-    chkQuoteReminder->hide();
+    chkQuoteReminder = tabOrderSummary->chkQuoteReminder;
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
     connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });
     panes->addWidget(pgcOrderSummary);
@@ -220,6 +221,26 @@ bool TfrmMainQML::LoadCustomerList()
 void TfrmMainQML::ClearCustomerPanel()
 {
     tabCustomerList->ClearCustomerPanel();
+}
+
+void TfrmMainQML::ShowOrderSummary()
+{
+    tabOrderSummary->ShowOrderSummary();
+}
+
+void TfrmMainQML::ClearOrderSummary()
+{
+    tabOrderSummary->ClearOrderSummary();
+}
+
+void TfrmMainQML::ResetSummaryLabelColours()
+{
+    tabOrderSummary->ResetSummaryLabelColours();
+}
+
+void TfrmMainQML::UpdatePdfLabels()
+{
+    tabOrderSummary->UpdatePdfLabels();
 }
 
 void TfrmMainQML::CreateTimers()
@@ -311,6 +332,7 @@ void TfrmMainQML::FormCreate()
         Checkpoint(number);
 
     setWindowTitle(TranslateText("PROGRAM_NAME") + " " + QString::fromLatin1(ProgramVersion));
+    UpdatePdfLabels();
     Checkpoint(7);
 }
 

@@ -39,6 +39,7 @@ class TEmailAccount;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
+class TOrderSummaryTab;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
@@ -99,7 +100,8 @@ struct TOrderPeriod {
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
-// uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane);
+// uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane,
+// uOrderSummaryTab);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
@@ -210,8 +212,12 @@ public:
         return OrderStatusEmailSender ? OrderStatusEmailSender(Body, Subject) : -1;
     }
     std::function<int(const QString& Body, const QString& Subject)> OrderStatusEmailSender;
-    // The summary tab of the current order; there is no summary tab yet to refresh.
-    void ShowOrderSummary() {}
+    // The summary tab of the current order, or the empty tab (uOrderSummaryTab).
+    void ShowOrderSummary();
+    void ClearOrderSummary();
+    void ResetSummaryLabelColours();
+    // The summary tab's document captions and button hints from the document titles.
+    void UpdatePdfLabels();
     // The panes of the current order: its summary tab.
     void RefreshOrderPanels() { ShowOrderSummary(); }
 
@@ -288,7 +294,8 @@ public:
     // and not cancelled $FFFBDCBC, others and no order $FFDAE2F4.
     static QRgb OrderColour(const TOrder* Order);
     // Before the list is reloaded for a stored new order: the order's colour becomes the
-    // background chart's and the detail panes' tint, and the empty chart is drawn in it.
+    // background chart's and the detail panes' tint, the empty chart is drawn in it and the
+    // summary tab cleared.
     void ShowOrderTabs(const TOrder& Order);
     // Writes the order's status columns. False when its row has gone or the database
     // failed, after "Error updating Order Information"; the order in memory keeps its values.
@@ -348,11 +355,12 @@ public:
     QLabel* lblCurrentDay = nullptr;
     // The selected order's detail pane below the chart: its summary and memos.
     QTabWidget* pgcOrderSummary = nullptr;
+    TOrderSummaryTab* tabOrderSummary = nullptr;
     // The information pager below the chart; its Customers page is the customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;
-    // The selected quotation's reminder (uOrderStatusCommands); hidden until the summary tab
-    // that shows it exists.
+    // The selected quotation's reminder on the summary tab (its handler in
+    // uOrderStatusCommands).
     QCheckBox* chkQuoteReminder = nullptr;
 
     QMenu* popupmenuCustomerTree = nullptr;

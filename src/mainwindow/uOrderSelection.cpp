@@ -79,6 +79,7 @@ void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
     TintOrderPanes(order->Chart->BackgroundColor);
     OrderChart = order->Chart.get();
     DrawOrderChart();
+    RefreshOrderPanels();
 
     SelectedOrderID = order->OrderID;
     SelectedNodeIndex = position;
@@ -96,6 +97,7 @@ void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
     if (BackgroundChart)
         BackgroundChart->BackgroundColor = NeutralColour;
     TintOrderPanes(NeutralColour);
+    ShowOrderSummary();
     ClearOrderChart();
     UpdateViewPrintMenuCaptions();
 }
@@ -107,6 +109,7 @@ void TfrmMainQML::ShowOrderTabs(const TOrder& Order)
         BackgroundChart->BackgroundColor = colour;
     TintOrderPanes(colour);
     ClearOrderChart();
+    ClearOrderSummary();
 }
 
 void TfrmMainQML::TintOrderPanes(QRgb Colour)
