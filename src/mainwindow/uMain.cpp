@@ -17,8 +17,10 @@
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
+#include "uOrderDetailCommands.h"
 #include "uOrderMemosTab.h"
 #include "uOrderStatusCommands.h"
+#include "uOrderSummaryTab.h"
 
 #include <algorithm>
 #include <climits>
@@ -163,18 +165,22 @@ void TfrmMainQML::CreateControls()
     panes->setObjectName("splitInfoPanes");
     pgcOrderSummary = new QTabWidget(panes);
     pgcOrderSummary->setObjectName("pgcOrderSummary");
+    tabOrderSummary = new TOrderSummaryTab(*this, pgcOrderSummary);
+    pgcOrderSummary->addTab(tabOrderSummary, TranslateText("Summary"));
     pgcInfo = new QTabWidget(panes);
     pgcInfo->setObjectName("pgcInfo");
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
-    chkQuoteReminder = new QCheckBox(TranslateText("Reminder"), this);
-    chkQuoteReminder->setObjectName("chkQuoteReminder");
-    chkQuoteReminder->hide();
+    chkQuoteReminder = tabOrderSummary->chkQuoteReminder;
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
     connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });
     tabMemos = new TOrderMemosTab(*this, pgcOrderSummary);
     pgcOrderSummary->addTab(tabMemos, TranslateText("Memos"));
+    connect(tabOrderSummary, &TOrderSummaryTab::NotesClicked, this,
+            [this] { btnNotesClick(*this); });
+    connect(tabOrderSummary, &TOrderSummaryTab::InvoicesClicked, this,
+            [this] { btnEditInvoicesClick(*this); });
     panes->addWidget(pgcOrderSummary);
     panes->addWidget(pgcInfo);
     panes->setStretchFactor(1, 1);
@@ -238,6 +244,28 @@ void TfrmMainQML::ClearMemoList()
 void TfrmMainQML::LayoutMemosTab()
 {
     tabMemos->LayoutMemosTab();
+}
+
+void TfrmMainQML::ShowOrderSummary()
+{
+    tabOrderSummary->ShowOrderSummary();
+    tabMemos->SetHeading(tabOrderSummary->MemosHeading());
+}
+
+void TfrmMainQML::ClearOrderSummary()
+{
+    tabOrderSummary->ClearOrderSummary();
+    tabMemos->SetHeading(tabOrderSummary->MemosHeading());
+}
+
+void TfrmMainQML::ResetSummaryLabelColours()
+{
+    tabOrderSummary->ResetSummaryLabelColours();
+}
+
+void TfrmMainQML::UpdatePdfLabels()
+{
+    tabOrderSummary->UpdatePdfLabels();
 }
 
 void TfrmMainQML::CreateTimers()
@@ -329,6 +357,7 @@ void TfrmMainQML::FormCreate()
         Checkpoint(number);
 
     setWindowTitle(TranslateText("PROGRAM_NAME") + " " + QString::fromLatin1(ProgramVersion));
+    UpdatePdfLabels();
     Checkpoint(7);
 }
 

@@ -40,6 +40,7 @@ class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
 class TOrderMemosTab;
+class TOrderSummaryTab;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
@@ -101,7 +102,7 @@ struct TOrderPeriod {
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
 // uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane,
-// uOrderMemosTab);
+// uOrderSummaryTab, uOrderMemosTab);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
@@ -217,8 +218,12 @@ public:
         return OrderStatusEmailSender ? OrderStatusEmailSender(Body, Subject) : -1;
     }
     std::function<int(const QString& Body, const QString& Subject)> OrderStatusEmailSender;
-    // The summary tab of the current order; there is no summary tab yet to refresh.
-    void ShowOrderSummary() {}
+    // The summary tab of the current order, or the empty tab (uOrderSummaryTab).
+    void ShowOrderSummary();
+    void ClearOrderSummary();
+    void ResetSummaryLabelColours();
+    // The summary tab's document captions and button hints from the document titles.
+    void UpdatePdfLabels();
     // The panes of the current order: its summary tab.
     void RefreshOrderPanels() { ShowOrderSummary(); }
 
@@ -295,7 +300,8 @@ public:
     // and not cancelled $FFFBDCBC, others and no order $FFDAE2F4.
     static QRgb OrderColour(const TOrder* Order);
     // Before the list is reloaded for a stored new order: the order's colour becomes the
-    // background chart's and the detail panes' tint, and the empty chart is drawn in it.
+    // background chart's and the detail panes' tint, the empty chart is drawn in it and the
+    // summary tab cleared.
     void ShowOrderTabs(const TOrder& Order);
     // Writes the order's status columns. False when its row has gone or the database
     // failed, after "Error updating Order Information"; the order in memory keeps its values.
@@ -356,11 +362,12 @@ public:
     // The selected order's detail pane below the chart: its summary and memos.
     QTabWidget* pgcOrderSummary = nullptr;
     TOrderMemosTab* tabMemos = nullptr;
+    TOrderSummaryTab* tabOrderSummary = nullptr;
     // The information pager below the chart; its Customers page is the customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;
-    // The selected quotation's reminder (uOrderStatusCommands); hidden until the summary tab
-    // that shows it exists.
+    // The selected quotation's reminder on the summary tab (its handler in
+    // uOrderStatusCommands).
     QCheckBox* chkQuoteReminder = nullptr;
 
     QMenu* popupmenuCustomerTree = nullptr;

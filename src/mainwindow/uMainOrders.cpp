@@ -231,6 +231,7 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
     OrderIndexStale_ = true;
 
     if (!KeepView) {
+        ClearOrderSummary();
         if (EmptyOrderChart_)
             EmptyOrderChart_->ClearStages();
         treePurchaseOrders->hide();

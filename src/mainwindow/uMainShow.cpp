@@ -9,6 +9,7 @@
 #include "uCustomerListPane.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
+#include "uOrderSummaryTab.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ void TfrmMainQML::FormShow()
     LastOrderTreeTab = 0;
     OrderTreeTabs->setCurrentIndex(0);
     pgcInfo->setCurrentWidget(tabCustomerList);
+    pgcOrderSummary->setCurrentWidget(tabOrderSummary);
     Checkpoint(9);
 
     if (!CanWriteUserProfile()) {
@@ -104,6 +106,8 @@ void TfrmMainQML::FormShow()
         Checkpoint(40);
         ApplyPaperSize();
         UpdateViewPrintMenuCaptions();
+        ResetSummaryLabelColours();
+        ClearOrderSummary();
         PanesPrepared = true;
         Checkpoint(41);
     }

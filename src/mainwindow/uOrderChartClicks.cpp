@@ -81,6 +81,9 @@ void TfrmMainQML::imgOrderProgressDblClick(int X, int Y)
     hooks.RepaintOrderTree = [this, &order] {
         UpdateOrderNode(order);
     };
+    hooks.RefreshOrderPanels = [this](TOrder&) {
+        RefreshOrderPanels();
+    };
     hooks.MessageOwner = this;
     TickOrderStage(order, *this, X, Y, hooks);
     // The update check inside the tick may have reloaded the list: draw what is selected now.

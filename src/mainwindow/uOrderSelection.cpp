@@ -79,6 +79,7 @@ void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
     TintOrderPanes(order->Chart->BackgroundColor);
     OrderChart = order->Chart.get();
     DrawOrderChart();
+    RefreshOrderPanels();
     LoadOrderMemos(order->OrderID);
 
     SelectedOrderID = order->OrderID;
@@ -97,6 +98,7 @@ void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
     if (BackgroundChart)
         BackgroundChart->BackgroundColor = NeutralColour;
     TintOrderPanes(NeutralColour);
+    ShowOrderSummary();
     ClearOrderChart();
     ClearMemoList();
     UpdateViewPrintMenuCaptions();
@@ -109,6 +111,7 @@ void TfrmMainQML::ShowOrderTabs(const TOrder& Order)
         BackgroundChart->BackgroundColor = colour;
     TintOrderPanes(colour);
     ClearOrderChart();
+    ClearOrderSummary();
 }
 
 void TfrmMainQML::TintOrderPanes(QRgb Colour)

@@ -223,14 +223,13 @@ void StoreAndShow(TfrmMainQML& Window, TStatusOpening& Opening, const TStanding&
     Window.ShowOrderSummary();
 }
 
-// The box shows the selected order's stored value again, without running its handler.
+} // namespace
+
 void ShowStoredReminder(TfrmMainQML& Window)
 {
     const TScopedFlag updating(Window.UpdatingReminderCheckBox);
     Window.chkQuoteReminder->setChecked(Window.CurrentOrder && !Window.CurrentOrder->HideReminder);
 }
-
-} // namespace
 
 void tbiDeleteOrderClick(TfrmMainQML& Window)
 {

@@ -37,3 +37,6 @@ void tbiRemoveOrderOnHoldClick(TfrmMainQML& Window);
 // stored (no selection, a reload, a refused lock, a failed save) the box shows the stored
 // value again.
 void chkQuoteReminderClick(TfrmMainQML& Window);
+// chkQuoteReminder shows the selected order's stored reminder (ticked unless HideReminder),
+// set under UpdatingReminderCheckBox so that its handler stores nothing.
+void ShowStoredReminder(TfrmMainQML& Window);

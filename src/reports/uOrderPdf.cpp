@@ -5,6 +5,7 @@
 #include "core/uSettings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QSet>
 
 namespace {
@@ -38,32 +39,20 @@ int CopyNumberIn(const QString& Name, const QString& Prefix, Qt::CaseSensitivity
     return number;
 }
 
-// The highest copy number from 1 to 999 among Names, with the name that carries it.
+// The highest copy number from 1 to 999 among Names, with the name that carries it; of two
+// spellings of one copy the first in sort order, whatever order the folder lists them in.
 std::pair<int, QString> HighestCopy(const QStringList& Names, const QString& Prefix,
                                     Qt::CaseSensitivity Case)
 {
     std::pair<int, QString> highest{0, {}};
     for (const QString& name : Names) {
         const int number = CopyNumberIn(name, Prefix, Case);
-        if (number > highest.first && number <= HighestFoundCopy)
+        if (number == 0 || number > HighestFoundCopy || number < highest.first)
+            continue;
+        if (number > highest.first || name < highest.second)
             highest = {number, name};
     }
     return highest;
-}
-
-// The names of the PDF files of Folder as they are written; links and folders are not
-// copies.
-QStringList PdfFileNames(const QString& Folder)
-{
-    QStringList names;
-    const QDir folder(Folder);
-    if (Folder.isEmpty() || !folder.exists())
-        return names;
-    const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks;
-    for (const QString& name : folder.entryList(filters, QDir::Name))
-        if (name.endsWith(".pdf", Qt::CaseInsensitive))
-            names << name;
-    return names;
 }
 
 } // namespace
@@ -153,7 +142,7 @@ QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QS
                         bool AcceptsOlderName)
 {
     // Exact names: the copy a preview stands for is the file a save wrote.
-    const QStringList names = PdfFileNames(WithSlash(Folder));
+    const QStringList names = ListPdfFolder(Folder).Names;
     const auto highest = HighestCopy(names, OrderPdfCopyPrefix(BaseName, Title), Qt::CaseSensitive);
     if (highest.first > 0)
         return highest.second;
@@ -167,16 +156,31 @@ QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QS
     return OrderPdfCopyName(BaseName, Title, 1);
 }
 
+TPdfFolderListing ListPdfFolder(const QString& Folder)
+{
+    TPdfFolderListing listing{.Folder = WithSlash(Folder), .Names = {}};
+    if (Folder.isEmpty() || !QDir(Folder).exists())
+        return listing;
+    // Unsorted: a folder of years of copies is read once, and no rule depends on the order.
+    QDirIterator entries(Folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (entries.hasNext()) {
+        entries.next();
+        if (entries.fileName().endsWith(".pdf", Qt::CaseInsensitive))
+            listing.Names << entries.fileName();
+    }
+    return listing;
+}
+
 int ListPdfFiles(const QString& Folder, QStringList& List)
 {
-    const QStringList names = PdfFileNames(WithSlash(Folder));
+    const QStringList names = ListPdfFolder(Folder).Names;
     for (const QString& name : names)
         List << name.toLower();
     return int(names.size());
 }
 
 QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QString& Title,
-                           const QString& FileDateFormat, const QString& Folder)
+                           const QString& FileDateFormat, const TPdfFolderListing& Listing)
 {
     QString base;
     if (QuotationDocument)
@@ -188,11 +192,18 @@ QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QS
         base = OrderPdfBaseName(Order.InternalOrderNo,
                                 Order.Quote ? Order.CustomerOrderDate : Order.OrderCreationDate,
                                 Order.CompanyName, FileDateFormat);
-    const QString titlePart = Title.isEmpty() ? QString() : "-" + MakeFileNameSafe(Title);
-    const QString folder = WithSlash(Folder);
-    const auto highest =
-        HighestCopy(PdfFileNames(folder), base + titlePart + "-", Qt::CaseInsensitive);
+    auto highest = HighestCopy(Listing.Names, OrderPdfCopyPrefix(base, Title), Qt::CaseInsensitive);
+    // Copies named without a title part, before the saver wrote the empty title's "-".
+    if (highest.first == 0 && Title.isEmpty())
+        highest = HighestCopy(Listing.Names, base + "-", Qt::CaseInsensitive);
     if (highest.first == 0)
         return QString::fromLatin1(NoPdfCopyFound);
-    return folder + highest.second;
+    return Listing.Folder + highest.second;
+}
+
+QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QString& Title,
+                           const QString& FileDateFormat, const QString& Folder)
+{
+    return FindLatestOrderPdf(Order, QuotationDocument, Title, FileDateFormat,
+                              ListPdfFolder(Folder));
 }

@@ -60,6 +60,15 @@ int NewCopyNumber(const QStringList& ArchiveNamesLower, const QString& BaseName,
 QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QString& Title,
                         bool AcceptsOlderName);
 
+// The PDF files of a folder as they are written there, listed once so that several lookups
+// (the summary's four documents) read the folder once. Links and folders are not copies.
+struct TPdfFolderListing {
+    QString Folder; // ends with "/"
+    QStringList Names;
+};
+// Empty when the folder does not exist.
+TPdfFolderListing ListPdfFolder(const QString& Folder);
+
 // Adds the lower-cased names of the ".pdf" files (any letter case, no links, no folders) of
 // Folder to List; returns how many. 0 when the folder does not exist.
 int ListPdfFiles(const QString& Folder, QStringList& List);
@@ -67,11 +76,15 @@ int ListPdfFiles(const QString& Folder, QStringList& List);
 // What FindLatestOrderPdf gives, and the summary shows, when a document has no copy.
 inline constexpr char NoPdfCopyFound[] = "None Found";
 
-// The newest-copy rule: the full path, as the name is written in Folder, of the highest copy
-// from 1 to 999 of the document titled Title of Order, letter case ignored; "None Found"
+// The newest-copy rule: the full path, as the name is written in the folder, of the highest
+// copy from 1 to 999 of the document titled Title of Order, letter case ignored; "None Found"
 // when there is none. The order documents are numbered by the internal order number and the
 // creation date (the customer order date when Order is a quotation, as a converted quotation
-// keeps it), the quotation document by the quotation number and date. An empty Title looks
-// for the names without a title (base "-" N ".pdf").
+// keeps it), the quotation document by the quotation number and date. An empty Title finds
+// the copies saved under it (base "--" N ".pdf"), else the names without a title
+// (base "-" N ".pdf").
+QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QString& Title,
+                           const QString& FileDateFormat, const TPdfFolderListing& Listing);
+// The same on the folder as it is now.
 QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QString& Title,
                            const QString& FileDateFormat, const QString& Folder);

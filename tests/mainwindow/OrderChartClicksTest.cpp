@@ -6,6 +6,7 @@
 #include "core/uStates.h"
 #include "core/uTarnwellShow.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/uOrderSummaryTab.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
 
@@ -65,6 +66,17 @@ TEST_F(OrderChartClicksTest, DoubleClickingTheLastStageCompletesTheOrderAndTakes
     EXPECT_EQ(Scalar("select OrderCompleted from Quillmark").toInt(), 1);
     EXPECT_EQ(Scalar("select StockLevel from Products").toInt(), 6);
     EXPECT_TRUE(window_->CurrentOrder->OrderCompleted);
+}
+
+TEST_F(OrderChartClicksTest, TheSummaryShowsTheOrderTheTickCompleted)
+{
+    // Overdue: red until the order is completed.
+    window_->CurrentOrder->OrderDueDate = 46090;
+    window_->ShowOrderSummary();
+    const QLabel* due = window_->tabOrderSummary->findChild<QLabel*>("lblOrderDueDate");
+    EXPECT_EQ(due->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    DoubleClickStage(1);
+    EXPECT_EQ(due->palette().color(QPalette::WindowText), QColor(0x38, 0x61, 0xBE));
 }
 
 TEST_F(OrderChartClicksTest, AnOrderOnHoldIsRefusedOnceAndLeftAlone)

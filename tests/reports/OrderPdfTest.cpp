@@ -178,14 +178,26 @@ TEST_F(OrderPdfTest, TheNewestCopyIsFoundWhateverItsLetterCase)
         {"another case", {invoice("1"), invoice("3").toUpper()}, "Invoice", invoice("3").toUpper()},
         {"copy 1000 and above", {invoice("1000"), invoice("01")}, "Invoice", {}},
         {"another document", {invoice("4")}, "Packing List", {}},
+        {"two spellings of one copy",
+         {invoice("3"), invoice("3").toUpper()},
+         "Invoice",
+         invoice("3").toUpper()},
+        // The saver writes an empty title as it is, between its two "-".
+        {"no title: the saved names",
+         {base_ + "-5.pdf", base_ + "--3.pdf", invoice("9")},
+         "",
+         base_ + "--3.pdf"},
         {"no title: the older names", {invoice("4"), base_ + "-2.pdf"}, "", base_ + "-2.pdf"},
         {"none", {}, "Invoice", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MakeFiles(c.files);
-        EXPECT_EQ(FindLatestOrderPdf(*order, false, c.title, "dd-mmm-yyyy", folder_),
-                  c.expected.isEmpty() ? "None Found" : folder_ + c.expected);
+        const QString expected = c.expected.isEmpty() ? "None Found" : folder_ + c.expected;
+        EXPECT_EQ(FindLatestOrderPdf(*order, false, c.title, "dd-mmm-yyyy", folder_), expected);
+        EXPECT_EQ(FindLatestOrderPdf(*order, false, c.title, "dd-mmm-yyyy",
+                                     ListPdfFolder(folder_.chopped(1))),
+                  expected);
     }
     EXPECT_EQ(FindLatestOrderPdf(*order, false, "Invoice", "dd-mmm-yyyy", TempPath("missing/")),
               "None Found");
