@@ -4,6 +4,7 @@
 #include "DateTimeUtils.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderDetailCommands.h"
+#include "mainwindow/uOrderSummaryTab.h"
 #include "OrderBuilders.h"
 #include "orderentry/uInvoicesAndPayments.h"
 #include "orderentry/uOrdersNotes.h"
@@ -68,6 +69,10 @@ protected:
         cancelled_ = AddTestOrder(
             ann,
             {{"InternalOrderNo", "W-00002"}, {"OrderCancelled", 1}, {"OrderCreationDate", 46092}});
+        // The summary shows orders with items only.
+        const int chair = AddTestProduct("CH-1", {{"CategoryID", AddTestCategory("Chairs")}});
+        AddTestItem(order_, chair);
+        AddTestItem(quote_, chair);
         MainWindowFixture::StartWindow();
         ASSERT_TRUE(window_->tmrLoadOrdersTimer());
         window_->AutoSaveOrderPDF = false;
@@ -215,6 +220,8 @@ TEST_F(OrderDetailCommandsTest, TheNoteIsStoredAsTypedAndShownInMemoryAndTheNewC
         EXPECT_EQ(openedAs_, c.caption + "|Ring first");
         EXPECT_EQ(StoredNote(order), c.typed);
         EXPECT_EQ(MemoryNote(order), c.typed);
+        EXPECT_EQ(window_->tabOrderSummary->lblNotesNone->text(),
+                  c.typed.isEmpty() ? "Notes - No" : "Notes - Yes");
         EXPECT_GT(PdfCount(), pdfs);
         if (HavePdfTools() && !c.typed.isEmpty()) {
             EXPECT_TRUE(NewestCopiesText().contains(c.typed));

@@ -1,9 +1,11 @@
 #include "core/uClasses.h"
 #include "core/uPaths.h"
+#include "core/uTarnwellShow.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderSummaryTab.h"
 #include "OrderBuilders.h"
+#include "ScriptedAnswerer.h"
 #include "SharedMainWindowFixture.h"
 
 #include <array>
@@ -308,14 +310,20 @@ TEST_F(OrderSummaryTabTest, NoteInvoicedAndPaid)
         EXPECT_EQ(Colour("lblNotesNone"), c.noteColour);
     }
 
-    // Their handlers belong to the window; the tab tells it of a click.
+    // A click on the note opens the note editor, on either payment label the invoiced and
+    // paid dialog; each is cancelled here.
+    ScriptedAnswerer answerer;
     QSignalSpy notes(window_->tabOrderSummary, &TOrderSummaryTab::NotesClicked);
     QSignalSpy invoices(window_->tabOrderSummary, &TOrderSummaryTab::InvoicesClicked);
-    QTest::mouseClick(Label("lblNotesNone"), Qt::LeftButton);
-    QTest::mouseClick(Label("lblInvoiced"), Qt::LeftButton);
-    QTest::mouseClick(Label("lblPaid"), Qt::LeftButton);
+    for (const char* label : {"lblNotesNone", "lblInvoiced", "lblPaid"}) {
+        answerer.Answer(mrCancel);
+        QTest::mouseClick(Label(label), Qt::LeftButton);
+    }
     EXPECT_EQ(notes.count(), 1);
     EXPECT_EQ(invoices.count(), 2);
+    EXPECT_EQ(answerer.Shown(),
+              QStringList({"Notes", "Invoices & Payments", "Invoices & Payments"}));
+    ExpectReleased();
 }
 
 TEST_F(OrderSummaryTabTest, WithoutAnOrderWithItemsTheTabIsCleared)
