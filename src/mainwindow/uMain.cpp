@@ -183,12 +183,15 @@ void TfrmMainQML::CreateControls()
             [this] { btnEditInvoicesClick(*this); });
     panes->addWidget(pgcOrderSummary);
     panes->addWidget(pgcInfo);
-    panes->setStretchFactor(1, 1);
-    panes->setSizes({330, 330});
+    // The summary's copy names want the wider half.
+    panes->setStretchFactor(0, 3);
+    panes->setStretchFactor(1, 2);
+    panes->setSizes({420, 280});
     details->addWidget(scrlOrderProgress);
     details->addWidget(panes);
-    details->setStretchFactor(0, 1);
-    details->setSizes({280, 380});
+    // A chart of seven stages fits its first height; the panes take what the window gains.
+    details->setStretchFactor(1, 1);
+    details->setSizes({270, 430});
 
     splitter->addWidget(panPurchaseOrderTree);
     splitter->addWidget(details);
