@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QUrl>
 
@@ -160,4 +161,12 @@ void ShowTimedMessage(const QString& Text, int Interval, QWidget* Owner)
     frmTarnwellShow->SetText(Text);
     frmTarnwellShow->StartAutoClose(Interval);
     ShowModalAndFree(frmTarnwellShow);
+}
+
+void PaintFormWhite(QWidget* Form)
+{
+    Form->setAutoFillBackground(true);
+    QPalette white = Form->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Form->setPalette(white);
 }

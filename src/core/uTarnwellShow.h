@@ -94,6 +94,9 @@ int CreateAndShowModal(FormClass*& FormRef, TArguments&... Arguments)
 
 // Opens the help pages beside the program; a missing help file gives a message owned by Form.
 void ShowHelpFile(QWidget* Form);
+
+// The white window every form of the program has.
+void PaintFormWhite(QWidget* Form);
 // The help pages' main file.
 QString HelpFilePath();
 

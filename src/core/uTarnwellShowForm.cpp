@@ -25,10 +25,7 @@ TfrmTarnwellShow::TfrmTarnwellShow(QWidget* Owner)
     setObjectName("frmTarnwellShow");
     setWindowTitle("Form");
     setFixedSize(514, 399);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    PaintFormWhite(this);
 
     auto* topPanel = new QWidget(this);
     topPanel->setGeometry(0, 0, 514, 57);

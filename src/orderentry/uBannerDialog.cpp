@@ -21,10 +21,7 @@ TBannerDialog::TBannerDialog(QWidget* Owner, const char* Name, const char* Capti
 {
     setObjectName(Name);
     setWindowTitle(Caption);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    PaintFormWhite(this);
     lblFormCaption->setObjectName("lblFormCaption");
     lblFormCaption->setWordWrap(true);
     imgLogo->setObjectName("imgLogo");

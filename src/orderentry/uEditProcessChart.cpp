@@ -62,10 +62,7 @@ TfrmEditProcessChart::TfrmEditProcessChart(QWidget* Owner)
     setObjectName("frmEditProcessChart");
     setWindowTitle(Translated("Edit Progress Chart"));
     resize(820, 655);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    PaintFormWhite(this);
 
     Chart->BackgroundColor = TStageTabs::PreviewColour;
     txtTemplateName->setMaxLength(MaxTemplateNameLength);

@@ -24,10 +24,7 @@ TWizardStepForm::TWizardStepForm(QWidget* Owner, const char* Name, const QString
 {
     setObjectName(Name);
     setWindowTitle(Caption);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    PaintFormWhite(this);
 
     imgLogo->setObjectName("imgLogo");
     LoadSmallLogo(imgLogo);
