@@ -21,6 +21,7 @@
 #include "uOrderMemosTab.h"
 #include "uOrderStatusCommands.h"
 #include "uOrderSummaryTab.h"
+#include "uOverdueReminders.h"
 
 #include <algorithm>
 #include <climits>

@@ -41,6 +41,7 @@ class TOrder;
 class TOrderDocuments;
 class TOrderMemosTab;
 class TOrderSummaryTab;
+class TOverdueReminders;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
@@ -280,6 +281,10 @@ public:
     // The order whose node Node is, or whose item node it is, found by the OrderID the order
     // node carries (OrderIDRole); nullptr when that order is no longer in Orders.
     TOrder* OrderOfNode(const QTreeWidgetItem* Node) const;
+    // Selects the shown node of the order OrderID, scrolls to it and runs the selection.
+    // False when no shown node is of that order (the tab, a search or FindFast left it out):
+    // the selection and CurrentOrder stay as they were then.
+    bool SelectOrderNode(int OrderID);
     // The first order of Orders with that key, or nullptr. Looked up in an index of the list
     // that is made again after a load or tree build and whenever the list is found changed
     // (reordered, or of another length), so it never gives an order of another key.
@@ -329,6 +334,8 @@ public:
     bool NewInstallation = false;
     bool ActOrderPending = false;
     bool OverdueRemindersPending = true;
+    // The alerts of overdue orders (uOverdueReminders), made by the first reminder pass.
+    std::unique_ptr<TOverdueReminders> OverdueReminders;
     int CurrentEmailAccount = 1;
     // The order to select when the tree is rebuilt, -1 the first node.
     int SelectedOrderID = -1;
@@ -438,7 +445,7 @@ private:
     // uMainStart.cpp
     bool LocateDatabase();
     bool CheckAndUpgradeDatabase();
-    // Raises the reminders of overdue orders. The reminders are not built yet.
+    // Raises the reminders of overdue orders (ShowOverdueReminders of uOverdueReminders).
     void ShowOverdueReminders();
     void ShowDatabaseMissing();
     void ShowDatabaseLinkError();

@@ -11,6 +11,7 @@
 #include "maintenance/uDBVersion.h"
 #include "uMain.h"
 #include "uOrderListCommands.h"
+#include "uOverdueReminders.h"
 #include "uStartupJobs.h"
 
 #include <exception>
@@ -182,5 +183,5 @@ void TfrmMainQML::ShowLoading(bool Loading, const QString& Text)
 
 void TfrmMainQML::ShowOverdueReminders()
 {
-    // The reminders are not built yet.
+    ::ShowOverdueReminders(*this);
 }

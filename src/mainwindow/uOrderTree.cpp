@@ -405,6 +405,22 @@ TOrder* TfrmMainQML::OrderByID(int OrderID) const
     return indexed().value_or(nullptr);
 }
 
+bool TfrmMainQML::SelectOrderNode(int OrderID)
+{
+    QTreeWidget* tree = treePurchaseOrders;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* node = tree->topLevelItem(row);
+        const TOrder* order = OrderOfNode(node);
+        if (node->isHidden() || !order || order->OrderID != OrderID)
+            continue;
+        tree->setCurrentItem(node);
+        tree->scrollToItem(node);
+        treePurchaseOrdersItemSelectedChange(node);
+        return CurrentOrder && CurrentOrder->OrderID == OrderID;
+    }
+    return false;
+}
+
 void TfrmMainQML::IndexOrders() const
 {
     OrderIndex_.clear();

@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTreeWidget>
 
 namespace {
 
@@ -203,18 +202,7 @@ bool SelectNewOrder(TfrmMainQML& Window, int OrderID)
 {
     if (Window.CurrentOrder && Window.CurrentOrder->OrderID == OrderID)
         return true;
-    QTreeWidget* tree = Window.treePurchaseOrders;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* node = tree->topLevelItem(i);
-        const TOrder* order = Window.OrderOfNode(node);
-        if (node->isHidden() || !order || order->OrderID != OrderID)
-            continue;
-        tree->setCurrentItem(node);
-        tree->scrollToItem(node);
-        Window.treePurchaseOrdersItemSelectedChange(node);
-        return Window.CurrentOrder && Window.CurrentOrder->OrderID == OrderID;
-    }
-    return false;
+    return Window.SelectOrderNode(OrderID);
 }
 
 // Yes ticks the first stage as a double click on it would, inside the command's lock.

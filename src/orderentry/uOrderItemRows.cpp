@@ -16,15 +16,14 @@ QString GreyCaption(const QString& Text)
     return QLatin1String("<html><font color=\"#404040\">") + Text + QLatin1String("</font>");
 }
 
-// The order's number as its row shows it.
-QString OrderNumber(const TOrder& Order, bool UseInternalOrderNumber)
+} // namespace
+
+QString OrderNumber(const TOrderRecord& Order, bool UseInternalOrderNumber)
 {
     if (Order.Quote)
         return UseInternalOrderNumber ? Order.QuoteNumber : Order.CustomerReference;
     return UseInternalOrderNumber ? Order.InternalOrderNo : Order.CustomerOrderNo;
 }
-
-} // namespace
 
 QString SettingsFormatted(const TSettings& Settings, const QString& Mask, double Value)
 {

@@ -5,6 +5,7 @@
 class QTreeWidgetItem;
 class TOrder;
 class TOrderItem;
+struct TOrderRecord;
 struct TSettings;
 
 // The texts of an order's items list as the wizard's items step and its summary both show
@@ -35,6 +36,10 @@ QString ItemRateCaption(const TSettings& Settings, double Rate);
 QString ItemTaxName(const TSettings& Settings, int Tax);
 // An amount cell: navy HTML of the text.
 QString NavyItemCell(const QString& Text);
+
+// The number an order or quotation is shown by: its own (internal order or quotation number)
+// with UseInternalOrderNumber, else the customer's (order number or reference).
+QString OrderNumber(const TOrderRecord& Order, bool UseInternalOrderNumber);
 
 // The root row's text: the customer, the company and the order's number.
 QString OrderRowText(const TOrder& Order, const TSettings& Settings);
