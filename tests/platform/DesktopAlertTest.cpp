@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <vector>
@@ -171,6 +172,29 @@ TEST(DesktopAlertTest, AsksTheWindowSystemNotToFocusIt)
     EXPECT_TRUE(alert->testAttribute(Qt::WA_ShowWithoutActivating));
     for (const QWidget* child : alert->findChildren<QWidget*>())
         EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+}
+
+// The program ends when its last window closes, which the application only tells while its
+// event loop runs.
+TEST(DesktopAlertTest, KeepsNoProgramRunningOnceItsLastWindowCloses)
+{
+    const bool quits = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QWidget window;
+    window.show();
+    DesktopAlertStack stack;
+    auto alert = MakeAlert(1);
+    stack.show(alert.get());
+
+    QTimer::singleShot(0, &window, [&window] {
+        window.close();
+        QCoreApplication::exit();
+    });
+    QApplication::exec();
+    EXPECT_EQ(lastClosed.count(), 1);
+    EXPECT_TRUE(alert->isVisible());
+    QGuiApplication::setQuitOnLastWindowClosed(quits);
 }
 
 TEST(DesktopAlertTest, PaintsTheCaptionFrameAndWindowInTheirColours)
