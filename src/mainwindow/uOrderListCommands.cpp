@@ -16,6 +16,7 @@ QString SearchTextOf(const QTreeWidgetItem* Node)
 {
     return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
 }
+
 QString Quoted(const QString& Text)
 {
     return "\"" + Text + "\"";
