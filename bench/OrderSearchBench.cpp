@@ -9,7 +9,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <QAction>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -145,19 +144,13 @@ void BM_OrderSearch(benchmark::State& state)
     const TBenchDatabase database([](QSqlDatabase& Db) {
         return BenchOrderHistory::Fill(Db, OrderCount) && AddMemosAndEmails(Db);
     });
-    if (!database.Ready) {
+    sqlite3* plain = database.Ready ? database.OpenPlain() : nullptr;
+    if (!plain) {
         state.SkipWithError("the database could not be made");
         return;
     }
-    sqlite3* plain = database.OpenPlain();
-    if (!plain) {
-        state.SkipWithError("the database could not be opened for the plain scan");
-        return;
-    }
+    // Newest first and every status listed, as the bench's settings leave the window.
     TfrmMainQML window;
-    window.SortItems[0]->setChecked(true);
-    window.ShowCompletedOrders = true;
-    window.ShowCancelledOrders = true;
     window.SearchActive = true;
     window.SearchTerm = Term;
 
