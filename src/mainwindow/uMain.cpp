@@ -18,6 +18,7 @@
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
 #include "uOrderDetailCommands.h"
+#include "uOrderListToolbars.h"
 #include "uOrderMemosTab.h"
 #include "uOrderStatusCommands.h"
 #include "uOrderSummaryTab.h"
@@ -88,6 +89,7 @@ TfrmMainQML::TfrmMainQML(QWidget* parent)
     CreateControls();
     CreateTimers();
     CreateMenus();
+    CreateOrderListToolbars(*this);
     InstallLinkHooks();
     InstallChartHost();
     FormCreate();

@@ -31,6 +31,7 @@ class QScrollArea;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCustomerListPane;
@@ -347,7 +348,7 @@ public:
     bool UpdatingReminderCheckBox = false;
     int ProgressShownAt = 0;
     int LastOrderTreeTab = 0;
-    // A search is in force with this term (the term box's text).
+    // A search is in force with this term (the term box's text when it started).
     bool SearchActive = false;
     QString SearchTerm;
 
@@ -376,6 +377,15 @@ public:
     // The selected quotation's reminder on the summary tab (its handler in
     // uOrderStatusCommands).
     QCheckBox* chkQuoteReminder = nullptr;
+
+    // The order list's toolbars (uOrderListToolbars) and the search controls on them.
+    QToolBar* tbOrdersList = nullptr;
+    QToolBar* tbSearchOrdersList = nullptr;
+    QLineEdit* txtSearchTerm = nullptr;
+    QLabel* lblSearchTerm = nullptr;
+    QAction* tbiSearchNow = nullptr;
+    QAction* tbiCancelSearch = nullptr;
+    QMenu* tbsMenuSort = nullptr;
 
     QMenu* popupmenuCustomerTree = nullptr;
     QMenu* popupmenuContactsList = nullptr;
@@ -425,8 +435,9 @@ private:
 
     // uMainMenus.cpp
     void CreateMenus();
-    // A menu item running Handler when chosen; without a handler its command is not
-    // available yet and it stays disabled whatever EnableCommands says.
+    // A menu item running Handler when chosen (in Menu, or in none yet when Menu is nullptr);
+    // without a handler its command is not available yet and it stays disabled whatever
+    // EnableCommands says.
     QAction* AddItem(QMenu* Menu, const QString& Name, const QString& Caption,
                      std::function<void()> Handler = {});
     QMenu* AddSubmenu(QMenu* Parent, const QString& Name, const QString& Caption);

@@ -136,7 +136,8 @@ QAction* TfrmMainQML::AddItem(QMenu* Menu, const QString& Name, const QString& C
 {
     auto* item = new QAction(Caption, this);
     item->setObjectName(Name);
-    Menu->addAction(item);
+    if (Menu)
+        Menu->addAction(item);
     if (Handler) {
         connect(item, &QAction::triggered, this, [Handler = std::move(Handler)] { Handler(); });
     } else {
@@ -225,18 +226,25 @@ void TfrmMainQML::CreateMenus()
     AddItem(email, "TBItem8", "E-mail an Update Request...");
     AddSubmenu(orders, "tbsMenuActivities", "Activities");
     AddItem(orders, "TBItem2", "Show Sent Emails Log for all Quotations/Orders...");
-    orders->addSeparator();
-    QMenu* sort = AddSubmenu(orders, "tbsMenuSort", "Sort By...");
+
+    // The order list's items sit on its toolbars (uOrderListToolbars), in no menu of the bar.
+    const auto toolbarMenu = [this](const char* Name, const char* Caption) {
+        auto* menu = new QMenu(Caption, this);
+        menu->setObjectName(Name);
+        menu->menuAction()->setObjectName(Name);
+        return menu;
+    };
+    tbsMenuSort = toolbarMenu("tbsMenuSort", "Sort By...");
     auto* sortGroup = new QActionGroup(this);
     for (int value = 0; value < 8; ++value) {
-        SortItems[value] = AddItem(sort, SortItemList[value].Name, SortItemList[value].Caption,
-                                   [this] { SortItemClick(*this); });
+        SortItems[value] = AddItem(tbsMenuSort, SortItemList[value].Name,
+                                   SortItemList[value].Caption, [this] { SortItemClick(*this); });
         SortItems[value]->setCheckable(true);
         sortGroup->addAction(SortItems[value]);
     }
     SortItems[0]->setChecked(true);
     // Where a search looks; each item ticks or unticks itself.
-    tbsSearch = AddSubmenu(orders, "tbsSearch", "Full Search");
+    tbsSearch = toolbarMenu("tbsSearch", "Full Search");
     const auto searchOption = [this](const char* Name, const char* Caption) {
         QAction* item = AddItem(tbsSearch, Name, Caption, [this] { SearchOptionClick(*this); });
         item->setCheckable(true);
@@ -250,13 +258,13 @@ void TfrmMainQML::CreateMenus()
         searchOption("tbiSearchOrderItemDetails", "Include Item Details in Search");
     tbiSearchOrderMemos = searchOption("tbiSearchOrderMemos", "Include Memo Details in Search");
     tbiSearchOrderEmails = searchOption("tbiSearchOrderEmails", "Include E-mail Details in Search");
-    tbiShowCompletedOrders = AddItem(orders, "tbiShowCompletedOrders", "Hide Completed",
-                                     [this] { HideItemClick(*this); });
-    tbiShowCancelledOrders = AddItem(orders, "tbiShowCancelledOrders", "Hide Cancelled",
-                                     [this] { HideItemClick(*this); });
+    tbiShowCompletedOrders = AddItem(nullptr, "tbiShowCompletedOrders", "Hide Completed",
+                                     [this] { HideItemClick(*this, THiddenOrders::Completed); });
+    tbiShowCancelledOrders = AddItem(nullptr, "tbiShowCancelledOrders", "Hide Cancelled",
+                                     [this] { HideItemClick(*this, THiddenOrders::Cancelled); });
     tbiShowCompletedOrders->setCheckable(true);
     tbiShowCancelledOrders->setCheckable(true);
-    tbiShowSampleOrders = AddItem(orders, "tbiShowSampleOrders", "View Sample Orders");
+    tbiShowSampleOrders = AddItem(nullptr, "tbiShowSampleOrders", "View Sample Orders");
     tbiShowSampleOrders->setCheckable(true);
 
     // Customers and products; the management items are shared with the Administration menu.

@@ -12,6 +12,7 @@
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
 #include "uMain.h"
+#include "uOrderSearchCommands.h"
 #include "uScopeGuards.h"
 
 #include <cmath>
@@ -19,10 +20,7 @@
 #include <optional>
 #include <QAction>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <unordered_map>
@@ -370,18 +368,10 @@ bool TfrmMainQML::TextMatchesSearch(const QString& Text) const
 
 void TfrmMainQML::DisableSearchControls()
 {
-    for (QWidget* control :
-         {static_cast<QWidget*>(txtOrderTreeFindFast), static_cast<QWidget*>(lblOrderTreeFindFast),
-          static_cast<QWidget*>(btnOrderTreeSearch)})
-        control->setEnabled(false);
-    tbsSearch->menuAction()->setEnabled(false);
+    SetOrderSearchControlsEnabled(*this, false);
 }
 
 void TfrmMainQML::EnableSearchControls()
 {
-    for (QWidget* control :
-         {static_cast<QWidget*>(txtOrderTreeFindFast), static_cast<QWidget*>(lblOrderTreeFindFast),
-          static_cast<QWidget*>(btnOrderTreeSearch)})
-        control->setEnabled(true);
-    tbsSearch->menuAction()->setEnabled(true);
+    SetOrderSearchControlsEnabled(*this, true);
 }

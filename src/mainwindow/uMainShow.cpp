@@ -9,6 +9,7 @@
 #include "uCustomerListPane.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
+#include "uOrderSearchCommands.h"
 #include "uOrderSummaryTab.h"
 
 #include <QAction>
@@ -49,6 +50,7 @@ void TfrmMainQML::FormShow()
         return;
     }
     Checkpoint(10);
+    ResetOrderSearch(*this);
     ClearCustomerPanel();
     Checkpoint(11);
 

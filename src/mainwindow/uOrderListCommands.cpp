@@ -1,5 +1,7 @@
 #include "uOrderListCommands.h"
 
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
 #include "uMain.h"
 #include "uOrderTree.h"
 #include "uScopeGuards.h"
@@ -14,6 +16,26 @@ QString SearchTextOf(const QTreeWidgetItem* Node)
 {
     return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
 }
+
+QString Quoted(const QString& Text)
+{
+    return "\"" + Text + "\"";
+}
+
+// Why nothing may be hidden while the sample orders are offered, and how to remove them.
+QString SampleOrdersHideRefusal(THiddenOrders Hidden, const QString& SampleItemCaption)
+{
+    const char* const refused =
+        Hidden == THiddenOrders::Completed
+            ? "You cannot hide Completed Orders while you are displaying Sample Orders."
+            : "You cannot hide Cancelled Orders while you are displaying Sample Orders.";
+    return TranslateText(refused) + "\r\n\r\n" +
+           TranslateText("To remove the Sample Orders, uncheck the ") + Quoted(SampleItemCaption) +
+           TranslateText(" button above the Orders List on the main interface.") + "\r\n\r\n" +
+           TranslateText("If that option is not displayed, select the Tools->Options menu "
+                         "option, then uncheck the ") +
+           Quoted(TranslateText("Sample Orders")) + TranslateText(" checkbox in the General tab.");
+}
 } // namespace
 
 void ReloadOrders(TfrmMainQML& Window)
@@ -27,10 +49,21 @@ void SortItemClick(TfrmMainQML& Window)
     ReloadOrders(Window);
 }
 
-void HideItemClick(TfrmMainQML& Window)
+void HideItemClick(TfrmMainQML& Window, THiddenOrders Hidden)
 {
-    Window.ShowCompletedOrders = !Window.tbiShowCompletedOrders->isChecked();
-    Window.ShowCancelledOrders = !Window.tbiShowCancelledOrders->isChecked();
+    const bool completed = Hidden == THiddenOrders::Completed;
+    if (completed)
+        Window.ShowCompletedOrders = !Window.tbiShowCompletedOrders->isChecked();
+    else
+        Window.ShowCancelledOrders = !Window.tbiShowCancelledOrders->isChecked();
+    if (Window.SampleOrdersCheckbox) {
+        ShowMessageBox(SampleOrdersHideRefusal(Hidden, Window.tbiShowSampleOrders->text()),
+                       &Window);
+        Window.ShowCompletedOrders = true;
+        Window.ShowCancelledOrders = true;
+        Window.tbiShowCompletedOrders->setChecked(false);
+        Window.tbiShowCancelledOrders->setChecked(false);
+    }
     ReloadOrders(Window);
 }
 

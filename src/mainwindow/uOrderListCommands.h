@@ -10,9 +10,12 @@ class TfrmMainQML;
 void ReloadOrders(TfrmMainQML& Window);
 // A sort item was chosen (its group has checked it): the list is loaded in its order.
 void SortItemClick(TfrmMainQML& Window);
-// A Hide Completed or Hide Cancelled item was ticked or unticked: ShowCompletedOrders and
-// ShowCancelledOrders follow the items and the list is loaded again.
-void HideItemClick(TfrmMainQML& Window);
+enum class THiddenOrders { Completed, Cancelled };
+// The Hide Completed or Hide Cancelled item was ticked or unticked: ShowCompletedOrders or
+// ShowCancelledOrders follows it and the list is loaded again. While the sample orders are
+// offered (SampleOrdersCheckbox) nothing may be hidden: that is said, and both kinds are
+// shown and both items unticked.
+void HideItemClick(TfrmMainQML& Window, THiddenOrders Hidden);
 // A search item was ticked or unticked: a search in force runs again with it.
 void SearchOptionClick(TfrmMainQML& Window);
 // A click on OrderTreeTabs: reloads unless Index is the tab last loaded.
