@@ -267,8 +267,7 @@ TMonthlyChartPane::TMonthlyChartPane(const TOrderList& Orders, QWidget* Parent)
     // Two captioned boxes a row: the pane shares its width with the order's details.
     for (int i = 0; i < int(std::size(captioned)); ++i) {
         const auto& [caption, box] = captioned[i];
-        boxes->addWidget(new QLabel(TranslateText(caption), panSelectCurrency), i / 2,
-                         (i % 2) * 2);
+        boxes->addWidget(new QLabel(TranslateText(caption), panSelectCurrency), i / 2, (i % 2) * 2);
         boxes->addWidget(box, i / 2, (i % 2) * 2 + 1);
     }
     boxes->setColumnStretch(1, 1);
@@ -420,8 +419,8 @@ void TMonthlyChartPane::SetupMonthlyChartAxes()
 {
     QFont font = this->font();
     font.setPointSize(ChartFontPoints);
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(ValueAxis_),
-                                static_cast<QAbstractAxis*>(MonthAxis_)}) {
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(ValueAxis_), static_cast<QAbstractAxis*>(MonthAxis_)}) {
         axis->setLabelsFont(font);
         axis->setTitleFont(font);
     }
@@ -495,8 +494,8 @@ void TMonthlyChartPane::BuildMonthlyChart()
 void TMonthlyChartPane::SetValueTicks(const std::vector<double>& Values, const QString& Currency)
 {
     const auto [lowest, highest] = std::minmax_element(Values.begin(), Values.end());
-    const std::vector<double> ticks = Values.empty() ? ValueTicks(0, 0)
-                                                     : ValueTicks(*lowest, *highest);
+    const std::vector<double> ticks =
+        Values.empty() ? ValueTicks(0, 0) : ValueTicks(*lowest, *highest);
     for (const QString& label : ValueAxis_->categoriesLabels())
         ValueAxis_->remove(label);
     // The currency goes before each number as it is, never through a number pattern.
