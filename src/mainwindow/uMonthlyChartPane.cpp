@@ -307,6 +307,8 @@ void TMonthlyChartPane::CreateChart()
     serPOMonthlySummary->setLabelsPrecision(ValueLabelDigits);
     Chart_->addSeries(serPOMonthlySummary);
     MonthAxis_ = new QBarCategoryAxis(Chart_);
+    // Upright, a year of months fits where level labels would be cut to "...".
+    MonthAxis_->setLabelsAngle(-90);
     ValueAxis_ = new QCategoryAxis(Chart_);
     ValueAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     Chart_->addAxis(MonthAxis_, Qt::AlignBottom);

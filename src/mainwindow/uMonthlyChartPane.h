@@ -47,8 +47,9 @@ public:
     // "Orders Only" when the order-type box has no choice.
     void DefaultChartOrderType();
     // One bar per month from the first to the last month of the customer orders' dates (by
-    // the date type chosen; from January of last year to this month when they have none or
-    // only one), each the sum of the chosen orders and standing quotations dated in it.
+    // the date type chosen; January of last year to this month when they have none, and taken
+    // in when they all fall on one day), each the sum of the chosen orders and standing
+    // quotations dated in it.
     // Without orders or a choice in the currency, customer or department box it shows why in
     // the pane's label instead.
     void BuildMonthlyChart();

@@ -42,7 +42,7 @@ protected:
             return;
         pane_ = window_->tabMonthlyChart;
         ASSERT_NE(pane_, nullptr);
-        product_ = AddTestProduct("P-1");
+        product_ = AddTestProduct("P-1", {{"CategoryID", AddTestCategory("Parts")}});
     }
 
     int Add(const TChartOrder& Order)
@@ -92,7 +92,7 @@ protected:
         return qobject_cast<QCategoryAxis*>(pane_->serPOMonthlySummary->attachedAxes().value(1));
     }
     // Each bar as "month=value", in axis order; only the non-zero ones when asked.
-    QString Bars(bool NonZeroOnly = false) const
+    std::string Bars(bool NonZeroOnly = false) const
     {
         const QList<QBarSet*> sets = pane_->serPOMonthlySummary->barSets();
         EXPECT_EQ(sets.size(), 1);
@@ -102,21 +102,21 @@ protected:
         for (int i = 0; i < months.size(); ++i)
             if (!NonZeroOnly || sets[0]->at(i) != 0)
                 bars << months[i] + "=" + QString::number(sets[0]->at(i));
-        return bars.join(", ");
+        return bars.join(", ").toStdString();
     }
-    QString MonthSpan() const
+    std::string MonthSpan() const
     {
         const QStringList months = MonthAxis()->categories();
-        return months.value(0) + " to " + months.value(months.size() - 1);
+        return (months.value(0) + " to " + months.value(months.size() - 1)).toStdString();
     }
     bool Shown(QWidget* Widget) const { return Widget->isVisibleTo(pane_); }
-    QString Failure() const
+    std::string Failure() const
     {
         EXPECT_FALSE(Shown(pane_->lblPOMonthlySummaryGraphNotFound) &&
                      (Shown(pane_->panSelectCurrency) || Shown(pane_->chartMonthlySummary)));
         return Shown(pane_->lblPOMonthlySummaryGraphNotFound)
-                   ? pane_->lblPOMonthlySummaryGraphNotFound->text()
-                   : QString();
+                   ? pane_->lblPOMonthlySummaryGraphNotFound->text().toStdString()
+                   : std::string();
     }
 
     TMonthlyChartPane* pane_ = nullptr;
@@ -128,11 +128,13 @@ TEST_F(MonthlyChartTest, IsAPageOfTheInformationPagerWithItsBoxesAndDefaults)
 {
     Add({{100, {{"OrderCreationDate", Day(2026, 3, 2)}}}});
     Start();
-    EXPECT_EQ(window_->pgcInfo->tabText(window_->pgcInfo->indexOf(pane_)), "Monthly Income");
-    EXPECT_EQ(pane_->cboPOMonthlySummaryDateType->currentText(), "Order Created");
-    EXPECT_EQ(pane_->cboPOMonthlySummaryOrderType->currentText(), "Orders Only");
-    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText(), "ALL Dept/Proj Codes");
-    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText(), "ALL Customers");
+    EXPECT_EQ(window_->pgcInfo->tabText(window_->pgcInfo->indexOf(pane_)).toStdString(),
+              "Monthly Income");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDateType->currentText().toStdString(), "Order Created");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryOrderType->currentText().toStdString(), "Orders Only");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText().toStdString(),
+              "ALL Dept/Proj Codes");
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "ALL Customers");
     EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->count(), 2);
 
     QChart* chart = pane_->chartMonthlySummary->chart();
@@ -255,7 +257,7 @@ TEST_F(MonthlyChartTest, EachBoxChoosesTheOrdersItsBarsAdd)
           {"OrderCompleted", 1}}},
     });
     Start();
-    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText(), "£");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "£");
 
     struct Case {
         const char* Currency;
@@ -330,30 +332,31 @@ TEST_F(MonthlyChartTest, ChoicesSurviveAReloadWhileTheirValueIsStillThere)
          {30, {{"OrderCreationDate", Day(2026, 3, 5)}, {"OrderCurrency", "€"}}}});
     Start();
     // The default currency, though another was listed first.
-    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText(), "£");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "£");
     Choose(pane_->cboPOMonthlySummaryCurrency, "$");
     Choose(pane_->cboPOMonthlySummaryDepartment, "D2");
     Choose(pane_->cboPOMonthlySummarySupplier, "Beta Ltd");
 
     Add({1, {{"OrderCreationDate", Day(2026, 3, 9)}, {"DepartmentCode", "A0"}}, "Aardvark"});
     Reload();
-    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText(), "$");
-    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText(), "D2");
-    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText(), "Beta Ltd");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "$");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText().toStdString(), "D2");
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "Beta Ltd");
     EXPECT_EQ(Bars(true), "Jan 2026=5");
 
     Exec("delete from Quillmark where OrderID = :id", {{"id", dollars}});
     Reload();
-    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText(), "£");
-    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText(), "ALL Dept/Proj Codes");
-    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText(), "ALL Customers");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "£");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText().toStdString(),
+              "ALL Dept/Proj Codes");
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "ALL Customers");
     EXPECT_EQ(Bars(true), "Feb 2026=10, Mar 2026=1");
 
     // Neither the earlier choice nor the default is listed: the first currency listed.
     Exec("update Quillmark set OrderCurrency = '€'");
     SetDefaultCurrency("¥");
     Reload();
-    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText(), "€");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "€");
     EXPECT_EQ(Failure(), "");
 }
 
@@ -417,8 +420,8 @@ TEST_F(MonthlyChartTest, ValueAxisShowsTheCurrencyAsTypedBeforeWholeNumbers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Currency);
         Choose(pane_->cboPOMonthlySummaryCurrency, c.Currency);
-        EXPECT_EQ(ValueAxis()->titleText(), c.Title);
-        EXPECT_EQ(ValueAxis()->categoriesLabels().join("|"), c.Labels);
+        EXPECT_EQ(ValueAxis()->titleText().toStdString(), c.Title);
+        EXPECT_EQ(ValueAxis()->categoriesLabels().join("|").toStdString(), c.Labels);
         EXPECT_EQ(ValueAxis()->min(), 0);
         EXPECT_EQ(ValueAxis()->max(), 150);
     }
@@ -438,7 +441,7 @@ TEST_F(MonthlyChartTest, ValueAxisTakesInNegativeAndTinyTotals)
     for (const auto& [currency, labels] : cases) {
         SCOPED_TRACE(currency);
         Choose(pane_->cboPOMonthlySummaryCurrency, currency);
-        EXPECT_EQ(ValueAxis()->categoriesLabels().join("|"), labels);
+        EXPECT_EQ(ValueAxis()->categoriesLabels().join("|").toStdString(), labels);
     }
 }
 
