@@ -17,6 +17,7 @@
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
+#include "uMonthlyChartPane.h"
 #include "uOrderDetailCommands.h"
 #include "uOrderListToolbars.h"
 #include "uOrderMemosTab.h"
@@ -175,6 +176,8 @@ void TfrmMainQML::CreateControls()
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
+    tabMonthlyChart = new TMonthlyChartPane(Orders, pgcInfo);
+    pgcInfo->addTab(tabMonthlyChart, TranslateText("Monthly Income"));
     chkQuoteReminder = tabOrderSummary->chkQuoteReminder;
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
     connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });
@@ -256,6 +259,12 @@ void TfrmMainQML::ShowOrderSummary()
 {
     tabOrderSummary->ShowOrderSummary();
     tabMemos->SetHeading(tabOrderSummary->MemosHeading());
+}
+
+void TfrmMainQML::RefreshOrderPanels()
+{
+    ShowOrderSummary();
+    tabMonthlyChart->RefreshChart();
 }
 
 void TfrmMainQML::ClearOrderSummary()

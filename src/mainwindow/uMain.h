@@ -40,6 +40,7 @@ class TEmailAccount;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
+class TMonthlyChartPane;
 class TOrderMemosTab;
 class TOrderSummaryTab;
 class TOverdueReminders;
@@ -104,7 +105,7 @@ struct TOrderPeriod {
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
 // uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane,
-// uOrderSummaryTab, uOrderMemosTab);
+// uOrderSummaryTab, uOrderMemosTab, uMonthlyChartPane);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
@@ -226,8 +227,9 @@ public:
     void ResetSummaryLabelColours();
     // The summary tab's document captions and button hints from the document titles.
     void UpdatePdfLabels();
-    // The panes of the current order: its summary tab.
-    void RefreshOrderPanels() { ShowOrderSummary(); }
+    // The panes of the current order: its summary tab, then the monthly chart's boxes refilled
+    // and the chart rebuilt (uMonthlyChartPane).
+    void RefreshOrderPanels();
 
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
@@ -374,6 +376,8 @@ public:
     // The information pager below the chart; its Customers page is the customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;
+    // The Monthly Income page of pgcInfo.
+    TMonthlyChartPane* tabMonthlyChart = nullptr;
     // The selected quotation's reminder on the summary tab (its handler in
     // uOrderStatusCommands).
     QCheckBox* chkQuoteReminder = nullptr;

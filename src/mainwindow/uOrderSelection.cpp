@@ -98,7 +98,8 @@ void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
     if (BackgroundChart)
         BackgroundChart->BackgroundColor = NeutralColour;
     TintOrderPanes(NeutralColour);
-    ShowOrderSummary();
+    // The monthly chart too: after a reload that left no order it would show the old ones.
+    RefreshOrderPanels();
     ClearOrderChart();
     ClearMemoList();
     UpdateViewPrintMenuCaptions();

@@ -1,0 +1,448 @@
+#include "Clock.h"
+#include "DateTimeUtils.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uMonthlyChartPane.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+
+// The Monthly Income page on orders read from the test's database, the clock fixed at
+// 15 March 2026 10:30.
+namespace {
+
+const char NoOrders[] = "Unable to find any Orders or Quotations.";
+
+// One row of the orders table with a single item worth Value.
+struct TChartOrder {
+    double Value = 0;
+    QVariantMap Columns;
+    QString Company = "Alpha Ltd";
+};
+
+TDateTime Day(int Year, int Month, int DayOfMonth)
+{
+    return EncodeDate(Year, Month, DayOfMonth);
+}
+
+class MonthlyChartTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        pane_ = window_->tabMonthlyChart;
+        ASSERT_NE(pane_, nullptr);
+        product_ = AddTestProduct("P-1", {{"CategoryID", AddTestCategory("Parts")}});
+    }
+
+    int Add(const TChartOrder& Order)
+    {
+        if (!customers_.contains(Order.Company))
+            customers_.insert(Order.Company, AddTestCustomer("Buyer", Order.Company));
+        QVariantMap columns = Order.Columns;
+        if (!columns.contains("OrderCurrency"))
+            columns.insert("OrderCurrency", "£");
+        const int order = AddTestOrder(customers_.value(Order.Company), columns);
+        AddTestItem(order, product_, {{"Quantity", 1}, {"Price", Order.Value}});
+        return order;
+    }
+    void Add(std::initializer_list<TChartOrder> Orders)
+    {
+        for (const TChartOrder& order : Orders)
+            Add(order);
+    }
+    static void SetDefaultCurrency(const QString& Symbol)
+    {
+        Exec("delete from Currencies");
+        InsertRow("Currencies", {{"CurrencySymbol", Symbol}, {"CurrencyDefault", 1}});
+    }
+
+    // The deferred start: the orders loaded and the first one selected, which builds the chart.
+    void Start() const { ASSERT_TRUE(window_->tmrLoadOrdersTimer()); }
+    // Every order loaded again and the panes refreshed, as after a command.
+    void Reload() const
+    {
+        ASSERT_TRUE(window_->LoadOrders(TOrderListOptions{}, true));
+        window_->RefreshOrderPanels();
+    }
+
+    static void Choose(QComboBox* Box, const QString& Text)
+    {
+        const int index = Box->findText(Text);
+        ASSERT_GE(index, 0) << qPrintable(Text);
+        Box->setCurrentIndex(index);
+    }
+
+    QBarCategoryAxis* MonthAxis() const
+    {
+        return qobject_cast<QBarCategoryAxis*>(pane_->serPOMonthlySummary->attachedAxes().value(0));
+    }
+    QCategoryAxis* ValueAxis() const
+    {
+        return qobject_cast<QCategoryAxis*>(pane_->serPOMonthlySummary->attachedAxes().value(1));
+    }
+    // Each bar as "month=value", in axis order; only the non-zero ones when asked.
+    std::string Bars(bool NonZeroOnly = false) const
+    {
+        const QList<QBarSet*> sets = pane_->serPOMonthlySummary->barSets();
+        EXPECT_EQ(sets.size(), 1);
+        const QStringList months = MonthAxis()->categories();
+        EXPECT_EQ(sets.value(0)->count(), months.size());
+        QStringList bars;
+        for (int i = 0; i < months.size(); ++i)
+            if (!NonZeroOnly || sets[0]->at(i) != 0)
+                bars << months[i] + "=" + QString::number(sets[0]->at(i));
+        return bars.join(", ").toStdString();
+    }
+    std::string MonthSpan() const
+    {
+        const QStringList months = MonthAxis()->categories();
+        return (months.value(0) + " to " + months.value(months.size() - 1)).toStdString();
+    }
+    bool Shown(QWidget* Widget) const { return Widget->isVisibleTo(pane_); }
+    std::string Failure() const
+    {
+        EXPECT_FALSE(Shown(pane_->lblPOMonthlySummaryGraphNotFound) &&
+                     (Shown(pane_->panSelectCurrency) || Shown(pane_->chartMonthlySummary)));
+        return Shown(pane_->lblPOMonthlySummaryGraphNotFound)
+                   ? pane_->lblPOMonthlySummaryGraphNotFound->text().toStdString()
+                   : std::string();
+    }
+
+    TMonthlyChartPane* pane_ = nullptr;
+    int product_ = 0;
+    QMap<QString, int> customers_;
+};
+
+TEST_F(MonthlyChartTest, IsAPageOfTheInformationPagerWithItsBoxesAndDefaults)
+{
+    Add({{100, {{"OrderCreationDate", Day(2026, 3, 2)}}}});
+    Start();
+    EXPECT_EQ(window_->pgcInfo->tabText(window_->pgcInfo->indexOf(pane_)).toStdString(),
+              "Monthly Income");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDateType->currentText().toStdString(), "Order Created");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryOrderType->currentText().toStdString(), "Orders Only");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText().toStdString(),
+              "ALL Dept/Proj Codes");
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "ALL Customers");
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->count(), 2);
+
+    QChart* chart = pane_->chartMonthlySummary->chart();
+    EXPECT_EQ(pane_->serPOMonthlySummary->objectName(), "serPOMonthlySummary");
+    EXPECT_EQ(chart->series(), QList<QAbstractSeries*>{pane_->serPOMonthlySummary});
+    EXPECT_FALSE(chart->legend()->isVisible());
+    EXPECT_EQ(chart->title(), "");
+    EXPECT_TRUE(pane_->serPOMonthlySummary->isLabelsVisible());
+    EXPECT_NE(pane_->serPOMonthlySummary->barSets().value(0)->brush().gradient(), nullptr);
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(MonthAxis()), static_cast<QAbstractAxis*>(ValueAxis())}) {
+        EXPECT_EQ(axis->labelsFont().pointSize(), 8);
+        EXPECT_EQ(axis->titleFont().pointSize(), 8);
+    }
+    EXPECT_EQ(MonthAxis()->titleText(), "Date");
+}
+
+TEST_F(MonthlyChartTest, OneBarPerMonthFromTheFirstToTheLastOrderEmptyMonthsIncluded)
+{
+    Add({{100, {{"OrderCreationDate", Day(2026, 3, 1)}}},
+         // The last moment of March still counts for March.
+         {5, {{"OrderCreationDate", Day(2026, 3, 31) + 0.99999}}},
+         {250, {{"OrderCreationDate", Day(2026, 5, 20) + 0.5}}},
+         {1, {{"OrderCreationDate", Day(2026, 5, 1)}}}});
+    Start();
+    EXPECT_EQ(Bars(), "Mar 2026=105, Apr 2026=0, May 2026=251");
+    EXPECT_EQ(Failure(), "");
+}
+
+TEST_F(MonthlyChartTest, RangeFollowsTheCustomerOrdersOnly)
+{
+    struct Case {
+        const char* Name;
+        std::vector<TChartOrder> Orders;
+        const char* OrderType;
+        const char* Span;
+        const char* Bars;
+    };
+    const Case cases[] = {
+        {"only quotations: last year and this year up to this month",
+         {{40, {{"Quote", 1}, {"QuoteDate", Day(2026, 2, 3)}, {"OrderDueDate", Day(2026, 6, 1)}}},
+          {60, {{"Quote", 1}, {"QuoteDate", Day(2024, 12, 31)}, {"OrderDueDate", Day(2027, 1, 1)}}},
+          {80, {{"Quote", 1}, {"QuoteDate", Day(2026, 4, 1)}, {"OrderDueDate", Day(2027, 1, 1)}}}},
+         "Quotes Only",
+         "Jan 2025 to Mar 2026",
+         "Feb 2026=40"},
+        {"a quotation outside the orders' months has no bar",
+         {{10, {{"OrderCreationDate", Day(2025, 6, 2)}}},
+          {20, {{"OrderCreationDate", Day(2025, 8, 2)}}},
+          {30, {{"Quote", 1}, {"QuoteDate", Day(2025, 9, 1)}, {"OrderDueDate", Day(2027, 1, 1)}}}},
+         "Both",
+         "Jun 2025 to Aug 2025",
+         "Jun 2025=10, Aug 2025=20"},
+        {"a single old order keeps its bar",
+         {{10, {{"OrderCreationDate", Day(2019, 11, 5)}}}},
+         "Orders Only",
+         "Nov 2019 to Mar 2026",
+         "Nov 2019=10"},
+        {"orders without a date widen nothing",
+         {{10, {{"OrderCreationDate", 0}}}, {20, {{"OrderCreationDate", Day(2025, 2, 5)}}}},
+         "Orders Only",
+         "Jan 2025 to Mar 2026",
+         "Feb 2025=20"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec("delete from Quillmark");
+        for (const TChartOrder& order : c.Orders)
+            Add(order);
+        Reload();
+        Choose(pane_->cboPOMonthlySummaryOrderType, c.OrderType);
+        EXPECT_EQ(MonthSpan(), c.Span);
+        EXPECT_EQ(Bars(true), c.Bars);
+    }
+}
+
+TEST_F(MonthlyChartTest, EachBoxChoosesTheOrdersItsBarsAdd)
+{
+    SetDefaultCurrency("£");
+    Add({
+        {100,
+         {{"OrderCreationDate", Day(2026, 1, 10)},
+          {"OrderDueDate", Day(2026, 4, 5)},
+          {"DepartmentCode", "D1"}}},
+        {20,
+         {{"OrderCreationDate", Day(2026, 2, 10)},
+          {"OrderDueDate", Day(2026, 2, 20)},
+          {"DepartmentCode", "D2"}},
+         "Beta Ltd"},
+        {7,
+         {{"OrderCreationDate", Day(2026, 1, 15)},
+          {"OrderDueDate", Day(2026, 3, 1)},
+          {"OrderCurrency", "$"},
+          {"DepartmentCode", "D1"}}},
+        // Cancelled: nothing, as order or as quotation.
+        {9000,
+         {{"OrderCreationDate", Day(2026, 2, 12)},
+          {"OrderDueDate", Day(2026, 2, 15)},
+          {"OrderCancelled", 1}}},
+        {400,
+         {{"Quote", 1},
+          {"QuoteDate", Day(2026, 2, 4)},
+          {"OrderDueDate", Day(2026, 12, 1)},
+          {"OrderCancelled", 1}}},
+        // Open and still valid: counts.
+        {3,
+         {{"Quote", 1},
+          {"QuoteDate", Day(2026, 2, 1)},
+          {"OrderDueDate", Day(2026, 5, 1)},
+          {"DepartmentCode", "D1"}},
+         "Beta Ltd"},
+        // Open and expired: nothing.
+        {1000, {{"Quote", 1}, {"QuoteDate", Day(2026, 1, 5)}, {"OrderDueDate", Day(2026, 2, 1)}}},
+        // Completed: counts whatever its due date.
+        {50,
+         {{"Quote", 1},
+          {"QuoteDate", Day(2026, 2, 3)},
+          {"OrderDueDate", Day(2026, 2, 10)},
+          {"OrderCompleted", 1}}},
+    });
+    Start();
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "£");
+
+    struct Case {
+        const char* Currency;
+        const char* DateType;
+        const char* Department;
+        const char* Customer;
+        const char* OrderType;
+        const char* Bars;
+    };
+    const char* const all[] = {"ALL Dept/Proj Codes", "ALL Customers"};
+    const Case cases[] = {
+        {"£", "Order Created", all[0], all[1], "Orders Only", "Jan 2026=100, Feb 2026=20"},
+        {"£", "Order Created", all[0], all[1], "Both", "Jan 2026=100, Feb 2026=73"},
+        {"£", "Order Created", all[0], all[1], "Quotes Only", "Jan 2026=0, Feb 2026=53"},
+        {"$", "Order Created", all[0], all[1], "Orders Only", "Jan 2026=7, Feb 2026=0"},
+        {"£", "Estimated Completion Date", all[0], all[1], "Orders Only",
+         "Feb 2026=20, Mar 2026=0, Apr 2026=100"},
+        // The valid quotation is due in May, after the orders' months.
+        {"£", "Estimated Completion Date", all[0], all[1], "Both",
+         "Feb 2026=70, Mar 2026=0, Apr 2026=100"},
+        {"£", "Order Created", "D1", all[1], "Both", "Jan 2026=100, Feb 2026=3"},
+        {"£", "Order Created", all[0], "Beta Ltd", "Both", "Jan 2026=0, Feb 2026=23"},
+        {"£", "Order Created", "D2", "Alpha Ltd", "Both", "Jan 2026=0, Feb 2026=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3 %4 %5")
+                         .arg(c.Currency, c.DateType, c.Department, c.Customer, c.OrderType)
+                         .toStdString());
+        // Each choice rebuilds the chart as the user makes it.
+        Choose(pane_->cboPOMonthlySummaryCurrency, c.Currency);
+        Choose(pane_->cboPOMonthlySummaryDateType, c.DateType);
+        Choose(pane_->cboPOMonthlySummaryDepartment, c.Department);
+        Choose(pane_->cboPOMonthlySummarySupplier, c.Customer);
+        Choose(pane_->cboPOMonthlySummaryOrderType, c.OrderType);
+        EXPECT_EQ(Bars(), c.Bars);
+    }
+}
+
+TEST_F(MonthlyChartTest, SpellingsDifferingInCaseAreOneChoice)
+{
+    Add({{10,
+          {{"OrderCreationDate", Day(2026, 1, 5)},
+           {"OrderCurrency", "usd"},
+           {"DepartmentCode", "north"}}},
+         {20,
+          {{"OrderCreationDate", Day(2026, 2, 5)},
+           {"OrderCurrency", "USD"},
+           {"DepartmentCode", "North"}}},
+         {40,
+          {{"OrderCreationDate", Day(2026, 2, 6)},
+           {"OrderCurrency", "Usd"},
+           {"DepartmentCode", "NORTH"}},
+          "ALPHA LTD"}});
+    Start();
+    // Whichever spelling is listed, once, takes in the others.
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->count(), 1);
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->count(), 2);
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->count(), 2);
+    pane_->cboPOMonthlySummaryDepartment->setCurrentIndex(1);
+    pane_->cboPOMonthlySummarySupplier->setCurrentIndex(1);
+    EXPECT_EQ(Bars(), "Jan 2026=10, Feb 2026=60");
+}
+
+TEST_F(MonthlyChartTest, ChoicesSurviveAReloadWhileTheirValueIsStillThere)
+{
+    SetDefaultCurrency("£");
+    const int dollars = Add(
+        {5,
+         {{"OrderCreationDate", Day(2026, 1, 5)}, {"OrderCurrency", "$"}, {"DepartmentCode", "D2"}},
+         "Beta Ltd"});
+    Add({{10, {{"OrderCreationDate", Day(2026, 2, 5)}, {"DepartmentCode", "D1"}}},
+         {30, {{"OrderCreationDate", Day(2026, 3, 5)}, {"OrderCurrency", "€"}}}});
+    Start();
+    // The default currency, though another was listed first.
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "£");
+    Choose(pane_->cboPOMonthlySummaryCurrency, "$");
+    Choose(pane_->cboPOMonthlySummaryDepartment, "D2");
+    Choose(pane_->cboPOMonthlySummarySupplier, "Beta Ltd");
+
+    Add({1, {{"OrderCreationDate", Day(2026, 3, 9)}, {"DepartmentCode", "A0"}}, "Aardvark"});
+    Reload();
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "$");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText().toStdString(), "D2");
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "Beta Ltd");
+    EXPECT_EQ(Bars(true), "Jan 2026=5");
+
+    Exec("delete from Quillmark where OrderID = :id", {{"id", dollars}});
+    Reload();
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "£");
+    EXPECT_EQ(pane_->cboPOMonthlySummaryDepartment->currentText().toStdString(),
+              "ALL Dept/Proj Codes");
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "ALL Customers");
+    EXPECT_EQ(Bars(true), "Feb 2026=10, Mar 2026=1");
+
+    // Neither the earlier choice nor the default is listed: the first currency listed.
+    Exec("update Quillmark set OrderCurrency = '€'");
+    SetDefaultCurrency("¥");
+    Reload();
+    EXPECT_EQ(pane_->cboPOMonthlySummaryCurrency->currentText().toStdString(), "€");
+    EXPECT_EQ(Failure(), "");
+}
+
+TEST_F(MonthlyChartTest, AFailureHidesTheBoxesAndChartUntilABuildSucceeds)
+{
+    Start();
+    EXPECT_EQ(Failure(), NoOrders);
+
+    Add({10, {{"OrderCreationDate", Day(2026, 1, 5)}}});
+    ASSERT_TRUE(window_->LoadOrders(TOrderListOptions{}, true));
+    struct Case {
+        std::function<void(TMonthlyChartPane&)> FillsFirst;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {[](TMonthlyChartPane&) {}, "No Currency selected."},
+        {[](TMonthlyChartPane& Pane) { Pane.FillChartCurrencies(); }, "No Customer selected."},
+        {[](TMonthlyChartPane& Pane) {
+             Pane.FillChartCurrencies();
+             Pane.FillChartCustomers();
+         },
+         "No Department selected."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        for (QComboBox* box :
+             {pane_->cboPOMonthlySummaryCurrency, pane_->cboPOMonthlySummaryDepartment,
+              pane_->cboPOMonthlySummarySupplier})
+            box->clear();
+        c.FillsFirst(*pane_);
+        pane_->BuildMonthlyChart();
+        EXPECT_EQ(Failure(), c.Reason);
+    }
+
+    window_->RefreshOrderPanels();
+    EXPECT_EQ(Failure(), "");
+    EXPECT_TRUE(Shown(pane_->panSelectCurrency));
+    EXPECT_TRUE(Shown(pane_->chartMonthlySummary));
+    EXPECT_EQ(Bars(true), "Jan 2026=10");
+}
+
+TEST_F(MonthlyChartTest, ValueAxisShowsTheCurrencyAsTypedBeforeWholeNumbers)
+{
+    struct Case {
+        const char* Currency;
+        const char* Title;
+        const char* Labels;
+    };
+    // Axis texts are rich text: what the user sees of "&" is written "&amp;".
+    const Case cases[] = {
+        {"£", "Monthly Order Total(£)", "£0|£50|£100|£150"},
+        {"%", "Monthly Order Total(%)", "%0|%50|%100|%150"},
+        {".", "Monthly Order Total(.)", ".0|.50|.100|.150"},
+        {"#", "Monthly Order Total(#)", "#0|#50|#100|#150"},
+        {"A&B", "Monthly Order Total(A&amp;B)", "A&amp;B0|A&amp;B50|A&amp;B100|A&amp;B150"},
+    };
+    for (const Case& c : cases) {
+        Add({120.4, {{"OrderCreationDate", Day(2026, 3, 5)}, {"OrderCurrency", c.Currency}}});
+    }
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Currency);
+        Choose(pane_->cboPOMonthlySummaryCurrency, c.Currency);
+        EXPECT_EQ(ValueAxis()->titleText().toStdString(), c.Title);
+        EXPECT_EQ(ValueAxis()->categoriesLabels().join("|").toStdString(), c.Labels);
+        EXPECT_EQ(ValueAxis()->min(), 0);
+        EXPECT_EQ(ValueAxis()->max(), 150);
+    }
+}
+
+TEST_F(MonthlyChartTest, ValueAxisTakesInNegativeAndTinyTotals)
+{
+    Add({{-30, {{"OrderCreationDate", Day(2026, 1, 5)}}},
+         {0.4, {{"OrderCreationDate", Day(2026, 2, 5)}, {"OrderCurrency", "$"}}},
+         {0, {{"OrderCreationDate", Day(2026, 2, 5)}, {"OrderCurrency", "€"}}}});
+    Start();
+    const std::pair<const char*, const char*> cases[] = {
+        {"£", "£-30|£-20|£-10|£0"},
+        {"$", "$0|$1"},
+        {"€", "€0|€1"},
+    };
+    for (const auto& [currency, labels] : cases) {
+        SCOPED_TRACE(currency);
+        Choose(pane_->cboPOMonthlySummaryCurrency, currency);
+        EXPECT_EQ(ValueAxis()->categoriesLabels().join("|").toStdString(), labels);
+    }
+}
+
+} // namespace
