@@ -476,8 +476,9 @@ void TMonthlyChartPane::BuildMonthlyChart()
     MonthAxis_->append(months);
 
     auto* bars = new QBarSet(QString());
+    // Whole amounts, so that the bars' value labels read as the value axis does.
     for (const double total : totals)
-        bars->append(total);
+        bars->append(std::round(total));
     serPOMonthlySummary->append(bars);
     QLinearGradient gradient(0, 0, 0, 1);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);

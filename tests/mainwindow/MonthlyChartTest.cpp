@@ -156,10 +156,11 @@ TEST_F(MonthlyChartTest, OneBarPerMonthFromTheFirstToTheLastOrderEmptyMonthsIncl
 {
     Add({{100, {{"OrderCreationDate", Day(2026, 3, 1)}}},
          // The last moment of March still counts for March.
-         {5, {{"OrderCreationDate", Day(2026, 3, 31) + 0.99999}}},
+         {5.4, {{"OrderCreationDate", Day(2026, 3, 31) + 0.99999}}},
          {250, {{"OrderCreationDate", Day(2026, 5, 20) + 0.5}}},
-         {1, {{"OrderCreationDate", Day(2026, 5, 1)}}}});
+         {0.6, {{"OrderCreationDate", Day(2026, 5, 1)}}}});
     Start();
+    // Whole amounts, as the value axis shows them.
     EXPECT_EQ(Bars(), "Mar 2026=105, Apr 2026=0, May 2026=251");
     EXPECT_EQ(Failure(), "");
 }
