@@ -1,7 +1,13 @@
 #include "RichText.h"
 
+#include <algorithm>
 #include <QColor>
+#include <QList>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 struct NamedColour {
@@ -22,6 +28,115 @@ constexpr NamedColour kColours[] = {
     {"clBtnFace", 0xF0F0F0},  {"clHighlight", 0x0078D7},  {"clHighlightText", 0xFFFFFF},
     {"clGrayText", 0x6D6D6D},
 };
+
+// An indent travels through the document as one character of the private use area that
+// holds its offset in pixels; the same characters in the cell's own text are replaced first.
+constexpr char16_t IndentMarkBase = 0xE000;
+constexpr char16_t IndentMarkLast = 0xF8FF;
+
+bool IsIndentMark(QChar c)
+{
+    return c.unicode() >= IndentMarkBase && c.unicode() <= IndentMarkLast;
+}
+
+QString WithoutIndentMarks(const QString& html)
+{
+    QString cleaned = html;
+    for (QChar& c : cleaned) {
+        if (IsIndentMark(c))
+            c = QChar::ReplacementCharacter;
+    }
+    return cleaned;
+}
+
+// The first of the capture groups 1 to 3 that matched.
+QString FirstCaptured(const QRegularExpressionMatch& match)
+{
+    for (int group = 1; group <= 3; ++group) {
+        if (match.capturedStart(group) >= 0)
+            return match.captured(group);
+    }
+    return {};
+}
+
+// "size=N" of font tags becomes a style in points.
+QString FontSizesInPoints(const QString& html)
+{
+    static const QRegularExpression fontTag(QStringLiteral("<font\\b[^<>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression size(
+        QStringLiteral(R"re(\bsize\s*=\s*(?:"(\d+)"|'(\d+)'|(\d+)\b))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    result.reserve(html.size());
+    qsizetype copied = 0;
+    for (auto tags = fontTag.globalMatch(html); tags.hasNext();) {
+        const auto tag = tags.next();
+        QString text = tag.captured();
+        if (const auto found = size.match(text); found.hasMatch())
+            text.replace(found.capturedStart(), found.capturedLength(),
+                         QStringLiteral("style=\"font-size:%1pt\"").arg(FirstCaptured(found)));
+        result += QStringView(html).mid(copied, tag.capturedStart() - copied);
+        result += text;
+        copied = tag.capturedEnd();
+    }
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
+// Each "<IND x="N">" becomes its mark; Marked tells whether there was one.
+QString IndentsAsMarks(const QString& html, bool& Marked)
+{
+    static const QRegularExpression indent(
+        QStringLiteral(R"re(<IND\s+x\s*=\s*(?:"(\d+)"|'(\d+)'|(\d+)\b)\s*/?>)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    result.reserve(html.size());
+    qsizetype copied = 0;
+    Marked = false;
+    for (auto tags = indent.globalMatch(html); tags.hasNext();) {
+        const auto tag = tags.next();
+        const int offset = std::min(FirstCaptured(tag).toInt(), IndentMarkLast - IndentMarkBase);
+        result += QStringView(html).mid(copied, tag.capturedStart() - copied);
+        result += QChar(char16_t(IndentMarkBase + offset));
+        copied = tag.capturedEnd();
+        Marked = true;
+    }
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
+// Every line becomes a paragraph whose tab stops are its marks' offsets, and each mark a tab.
+void MarksAsTabStops(QTextDocument& Document)
+{
+    const QString lineBreak(QChar::LineSeparator);
+    for (QTextCursor found = Document.find(lineBreak); !found.isNull();
+         found = Document.find(lineBreak, found)) {
+        found.removeSelectedText();
+        found.insertBlock();
+    }
+    for (QTextBlock block = Document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QList<QTextOption::Tab> stops;
+        QTextCursor cursor(block);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!IsIndentMark(text[i]))
+                continue;
+            stops.append(QTextOption::Tab(text[i].unicode() - IndentMarkBase, QTextOption::LeftTab));
+            cursor.setPosition(block.position() + int(i));
+            cursor.setPosition(block.position() + int(i) + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(QStringLiteral("\t"), cursor.charFormat());
+        }
+        if (stops.isEmpty())
+            continue;
+        std::sort(stops.begin(), stops.end(), [](const QTextOption::Tab& a, const QTextOption::Tab& b) {
+            return a.position < b.position;
+        });
+        QTextBlockFormat format = block.blockFormat();
+        format.setTabPositions(stops);
+        cursor.setBlockFormat(format);
+    }
+}
 
 bool IsHexRgb(const QString& text)
 {
@@ -119,4 +234,14 @@ QString ResolveColourNames(const QString& html)
     }
     result += QStringView(source).mid(copied);
     return result;
+}
+
+void SetCellHtml(QTextDocument& Document, const QString& Html)
+{
+    bool indented = false;
+    const QString html =
+        IndentsAsMarks(FontSizesInPoints(ResolveColourNames(WithoutIndentMarks(Html))), indented);
+    Document.setHtml(html);
+    if (indented)
+        MarksAsTabStops(Document);
 }
