@@ -122,16 +122,18 @@ void MarksAsTabStops(QTextDocument& Document)
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (!IsIndentMark(text[i]))
                 continue;
-            stops.append(QTextOption::Tab(text[i].unicode() - IndentMarkBase, QTextOption::LeftTab));
+            stops.append(
+                QTextOption::Tab(text[i].unicode() - IndentMarkBase, QTextOption::LeftTab));
             cursor.setPosition(block.position() + int(i));
             cursor.setPosition(block.position() + int(i) + 1, QTextCursor::KeepAnchor);
             cursor.insertText(QStringLiteral("\t"), cursor.charFormat());
         }
         if (stops.isEmpty())
             continue;
-        std::sort(stops.begin(), stops.end(), [](const QTextOption::Tab& a, const QTextOption::Tab& b) {
-            return a.position < b.position;
-        });
+        std::sort(stops.begin(), stops.end(),
+                  [](const QTextOption::Tab& a, const QTextOption::Tab& b) {
+                      return a.position < b.position;
+                  });
         QTextBlockFormat format = block.blockFormat();
         format.setTabPositions(stops);
         cursor.setBlockFormat(format);
