@@ -16,6 +16,7 @@
 #include "reports/uReportInvoicingSummary.h"
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
+#include "uFinancialsPanes.h"
 #include "uMainTimers.h"
 #include "uOrderDetailCommands.h"
 #include "uOrderMemosTab.h"
@@ -172,6 +173,7 @@ void TfrmMainQML::CreateControls()
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
+    AddSummaryPages(*this);
     chkQuoteReminder = tabOrderSummary->chkQuoteReminder;
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
     connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });

@@ -4,6 +4,7 @@
 #include "core/uSettings.h"
 #include "DateTimeUtils.h"
 #include "uEmailAccounts.h"
+#include "uFinancialsSummary.h"
 #include "uOrderListCommands.h"
 #include "uOrderPdfCopies.h"
 
@@ -36,11 +37,13 @@ class QTreeWidgetItem;
 class TCustomerListPane;
 class TdmOrders;
 class TEmailAccount;
+class TFinancialsPane;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
 class TOrderMemosTab;
 class TOrderSummaryTab;
+class TProductRowsPane;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
@@ -102,7 +105,7 @@ struct TOrderPeriod {
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
 // uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane,
-// uOrderSummaryTab, uOrderMemosTab);
+// uOrderSummaryTab, uOrderMemosTab, uFinancialsPanes);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
@@ -226,6 +229,11 @@ public:
     void UpdatePdfLabels();
     // The panes of the current order: its summary tab.
     void RefreshOrderPanels() { ShowOrderSummary(); }
+    // The Financials, Product Quantities and Stock Levels pages from Orders and the catalogue,
+    // and their column widths (uFinancialsSummary).
+    void BuildFinancialsSummary() { ::BuildFinancialsSummary(*this); }
+    void SizeFinancialsColumns() { ::SizeFinancialsColumns(*this); }
+    void SizeStockColumns() { ::SizeStockColumns(*this); }
 
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
@@ -366,6 +374,10 @@ public:
     // The information pager below the chart; its Customers page is the customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;
+    // The pager's summary pages (uFinancialsPanes).
+    TFinancialsPane* tabFinancials = nullptr;
+    TProductRowsPane* tabSummary = nullptr;
+    TProductRowsPane* tabStockLevels = nullptr;
     // The selected quotation's reminder on the summary tab (its handler in
     // uOrderStatusCommands).
     QCheckBox* chkQuoteReminder = nullptr;

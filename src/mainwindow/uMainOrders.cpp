@@ -260,6 +260,7 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
     ok = ReadItems(Orders) && ok;
     for (const auto& order : Orders)
         CalculateOrderTotals(*order);
+    BuildFinancialsSummary();
 
     if (!KeepView)
         panDatabaseLoading->hide();

@@ -1,0 +1,136 @@
+#include "uFinancialsPanes.h"
+
+#include "core/uTranslate.h"
+#include "RichTextDelegate.h"
+#include "uScopeGuards.h"
+
+#include <algorithm>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// What a grid leaves beside its columns: frame and scroll bar.
+constexpr int GridMargin = 20;
+constexpr int MinFirstColumn = 50;
+constexpr int ProductColumnWidths[] = {0, 160, 100, 70};
+
+QTableWidget* AddGrid(QWidget& Page, const QString& Name, const QStringList& Captions)
+{
+    auto* layout = new QVBoxLayout(&Page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QTableWidget(0, int(Captions.size()), &Page);
+    grid->setObjectName(Name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setHorizontalHeaderLabels(Captions);
+    layout->addWidget(grid);
+    return grid;
+}
+
+// One row of Text in the first column, spanning the others.
+void ShowOnlyRow(QTableWidget& Grid, const QString& Text)
+{
+    Grid.setRowCount(1);
+    Grid.setItem(0, 0, new QTableWidgetItem(Text));
+    if (Grid.columnCount() > 1)
+        Grid.setSpan(0, 0, 1, Grid.columnCount());
+}
+
+void EmptyGrid(QTableWidget& Grid)
+{
+    Grid.clearSpans();
+    Grid.setRowCount(0);
+}
+
+} // namespace
+
+TFinancialsPane::TFinancialsPane(QWidget* Parent)
+    : QWidget(Parent)
+{
+    setObjectName("tabFinancials");
+    sgrdFinancialsSummary = AddGrid(*this, "sgrdFinancialsSummary", {TranslateText("Financials")});
+    sgrdFinancialsSummary->setItemDelegate(new RichTextDelegate(sgrdFinancialsSummary));
+    sgrdFinancialsSummary->setSelectionMode(QAbstractItemView::NoSelection);
+}
+
+void TFinancialsPane::ShowCells(const QStringList& Cells)
+{
+    QTableWidget& grid = *sgrdFinancialsSummary;
+    const TPaintPause pause(&grid);
+    EmptyGrid(grid);
+    if (Cells.isEmpty()) {
+        ShowOnlyRow(grid, TranslateText("Unable to find any Orders or Quotations."));
+        return;
+    }
+    grid.setRowCount(int(Cells.size()));
+    for (int row = 0; row < grid.rowCount(); ++row)
+        grid.setItem(row, 0, new QTableWidgetItem(Cells[row]));
+    grid.resizeRowsToContents();
+}
+
+void TFinancialsPane::SizeColumns()
+{
+    sgrdFinancialsSummary->setColumnWidth(0, std::max(width() - GridMargin, MinFirstColumn));
+}
+
+void TFinancialsPane::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    emit Resized();
+}
+
+TProductRowsPane::TProductRowsPane(const QString& GridName, const QString& NumberCaption,
+                                   const QString& NoRowsText, QWidget* Parent)
+    : QWidget(Parent)
+    , NoRowsText_(NoRowsText)
+{
+    Grid = AddGrid(*this, GridName,
+                   {TranslateText("Order Code"), TranslateText("Description"),
+                    TranslateText("Category"), NumberCaption});
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int column = 1; column < Grid->columnCount(); ++column)
+        Grid->setColumnWidth(column, ProductColumnWidths[column]);
+}
+
+void TProductRowsPane::ShowRows(const std::vector<TOrderItemSummary>& Rows)
+{
+    const TPaintPause pause(Grid);
+    EmptyGrid(*Grid);
+    if (Rows.empty()) {
+        ShowOnlyRow(*Grid, NoRowsText_);
+        return;
+    }
+    Grid->setRowCount(int(Rows.size()));
+    for (int row = 0; row < Grid->rowCount(); ++row) {
+        const TOrderItemSummary& summary = Rows[std::size_t(row)];
+        const QString texts[] = {summary.OrderCode, summary.Description, summary.CategoryName,
+                                 QString::number(summary.Quantity)};
+        for (int column = 0; column < 4; ++column)
+            Grid->setItem(row, column, new QTableWidgetItem(texts[column]));
+    }
+    Grid->resizeRowsToContents();
+}
+
+void TProductRowsPane::ClearRows()
+{
+    EmptyGrid(*Grid);
+}
+
+void TProductRowsPane::SizeColumns()
+{
+    int others = 0;
+    for (int column = 1; column < Grid->columnCount(); ++column)
+        others += Grid->columnWidth(column);
+    Grid->setColumnWidth(0, std::max(width() - others - GridMargin, MinFirstColumn));
+}
+
+void TProductRowsPane::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    emit Resized();
+}
