@@ -41,6 +41,31 @@ void ShowOnlyRow(QTableWidget& Grid, const QString& Text)
         Grid.setSpan(0, 0, 1, Grid.columnCount());
 }
 
+bool BreaksLine(const QString& Text)
+{
+    return std::any_of(Text.cbegin(), Text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+}
+
+// Fits the row heights of Grid, whose rows Broken tells hold a text of several lines. A row of
+// one line of the grid's font is as high as any other, so one fitted height serves them all;
+// fitting thousands of rows one by one would take longer than loading the orders.
+void FitRowHeights(QTableWidget& Grid, const std::vector<bool>& Broken)
+{
+    const auto plain = std::find(Broken.cbegin(), Broken.cend(), false);
+    if (plain != Broken.cend()) {
+        const int row = int(plain - Broken.cbegin());
+        Grid.resizeRowToContents(row);
+        Grid.verticalHeader()->setDefaultSectionSize(Grid.rowHeight(row));
+    }
+    for (std::size_t row = 0; row < Broken.size(); ++row) {
+        if (Broken[row])
+            Grid.resizeRowToContents(int(row));
+    }
+}
+
 void EmptyGrid(QTableWidget& Grid)
 {
     Grid.clearSpans();
@@ -106,14 +131,18 @@ void TProductRowsPane::ShowRows(const std::vector<TOrderItemSummary>& Rows)
         return;
     }
     Grid->setRowCount(int(Rows.size()));
+    std::vector<bool> broken(Rows.size(), false);
     for (int row = 0; row < Grid->rowCount(); ++row) {
         const TOrderItemSummary& summary = Rows[std::size_t(row)];
         const QString texts[] = {summary.OrderCode, summary.Description, summary.CategoryName,
                                  QString::number(summary.Quantity)};
-        for (int column = 0; column < 4; ++column)
+        for (int column = 0; column < 4; ++column) {
             Grid->setItem(row, column, new QTableWidgetItem(texts[column]));
+            if (BreaksLine(texts[column]))
+                broken[std::size_t(row)] = true;
+        }
     }
-    Grid->resizeRowsToContents();
+    FitRowHeights(*Grid, broken);
 }
 
 void TProductRowsPane::ClearRows()

@@ -69,7 +69,7 @@ void Classify(const TOrder& Order, TDateTime Now, TFinancialsFigures& Figures)
         Add(lines.InProgress, Order.ItemsNet);
 }
 
-// The lines of the cells, as the grid's delegate reads them (uFinancialsPanes).
+// The lines of a cell; the grid's delegate reads its indents and font sizes (RichText).
 QString Heading(int Indent, const QString& Text)
 {
     return "<IND x=\"" + QString::number(Indent) + "\"><font size=10><b>" + Text +

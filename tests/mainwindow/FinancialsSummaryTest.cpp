@@ -278,6 +278,28 @@ TEST_F(FinancialsSummaryTest, ProductQuantitiesSumTheItemsOfTheTabsKindByCode)
     }
 }
 
+TEST_F(FinancialsSummaryTest, RowHeightsFitTheirTexts)
+{
+    const int order = AddOrder({});
+    const std::pair<const char*, const char*> products[] = {
+        {"A", "One line"}, {"B", "Two\nlines"}, {"C", "One line again"}};
+    for (const auto& [code, description] : products)
+        AddTestItem(order,
+                    AddTestProduct(code, {{"Description", description}, {"CategoryID", category_}}),
+                    {{"Quantity", 1}});
+    Load();
+
+    QTableWidget* grid = window_->tabSummary->Grid;
+    ASSERT_EQ(grid->rowCount(), 3);
+    QList<int> heights;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        heights << grid->rowHeight(row);
+    grid->resizeRowsToContents();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        EXPECT_EQ(heights[row], grid->rowHeight(row)) << row;
+    EXPECT_GT(heights[1], heights[0]);
+}
+
 TEST_F(FinancialsSummaryTest, StockLevelsListTrackedProductsByCategoryThenCode)
 {
     const int bolts = AddTestCategory("Bolts");
