@@ -1,6 +1,9 @@
 #include "BenchOrderHistory.h"
 
+#include "mainwindow/uMain.h"
+
 #include <cstdio>
+#include <QAction>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -106,6 +109,13 @@ bool Fill(QSqlDatabase& Db, int OrderCount, const TShape& Shape)
             ok = memo({o, "Chase the delivery", int(o % 2 == 0)});
     }
     return ok ? Db.commit() : (Db.rollback(), false);
+}
+
+void ListEveryOrder(TfrmMainQML& Window)
+{
+    Window.SortItems[0]->setChecked(true);
+    Window.ShowCompletedOrders = true;
+    Window.ShowCancelledOrders = true;
 }
 
 } // namespace BenchOrderHistory

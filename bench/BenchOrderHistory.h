@@ -1,6 +1,7 @@
 #pragma once
 
 class QSqlDatabase;
+class TfrmMainQML;
 
 // A database of years of orders, as the order list and the commit of a new order are
 // measured on: customers, a catalogue in categories, and orders (every fifth a quotation)
@@ -25,5 +26,8 @@ struct TShape {
 // "Customer Person c" of "Company c Ltd", product p "PRD-0000p" in "Category k", all with
 // the keys given here (from 1).
 bool Fill(QSqlDatabase& Db, int OrderCount, const TShape& Shape = {});
+
+// Window's order list holds every order and quotation, the newest first.
+void ListEveryOrder(TfrmMainQML& Window);
 
 } // namespace BenchOrderHistory

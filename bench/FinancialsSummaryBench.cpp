@@ -28,9 +28,7 @@ void BM_FinancialsSummary(benchmark::State& state)
         return;
     }
     TfrmMainQML window;
-    window.SortItems[0]->setChecked(true);
-    window.ShowCompletedOrders = true;
-    window.ShowCancelledOrders = true;
+    BenchOrderHistory::ListEveryOrder(window);
 
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point Start) {

@@ -74,8 +74,14 @@ void EmptyGrid(QTableWidget& Grid)
 
 } // namespace
 
+void TSummaryPage::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    emit Resized();
+}
+
 TFinancialsPane::TFinancialsPane(QWidget* Parent)
-    : QWidget(Parent)
+    : TSummaryPage(Parent)
 {
     setObjectName("tabFinancials");
     sgrdFinancialsSummary = AddGrid(*this, "sgrdFinancialsSummary", {TranslateText("Financials")});
@@ -103,15 +109,9 @@ void TFinancialsPane::SizeColumns()
     sgrdFinancialsSummary->setColumnWidth(0, std::max(width() - GridMargin, MinFirstColumn));
 }
 
-void TFinancialsPane::resizeEvent(QResizeEvent* Event)
-{
-    QWidget::resizeEvent(Event);
-    emit Resized();
-}
-
 TProductRowsPane::TProductRowsPane(const QString& GridName, const QString& NumberCaption,
                                    const QString& NoRowsText, QWidget* Parent)
-    : QWidget(Parent)
+    : TSummaryPage(Parent)
     , NoRowsText_(NoRowsText)
 {
     Grid = AddGrid(*this, GridName,
@@ -156,10 +156,4 @@ void TProductRowsPane::SizeColumns()
     for (int column = 1; column < Grid->columnCount(); ++column)
         others += Grid->columnWidth(column);
     Grid->setColumnWidth(0, std::max(width() - others - GridMargin, MinFirstColumn));
-}
-
-void TProductRowsPane::resizeEvent(QResizeEvent* Event)
-{
-    QWidget::resizeEvent(Event);
-    emit Resized();
 }

@@ -13,8 +13,22 @@ class QTableWidget;
 // The summary pages of the main window's information pager. Each is a grid whose header row
 // names its columns; what they show is worked out by uFinancialsSummary.
 
+// A summary page, which tells when its width may have changed so that its columns follow.
+class TSummaryPage : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+signals:
+    void Resized();
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+};
+
 // The Financials page: one column of HTML cells, one cell per currency.
-class TFinancialsPane : public QWidget {
+class TFinancialsPane : public TSummaryPage {
     Q_OBJECT
 
 public:
@@ -27,17 +41,11 @@ public:
     void SizeColumns();
 
     QTableWidget* sgrdFinancialsSummary = nullptr;
-
-signals:
-    void Resized();
-
-protected:
-    void resizeEvent(QResizeEvent* Event) override;
 };
 
 // A page of product rows: order code, description, category and a number (the quantity
 // ordered, or the stock level). The texts show as they are, never as markup.
-class TProductRowsPane : public QWidget {
+class TProductRowsPane : public TSummaryPage {
     Q_OBJECT
 
 public:
@@ -54,12 +62,6 @@ public:
     void SizeColumns();
 
     QTableWidget* Grid = nullptr;
-
-signals:
-    void Resized();
-
-protected:
-    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     const QString NoRowsText_;

@@ -247,9 +247,9 @@ void AddSummaryPages(TfrmMainQML& Window)
     const auto sizeFinancials = [&Window] {
         SizeFinancialsColumns(Window);
     };
-    QObject::connect(Window.tabFinancials, &TFinancialsPane::Resized, &Window, sizeFinancials);
-    QObject::connect(Window.tabSummary, &TProductRowsPane::Resized, &Window, sizeFinancials);
-    QObject::connect(Window.tabStockLevels, &TProductRowsPane::Resized, &Window, [&Window] {
+    QObject::connect(Window.tabFinancials, &TSummaryPage::Resized, &Window, sizeFinancials);
+    QObject::connect(Window.tabSummary, &TSummaryPage::Resized, &Window, sizeFinancials);
+    QObject::connect(Window.tabStockLevels, &TSummaryPage::Resized, &Window, [&Window] {
         if (Window.PanesPrepared)
             SizeStockColumns(Window);
     });

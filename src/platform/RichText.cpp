@@ -1,6 +1,7 @@
 #include "RichText.h"
 
 #include <algorithm>
+#include <functional>
 #include <QColor>
 #include <QList>
 #include <QRegularExpression>
@@ -49,6 +50,23 @@ QString WithoutIndentMarks(const QString& html)
     return cleaned;
 }
 
+// Text with every match of Pattern replaced by what Replace makes of it.
+QString ReplaceEach(const QString& Text, const QRegularExpression& Pattern,
+                    const std::function<QString(const QRegularExpressionMatch&)>& Replace)
+{
+    QString result;
+    result.reserve(Text.size());
+    qsizetype copied = 0;
+    for (auto matches = Pattern.globalMatch(Text); matches.hasNext();) {
+        const auto match = matches.next();
+        result += QStringView(Text).mid(copied, match.capturedStart() - copied);
+        result += Replace(match);
+        copied = match.capturedEnd();
+    }
+    result += QStringView(Text).mid(copied);
+    return result;
+}
+
 // The first of the capture groups 1 to 3 that matched.
 QString FirstCaptured(const QRegularExpressionMatch& match)
 {
@@ -67,21 +85,13 @@ QString FontSizesInPoints(const QString& html)
     static const QRegularExpression size(
         QStringLiteral(R"re(\bsize\s*=\s*(?:"(\d+)"|'(\d+)'|(\d+)\b))re"),
         QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    result.reserve(html.size());
-    qsizetype copied = 0;
-    for (auto tags = fontTag.globalMatch(html); tags.hasNext();) {
-        const auto tag = tags.next();
-        QString text = tag.captured();
+    return ReplaceEach(html, fontTag, [](const QRegularExpressionMatch& Tag) {
+        QString text = Tag.captured();
         if (const auto found = size.match(text); found.hasMatch())
             text.replace(found.capturedStart(), found.capturedLength(),
                          QStringLiteral("style=\"font-size:%1pt\"").arg(FirstCaptured(found)));
-        result += QStringView(html).mid(copied, tag.capturedStart() - copied);
-        result += text;
-        copied = tag.capturedEnd();
-    }
-    result += QStringView(html).mid(copied);
-    return result;
+        return text;
+    });
 }
 
 // Each "<IND x="N">" becomes its mark; Marked tells whether there was one.
@@ -90,20 +100,12 @@ QString IndentsAsMarks(const QString& html, bool& Marked)
     static const QRegularExpression indent(
         QStringLiteral(R"re(<IND\s+x\s*=\s*(?:"(\d+)"|'(\d+)'|(\d+)\b)\s*/?>)re"),
         QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    result.reserve(html.size());
-    qsizetype copied = 0;
     Marked = false;
-    for (auto tags = indent.globalMatch(html); tags.hasNext();) {
-        const auto tag = tags.next();
-        const int offset = std::min(FirstCaptured(tag).toInt(), IndentMarkLast - IndentMarkBase);
-        result += QStringView(html).mid(copied, tag.capturedStart() - copied);
-        result += QChar(char16_t(IndentMarkBase + offset));
-        copied = tag.capturedEnd();
+    return ReplaceEach(html, indent, [&Marked](const QRegularExpressionMatch& Tag) {
         Marked = true;
-    }
-    result += QStringView(html).mid(copied);
-    return result;
+        const int offset = std::min(FirstCaptured(Tag).toInt(), IndentMarkLast - IndentMarkBase);
+        return QString(QChar(char16_t(IndentMarkBase + offset)));
+    });
 }
 
 // Every line becomes a paragraph whose tab stops are its marks' offsets, and each mark a tab.
@@ -208,34 +210,19 @@ QString ResolveColourNames(const QString& html)
     if (const auto match = marker.match(html); match.hasMatch())
         source = match.captured(1);
 
-    QString result;
-    result.reserve(source.size());
-    qsizetype copied = 0;
-    for (auto tags = tag.globalMatch(source); tags.hasNext();) {
-        const auto tagMatch = tags.next();
-        QString text = tagMatch.captured();
-        // Replace from the last attribute back so earlier offsets stay valid.
-        QList<QRegularExpressionMatch> attributes;
-        for (auto it = attribute.globalMatch(text); it.hasNext();)
-            attributes.append(it.next());
-        for (auto it = attributes.crbegin(); it != attributes.crend(); ++it) {
+    return ReplaceEach(source, tag, [](const QRegularExpressionMatch& Tag) {
+        return ReplaceEach(Tag.captured(), attribute, [](const QRegularExpressionMatch& Attribute) {
             QString value;
             for (int group = 2; group <= 4 && value.isNull(); ++group)
-                value = it->captured(group);
+                value = Attribute.captured(group);
             bool known = false;
             const QColor colour = ColourByName(value, &known);
             if (!known)
-                continue;
-            text.replace(it->capturedStart(), it->capturedLength(),
-                         it->captured(1) + QStringLiteral("=\"") +
-                             colour.name(QColor::HexRgb).toUpper() + '"');
-        }
-        result += QStringView(source).mid(copied, tagMatch.capturedStart() - copied);
-        result += text;
-        copied = tagMatch.capturedEnd();
-    }
-    result += QStringView(source).mid(copied);
-    return result;
+                return Attribute.captured();
+            return Attribute.captured(1) + QStringLiteral("=\"") +
+                   colour.name(QColor::HexRgb).toUpper() + '"';
+        });
+    });
 }
 
 void SetCellHtml(QTextDocument& Document, const QString& Html)
