@@ -107,9 +107,7 @@ void BM_OrderListLoadAndBuild(benchmark::State& state)
         return;
     }
     TfrmMainQML window;
-    window.SortItems[0]->setChecked(true);
-    window.ShowCompletedOrders = true;
-    window.ShowCancelledOrders = true;
+    BenchOrderHistory::ListEveryOrder(window);
 
     using Clock = std::chrono::steady_clock;
     double listTime = 0, loadTime = 0, plainTime = 0, qtTime = 0;

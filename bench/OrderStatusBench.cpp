@@ -51,9 +51,7 @@ void BM_OrderStatusCommand(benchmark::State& state, TCommand command)
         return;
     }
     TfrmMainQML window;
-    window.SortItems[0]->setChecked(true);
-    window.ShowCompletedOrders = true;
-    window.ShowCancelledOrders = true;
+    BenchOrderHistory::ListEveryOrder(window);
     window.SharedDatabase = true;
     window.YourName = "Bench";
     DatabaseLocation = database.Path;

@@ -250,4 +250,29 @@ TListResult<int> ExistingKeys(const QSqlDatabase& Database, const std::vector<in
     return result;
 }
 
+// --- the stock of the products that track it ------------------------------------------------
+
+TListResult<TTrackedStock> ListTrackedStock(const QSqlDatabase& Database)
+{
+    TListResult<TTrackedStock> result;
+    QSqlQuery query = Store::NewQuery(Database);
+    // TrackStock<>0 rather than a test for 1: older rows hold -1 for Yes.
+    if (!query.exec("select Products.ProductID, Products.OrderCode, Products.Description, "
+                    "Categories.CategoryName, Products.StockLevel "
+                    "from Products join Categories on Products.CategoryID = Categories.CategoryID "
+                    "where Products.TrackStock<>0 "
+                    "order by Categories.CategoryName, Products.OrderCode, Products.ProductID")) {
+        result.Error = Store::ErrorOf(query);
+        return result;
+    }
+    while (query.next())
+        result.Rows.push_back({query.value(0).toInt(), Store::WholeText(query.value(1).toString()),
+                               Store::WholeText(query.value(2).toString()),
+                               Store::WholeText(query.value(3).toString()),
+                               query.value(4).toInt()});
+    if (query.lastError().isValid())
+        result.Error = Store::ErrorOf(query);
+    return result;
+}
+
 } // namespace ProductStore

@@ -102,4 +102,18 @@ struct TCatalogueProduct {
 // Error with the rows read before it.
 TListResult<TCatalogueProduct> ListVisibleProducts(const QSqlDatabase& Database);
 
+// --- the stock of the products that track it ------------------------------------------------
+
+struct TTrackedStock {
+    int ProductID = 0;
+    QString OrderCode;
+    QString Description;
+    QString CategoryName;
+    int StockLevel = 0;
+};
+// The products that track their stock, by category name, then order code (letter case
+// ignored); a product whose category row is missing is not listed. Texts are never null. On
+// failure, Error with the rows read before it.
+TListResult<TTrackedStock> ListTrackedStock(const QSqlDatabase& Database);
+
 } // namespace ProductStore

@@ -16,6 +16,7 @@
 #include "reports/uReportInvoicingSummary.h"
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
+#include "uFinancialsPanes.h"
 #include "uMainTimers.h"
 #include "uMonthlyChartPane.h"
 #include "uOrderDetailCommands.h"
@@ -176,6 +177,7 @@ void TfrmMainQML::CreateControls()
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
+    AddSummaryPages(*this);
     tabMonthlyChart = new TMonthlyChartPane(Orders, pgcInfo);
     pgcInfo->addTab(tabMonthlyChart, TranslateText("Monthly Income"));
     chkQuoteReminder = tabOrderSummary->chkQuoteReminder;

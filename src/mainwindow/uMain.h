@@ -4,6 +4,7 @@
 #include "core/uSettings.h"
 #include "DateTimeUtils.h"
 #include "uEmailAccounts.h"
+#include "uFinancialsSummary.h"
 #include "uOrderListCommands.h"
 #include "uOrderPdfCopies.h"
 
@@ -37,6 +38,7 @@ class QTreeWidgetItem;
 class TCustomerListPane;
 class TdmOrders;
 class TEmailAccount;
+class TFinancialsPane;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
@@ -44,6 +46,7 @@ class TMonthlyChartPane;
 class TOrderMemosTab;
 class TOrderSummaryTab;
 class TOverdueReminders;
+class TProductRowsPane;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
@@ -105,7 +108,7 @@ struct TOrderPeriod {
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
 // uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane,
-// uOrderSummaryTab, uOrderMemosTab, uMonthlyChartPane);
+// uOrderSummaryTab, uOrderMemosTab, uFinancialsPanes, uMonthlyChartPane);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
@@ -230,6 +233,11 @@ public:
     // The panes of the current order: its summary tab, then the monthly chart's boxes refilled
     // and the chart rebuilt (uMonthlyChartPane).
     void RefreshOrderPanels();
+    // The Financials, Product Quantities and Stock Levels pages from Orders and the catalogue,
+    // and their column widths (uFinancialsSummary).
+    void BuildFinancialsSummary() { ::BuildFinancialsSummary(*this); }
+    void SizeFinancialsColumns() { ::SizeFinancialsColumns(*this); }
+    void SizeStockColumns() { ::SizeStockColumns(*this); }
 
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
@@ -378,6 +386,10 @@ public:
     TCustomerListPane* tabCustomerList = nullptr;
     // The Monthly Income page of pgcInfo.
     TMonthlyChartPane* tabMonthlyChart = nullptr;
+    // The pager's summary pages (uFinancialsPanes).
+    TFinancialsPane* tabFinancials = nullptr;
+    TProductRowsPane* tabSummary = nullptr;
+    TProductRowsPane* tabStockLevels = nullptr;
     // The selected quotation's reminder on the summary tab (its handler in
     // uOrderStatusCommands).
     QCheckBox* chkQuoteReminder = nullptr;

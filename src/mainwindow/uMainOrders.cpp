@@ -258,6 +258,7 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
     ok = ReadItems(Orders) && ok;
     for (const auto& order : Orders)
         CalculateOrderTotals(*order);
+    BuildFinancialsSummary();
 
     if (!KeepView)
         panDatabaseLoading->hide();

@@ -84,6 +84,9 @@ void TfrmMainQML::imgOrderProgressDblClick(int X, int Y)
     hooks.RefreshOrderPanels = [this](TOrder&) {
         RefreshOrderPanels();
     };
+    hooks.BuildFinancialsSummary = [this] {
+        BuildFinancialsSummary();
+    };
     hooks.MessageOwner = this;
     TickOrderStage(order, *this, X, Y, hooks);
     // The update check inside the tick may have reloaded the list: draw what is selected now.

@@ -1,7 +1,14 @@
 #include "RichText.h"
 
+#include <algorithm>
+#include <functional>
 #include <QColor>
+#include <QList>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 struct NamedColour {
@@ -22,6 +29,118 @@ constexpr NamedColour kColours[] = {
     {"clBtnFace", 0xF0F0F0},  {"clHighlight", 0x0078D7},  {"clHighlightText", 0xFFFFFF},
     {"clGrayText", 0x6D6D6D},
 };
+
+// An indent travels through the document as one character of the private use area that
+// holds its offset in pixels; the same characters in the cell's own text are replaced first.
+constexpr char16_t IndentMarkBase = 0xE000;
+constexpr char16_t IndentMarkLast = 0xF8FF;
+
+bool IsIndentMark(QChar c)
+{
+    return c.unicode() >= IndentMarkBase && c.unicode() <= IndentMarkLast;
+}
+
+QString WithoutIndentMarks(const QString& html)
+{
+    QString cleaned = html;
+    for (QChar& c : cleaned) {
+        if (IsIndentMark(c))
+            c = QChar::ReplacementCharacter;
+    }
+    return cleaned;
+}
+
+// Text with every match of Pattern replaced by what Replace makes of it.
+QString ReplaceEach(const QString& Text, const QRegularExpression& Pattern,
+                    const std::function<QString(const QRegularExpressionMatch&)>& Replace)
+{
+    QString result;
+    result.reserve(Text.size());
+    qsizetype copied = 0;
+    for (auto matches = Pattern.globalMatch(Text); matches.hasNext();) {
+        const auto match = matches.next();
+        result += QStringView(Text).mid(copied, match.capturedStart() - copied);
+        result += Replace(match);
+        copied = match.capturedEnd();
+    }
+    result += QStringView(Text).mid(copied);
+    return result;
+}
+
+// The first of the capture groups 1 to 3 that matched.
+QString FirstCaptured(const QRegularExpressionMatch& match)
+{
+    for (int group = 1; group <= 3; ++group) {
+        if (match.capturedStart(group) >= 0)
+            return match.captured(group);
+    }
+    return {};
+}
+
+// "size=N" of font tags becomes a style in points.
+QString FontSizesInPoints(const QString& html)
+{
+    static const QRegularExpression fontTag(QStringLiteral("<font\\b[^<>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression size(
+        QStringLiteral(R"re(\bsize\s*=\s*(?:"(\d+)"|'(\d+)'|(\d+)\b))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    return ReplaceEach(html, fontTag, [](const QRegularExpressionMatch& Tag) {
+        QString text = Tag.captured();
+        if (const auto found = size.match(text); found.hasMatch())
+            text.replace(found.capturedStart(), found.capturedLength(),
+                         QStringLiteral("style=\"font-size:%1pt\"").arg(FirstCaptured(found)));
+        return text;
+    });
+}
+
+// Each "<IND x="N">" becomes its mark; Marked tells whether there was one.
+QString IndentsAsMarks(const QString& html, bool& Marked)
+{
+    static const QRegularExpression indent(
+        QStringLiteral(R"re(<IND\s+x\s*=\s*(?:"(\d+)"|'(\d+)'|(\d+)\b)\s*/?>)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    Marked = false;
+    return ReplaceEach(html, indent, [&Marked](const QRegularExpressionMatch& Tag) {
+        Marked = true;
+        const int offset = std::min(FirstCaptured(Tag).toInt(), IndentMarkLast - IndentMarkBase);
+        return QString(QChar(char16_t(IndentMarkBase + offset)));
+    });
+}
+
+// Every line becomes a paragraph whose tab stops are its marks' offsets, and each mark a tab.
+void MarksAsTabStops(QTextDocument& Document)
+{
+    const QString lineBreak(QChar::LineSeparator);
+    for (QTextCursor found = Document.find(lineBreak); !found.isNull();
+         found = Document.find(lineBreak, found)) {
+        found.removeSelectedText();
+        found.insertBlock();
+    }
+    for (QTextBlock block = Document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QList<QTextOption::Tab> stops;
+        QTextCursor cursor(block);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!IsIndentMark(text[i]))
+                continue;
+            stops.append(
+                QTextOption::Tab(text[i].unicode() - IndentMarkBase, QTextOption::LeftTab));
+            cursor.setPosition(block.position() + int(i));
+            cursor.setPosition(block.position() + int(i) + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(QStringLiteral("\t"), cursor.charFormat());
+        }
+        if (stops.isEmpty())
+            continue;
+        std::sort(stops.begin(), stops.end(),
+                  [](const QTextOption::Tab& a, const QTextOption::Tab& b) {
+                      return a.position < b.position;
+                  });
+        QTextBlockFormat format = block.blockFormat();
+        format.setTabPositions(stops);
+        cursor.setBlockFormat(format);
+    }
+}
 
 bool IsHexRgb(const QString& text)
 {
@@ -91,32 +210,27 @@ QString ResolveColourNames(const QString& html)
     if (const auto match = marker.match(html); match.hasMatch())
         source = match.captured(1);
 
-    QString result;
-    result.reserve(source.size());
-    qsizetype copied = 0;
-    for (auto tags = tag.globalMatch(source); tags.hasNext();) {
-        const auto tagMatch = tags.next();
-        QString text = tagMatch.captured();
-        // Replace from the last attribute back so earlier offsets stay valid.
-        QList<QRegularExpressionMatch> attributes;
-        for (auto it = attribute.globalMatch(text); it.hasNext();)
-            attributes.append(it.next());
-        for (auto it = attributes.crbegin(); it != attributes.crend(); ++it) {
+    return ReplaceEach(source, tag, [](const QRegularExpressionMatch& Tag) {
+        return ReplaceEach(Tag.captured(), attribute, [](const QRegularExpressionMatch& Attribute) {
             QString value;
             for (int group = 2; group <= 4 && value.isNull(); ++group)
-                value = it->captured(group);
+                value = Attribute.captured(group);
             bool known = false;
             const QColor colour = ColourByName(value, &known);
             if (!known)
-                continue;
-            text.replace(it->capturedStart(), it->capturedLength(),
-                         it->captured(1) + QStringLiteral("=\"") +
-                             colour.name(QColor::HexRgb).toUpper() + '"');
-        }
-        result += QStringView(source).mid(copied, tagMatch.capturedStart() - copied);
-        result += text;
-        copied = tagMatch.capturedEnd();
-    }
-    result += QStringView(source).mid(copied);
-    return result;
+                return Attribute.captured();
+            return Attribute.captured(1) + QStringLiteral("=\"") +
+                   colour.name(QColor::HexRgb).toUpper() + '"';
+        });
+    });
+}
+
+void SetCellHtml(QTextDocument& Document, const QString& Html)
+{
+    bool indented = false;
+    const QString html =
+        IndentsAsMarks(FontSizesInPoints(ResolveColourNames(WithoutIndentMarks(Html))), indented);
+    Document.setHtml(html);
+    if (indented)
+        MarksAsTabStops(Document);
 }

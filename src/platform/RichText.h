@@ -3,6 +3,7 @@
 #include <QString>
 
 class QColor;
+class QTextDocument;
 
 // The small HTML that tree and grid cells show.
 
@@ -17,3 +18,9 @@ QColor ColourByName(const QString& name, bool* ok = nullptr);
 // colour of the system (quoted or not) become "#RRGGBB", and a leading "<html>" marker
 // (with its closing "</html>") is dropped. Everything else is left as it is.
 QString ResolveColourNames(const QString& html);
+
+// Fills Document with a cell's HTML as the cells show it: colour names resolved as above,
+// "<font size=N>" in points (not HTML's sizes 1 to 7), and "<IND x=\"N\">" starting the
+// text after it N pixels from the cell's left. A line (up to "<br>") with indents becomes a
+// paragraph of its own whose tab stops are those indents, so each line keeps its columns.
+void SetCellHtml(QTextDocument& Document, const QString& Html);

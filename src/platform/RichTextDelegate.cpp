@@ -42,7 +42,7 @@ void RichTextDelegate::Prepare(QTextDocument* document, const QStyleOptionViewIt
     textOption.setWrapMode(QTextOption::NoWrap);
     document->setDefaultTextOption(textOption);
     if (option.text.contains('<'))
-        document->setHtml(ResolveColourNames(option.text));
+        SetCellHtml(*document, option.text);
     else
         document->setPlainText(option.text);
 }

@@ -5,6 +5,7 @@
 #include "core/uStateCharts.h"
 #include "core/uStates.h"
 #include "core/uTarnwellShow.h"
+#include "mainwindow/uFinancialsPanes.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderSummaryTab.h"
 #include "MainWindowFixture.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -77,6 +79,21 @@ TEST_F(OrderChartClicksTest, TheSummaryShowsTheOrderTheTickCompleted)
     EXPECT_EQ(due->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
     DoubleClickStage(1);
     EXPECT_EQ(due->palette().color(QPalette::WindowText), QColor(0x38, 0x61, 0xBE));
+}
+
+TEST_F(OrderChartClicksTest, TheSummariesFollowTheTick)
+{
+    const QTableWidget* financials = window_->tabFinancials->sgrdFinancialsSummary;
+    const QTableWidget* stock = window_->tabStockLevels->Grid;
+    // The one order in progress over all departments.
+    const auto inProgress = [financials] {
+        return financials->item(0, 0)->text().contains("In Progress<IND x=\"150\">1, ");
+    };
+    EXPECT_TRUE(inProgress());
+    EXPECT_EQ(stock->item(0, 3)->text(), "10");
+    DoubleClickStage(1);
+    EXPECT_FALSE(inProgress());
+    EXPECT_EQ(stock->item(0, 3)->text(), "6");
 }
 
 TEST_F(OrderChartClicksTest, AnOrderOnHoldIsRefusedOnceAndLeftAlone)

@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 TEST(RichTextTest, HtmlEscapeLeavesNoMarkup)
 {
@@ -148,4 +152,67 @@ TEST_F(RichTextDelegateTest, SizeFollowsTheDocument)
     // Markup takes no room; a text without '<' shows its entities as they are.
     EXPECT_EQ(Hint("<b></b>One").width(), Hint("<b>One</b>").width());
     EXPECT_GT(Hint("&amp;&amp;").width(), Hint("<b></b>&amp;&amp;").width());
+}
+
+namespace {
+// The format of the text's first character in Document, found by its text.
+QTextCharFormat FormatOf(const QTextDocument& Document, const QString& Text)
+{
+    QTextCursor cursor = Document.find(Text);
+    cursor.setPosition(cursor.selectionStart() + 1);
+    return cursor.charFormat();
+}
+
+// Where the first character of Text starts, from the document's left.
+qreal LeftOf(const QTextDocument& Document, const QString& Text)
+{
+    const QTextCursor found = Document.find(Text);
+    const QTextBlock block = found.block();
+    const int position = found.selectionStart() - block.position();
+    return block.layout()->lineForTextPosition(position).cursorToX(position);
+}
+} // namespace
+
+TEST(RichTextTest, CellFontSizesAreInPoints)
+{
+    const struct {
+        const char* html;
+        qreal points;
+        const char* colour; // empty: the default
+    } cases[] = {
+        {"<font size=12><b>Big</b></font>", 12, ""},
+        {"<FONT SIZE='10'>Big</FONT>", 10, ""},
+        {"<font size=\"8\" color=clGray>Big</font>", 8, "#808080"},
+        {"<font size=8><font color=\"clGray\">Big</font></font>", 8, "#808080"},
+        {"<html><IND x=\"40\"><font size=9>Big</font></html>", 9, ""},
+    };
+    for (const auto& c : cases) {
+        QTextDocument document;
+        SetCellHtml(document, QString(c.html) + " small");
+        const QTextCharFormat big = FormatOf(document, "Big");
+        EXPECT_EQ(big.fontPointSize(), c.points) << c.html;
+        EXPECT_EQ(*c.colour ? big.foreground().color().name() : QString(), c.colour) << c.html;
+        EXPECT_EQ(FormatOf(document, "small").fontPointSize(), 0) << c.html;
+    }
+}
+
+TEST(RichTextTest, CellIndentsPlaceTheTextAfterThemOnTheirOwnLine)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    SetCellHtml(document, "<html><font size=12>Head</font><br><br>"
+                          "<IND x=\"40\"><font size=8>In Progress<IND x=\"150\">3, $1</font><br>"
+                          "<IND x='60'>Total<IND x=170>12, $9</html>");
+    document.size(); // lays it out
+    EXPECT_EQ(document.toPlainText(), "Head\n\n\tIn Progress\t3, $1\n\tTotal\t12, $9");
+    EXPECT_EQ(LeftOf(document, "Head"), 0);
+    EXPECT_EQ(LeftOf(document, "In Progress"), 40);
+    EXPECT_EQ(LeftOf(document, "3, $1"), 150);
+    EXPECT_EQ(LeftOf(document, "Total"), 60);
+    EXPECT_EQ(LeftOf(document, "12, $9"), 170);
+
+    // Escaped markup and the characters that stand for indents inside are the cell's own text.
+    QTextDocument escaped;
+    SetCellHtml(escaped, "<b>a&lt;IND x=\"5\"&gt;b" + QString(QChar(0xE020)) + "</b>");
+    EXPECT_EQ(escaped.toPlainText(), "a<IND x=\"5\">b" + QString(QChar::ReplacementCharacter));
 }

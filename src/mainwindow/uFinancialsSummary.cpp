@@ -1,0 +1,256 @@
+#include "uFinancialsSummary.h"
+
+#include "core/uNumberText.h"
+#include "core/uTranslate.h"
+#include "data/uOrders.h"
+#include "data/uProductStore.h"
+#include "RichText.h"
+#include "uFinancialsPanes.h"
+#include "uMain.h"
+
+#include <algorithm>
+#include <QHash>
+#include <QTabBar>
+#include <QTabWidget>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// Texts grouped without regard to letter case, in order of first appearance, each group
+// named by its first text.
+class TTextGroups {
+public:
+    std::size_t IndexOf(const QString& Text)
+    {
+        const QString key = Text.toCaseFolded();
+        if (const auto found = Index_.constFind(key); found != Index_.cend())
+            return *found;
+        const std::size_t index = std::size_t(Names.size());
+        Index_.insert(key, index);
+        Names.append(Text);
+        return index;
+    }
+
+    QStringList Names;
+
+private:
+    QHash<QString, std::size_t> Index_;
+};
+
+void Add(TFinancialsCount& Count, double Amount)
+{
+    ++Count.Count;
+    Count.Amount += Amount;
+}
+
+void Add(TFinancialsCount& Sum, const TFinancialsCount& Count)
+{
+    Sum.Count += Count.Count;
+    Sum.Amount += Count.Amount;
+}
+
+void Add(TFinancialsLines& Sum, const TFinancialsLines& Lines)
+{
+    Add(Sum.InProgress, Lines.InProgress);
+    Add(Sum.Total, Lines.Total);
+}
+
+void Classify(const TOrder& Order, TDateTime Now, TFinancialsFigures& Figures)
+{
+    if (Order.OrderCancelled)
+        return;
+    // A quotation is valid until its due date; an order always is.
+    const bool valid = !Order.Quote || Now < Order.OrderDueDate;
+    TFinancialsLines& lines = Order.Quote ? Figures.Quotations : Figures.Orders;
+    if (valid || Order.OrderCompleted)
+        Add(lines.Total, Order.ItemsNet);
+    if (valid && !Order.OrderCompleted)
+        Add(lines.InProgress, Order.ItemsNet);
+}
+
+// The lines of a cell; the grid's delegate reads its indents and font sizes (RichText).
+QString Heading(int Indent, const QString& Text)
+{
+    return "<IND x=\"" + QString::number(Indent) + "\"><font size=10><b>" + Text +
+           "</b></font><br>";
+}
+
+struct TCellLine {
+    int Indent;
+    int Column;
+    const QString& Currency; // as stored
+    const NumberSeparators& Separators;
+};
+
+QString Line(const TCellLine& At, const QString& Caption, const TFinancialsCount& Count)
+{
+    const QString figures = QString::number(Count.Count) + ", " + At.Currency +
+                            FormatFloat(QStringLiteral("#,##0"), Count.Amount, At.Separators);
+    return "<IND x=\"" + QString::number(At.Indent) + "\"><font size=8><font color=\"clGray\">" +
+           Caption + "<IND x=\"" + QString::number(At.Column) + "\">" + HtmlEscape(figures) +
+           "</font></font><br>";
+}
+
+QString Lines(const TCellLine& At, const TFinancialsLines& Lines)
+{
+    return Line(At, TranslateText("In Progress"), Lines.InProgress) +
+           Line(At, TranslateText("Total"), Lines.Total);
+}
+
+bool CodeBefore(const TOrderItemSummary& A, const TOrderItemSummary& B)
+{
+    return A.OrderCode.compare(B.OrderCode, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+TFinancialsFigures TFinancialsSummary::Overall(std::size_t Currency) const
+{
+    TFinancialsFigures sum;
+    for (const TFinancialsFigures& department : Figures[Currency]) {
+        Add(sum.Orders, department.Orders);
+        Add(sum.Quotations, department.Quotations);
+    }
+    return sum;
+}
+
+TFinancialsSummary SummariseFinancials(const TOrderList& Orders, TDateTime Now)
+{
+    TTextGroups currencies, departments;
+    std::vector<std::pair<std::size_t, std::size_t>> groups;
+    groups.reserve(Orders.size());
+    for (const auto& order : Orders)
+        groups.emplace_back(currencies.IndexOf(order->OrderCurrency),
+                            departments.IndexOf(order->DepartmentCode));
+
+    TFinancialsSummary summary{currencies.Names, departments.Names, {}};
+    summary.Figures.assign(
+        std::size_t(summary.Currencies.size()),
+        std::vector<TFinancialsFigures>(std::size_t(summary.Departments.size())));
+    for (std::size_t i = 0; i < Orders.size(); ++i) {
+        const auto [currency, department] = groups[i];
+        Classify(*Orders[i], Now, summary.Figures[currency][department]);
+    }
+    return summary;
+}
+
+QString FinancialsCell(const TFinancialsSummary& Summary, std::size_t Currency,
+                       const NumberSeparators& Separators)
+{
+    const QString& currency = Summary.Currencies[qsizetype(Currency)];
+    const TFinancialsFigures overall = Summary.Overall(Currency);
+    const TCellLine total{40, 150, currency, Separators};
+    QString cell = "<html><font size=12><b>" + TranslateText("Currency: ") + HtmlEscape(currency) +
+                   "</b></font><br><br>";
+    cell += Heading(20, TranslateText("Total Orders (All Departments/Project Codes)"));
+    cell += Lines(total, overall.Orders);
+    cell += Heading(20, TranslateText("Total Quotations (All Departments/Project Codes)"));
+    cell += Lines(total, overall.Quotations);
+    cell += "<br>";
+    const TCellLine department{60, 170, currency, Separators};
+    for (std::size_t d = 0; d < Summary.Figures[Currency].size(); ++d) {
+        const TFinancialsFigures& figures = Summary.Figures[Currency][d];
+        cell += "<br>" + Heading(40, TranslateText("Department/Project Code: ") +
+                                         HtmlEscape(Summary.Departments[qsizetype(d)]));
+        cell += Heading(40, TranslateText("Orders")) + Lines(department, figures.Orders);
+        cell += Heading(40, TranslateText("Quotations")) + Lines(department, figures.Quotations);
+    }
+    return cell + "</html>";
+}
+
+std::vector<TOrderItemSummary> SummariseItemQuantities(const TOrderList& Orders, int Tab)
+{
+    const bool quotations = Tab == 2;
+    std::vector<TOrderItemSummary> rows;
+    std::unordered_map<int, std::size_t> rowOfProduct;
+    for (const auto& order : Orders) {
+        if (order->Quote != quotations)
+            continue;
+        for (const auto& item : order->Items) {
+            const auto [found, added] = rowOfProduct.try_emplace(item->ProductID, rows.size());
+            if (added)
+                rows.push_back({item->ProductID, item->Quantity, item->OrderCode, item->Description,
+                                item->CategoryName});
+            else
+                rows[found->second].Quantity += item->Quantity;
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), CodeBefore);
+    return rows;
+}
+
+void BuildFinancialsSummary(TfrmMainQML& Window)
+{
+    BuildItemQuantitySummary(Window);
+    BuildStockLevelSummary(Window);
+    QStringList cells;
+    if (!Window.Orders.empty()) {
+        const TFinancialsSummary summary = SummariseFinancials(Window.Orders, Now());
+        const NumberSeparators separators =
+            SeparatorsOf(Window.DecimalSeparator, Window.ThousandSeparator);
+        for (std::size_t currency = 0; currency < std::size_t(summary.Currencies.size());
+             ++currency)
+            cells << FinancialsCell(summary, currency, separators);
+    }
+    Window.tabFinancials->ShowCells(cells);
+}
+
+void BuildItemQuantitySummary(TfrmMainQML& Window)
+{
+    Window.tabSummary->ShowRows(
+        SummariseItemQuantities(Window.Orders, Window.OrderTreeTabs->currentIndex()));
+}
+
+bool BuildStockLevelSummary(TfrmMainQML& Window)
+{
+    const auto listed = ProductStore::ListTrackedStock(SharedConnection());
+    std::vector<TOrderItemSummary> rows;
+    rows.reserve(listed.Rows.size());
+    for (const ProductStore::TTrackedStock& product : listed.Rows)
+        rows.push_back({product.ProductID, product.StockLevel, product.OrderCode,
+                        product.Description, product.CategoryName});
+    if (listed.Ok() || !rows.empty())
+        Window.tabStockLevels->ShowRows(rows);
+    else
+        Window.tabStockLevels->ClearRows();
+    return listed.Ok();
+}
+
+void SizeFinancialsColumns(TfrmMainQML& Window)
+{
+    Window.tabFinancials->SizeColumns();
+    Window.tabSummary->SizeColumns();
+}
+
+void SizeStockColumns(TfrmMainQML& Window)
+{
+    Window.tabStockLevels->SizeColumns();
+}
+
+void AddSummaryPages(TfrmMainQML& Window)
+{
+    QTabWidget& pager = *Window.pgcInfo;
+    Window.tabFinancials = new TFinancialsPane(&pager);
+    Window.tabSummary =
+        new TProductRowsPane("sgrdOrdersSummary", TranslateText("Quantity"),
+                             TranslateText("Unable to find any valid Order Items."), &pager);
+    Window.tabSummary->setObjectName("tabSummary");
+    Window.tabStockLevels = new TProductRowsPane(
+        "sgrdStockLevels", TranslateText("Stock Level"),
+        TranslateText("Unable to find any valid Products with Stock Level Tracking."), &pager);
+    Window.tabStockLevels->setObjectName("tabStockLevels");
+    pager.addTab(Window.tabFinancials, TranslateText("Financials"));
+    pager.addTab(Window.tabSummary, TranslateText("Product Quantities"));
+    pager.addTab(Window.tabStockLevels, TranslateText("Stock Levels"));
+
+    const auto sizeFinancials = [&Window] {
+        SizeFinancialsColumns(Window);
+    };
+    QObject::connect(Window.tabFinancials, &TSummaryPage::Resized, &Window, sizeFinancials);
+    QObject::connect(Window.tabSummary, &TSummaryPage::Resized, &Window, sizeFinancials);
+    QObject::connect(Window.tabStockLevels, &TSummaryPage::Resized, &Window, [&Window] {
+        if (Window.PanesPrepared)
+            SizeStockColumns(Window);
+    });
+}
