@@ -17,6 +17,7 @@
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
 #include "uMainTimers.h"
+#include "uOptionsCommand.h"
 #include "uOrderDetailCommands.h"
 #include "uOrderMemosTab.h"
 #include "uOrderStatusCommands.h"
@@ -570,11 +571,16 @@ void TfrmMainQML::ApplicationException(const QString& ErrorText)
 
 TEmailAccountMenu TfrmMainQML::EmailAccountMenu()
 {
-    // The options window is not built yet: there is nothing to offer.
+    // The offer opens the options on their Email tab.
     return {.Settings = *this,
             .Items = tbiEmailAccount,
             .Current = CurrentEmailAccount,
-            .ShowOptions = {},
+            .ShowOptions =
+                [this] {
+                    OptionsStartPage = 1;
+                    tbiOptionsClick(*this);
+                    OptionsStartPage = 0;
+                },
             .MessageOwner = this};
 }
 
