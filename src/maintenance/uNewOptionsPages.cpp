@@ -256,13 +256,14 @@ void TfrmNewOptions::BuildPages()
         auto* page = new QWidget;
         page->setObjectName(QLatin1String(entry.Name));
         page->setProperty(CaptionProperty, TranslateText(QString::fromUtf8(entry.Caption)));
+        // In the dialog first, so that the extras find the page's controls by name.
+        stacks[entry.Tab]->addWidget(page);
         auto* layout = new QVBoxLayout(page);
         if (entry.Controls)
             AddControlRows(*entry.Controls, *layout, entry.TwoColumns ? 2 : 1);
         if (entry.Extras)
             (this->*entry.Extras)(*layout);
         layout->addStretch(1);
-        stacks[entry.Tab]->addWidget(page);
     }
 
     QTreeWidget* trees[] = {treeGeneral, treeEmail, treeReporting};

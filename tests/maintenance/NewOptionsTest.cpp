@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -643,10 +644,11 @@ TEST_F(NewOptionsTest, ProxyPortIsCheckedAtEveryKeyPress)
         QTest::keyClicks(dialog_->txtProxyPort, c.key);
         EXPECT_EQ(dialog_->txtProxyPort->text(), c.after);
         ASSERT_EQ(answerer_.Shown().size(), asked + (c.answer ? 1 : 0));
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(answerer_.Shown().last(),
                       "You have entered an invalid Server Port.\r\n\r\nDo you wish to accept the "
                       "default Port of 3128?");
+        }
     }
 }
 
@@ -689,8 +691,9 @@ TEST_F(NewOptionsTest, ARefusedPortAtSaveStoresNothingAndKeepsTheDialogOpen)
         EXPECT_EQ(Settings().NextQuoteNo, c.saved ? 500 : 1);
         EXPECT_EQ(Settings().SMTPServer1, c.saved ? "smtp.example.com" : "");
         EXPECT_EQ(toggles_, c.saved ? 1 : 0);
-        if (!c.saved)
+        if (!c.saved) {
             EXPECT_EQ(ReadFile(OrderNumberingFileName(Settings())), numberingBefore);
+        }
         QFile::remove(OrderNumberingFileName(Settings()));
     }
 }
@@ -759,8 +762,9 @@ TEST_F(NewOptionsTest, ALogoLargerThanTheReportsAllowIsWarnedAbout)
         const qsizetype before = answerer_.Shown().size();
         dialog_->btnCustomImagePath->click();
         EXPECT_EQ(answerer_.Shown().size(), before + (c.warned ? 2 : 1));
-        if (c.warned)
+        if (c.warned) {
             EXPECT_EQ(answerer_.Shown().last(), warning);
+        }
         EXPECT_TRUE(dialog_->chkUseCustomImage->isChecked());
         EXPECT_FALSE(dialog_->imgCompanyLogo->isHidden());
         EXPECT_TRUE(dialog_->lblNoCompanyLogoSelected->isHidden());
@@ -924,10 +928,12 @@ TEST_F(NewOptionsTest, RemovingTheDatabaseLockAnswersWithItsThreeResults)
         QFile::remove(LockFile());
         QDir(LockFile()).removeRecursively();
         // Bob's computer took the lock and stopped without giving it back.
-        if (c.lock == BobsLock)
+        if (c.lock == BobsLock) {
             ASSERT_TRUE(bob->link.LockDatabase(true, "Edit an Order", false, false));
-        if (c.lock == Directory)
+        }
+        if (c.lock == Directory) {
             ASSERT_TRUE(QDir().mkpath(LockFile() + "/inside"));
+        }
         Settings().SharedDatabase = c.shared;
         alice->link.DisableUpdateCheck();
         Open();

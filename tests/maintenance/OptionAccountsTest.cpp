@@ -155,8 +155,9 @@ TEST_F(OptionAccountsTest, AnSmtpPortThatIsNoNumberAsksForTheDefault)
         const qsizetype before = answerer_.Shown().size();
         EXPECT_EQ(Save(), c.saved);
         EXPECT_EQ(answerer_.Shown().size(), before + (c.answer ? 1 : 0));
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(answerer_.Shown().last(), PortQuestion);
+        }
         EXPECT_EQ(Settings().SMTPPort1, c.storedPort);
     }
 }

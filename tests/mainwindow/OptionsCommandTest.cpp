@@ -37,7 +37,8 @@ protected:
     void StartWindow() override
     {
         const int customer = AddTestCustomer("Ann Oak", "Oak Ltd");
-        const int product = AddTestProduct("P-1");
+        const int product = AddTestProduct(
+            "P-1", {{"Description", "Widget"}, {"CategoryID", AddTestCategory("Parts")}});
         const int order = AddTestOrder(customer, {{"InternalOrderNo", "W-00001"},
                                                   {"CustomerOrderNo", "C-1"},
                                                   {"OrderCreationDate", 46090}});
