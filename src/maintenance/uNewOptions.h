@@ -206,7 +206,9 @@ private:
     void WarnOfLargeLogo();
     void FillBackupLocation();
     void StoreBackupLocation();
-    QString ChooseFolder(const char* Name, const char* Title, const QString& Start);
+    // The folder dialog Name, starting at Box's folder; the chosen folder goes into Box with
+    // a trailing "/".
+    void ChooseFolder(QLineEdit* Box, const char* Name, const char* Title);
     void NumberingControlChange(QLineEdit* NumberBox);
 
     TSettings& Settings_;

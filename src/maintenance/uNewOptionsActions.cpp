@@ -252,25 +252,21 @@ void TfrmNewOptions::txtCustomImagePathDialogExecute()
     ShowCustomLogo();
 }
 
-QString TfrmNewOptions::ChooseFolder(const char* Name, const char* Title, const QString& Start)
+void TfrmNewOptions::ChooseFolder(QLineEdit* Box, const char* Name, const char* Title)
 {
     QFileDialog dialog(this, TranslateText(Title));
     dialog.setObjectName(QLatin1String(Name));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (QFileInfo(Start).isDir())
-        dialog.setDirectory(Start);
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return UserFolders::WithTrailingSlash(dialog.selectedFiles().constFirst());
+    if (QFileInfo(Box->text()).isDir())
+        dialog.setDirectory(Box->text());
+    if (ShowModalForm(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        Box->setText(UserFolders::WithTrailingSlash(dialog.selectedFiles().constFirst()));
 }
 
 void TfrmNewOptions::sbtnPurchaseOrderFileDirectoryClick()
 {
-    const QString folder = ChooseFolder("dlgBrowse", "Select Purchase Order PDF Folder",
-                                        txtPurchaseOrderFileDirectory->text());
-    if (!folder.isEmpty())
-        txtPurchaseOrderFileDirectory->setText(folder);
+    ChooseFolder(txtPurchaseOrderFileDirectory, "dlgBrowse", "Select Purchase Order PDF Folder");
 }
 
 void TfrmNewOptions::FillBackupLocation()
@@ -284,10 +280,7 @@ void TfrmNewOptions::FillBackupLocation()
 
 void TfrmNewOptions::btnDatabaseBackupLocationFolderClick()
 {
-    const QString folder = ChooseFolder("dlgDBBackupBrowse", "Select Database Backup Folder",
-                                        txtDatabaseBackupLocation->text());
-    if (!folder.isEmpty())
-        txtDatabaseBackupLocation->setText(folder);
+    ChooseFolder(txtDatabaseBackupLocation, "dlgDBBackupBrowse", "Select Database Backup Folder");
 }
 
 void TfrmNewOptions::StoreBackupLocation()

@@ -136,6 +136,14 @@ QPixmap LayoutPicture(bool Classic)
     return picture;
 }
 
+// The small button beside a box that opens its file or folder dialog.
+QPushButton* BrowseButton(const char* Name)
+{
+    auto* button = Named(new QPushButton("..."), Name);
+    button->setFixedWidth(36);
+    return button;
+}
+
 QLabel* Note(const char* Text)
 {
     auto* note = new QLabel(QString::fromUtf8(Text));
@@ -169,7 +177,7 @@ void TfrmNewOptions::BuildFrame()
         TreeRef = Named(new QTreeWidget, Tree);
         TreeRef->setHeaderHidden(true);
         TreeRef->setRootIsDecorated(true);
-        TreeRef->setFixedWidth(230);
+        TreeRef->setFixedWidth(250);
         PanelRef = Named(new QGroupBox, Panel);
         PagesRef = Named(new QStackedWidget, Pages);
         auto* panelLayout = new QVBoxLayout(PanelRef);
@@ -364,8 +372,7 @@ void TfrmNewOptions::FindControls()
 void TfrmNewOptions::AddGeneralExtras(QVBoxLayout& Page)
 {
     (void)Page;
-    sbtnPurchaseOrderFileDirectory =
-        Named(new QPushButton("..."), "sbtnPurchaseOrderFileDirectory");
+    sbtnPurchaseOrderFileDirectory = BrowseButton("sbtnPurchaseOrderFileDirectory");
     BesideRow(findChild<QLineEdit*>("txtPurchaseOrderFileDirectory"),
               sbtnPurchaseOrderFileDirectory);
 }
@@ -390,7 +397,7 @@ void TfrmNewOptions::AddWebUpdateExtras(QVBoxLayout& Page)
 
 void TfrmNewOptions::AddLogoExtras(QVBoxLayout& Page)
 {
-    btnCustomImagePath = Named(new QPushButton("..."), "btnCustomImagePath");
+    btnCustomImagePath = BrowseButton("btnCustomImagePath");
     BesideRow(findChild<QLineEdit*>("txtCustomImagePath"), btnCustomImagePath);
     imgCompanyLogo = Named(new QLabel, "imgCompanyLogo");
     imgCompanyLogo->setFixedSize(220, 120);
@@ -416,8 +423,7 @@ void TfrmNewOptions::AddNetworkingExtras(QVBoxLayout& Page)
     auto* form = new QFormLayout;
     txtDatabaseBackupLocation = Named(new QLineEdit, "txtDatabaseBackupLocation");
     txtDatabaseBackupLocation->setReadOnly(true);
-    btnDatabaseBackupLocationFolder =
-        Named(new QPushButton("..."), "btnDatabaseBackupLocationFolder");
+    btnDatabaseBackupLocationFolder = BrowseButton("btnDatabaseBackupLocationFolder");
     auto* row = new QHBoxLayout;
     row->addWidget(txtDatabaseBackupLocation, 1);
     row->addWidget(btnDatabaseBackupLocationFolder);
