@@ -182,24 +182,24 @@ private:
     void AddProgressChartExtras(QVBoxLayout& Page);
     void AddNetworkingExtras(QVBoxLayout& Page);
     void AddDatabaseLockExtras(QVBoxLayout& Page);
-    void AddEmailAccountRows(QVBoxLayout& Page);
-    void AddSmtpRows(QVBoxLayout& Page);
     void AddOtherEmailExtras(QVBoxLayout& Page);
     void AddReportLayoutExtras(QVBoxLayout& Page);
     void AddTextLabelExtras(QVBoxLayout& Page);
     void AddTextLabel2Extras(QVBoxLayout& Page);
     void FindControls();
     void ConnectControls();
-    void ConnectAccounts();
-    void ConnectActions();
     void treeItemSelectedChange(QTreeWidgetItem* Item);
     void pgcPageChange(QStackedWidget* Pages, QGroupBox* Panel);
 
     // uNewOptionsAccounts.cpp
+    void AddEmailAccountRows(QVBoxLayout& Page);
+    void AddSmtpRows(QVBoxLayout& Page);
+    void ConnectAccounts();
     void FillAccounts();
     void EnableLoginBoxes();
 
     // uNewOptionsActions.cpp
+    void ConnectActions();
     void ShowLogoAtShowing();
     void ShowDefaultLogo();
     void ShowCustomLogo();
@@ -209,6 +209,10 @@ private:
     // The folder dialog Name, starting at Box's folder; the chosen folder goes into Box with
     // a trailing "/".
     void ChooseFolder(QLineEdit* Box, const char* Name, const char* Title);
+
+    // uNewOptions.cpp
+    // A control of the numbering page changed: its kind's preview follows, and a number box
+    // that became 0 holds 1, selected.
     void NumberingControlChange(QLineEdit* NumberBox);
 
     TSettings& Settings_;

@@ -150,6 +150,16 @@ QLabel* Note(const char* Text)
     note->setWordWrap(true);
     return note;
 }
+
+// The text label pages' note and their reset button, which is returned.
+QPushButton* AddLabelResetRows(QVBoxLayout& Page, const char* ButtonName)
+{
+    Page.addWidget(Note("Please check the Modern Template Printout to ensure that custom text "
+                        "fits within the available area."));
+    auto* reset = Named(new QPushButton("Reset Labels to Default"), ButtonName);
+    Page.addWidget(reset, 0, Qt::AlignLeft);
+    return reset;
+}
 } // namespace
 
 void TfrmNewOptions::BuildFrame()
@@ -461,18 +471,12 @@ void TfrmNewOptions::AddReportLayoutExtras(QVBoxLayout& Page)
 
 void TfrmNewOptions::AddTextLabelExtras(QVBoxLayout& Page)
 {
-    Page.addWidget(Note("Please check the Modern Template Printout to ensure that custom text "
-                        "fits within the available area."));
-    btnResetTextLabels = Named(new QPushButton("Reset Labels to Default"), "btnResetTextLabels");
-    Page.addWidget(btnResetTextLabels, 0, Qt::AlignLeft);
+    btnResetTextLabels = AddLabelResetRows(Page, "btnResetTextLabels");
 }
 
 void TfrmNewOptions::AddTextLabel2Extras(QVBoxLayout& Page)
 {
-    Page.addWidget(Note("Please check the Modern Template Printout to ensure that custom text "
-                        "fits within the available area."));
-    btnResetTextLabels2 = Named(new QPushButton("Reset Labels to Default"), "btnResetTextLabels2");
-    Page.addWidget(btnResetTextLabels2, 0, Qt::AlignLeft);
+    btnResetTextLabels2 = AddLabelResetRows(Page, "btnResetTextLabels2");
 }
 
 void TfrmNewOptions::treeItemSelectedChange(QTreeWidgetItem* Item)
