@@ -366,11 +366,12 @@ int ReleaseDatabaseLock(const QString& LockPath, const QString& IdFile)
     return rrReleased;
 }
 
-bool RemoveDatabaseLockFile(const QString& LockPath)
+int RemoveDatabaseLockFile(const QString& LockPath)
 {
-    if (!QFileInfo::exists(LockPath))
-        return true;
-    return QFile::remove(LockPath);
+    // A dangling link is a lock file too.
+    if (!QFileInfo(LockPath).exists() && !QFileInfo(LockPath).isSymLink())
+        return rrMissing;
+    return QFile::remove(LockPath) ? rrReleased : rrNotDeleted;
 }
 
 int RemoveLeftoverLockTemporaries(const QString& LockPath)
@@ -588,6 +589,13 @@ int TDatabaseLink::UnlockDatabase(bool Changed)
         PendingChange_ = false;
         PendingAction_.clear();
     }
+    EnableUpdateCheck();
+    return result;
+}
+
+int TDatabaseLink::RemoveDatabaseLock()
+{
+    const int result = Settings_.SharedDatabase ? RemoveDatabaseLockFile(LockPath()) : rrReleased;
     EnableUpdateCheck();
     return result;
 }

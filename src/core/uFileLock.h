@@ -62,9 +62,11 @@ int AcquireDatabaseLock(const QString& LockPath, const QString& UserName, const 
 // Deletes the lock file when it is this instance's; another's lock is left alone and,
 // like a missing one, shows the "check the Database Lock" message. A TReleaseResult.
 int ReleaseDatabaseLock(const QString& LockPath, const QString& IdFile);
-// Deletes whatever lock file there is: for the user who has made sure nobody else is
-// working (the options' "Remove Database Lock"). True when no lock file remains.
-bool RemoveDatabaseLockFile(const QString& LockPath);
+// Deletes whatever lock file there is, whoever wrote it: for the user who has made sure
+// nobody else is working (the options' "Remove Database Lock"). Shows nothing: rrReleased
+// when it was deleted, rrMissing when there was none, rrNotDeleted when it could not be
+// deleted.
+int RemoveDatabaseLockFile(const QString& LockPath);
 
 // Removes the temporary lock files that a run which crashed while placing a lock left in
 // LockPath's folder: only plain files of exactly the temporary name, older than placing a
@@ -158,6 +160,12 @@ public:
     // switches the update check on again, also when shared mode was switched off while
     // the lock was held. A TReleaseResult; 0 while an archive is open.
     int UnlockDatabase(bool Changed);
+    // "Remove Database Lock", the one way an instance deletes another's lock (a computer
+    // that crashed while holding it): deletes the lock file beside the database in shared
+    // mode and switches the update check on again. A lock this instance holds stays
+    // counted, so its own release later finds no lock file and says so. A TReleaseResult
+    // as RemoveDatabaseLockFile gives it, rrReleased outside shared mode; shows nothing.
+    int RemoveDatabaseLock();
     // Step 1 of an editing command. True when another user's change was found: the user
     // has been told, the orders reloaded and the command must stop. Switches the update
     // check off; after false it stays off until the command's unlock.

@@ -19,6 +19,7 @@
 #include "uFinancialsPanes.h"
 #include "uMainTimers.h"
 #include "uMonthlyChartPane.h"
+#include "uOptionsCommand.h"
 #include "uOrderDetailCommands.h"
 #include "uOrderListToolbars.h"
 #include "uOrderMemosTab.h"
@@ -584,11 +585,16 @@ void TfrmMainQML::ApplicationException(const QString& ErrorText)
 
 TEmailAccountMenu TfrmMainQML::EmailAccountMenu()
 {
-    // The options window is not built yet: there is nothing to offer.
+    // The offer opens the options on their Email tab.
     return {.Settings = *this,
             .Items = tbiEmailAccount,
             .Current = CurrentEmailAccount,
-            .ShowOptions = {},
+            .ShowOptions =
+                [this] {
+                    OptionsStartPage = 1;
+                    tbiOptionsClick(*this);
+                    OptionsStartPage = 0;
+                },
             .MessageOwner = this};
 }
 

@@ -8,6 +8,7 @@
 #include "uCustomerListPane.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
+#include "uOptionsCommand.h"
 #include "uOrderDocumentCommands.h"
 #include "uOrderListCommands.h"
 #include "uOrderPartEditCommands.h"
@@ -310,7 +311,7 @@ void TfrmMainQML::CreateMenus()
 
     // Tools
     QMenu* tools = AddSubmenu(nullptr, "tbsTools", "&Tools");
-    AddItem(tools, "tbiOptions", "Options...");
+    AddItem(tools, "tbiOptions", "Options...", [this] { tbiOptionsClick(*this); });
     QMenu* accounts = AddSubmenu(tools, "menuEmailAccount", "Email Account");
     auto* accountGroup = new QActionGroup(this);
     for (int n = 0; n < 3; ++n) {

@@ -18,6 +18,7 @@
 #include "orderentry/uSetupProcessChartStages.h"
 #include "reports/uOrderDocuments.h"
 #include "uMain.h"
+#include "uOptionsCommand.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -144,6 +145,8 @@ void OfferCompanyDetails(TfrmMainQML& Window, const TCommandRow& Row,
     Window.OptionsStartPage = 0;
     if (Hooks.ShowOptions)
         Hooks.ShowOptions();
+    else
+        tbiOptionsClick(Window);
     Window.OptionsStartPage = 0;
 }
 

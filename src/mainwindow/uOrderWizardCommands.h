@@ -22,7 +22,7 @@ bool UsesChartSetup(TOrderWizardCommand Command);
 // What a run asks of the window beyond its routines.
 struct TOrderWizardHooks {
     // The Options window at the page OptionsStartPage names, offered when the firm's own
-    // details are all empty; empty while there is no Options window to offer.
+    // details are all empty; empty: the Options command.
     std::function<void()> ShowOptions = {};
 };
 

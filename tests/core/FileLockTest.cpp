@@ -172,7 +172,7 @@ TEST_F(FileLockTest, ReleaseDeletesOnlyItsOwnLock)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(alice->link.LockDatabase(true, "Edit an Order", false, false));
-        ASSERT_TRUE(RemoveDatabaseLockFile(LockFile())); // "Remove Database Lock" elsewhere
+        ASSERT_EQ(RemoveDatabaseLockFile(LockFile()), rrReleased); // "Remove Database Lock"
         if (c.retakenByBob) {
             ASSERT_TRUE(bob->link.LockDatabase(true, "Options", false, false));
         }
