@@ -210,6 +210,8 @@ bool BuildStockLevelSummary(TfrmMainQML& Window)
     for (const ProductStore::TTrackedStock& product : listed.Rows)
         rows.push_back({product.ProductID, product.StockLevel, product.OrderCode,
                         product.Description, product.CategoryName});
+    // Read by category, shown by code as the Product Quantities page is.
+    std::stable_sort(rows.begin(), rows.end(), CodeBefore);
     if (listed.Ok() || !rows.empty())
         Window.tabStockLevels->ShowRows(rows);
     else

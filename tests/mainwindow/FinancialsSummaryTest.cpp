@@ -300,19 +300,20 @@ TEST_F(FinancialsSummaryTest, RowHeightsFitTheirTexts)
     EXPECT_GT(heights[1], heights[0]);
 }
 
-TEST_F(FinancialsSummaryTest, StockLevelsListTrackedProductsByCategoryThenCode)
+TEST_F(FinancialsSummaryTest, StockLevelsListTrackedProductsByCode)
 {
     const int bolts = AddTestCategory("Bolts");
     AddProduct("saw", {{"TrackStock", 1}, {"StockLevel", 2}});
+    AddProduct("ANVIL", {{"TrackStock", 1}, {"StockLevel", 1}});
     AddProduct("HAMMER", {{"TrackStock", 1}, {"StockLevel", -3}});
     AddTestProduct("b-2", {{"Description", "Long"}, {"CategoryID", bolts}, {"TrackStock", 1}});
     AddProduct("AXE", {{"StockLevel", 9}});
     AddTestProduct("LOST", {{"CategoryID", 999}, {"TrackStock", 1}});
     Load();
 
-    EXPECT_EQ(
-        Rows(window_->tabStockLevels->Grid),
-        QStringList({"b-2|Long|Bolts|0", "HAMMER|About HAMMER|Parts|-3", "saw|About saw|Parts|2"}));
+    EXPECT_EQ(Rows(window_->tabStockLevels->Grid),
+              QStringList({"ANVIL|About ANVIL|Parts|1", "b-2|Long|Bolts|0",
+                           "HAMMER|About HAMMER|Parts|-3", "saw|About saw|Parts|2"}));
 }
 
 TEST_F(FinancialsSummaryTest, FirstColumnsTakeWhatThePageLeaves)
