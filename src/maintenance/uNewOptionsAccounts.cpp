@@ -4,6 +4,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "uNewOptions.h"
+#include "uOptionControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +65,7 @@ void TfrmNewOptions::AddSmtpRows(QVBoxLayout& Page)
     chkSMTPAuthentication->setObjectName("chkSMTPAuthentication");
     txtSMTPUsername = NamedBox("txtSMTPUsername");
     txtSMTPPassword = NamedBox("txtSMTPPassword");
-    txtSMTPPassword->setEchoMode(QLineEdit::Password);
+    ShowAsSecret(*txtSMTPPassword);
     auto* form = new QFormLayout;
     form->addRow(Caption("Account:", "lblAccount"), lblSelectedEmailAccount);
     form->addRow(Caption("SMTP Server:", "lblSMTPServer"), txtSMTPServer);

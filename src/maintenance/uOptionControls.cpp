@@ -431,7 +431,7 @@ QWidget* MakeControl(const TOptionControl& Control)
         if (Control.Rule == Text && Control.Limit > 0)
             box->setMaxLength(Control.Limit);
         if (Control.Rule == Secret)
-            box->setEchoMode(QLineEdit::Password);
+            ShowAsSecret(*box);
         box->setReadOnly(Control.Rule == Folder || Control.Rule == Shown);
         return box;
     }
@@ -678,4 +678,10 @@ int WholeNumberOf(const QString& Text)
     if (!ok || value < 0)
         return 0;
     return int(std::min<qlonglong>(value, INT_MAX));
+}
+
+void ShowAsSecret(QLineEdit& Box)
+{
+    Box.setEchoMode(QLineEdit::Password);
+    Box.setStyleSheet("lineedit-password-character: 42");
 }

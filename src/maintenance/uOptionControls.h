@@ -8,6 +8,7 @@
 #include <variant>
 
 class QBoxLayout;
+class QLineEdit;
 class QWidget;
 
 // The pages of the options dialog that hold settings controls.
@@ -94,3 +95,6 @@ void StoreOptionControls(const QWidget& Form, TSettings& Settings);
 
 // A whole-number box's value: its digits, 0 when empty, at most INT_MAX.
 int WholeNumberOf(const QString& Text);
+
+// A password box that shows "*" for each character, as the firm's users know it.
+void ShowAsSecret(QLineEdit& Box);

@@ -714,7 +714,8 @@ TEST_F(NewOptionsTest, TheProxySwitchEnablesItsBoxesAndDisablingWebUpdateDropsTh
         for (const QString& name : proxyControls)
             EXPECT_EQ(Control<QWidget>(name)->isEnabled(), on) << name.toStdString();
     }
-    EXPECT_EQ(Box("txtProxyPassword")->echoMode(), QLineEdit::Password);
+    Box("txtProxyPassword")->setText("abc");
+    EXPECT_EQ(Box("txtProxyPassword")->displayText(), "***");
 
     dialog_->chkDisableWebUpdate->click();
     EXPECT_FALSE(dialog_->chkWeeklyWebUpdateCheck->isChecked());

@@ -194,7 +194,8 @@ TEST_F(OptionAccountsTest, AuthenticationEnablesTheLoginBoxes)
             EXPECT_EQ(box->palette().color(QPalette::Text) == silver, !on);
         }
     }
-    EXPECT_EQ(dialog_->txtSMTPPassword->echoMode(), QLineEdit::Password);
+    dialog_->txtSMTPPassword->setText("abc");
+    EXPECT_EQ(dialog_->txtSMTPPassword->displayText(), "***");
 }
 
 TEST_F(OptionAccountsTest, CancelKeepsTheAccountsAsTheyWere)
