@@ -94,11 +94,11 @@ int CreateAndShowModal(FormClass*& FormRef, TArguments&... Arguments)
 
 // Opens the help pages beside the program; a missing help file gives a message owned by Form.
 void ShowHelpFile(QWidget* Form);
+// The help pages' main file.
+QString HelpFilePath();
 
 // The white window every form of the program has.
 void PaintFormWhite(QWidget* Form);
-// The help pages' main file.
-QString HelpFilePath();
 
 // Shows Text in the notice window, which closes itself after Interval milliseconds.
 void ShowTimedMessage(const QString& Text, int Interval, QWidget* Owner = nullptr);

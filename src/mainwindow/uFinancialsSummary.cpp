@@ -1,6 +1,7 @@
 #include "uFinancialsSummary.h"
 
 #include "core/uNumberText.h"
+#include "core/uTextGroups.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uProductStore.h"
@@ -9,34 +10,12 @@
 #include "uMain.h"
 
 #include <algorithm>
-#include <QHash>
 #include <QTabBar>
 #include <QTabWidget>
 #include <unordered_map>
 #include <utility>
 
 namespace {
-
-// Texts grouped without regard to letter case, in order of first appearance, each group
-// named by its first text.
-class TTextGroups {
-public:
-    std::size_t IndexOf(const QString& Text)
-    {
-        const QString key = Text.toCaseFolded();
-        if (const auto found = Index_.constFind(key); found != Index_.cend())
-            return *found;
-        const std::size_t index = std::size_t(Names.size());
-        Index_.insert(key, index);
-        Names.append(Text);
-        return index;
-    }
-
-    QStringList Names;
-
-private:
-    QHash<QString, std::size_t> Index_;
-};
 
 void Add(TFinancialsCount& Count, double Amount)
 {

@@ -1,6 +1,7 @@
 #include "uMonthlyChartPane.h"
 
 #include "catalogue/uLookups.h"
+#include "core/uTextGroups.h"
 #include "core/uTranslate.h"
 #include "DateTimeUtils.h"
 #include "NumberMask.h"
@@ -21,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -165,18 +165,11 @@ std::vector<double> MonthlyTotals(const TOrderList& Orders, const TChartSelectio
 QStringList DistinctTexts(const TOrderList& Orders,
                           const std::function<const QString&(const TOrder&)>& Field)
 {
-    QStringList texts;
-    QSet<QString> seen;
-    for (const auto& order : Orders) {
-        if (!order)
-            continue;
-        const QString& text = Field(*order);
-        const qsizetype before = seen.size();
-        seen.insert(text.toCaseFolded());
-        if (seen.size() != before)
-            texts.append(text);
-    }
-    return texts;
+    TTextGroups texts;
+    for (const auto& order : Orders)
+        if (order)
+            texts.IndexOf(Field(*order));
+    return texts.Names;
 }
 
 // The box lists Entries; left as it is when it lists them already, so its choice stays.
