@@ -6,6 +6,7 @@
 #include "core/uTranslate.h"
 
 #include <QAction>
+#include <QStringList>
 
 namespace {
 bool ValidAccount(int Account)
@@ -57,4 +58,45 @@ void SelectEmailAccount(const TEmailAccountMenu& Menu, int Account, bool Force)
         MakeCurrent(Menu, Account);
     else if (ValidAccount(Menu.Current))
         Menu.Items[std::size_t(Menu.Current - 1)]->setChecked(true);
+}
+
+bool CheckEmailAccount(const TEmailAccountMenu& Menu)
+{
+    if (IsEmailAccountConfigured(Menu.Settings, Menu.Current))
+        return true;
+    if (ShowMessageDialog(TranslateText("Your Email Options have not been configured for the "
+                                        "default account.\r\n\r\nWould you like to configure "
+                                        "your Email Options now?"),
+                          miInformation, mbYesNo, Menu.MessageOwner) != mrYes)
+        return false;
+    if (Menu.ShowOptions)
+        Menu.ShowOptions();
+    if (IsEmailAccountConfigured(Menu.Settings, Menu.Current))
+        return true;
+    ShowMessageBox(TranslateText("You cannot send Email until your Email Options are correctly "
+                                 "configured.  Please review your options and try again."),
+                   Menu.MessageOwner);
+    return false;
+}
+
+QString AppendEmailSignature(const QString& Text, const TSettings& Settings)
+{
+    QStringList lines;
+    if (!Text.isEmpty())
+        lines << Text;
+    lines << QString() << QString() << Settings.YourName << Settings.YourCompany;
+    const auto addWhenSet = [&lines](const QString& Prefix, const QString& Value) {
+        if (!Value.isEmpty())
+            lines << Prefix + Value;
+    };
+    for (const QString* line :
+         {&Settings.CompanyAddress1, &Settings.CompanyAddress2, &Settings.CompanyAddress3,
+          &Settings.CompanyCity, &Settings.CompanyRegion, &Settings.CompanyPostcode,
+          &Settings.CompanyCountry})
+        addWhenSet(QString(), *line);
+    addWhenSet(QStringLiteral("Tel: "), Settings.CompanyTel);
+    addWhenSet(QStringLiteral("Fax: "), Settings.CompanyFax);
+    addWhenSet(QStringLiteral("Email: "), Settings.CompanyEmail);
+    addWhenSet(QStringLiteral("Web: "), Settings.CompanyWeb);
+    return lines.join(QStringLiteral("\r\n"));
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <QString>
 
 class QAction;
 class QWidget;
@@ -27,3 +28,15 @@ void ApplyEmailAccounts(const TEmailAccountMenu& Menu, bool UseDefault);
 // Otherwise asks whether to configure the e-mail options now (only Yes runs ShowOptions), then
 // makes Account current if it is configured by then, else checks the current account's item.
 void SelectEmailAccount(const TEmailAccountMenu& Menu, int Account, bool Force);
+
+// The check every e-mail command begins with: true when the current account is configured.
+// Otherwise asks whether to configure the e-mail options now; No (or closing) ends with
+// false, Yes runs ShowOptions and, when the account is still not configured, says that no
+// e-mail can be sent until it is and ends with false.
+bool CheckEmailAccount(const TEmailAccountMenu& Menu);
+
+// Text as the e-mail commands put it in a mail window: its lines, then two empty lines, the
+// user's name and company (also when empty), then the company's address lines and its
+// "Tel: ", "Fax: ", "Email: " and "Web: " lines, each only when set; lines joined by CR LF.
+// An empty Text gives no line of its own, so the mail starts with the two empty lines.
+QString AppendEmailSignature(const QString& Text, const TSettings& Settings);
