@@ -323,6 +323,7 @@ void TGraphicalStateChart::SendStageEmail(int Index, bool ResetCursor)
     if (result == mrYes) {
         stage.Emailed = true;
         stage.EmailedDate = Now();
+        SentEmailStage_ = Index;
     } else if (result == mrNo) {
         stage.Emailed = false;
     }
@@ -335,7 +336,7 @@ TStageClickResult TGraphicalStateChart::ClickStage(int X, int Y)
     if (changed != TStageClickResult::Changed)
         return changed;
     if (!SaveAllStageStatus(true)) {
-        RestoreStageMarks(before);
+        RestoreUnsavedStageMarks(before);
         ReportStagesNotSaved();
         return TStageClickResult::NotSaved;
     }
@@ -344,6 +345,7 @@ TStageClickResult TGraphicalStateChart::ClickStage(int X, int Y)
 
 TStageClickResult TGraphicalStateChart::ChangeStage(int X, int Y)
 {
+    SentEmailStage_ = -1;
     const QPoint point(X, Y);
     int index = -1;
     bool onBox = false;
@@ -430,6 +432,26 @@ void TGraphicalStateChart::RestoreStageMarks(const TStageMarksList& Marks)
         each.EmailedDate = Marks[i].EmailedDate;
     }
     Redraw();
+}
+
+bool TGraphicalStateChart::RestoreUnsavedStageMarks(const TStageMarksList& Marks)
+{
+    const int sent = SentEmailStage_;
+    SentEmailStage_ = -1;
+    if (sent < 0 || std::size_t(sent) >= Marks.size() || Marks.size() != Stages.size()) {
+        RestoreStageMarks(Marks);
+        return true;
+    }
+    TStageMarksList marks = Marks;
+    const TGraphicalState& stage = *Stages[std::size_t(sent)];
+    marks[std::size_t(sent)].Emailed = stage.Emailed;
+    marks[std::size_t(sent)].EmailedDate = stage.EmailedDate;
+    RestoreStageMarks(marks);
+    if (StatesID <= 0 || sent >= MaxStoredStages)
+        return false;
+    const TRowsResult saved = StageStore::SaveEmailMark(SharedConnection(), StatesID, sent,
+                                                        stage.Emailed, stage.EmailedDate);
+    return saved.Ok() && saved.Rows == 1;
 }
 
 bool TGraphicalStateChart::SaveStageStatus(int Index)

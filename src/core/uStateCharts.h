@@ -110,6 +110,11 @@ public:
     // taken of another number of stages are ignored.
     TStageMarksList StageMarks() const;
     void RestoreStageMarks(const TStageMarksList& Marks);
+    // Puts back the Marks taken before a change that was not stored, except the e-mail mark
+    // of a stage whose e-mail went out during the change: the customer has the mail whatever
+    // became of the change, so that mark (with its date) is kept and stored on its own. False
+    // when that mark could not be stored.
+    bool RestoreUnsavedStageMarks(const TStageMarksList& Marks);
 
     // Store the completion and e-mail marks with their dates in the chart's States row (all
     // stages in one statement, or the stage Index). False on a database error, when the row
@@ -170,6 +175,9 @@ private:
     void MarkLastStage();
     void DrawFrame(QImage& Image) const;
     void DrawStages();
-    // Sends the e-mail of stage Index; false when the printer check stopped it.
+    // Offers the e-mail of stage Index and marks the stage by the answer.
     void SendStageEmail(int Index, bool ResetCursor);
+
+    // The stage whose e-mail went out during the last ChangeStage, -1 for none.
+    int SentEmailStage_ = -1;
 };

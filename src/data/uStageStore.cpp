@@ -111,6 +111,15 @@ TRowsResult SaveStatus(const QSqlDatabase& Database, int StateID, const TStageRo
     return Store::UpdateRow(Database, "States", "StateID", StateID, values);
 }
 
+TRowsResult SaveEmailMark(const QSqlDatabase& Database, int StateID, int Index, bool Emailed,
+                          TDateTime EmailedDate)
+{
+    const int n = Index + 1;
+    return Store::UpdateRow(Database, "States", "StateID", StateID,
+                            {{Column("State%1Emailed", n), Store::YesNo(Emailed)},
+                             {Column("State%1EmailedDate", n), EmailedDate}});
+}
+
 TStoreResult SaveDefinitions(const QSqlDatabase& Database, int StateID, const TStageRows& Stages)
 {
     if (StateID <= 0)

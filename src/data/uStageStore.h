@@ -74,6 +74,10 @@ TStagesResult LoadTemplate(const QSqlDatabase& Database, int TemplateID);
 // such row, or when First is after Last (nothing to write).
 TRowsResult SaveStatus(const QSqlDatabase& Database, int StateID, const TStageRows& Stages,
                        int First, int Last);
+// Writes only the e-mail mark and its date of the stage at position Index (below MaxStages)
+// into the States row StateID. The rows changed: 0 when there is no such row.
+TRowsResult SaveEmailMark(const QSqlDatabase& Database, int StateID, int Index, bool Emailed,
+                          TDateTime EmailedDate);
 // Writes the names, e-mail texts and prompts of the first MaxStages stages into the States
 // row StateID; the other columns, and the stages after the last given, are kept. A key of 0
 // or less, a missing row or no stages writes nothing and succeeds.

@@ -39,6 +39,7 @@ class TCustomerListPane;
 class TdmOrders;
 class TEmailAccount;
 class TFinancialsPane;
+class TGraphicalState;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
@@ -193,6 +194,9 @@ public:
     void tbiArchiveOrderPDFClick() { ArchiveOrderPdfs(*this, Orders, this); }
     // Writes fresh PDF copies of the order's documents (SaveOrderPdf of uOrderPdfCopies).
     bool SaveOrderPdf(const TOrder& Order);
+    // Offers the e-mail of a completed stage of the selected order's chart (uStageEmail): 6
+    // sent, 7 not sent, 2 when the account is not configured (no e-mail mark changes).
+    int SendStageEmail(TGraphicalState& Stage, bool IsFirstStage, const QString& StageText);
     // Loads the orders as the menus ask and rebuilds the tree (uOrderListCommands).
     void ReloadOrders() { ::ReloadOrders(*this); }
     // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).

@@ -9,7 +9,7 @@
 #include <QPixmap>
 
 namespace {
-// The charts' messages belong to the window.
+// The charts' messages belong to the window, and it sends their stages' e-mails.
 class TMainChartHost : public TStateChartHost {
 public:
     explicit TMainChartHost(TfrmMainQML& Window)
@@ -17,6 +17,10 @@ public:
     {
     }
     QWidget* MessageOwner() const override { return &Window_; }
+    int SendStageEmail(TGraphicalState& Stage, bool IsFirstStage, const QString& StageText) override
+    {
+        return Window_.SendStageEmail(Stage, IsFirstStage, StageText);
+    }
 
 private:
     TfrmMainQML& Window_;

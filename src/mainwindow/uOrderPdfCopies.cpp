@@ -24,8 +24,6 @@
 
 namespace {
 
-// Smaller files are taken for a write that went wrong, as a whole page never is.
-constexpr qint64 SmallestCopySize = 2048;
 // The copies a save moves out of the way, as far as they are ever numbered.
 constexpr int HighestMovedCopy = 1000;
 
@@ -85,7 +83,41 @@ void ArchiveCurrentCopies(const std::vector<TSaveTarget>& Targets)
             MoveFileIfElsewhere(PdfFolder + name, ArchiveFolder() + name);
 }
 
-QString CopyFailureText(const QString& Path)
+// The quotation's target, then those of order documents 1 to 3, as far as they are known.
+QString TargetsText(const TOrder& Order, const std::vector<TSaveTarget>& Targets)
+{
+    std::array<QString, 4> paths;
+    for (size_t i = 0; i < Targets.size(); ++i)
+        paths[Order.Quote ? 0 : i + 1] = Targets[i].Path;
+    return paths[0] + "\r\n" + paths[1] + "\r\n" + paths[2] + "\r\n" + paths[3] + "\r\n";
+}
+
+} // namespace
+
+namespace {
+// Smaller files are taken for a write that went wrong, as a whole page never is.
+constexpr qint64 SmallestCopySize = 2048;
+} // namespace
+
+// The export is complete when it returns, so the file is checked at once.
+bool WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
+                       const TOrderPdfDocument& Document, const QString& Path)
+{
+    {
+        const TBusyCursor busy;
+        Layout.ReportTitle = Document.Title;
+        Layout.PrintPricesAndTotals = Document.PrintPricesAndTotals;
+        Layout.PrintInvoiceDate = Document.PrintInvoiceDate;
+        Layout.PdfFileName = QFileInfo(Path).fileName();
+        Layout.Order = &Order;
+        if (Report* report = Layout.Run())
+            ExportReport(PrepareReport(*report), ReportFormat::Pdf, Path);
+    }
+    const QFileInfo written(Path);
+    return written.isFile() && written.size() >= SmallestCopySize;
+}
+
+QString PdfCopyFailureText(const QString& Path)
 {
     const QFileInfo file(Path);
     const QString state = file.isFile() ? "File Size = " + QString::number(file.size()) + " bytes"
@@ -98,36 +130,6 @@ QString CopyFailureText(const QString& Path)
            TranslateText("It is recommended that if you experience problems you ensure that "
                          "your PDF Folder is located on your local PC.");
 }
-
-// The export is complete when it returns, so the file is checked at once.
-void WriteCopy(TOrderDocumentLayout& Layout, const TOrder& Order, const TSaveTarget& Target,
-               QWidget* Owner)
-{
-    {
-        const TBusyCursor busy;
-        Layout.ReportTitle = Target.Document.Title;
-        Layout.PrintPricesAndTotals = Target.Document.PrintPricesAndTotals;
-        Layout.PrintInvoiceDate = Target.Document.PrintInvoiceDate;
-        Layout.PdfFileName = QFileInfo(Target.Path).fileName();
-        Layout.Order = &Order;
-        if (Report* report = Layout.Run())
-            ExportReport(PrepareReport(*report), ReportFormat::Pdf, Target.Path);
-    }
-    const QFileInfo written(Target.Path);
-    if (!written.isFile() || written.size() < SmallestCopySize)
-        ShowMessageBox(CopyFailureText(Target.Path), Owner);
-}
-
-// The quotation's target, then those of order documents 1 to 3, as far as they are known.
-QString TargetsText(const TOrder& Order, const std::vector<TSaveTarget>& Targets)
-{
-    std::array<QString, 4> paths;
-    for (size_t i = 0; i < Targets.size(); ++i)
-        paths[Order.Quote ? 0 : i + 1] = Targets[i].Path;
-    return paths[0] + "\r\n" + paths[1] + "\r\n" + paths[2] + "\r\n" + paths[3] + "\r\n";
-}
-
-} // namespace
 
 bool SaveOrderPdf(const TSettings& Settings, TOrderDocuments& Documents, const TOrder& Order,
                   QWidget* Owner)
@@ -152,7 +154,8 @@ bool SaveOrderPdf(const TSettings& Settings, TOrderDocuments& Documents, const T
         }
         Documents.SetReportTitles(Order);
         for (const TSaveTarget& target : targets)
-            WriteCopy(Documents.Chosen(), Order, target, Owner);
+            if (!WriteOrderPdfCopy(Documents.Chosen(), Order, target.Document, target.Path))
+                ShowMessageBox(PdfCopyFailureText(target.Path), Owner);
     } catch (const std::exception&) {
         // The callers go on after a save whatever became of it, so it tells its own failure.
         ShowMessageBox(TranslateText("An error occurred while saving an Acrobat PDF to:") +

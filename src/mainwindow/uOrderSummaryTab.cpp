@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -107,12 +106,6 @@ QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text = {})
     return label;
 }
 
-// The long date of the desktop's regional settings.
-QString LongDate(TDateTime Date)
-{
-    return QLocale().toString(DaysToDateTime(Date).date(), QLocale::LongFormat);
-}
-
 // Days from today to Date, by their dates alone: a time earlier today is still today.
 int DaysFromToday(TDateTime Date)
 {
@@ -128,7 +121,7 @@ QString DateWithDayCount(TDateTime Date, const char* Later)
         count = QString::number(days) + TranslateText(Later);
     else if (days < 0)
         count = QString::number(-days) + TranslateText(" days ago");
-    return LongDate(Date) + ", " + count;
+    return FormatLongDate(Date) + ", " + count;
 }
 
 QColor DueColour(const TOrder& Order)

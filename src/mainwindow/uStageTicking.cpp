@@ -68,7 +68,7 @@ public:
         Armed_ = false;
         Order_.OrderCompleted = Completed_;
         Order_.OrderCompletionDate = CompletedOn_;
-        Order_.Chart->RestoreStageMarks(Stages_);
+        Order_.Chart->RestoreUnsavedStageMarks(Stages_);
         for (std::size_t i = 0; i < Order_.Items.size() && i < ItemMarks_.size(); ++i) {
             if (Order_.Items[i])
                 Order_.Items[i]->StockDecremented = ItemMarks_[i];

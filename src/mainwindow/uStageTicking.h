@@ -60,6 +60,7 @@ bool RefuseStageChange(const TOrder& Order, QWidget* Owner = nullptr);
 // It commits once at the end. When anything fails (the stages, the status, a stock change,
 // the commit, an exception) nothing is stored: the transaction rolls back, the order's
 // completion, its chart's stages and its items' marks in memory are put back as they were
-// before the click, and only then is the user told.
+// before the click, and only then is the user told. A stage whose e-mail went out keeps its
+// e-mail mark, which is then stored alone: the customer has the mail.
 TStageTickResult TickOrderStage(TOrder& Order, TDatabaseLink& Link, int X, int Y,
                                 const TStageTickingHooks& Hooks = {});

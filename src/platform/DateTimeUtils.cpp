@@ -7,6 +7,7 @@
 #include <optional>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
 
 namespace {
@@ -258,4 +259,10 @@ QString FormatDateTime(const QString& format, TDateTime value, const DateFormatS
         i += run;
     }
     return out;
+}
+
+QString FormatLongDate(TDateTime value)
+{
+    const QDateTime moment = DaysToDateTime(value);
+    return moment.isValid() ? QLocale().toString(moment.date(), QLocale::LongFormat) : QString();
 }

@@ -51,3 +51,5 @@ struct DateFormatSettings {
 // A value outside the years 1 to 9999 (or NaN) gives an empty text.
 QString FormatDateTime(const QString& format, TDateTime value,
                        const DateFormatSettings& settings = {});
+// The date of value in the desktop's long date format ("dddddd"); empty like FormatDateTime.
+QString FormatLongDate(TDateTime value);

@@ -357,7 +357,9 @@ TEST_F(StateChartTest, StatusThatCannotBeStoredIsReportedOnceAndUndone)
         EXPECT_EQ(answerer_.Shown().mid(shown), QStringList{NotSaved});
         EXPECT_EQ(Marks(*chart, &TGraphicalState::Completed), "x....");
         EXPECT_EQ(Marks(*chart, &TGraphicalState::Current), ".x...");
-        EXPECT_FALSE(chart->Stages[2]->Emailed);
+        // The customer has the mail, whatever became of the change.
+        EXPECT_TRUE(chart->Stages[2]->Emailed);
+        EXPECT_EQ(chart->Stages[2]->EmailedDate, Now());
     }
 }
 

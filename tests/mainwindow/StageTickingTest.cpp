@@ -289,6 +289,38 @@ TEST_F(StageTickingTest, AlreadyCompleteOrderKeepsItsCompletionDate)
     EXPECT_EQ(OrderColumn("OrderCompletionDate").toDouble(), CompletedOn);
 }
 
+// The customer has the stage's mail once it went out: a tick that rolls back keeps the
+// stage's e-mail mark, in memory and in its row, and nothing else of the tick.
+TEST_F(StageTickingTest, SentStageEmailKeepsItsMarkWhenTheTickRollsBack)
+{
+    MakeOrder(false, {{"State3EmailPrompt", 1}});
+    Exec("create trigger refuse before update of StockDecremented on OrderItems "
+         "begin select raise(abort, 'refused'); end");
+    SendingHost host;
+    SetStateChartHost(&host);
+    answerer_.Answer(mrOK);
+    const TStageTickResult result = Tick(2);
+    SetStateChartHost(nullptr);
+
+    EXPECT_EQ(result, TStageTickResult::Failed);
+    const TGraphicalState& stage = *order_->Chart->Stages[2];
+    EXPECT_FALSE(stage.Completed);
+    EXPECT_TRUE(stage.Emailed);
+    EXPECT_EQ(stage.EmailedDate, Now());
+    const QVariantMap id = {{"id", order_->MasterStatesID}};
+    EXPECT_EQ(Scalar("select State1Completed + State2Completed + State3Completed from States "
+                     "where StateID=:id",
+                     id)
+                  .toInt(),
+              0);
+    EXPECT_EQ(Scalar("select State3Emailed from States where StateID=:id", id).toInt(), 1);
+    EXPECT_EQ(Scalar("select State3EmailedDate from States where StateID=:id", id).toDouble(),
+              Now());
+    EXPECT_EQ(Scalar("select State1Emailed + State2Emailed from States where StateID=:id", id)
+                  .toInt(),
+              0);
+}
+
 // The item's mark cannot be written after its stock was: the stock change goes with it.
 TEST_F(StageTickingTest, StockIsNeverTakenOffWithoutTheItemsMark)
 {

@@ -1,0 +1,602 @@
+#include "uEmailDisplay.h"
+
+#include "core/uClasses.h"
+#include "core/uPaths.h"
+#include "core/uSettings.h"
+#include "core/uSettingsFile.h"
+#include "core/uStates.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
+#include "data/uOrders.h"
+#include "mainwindow/uScopeGuards.h"
+#include "TextFile.h"
+#include "uEmailChartPicture.h"
+#include "uEmailDocuments.h"
+#include "uMailAttachments.h"
+#include "uSentMailLog.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TextLimit = 255;
+constexpr int PreviewWidth = 698;
+constexpr int PreviewHeight = 210;
+constexpr int PreviewDelayMs = 100;
+// The bar moves in steps of this many bytes.
+constexpr int ProgressStep = 5000;
+
+const char* const FirewallAdvice =
+    "  Please check your Email options and ensure that your Server details are still correct."
+    "\r\rPlease also ensure that you do not have any Firewall software (e.g. Windows Firewall, "
+    "Zone Alarm) that is blocking the sending of email.";
+
+TMailFailureTexts FailureTexts()
+{
+    return {QStringLiteral("Error connecting to SMTP Server.") + FirewallAdvice,
+            QStringLiteral("Error occurred while authenticating Account Name/Password with the "
+                           "SMTP Server.") +
+                FirewallAdvice,
+            QStringLiteral("Error occurred while Emailing Data File.") + FirewallAdvice};
+}
+
+QLineEdit* NamedEdit(QWidget* Parent, const char* Name)
+{
+    auto* edit = new QLineEdit(Parent);
+    edit->setObjectName(Name);
+    edit->setMaxLength(TextLimit);
+    return edit;
+}
+
+template <typename TWidget> TWidget* Named(TWidget* Widget, const char* Name)
+{
+    Widget->setObjectName(Name);
+    return Widget;
+}
+
+QString AccountName(const TSettings& Settings, int Account)
+{
+    return Account == 1   ? Settings.AccountName1
+           : Account == 2 ? Settings.AccountName2
+                          : Settings.AccountName3;
+}
+
+MailFilePart InlinePicture(const QString& Path, const char* ContentId)
+{
+    return {.filePath = Path,
+            .fileName = QFileInfo(Path).fileName(),
+            .contentType = QStringLiteral("image/jpeg"),
+            .contentId = QString::fromLatin1(ContentId),
+            .isInline = true};
+}
+
+} // namespace
+
+TfrmEmailDisplay::TfrmEmailDisplay(TEmailDisplayContext Context, TOrder& Order, QWidget* Owner)
+    : QDialog(Owner)
+    , Context_(Context)
+    , Order_(Order)
+{
+    setObjectName("frmEmailDisplay");
+    setWindowTitle(TranslateText("Email Preview"));
+    setWindowFlag(Qt::Tool);
+    CreateControls();
+    LayOutControls();
+    ConnectControls();
+    Sending_ = std::make_unique<TMailSending>(
+        TMailSending::TControls{
+            .lblEmailing = lblEmailing,
+            .prgEmailing = prgEmailing,
+            .ProgressStep = ProgressStep,
+            .DisabledWhileSending = {elbtnSendEmail, elbtnCancelEmail, TBItem2, TBItem1}},
+        this);
+    WebBrowser1->setHtml(QString());
+}
+
+TfrmEmailDisplay::~TfrmEmailDisplay() = default;
+
+void TfrmEmailDisplay::CreateControls()
+{
+    txtEmailTo = NamedEdit(this, "txtEmailTo");
+    txtEmailSubject = NamedEdit(this, "txtEmailSubject");
+    txtEmailCC = NamedEdit(this, "txtEmailCC");
+    memAdditionalComments = NamedEdit(this, "memAdditionalComments");
+    btnUpdatePreview =
+        Named(new QPushButton(TranslateText("Update Preview"), this), "btnUpdatePreview");
+    WebBrowser1 = Named(new QTextBrowser(this), "WebBrowser1");
+    WebBrowser1->setOpenLinks(false);
+    lblAccountName = Named(new QLabel(this), "lblAccountName");
+    elsb_EmailAccount = Named(new QToolButton(this), "elsb_EmailAccount");
+    popupmenuEmailAccount = Named(new QMenu(this), "popupmenuEmailAccount");
+    auto* accounts = new QActionGroup(this);
+    for (int n = 0; n < 3; ++n) {
+        QAction* item = popupmenuEmailAccount->addAction(QString());
+        item->setObjectName(QStringLiteral("tbiEmailAccount%1").arg(n + 1));
+        item->setCheckable(true);
+        accounts->addAction(item);
+        tbiEmailAccount[std::size_t(n)] = item;
+    }
+    lstAttachedFiles = Named(new QListWidget(this), "lstAttachedFiles");
+    btnAddAttachedFile =
+        Named(new QPushButton(TranslateText("Attach a File"), this), "btnAddAttachedFile");
+    btnRemoveAttachedFile = Named(new QPushButton(TranslateText("Remove an Attached File"), this),
+                                  "btnRemoveAttachedFile");
+    chkRequestReadReceipt =
+        Named(new QCheckBox(TranslateText("Request Read Receipt"), this), "chkRequestReadReceipt");
+    chkRequestReadReceipt->setChecked(true);
+    elcb_IncludeProcessChart = Named(new QCheckBox(TranslateText("Include Process Chart"), this),
+                                     "elcb_IncludeProcessChart");
+    chkZipPDFAttachment =
+        Named(new QCheckBox(TranslateText("Zip the PDF Attachment"), this), "chkZipPDFAttachment");
+    chkIncludeCustomerOrderAsPDF = Named(new QCheckBox(this), "chkIncludeCustomerOrderAsPDF");
+    chkIncludePackingListAsPDF = Named(new QCheckBox(this), "chkIncludePackingListAsPDF");
+    chkIncludeInvoiceAsPDF = Named(new QCheckBox(this), "chkIncludeInvoiceAsPDF");
+    lblEmailing = Named(new QLabel(TranslateText("Emailing..."), this), "lblEmailing");
+    prgEmailing = Named(new QProgressBar(this), "prgEmailing");
+    lblEmailing->hide();
+    prgEmailing->hide();
+    elbtnSendEmail = Named(new QPushButton(TranslateText("Send Email"), this), "elbtnSendEmail");
+    elbtnCancelEmail =
+        Named(new QPushButton(TranslateText("Don't Send Email"), this), "elbtnCancelEmail");
+    btnHelp = Named(new QPushButton(TranslateText("&Help"), this), "btnHelp");
+    TBItem2 = Named(new QToolButton(this), "TBItem2");
+    TBItem2->setText(TranslateText("Send Email"));
+    TBItem1 = Named(new QToolButton(this), "TBItem1");
+    TBItem1->setText(TranslateText("Don't Send Email"));
+    tmrUpdatePreview = Named(new QTimer(this), "tmrUpdatePreview");
+    tmrUpdatePreview->setSingleShot(true);
+    tmrUpdatePreview->setInterval(PreviewDelayMs);
+}
+
+void TfrmEmailDisplay::LayOutControls()
+{
+    auto* toolbar = new QToolBar(this);
+    toolbar->addWidget(TBItem2);
+    toolbar->addWidget(TBItem1);
+
+    elsb_EmailAccount->setToolTip(TranslateText("E-mail Account"));
+    elsb_EmailAccount->setText(TranslateText("E-mail Account"));
+    elsb_EmailAccount->setMenu(popupmenuEmailAccount);
+    elsb_EmailAccount->setPopupMode(QToolButton::InstantPopup);
+    auto* account = new QHBoxLayout;
+    account->addWidget(lblAccountName, 1);
+    account->addWidget(elsb_EmailAccount);
+
+    auto* fields = new QGridLayout;
+    const std::pair<const char*, QWidget*> rows[] = {{"To:", txtEmailTo},
+                                                     {"Subject:", txtEmailSubject},
+                                                     {"CC:", txtEmailCC},
+                                                     {"Additional Text:", memAdditionalComments}};
+    int row = 0;
+    for (const auto& [caption, box] : rows) {
+        fields->addWidget(new QLabel(TranslateText(caption), this), row, 0);
+        fields->addWidget(box, row, 1);
+        ++row;
+    }
+    fields->addLayout(account, 0, 2);
+    fields->addWidget(btnUpdatePreview, 3, 2);
+    fields->setColumnStretch(1, 1);
+
+    auto* preview = new QGroupBox(TranslateText("Email Preview"), this);
+    auto* previewLayout = new QVBoxLayout(preview);
+    WebBrowser1->setMinimumSize(PreviewWidth, PreviewHeight);
+    previewLayout->addWidget(WebBrowser1);
+
+    auto* files = new QGroupBox(TranslateText("Attached Files"), this);
+    auto* filesLayout = new QVBoxLayout(files);
+    lstAttachedFiles->setMaximumHeight(70);
+    filesLayout->addWidget(lstAttachedFiles);
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(btnAddAttachedFile);
+    fileButtons->addWidget(btnRemoveAttachedFile);
+    filesLayout->addLayout(fileButtons);
+
+    auto* options = new QVBoxLayout;
+    for (QCheckBox* box :
+         {chkIncludeCustomerOrderAsPDF, chkIncludePackingListAsPDF, chkIncludeInvoiceAsPDF,
+          chkZipPDFAttachment, elcb_IncludeProcessChart, chkRequestReadReceipt})
+        options->addWidget(box);
+    options->addStretch();
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(files, 1);
+    lower->addLayout(options, 1);
+
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(lblEmailing);
+    progress->addWidget(prgEmailing, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHelp);
+    buttons->addStretch();
+    buttons->addWidget(elbtnSendEmail);
+    buttons->addWidget(elbtnCancelEmail);
+    for (QPushButton* button : {btnHelp, elbtnSendEmail, elbtnCancelEmail, btnUpdatePreview,
+                                btnAddAttachedFile, btnRemoveAttachedFile})
+        button->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(toolbar);
+    layout->addLayout(fields);
+    layout->addWidget(preview, 1);
+    layout->addLayout(lower);
+    layout->addLayout(progress);
+    layout->addLayout(buttons);
+}
+
+void TfrmEmailDisplay::ConnectControls()
+{
+    connect(elbtnSendEmail, &QPushButton::clicked, this, &TfrmEmailDisplay::elbtnSendEmailClick);
+    connect(TBItem2, &QToolButton::clicked, this, &TfrmEmailDisplay::elbtnSendEmailClick);
+    connect(elbtnCancelEmail, &QPushButton::clicked, this,
+            &TfrmEmailDisplay::elbtnCancelEmailClick);
+    connect(TBItem1, &QToolButton::clicked, this, &TfrmEmailDisplay::elbtnCancelEmailClick);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
+    connect(memAdditionalComments, &QLineEdit::textEdited, this,
+            &TfrmEmailDisplay::memAdditionalCommentsChange);
+    // Enter in the box updates the preview.
+    connect(memAdditionalComments, &QLineEdit::returnPressed, btnUpdatePreview,
+            &QPushButton::click);
+    connect(btnUpdatePreview, &QPushButton::clicked, this,
+            &TfrmEmailDisplay::btnUpdatePreviewClick);
+    connect(tmrUpdatePreview, &QTimer::timeout, this, &TfrmEmailDisplay::tmrUpdatePreviewTimer);
+    connect(elcb_IncludeProcessChart, &QCheckBox::clicked, this,
+            &TfrmEmailDisplay::elcb_IncludeProcessChartClick);
+    connect(chkRequestReadReceipt, &QCheckBox::clicked, this,
+            &TfrmEmailDisplay::elcb_IncludeProcessChartClick);
+    for (int n = 0; n < 3; ++n)
+        connect(tbiEmailAccount[std::size_t(n)], &QAction::triggered, this,
+                [this, n] { tbiEmailAccountClick(n + 1); });
+    connect(btnAddAttachedFile, &QPushButton::clicked, this,
+            &TfrmEmailDisplay::btnAddAttachedFileClick);
+    connect(btnRemoveAttachedFile, &QPushButton::clicked, this,
+            &TfrmEmailDisplay::btnRemoveAttachedFileClick);
+}
+
+// ---- Preparing ----
+
+void TfrmEmailDisplay::PrepareOrderEmail(const QString& StageText, TGraphicalState& Stage,
+                                         bool TickFirstDocument)
+{
+    const TSettings& settings = Context_.Settings;
+    AdditionalText.clear();
+    EmailCC = settings.UserCC;
+    EmailBCC = MailAccount(settings, Context_.AccountMenu.Current).SenderAddress;
+    EmailTo = Order_.EmailAddress;
+    EmailSubject = QuotationMode ? settings.EmailQuoteRequestLabel + " " + Order_.QuoteNumber
+                                 : settings.EmailPurchaseOrderLabel + " " + Order_.CustomerOrderNo;
+    EmailSubject += " - " + StageText;
+    StageEmailText = Stage.EmailText;
+    TemplateFile =
+        QuotationMode ? QStringLiteral("Templates/QDefault.html") : "Templates/CODefault.html";
+    if (!ReadTemplate()) {
+        ShowMessageBox(TranslateText("Error loading HTML Template - ") + DataFolder + TemplateFile,
+                       this);
+        return;
+    }
+    PlainText = ExtractPlainText(TemplateLines, EmailMergeFields(Order_));
+    MakeChartPicture(Stage);
+    CopyEmailAccountCaptions();
+    BuildPreview();
+    txtEmailTo->setText(EmailTo);
+    txtEmailSubject->setText(EmailSubject);
+    txtEmailCC->setText(EmailCC);
+    chkIncludeCustomerOrderAsPDF->setChecked(TickFirstDocument);
+    chkIncludePackingListAsPDF->setChecked(false);
+    chkIncludeInvoiceAsPDF->setChecked(false);
+    memAdditionalComments->clear();
+}
+
+bool TfrmEmailDisplay::ReadTemplate()
+{
+    const QString path = DataFolder + TemplateFile;
+    QString text;
+    TemplateRead = QFileInfo(path).isFile() && ReadTextFile(path, &text);
+    TemplateLines = TemplateRead ? SplitTemplateLines(text) : QStringList();
+    // Nothing would go but an empty mail.
+    elbtnSendEmail->setEnabled(TemplateRead);
+    TBItem2->setEnabled(TemplateRead);
+    return TemplateRead;
+}
+
+void TfrmEmailDisplay::MakeChartPicture(TGraphicalState& Stage)
+{
+    if (!Order_.Chart)
+        return;
+    const QImage picture = DrawEmailChartPicture(*Order_.Chart, Stage, Order_.OrderCompleted);
+    // Without the files the preview shows no chart and the mail carries none.
+    SaveEmailChartPicture(picture, DataFolder);
+}
+
+TEmailTemplateInputs TfrmEmailDisplay::TemplateInputs() const
+{
+    TEmailTemplateInputs inputs = EmailTemplateInputs(Order_, Context_.Settings);
+    inputs.StageEmailText = StageEmailText;
+    inputs.AdditionalText = AdditionalText;
+    inputs.IncludeProcessChart = elcb_IncludeProcessChart->isChecked();
+    inputs.PreviewLogoPath = EmailLogoPath(Context_.Settings);
+    inputs.PreviewChartPath = DataFolder + EmailChartJpegName;
+    return inputs;
+}
+
+void TfrmEmailDisplay::BuildPreview()
+{
+    if (!TemplateRead)
+        return;
+    EmailHtml = BuildPreviewHtml(TemplateLines, TemplateInputs());
+    ShowPreviewHtml(EmailHtml);
+}
+
+void TfrmEmailDisplay::ShowPreviewHtml(const QString& Html)
+{
+    WebBrowser1->setHtml(Html);
+}
+
+// ---- Showing ----
+
+void TfrmEmailDisplay::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    if (!Event->spontaneous())
+        FormShow();
+}
+
+void TfrmEmailDisplay::FormShow()
+{
+    const TSettings& settings = Context_.Settings;
+    const auto caption = [](const QString& Title) {
+        return TranslateText("Include") + " " + Title + " " + TranslateText("as PDF Attachment");
+    };
+    if (Order_.Quote) {
+        chkIncludeCustomerOrderAsPDF->setText(caption(settings.QuoteRequestReportTitle));
+        chkIncludePackingListAsPDF->hide();
+        chkIncludeInvoiceAsPDF->hide();
+    } else {
+        chkIncludeCustomerOrderAsPDF->setText(caption(settings.CustomerOrderReportTitle1));
+        chkIncludePackingListAsPDF->setText(caption(settings.CustomerOrderReportTitle2));
+        chkIncludeInvoiceAsPDF->setText(caption(settings.CustomerOrderReportTitle3));
+        chkIncludePackingListAsPDF->show();
+        chkIncludeInvoiceAsPDF->show();
+    }
+    CopyEmailAccountCaptions();
+    ShowAccountName();
+    lstAttachedFiles->clear();
+    AttachedFiles.clear();
+    memAdditionalComments->clear();
+    btnUpdatePreview->setEnabled(false);
+}
+
+void TfrmEmailDisplay::memAdditionalCommentsChange()
+{
+    btnUpdatePreview->setEnabled(true);
+}
+
+void TfrmEmailDisplay::btnUpdatePreviewClick()
+{
+    btnUpdatePreview->setEnabled(false);
+    tmrUpdatePreview->start();
+}
+
+void TfrmEmailDisplay::tmrUpdatePreviewTimer()
+{
+    tmrUpdatePreview->stop();
+    EmailSubject = txtEmailSubject->text();
+    AdditionalText = memAdditionalComments->text();
+    EmailCC = txtEmailCC->text();
+    BuildPreview();
+}
+
+void TfrmEmailDisplay::elcb_IncludeProcessChartClick()
+{
+    BuildPreview();
+}
+
+// ---- The account ----
+
+void TfrmEmailDisplay::CopyEmailAccountCaptions()
+{
+    const auto& items = Context_.AccountMenu.Items;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        if (!items[n])
+            continue;
+        tbiEmailAccount[n]->setText(items[n]->text());
+        tbiEmailAccount[n]->setChecked(items[n]->isChecked());
+    }
+}
+
+void TfrmEmailDisplay::ShowAccountName()
+{
+    lblAccountName->setText(AccountName(Context_.Settings, Context_.AccountMenu.Current));
+}
+
+void TfrmEmailDisplay::tbiEmailAccountClick(int Account)
+{
+    if (Context_.AccountMenu.Current != Account)
+        SelectEmailAccount(Context_.AccountMenu, Account, false);
+    const int current = Context_.AccountMenu.Current;
+    if (current >= 1 && current <= 3)
+        tbiEmailAccount[std::size_t(current - 1)]->setChecked(true);
+    ShowAccountName();
+}
+
+// ---- Attachments ----
+
+void TfrmEmailDisplay::btnAddAttachedFileClick()
+{
+    AddAttachedFile(*lstAttachedFiles, AttachedFiles, this);
+}
+
+void TfrmEmailDisplay::btnRemoveAttachedFileClick()
+{
+    RemoveAttachedFile(*lstAttachedFiles, AttachedFiles, this);
+}
+
+// ---- Sending ----
+
+void TfrmEmailDisplay::elbtnSendEmailClick()
+{
+    SendOrderEmail();
+}
+
+void TfrmEmailDisplay::elbtnCancelEmailClick()
+{
+    if (!IsSending())
+        done(mrNo);
+}
+
+void TfrmEmailDisplay::reject()
+{
+    if (!IsSending())
+        done(mrCancel);
+}
+
+bool TfrmEmailDisplay::IsSending() const
+{
+    return Sending_->IsSending();
+}
+
+bool TfrmEmailDisplay::WaitForSend(int TimeoutMs)
+{
+    return !IsSending() || Sending_->WaitForFinished(TimeoutMs);
+}
+
+void TfrmEmailDisplay::SendOrderEmail()
+{
+    if (IsSending() || !TemplateRead)
+        return;
+    EmailTo = txtEmailTo->text();
+    EmailSubject = txtEmailSubject->text();
+    AdditionalText = memAdditionalComments->text();
+    EmailCC = txtEmailCC->text();
+    const int current = Context_.AccountMenu.Current;
+    if (!IsEmailAccountConfigured(Context_.Settings, current)) {
+        ShowMessageBox(TranslateText("Your Email options have not been configured for this "
+                                     "account.  Please choose another Account."),
+                       this);
+        return;
+    }
+    if (EmailTo.trimmed().isEmpty()) {
+        ShowMessageBox(TranslateText("You must enter a To: Email address before sending an Email."),
+                       this);
+        return;
+    }
+    const TMailAccount account = MailAccount(Context_.Settings, current);
+    QStringList attached;
+    std::optional<MailMessage> message = BuildMessage(account, attached);
+    if (!message) {
+        Files_.reset();
+        return;
+    }
+    Sending_->Start(MailServer(account), std::move(*message),
+                    [this, account, attached](const SmtpResult& Result) {
+                        SendDone(Result, account, attached);
+                    });
+}
+
+std::optional<MailMessage> TfrmEmailDisplay::BuildMessage(const TMailAccount& Account,
+                                                          QStringList& Attached)
+{
+    const TBusyCursor busy;
+    const TSettings& settings = Context_.Settings;
+    Files_ = std::make_unique<TEmailFiles>();
+    MailMessage message;
+    message.from = {Account.SenderName, Account.SenderAddress};
+    message.to = parseAddressList(EmailTo);
+    message.cc = parseAddressList(EmailCC);
+    message.subject = EmailSubject;
+    message.mailer = MailerName();
+    if (chkRequestReadReceipt->isChecked())
+        message.readReceiptTo = message.from;
+    message.plainText = PlainText;
+
+    const QString logo = Files_->LogoJpeg(settings);
+    if (!logo.isEmpty())
+        message.inlineParts.push_back(InlinePicture(logo, "companylogo"));
+    const QString chart = DataFolder + EmailChartJpegName;
+    if (elcb_IncludeProcessChart->isChecked() && QFileInfo(chart).isFile())
+        message.inlineParts.push_back(InlinePicture(chart, "qkchart"));
+
+    const std::array<bool, 3> ticked = {chkIncludeCustomerOrderAsPDF->isChecked(),
+                                        !Order_.Quote && chkIncludePackingListAsPDF->isChecked(),
+                                        !Order_.Quote && chkIncludeInvoiceAsPDF->isChecked()};
+    const std::optional<QStringList> documents = Files_->RenderDocuments(
+        Order_, settings, Context_.Documents, ticked, chkZipPDFAttachment->isChecked(), this);
+    if (!documents)
+        return std::nullopt;
+    for (const QString& path : *documents) {
+        const bool zipped = path.endsWith(QLatin1String(".zip"));
+        message.attachments.push_back(
+            {.filePath = path,
+             .fileName = QFileInfo(path).fileName(),
+             .contentType = zipped ? QStringLiteral("application/zip") : "application/pdf"});
+        Attached << QFileInfo(path).fileName();
+    }
+    for (int i = 0; i < AttachedFiles.size() && i < MostAttachedFiles; ++i) {
+        const QFileInfo file(AttachedFiles[i]);
+        if (!file.isFile())
+            continue;
+        message.attachments.push_back({.filePath = file.absoluteFilePath(),
+                                       .fileName = file.fileName(),
+                                       .contentType = QStringLiteral("application/octet-stream"),
+                                       .contentId = QStringLiteral("file_attach_%1").arg(i + 1)});
+        Attached << file.fileName();
+    }
+    EmailHtml = BuildMailHtml(TemplateLines, TemplateInputs());
+    message.htmlText = EmailHtml;
+    return message;
+}
+
+void TfrmEmailDisplay::SendDone(const SmtpResult& Result, const TMailAccount& Account,
+                                const QStringList& Attached)
+{
+    // The documents go with their folder whether the mail went or not.
+    Files_.reset();
+    if (!Result.accepted()) {
+        ShowMessageBox(MailFailureText(Result, FailureTexts()), this);
+        return;
+    }
+    LogMail(Account, Attached);
+    ShowTimedMessage(TranslateText(Order_.Quote ? "The Quotation Email has been sent."
+                                                : "The Customer Order Email has been sent."),
+                     1000, this);
+    done(mrYes);
+}
+
+void TfrmEmailDisplay::LogMail(const TMailAccount& Account, const QStringList& Attached)
+{
+    TEmailLogRow row;
+    row.To = EmailTo;
+    row.From = LogSender(Account);
+    row.CC = EmailCC;
+    row.BCC = EmailBCC;
+    row.Title = EmailSubject;
+    row.Body = StageEmailText;
+    row.HTMLBody = EmailHtml;
+    row.DateSent = Now();
+    row.OrderID = Order_.OrderID;
+    row.CustomerID = Order_.CustomerID;
+    row.FileAttachments = Attached.join(',');
+    QStringList memos;
+    for (const QString& name : Attached)
+        memos << AttachmentMemo(TAttachmentMemoStyle::OrderMail,
+                                Context_.Settings.DisplayDateFormat, name);
+    LogSentMail(SharedConnection(), row, memos, this);
+}
