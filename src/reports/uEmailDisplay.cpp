@@ -80,13 +80,21 @@ QString AccountName(const TSettings& Settings, int Account)
                           : Settings.AccountName3;
 }
 
+MailFilePart FilePart(const QString& Path, const QString& ContentType,
+                      const QString& ContentId = {}, bool Inline = false)
+{
+    MailFilePart part;
+    part.filePath = Path;
+    part.fileName = QFileInfo(Path).fileName();
+    part.contentType = ContentType;
+    part.contentId = ContentId;
+    part.isInline = Inline;
+    return part;
+}
+
 MailFilePart InlinePicture(const QString& Path, const char* ContentId)
 {
-    return {.filePath = Path,
-            .fileName = QFileInfo(Path).fileName(),
-            .contentType = QStringLiteral("image/jpeg"),
-            .contentId = QString::fromLatin1(ContentId),
-            .isInline = true};
+    return FilePart(Path, QStringLiteral("image/jpeg"), QString::fromLatin1(ContentId), true);
 }
 
 } // namespace
@@ -544,19 +552,16 @@ std::optional<MailMessage> TfrmEmailDisplay::BuildMessage(const TMailAccount& Ac
     for (const QString& path : *documents) {
         const bool zipped = path.endsWith(QLatin1String(".zip"));
         message.attachments.push_back(
-            {.filePath = path,
-             .fileName = QFileInfo(path).fileName(),
-             .contentType = zipped ? QStringLiteral("application/zip") : "application/pdf"});
+            FilePart(path, zipped ? QStringLiteral("application/zip") : "application/pdf"));
         Attached << QFileInfo(path).fileName();
     }
     for (int i = 0; i < AttachedFiles.size() && i < MostAttachedFiles; ++i) {
         const QFileInfo file(AttachedFiles[i]);
         if (!file.isFile())
             continue;
-        message.attachments.push_back({.filePath = file.absoluteFilePath(),
-                                       .fileName = file.fileName(),
-                                       .contentType = QStringLiteral("application/octet-stream"),
-                                       .contentId = QStringLiteral("file_attach_%1").arg(i + 1)});
+        message.attachments.push_back(FilePart(file.absoluteFilePath(),
+                                               QStringLiteral("application/octet-stream"),
+                                               QStringLiteral("file_attach_%1").arg(i + 1)));
         Attached << file.fileName();
     }
     EmailHtml = BuildMailHtml(TemplateLines, TemplateInputs());

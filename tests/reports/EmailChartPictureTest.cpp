@@ -55,7 +55,7 @@ TEST_F(EmailChartPictureTest, EdgesFadeByTheirTable)
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         const int a = amounts[i];
-        const QRgb faded = qRgba(10 + a, std::min(40 + a, 255), 255, 77);
+        const QRgb faded = qRgba(10 + a, std::min(40 + a, 255), std::min(200 + a, 255), 77);
         EXPECT_EQ(picture.pixel(1, i), faded);
         EXPECT_EQ(picture.pixel(1, 19 - i), faded);
     }

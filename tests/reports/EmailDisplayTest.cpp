@@ -21,7 +21,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
 // The order e-mail window before it sends: its texts, boxes, preview, account and files.
 namespace {

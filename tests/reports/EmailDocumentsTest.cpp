@@ -122,8 +122,10 @@ TEST_F(EmailDocumentsTest, DocumentsRenderIntoTheMailsOwnFolderOnly)
                 *order, settings_, documents, {true, false, true}, zip, nullptr);
             ASSERT_TRUE(rendered.has_value());
             const QString extension = zip ? ".zip" : ".pdf";
-            EXPECT_EQ(*rendered, QStringList({folder + base + "-Customer Order-2" + extension,
-                                              folder + base + "-Invoice-1" + extension}));
+            EXPECT_EQ(rendered->join('|').toStdString(),
+                      (folder + base + "-Customer Order-2" + extension + "|" + folder + base +
+                       "-Invoice-1" + extension)
+                          .toStdString());
             for (const QString& path : *rendered)
                 EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
         }

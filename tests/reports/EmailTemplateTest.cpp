@@ -134,7 +134,8 @@ TEST_F(EmailTemplateTest, TaggedBlocks)
 
 TEST_F(EmailTemplateTest, PlainTextBlock)
 {
-    const TEmailMergeFields fields{.FirstName = "Ann"};
+    TEmailMergeFields fields;
+    fields.FirstName = "Ann";
     const struct {
         QStringList lines;
         const char* plain;
