@@ -452,7 +452,9 @@ TEST_F(StageTickingTest, CommitThatFailsLeavesTheOrderAsBeforeTheClick)
     EXPECT_FALSE(StageStored(2));
     EXPECT_FALSE(order_->OrderCompleted);
     EXPECT_EQ(order_->OrderCompletionDate, 0);
-    EXPECT_EQ(chartMarks(), marksBefore); // the e-mail's mark too
+    // All as before but the mark of the e-mail that went out, which stays.
+    ASSERT_EQ(marksBefore, "x..@45000.5 .c.@0 ...@0 ");
+    EXPECT_EQ(chartMarks(), "x..@45000.5 .c.@0 ..e@0 ");
     ExpectLockReleased();
 
     Exec("drop trigger orphan");
