@@ -5,6 +5,7 @@
 #include "DateTimeUtils.h"
 #include "uEmailAccounts.h"
 #include "uFinancialsSummary.h"
+#include "uMailProgramAccounts.h"
 #include "uOrderListCommands.h"
 #include "uOrderPdfCopies.h"
 
@@ -194,6 +195,8 @@ public:
     void tbiArchiveOrderPDFClick() { ArchiveOrderPdfs(*this, Orders, this); }
     // Writes fresh PDF copies of the order's documents (SaveOrderPdf of uOrderPdfCopies).
     bool SaveOrderPdf(const TOrder& Order);
+    // The mail programs' SMTP accounts appended to List (uMailProgramAccounts); always true.
+    bool ReadOutlookAccounts(TEmailAccountList& List) { return ::ReadOutlookAccounts(List); }
     // Offers the e-mail of a completed stage of the selected order's chart (uStageEmail): 6
     // sent, 7 not sent, 2 when the account is not configured (no e-mail mark changes).
     int SendStageEmail(TGraphicalState& Stage, bool IsFirstStage, const QString& StageText);
