@@ -1,0 +1,293 @@
+#include "core/uClasses.h"
+#include "core/uPaths.h"
+#include "core/uStateCharts.h"
+#include "core/uStates.h"
+#include "core/uTarnwellShow.h"
+#include "mainwindow/uMain.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
+#include "PdfTools.h"
+#include "reports/uEmailDisplay.h"
+#include "SmtpTestServer.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+// The stage e-mail from a double click on the selected order's chart to the loopback mail
+// server: the stage's e-mail mark, the mail's parts, its log row and memos.
+namespace {
+
+const char StageText[] = "Dear [SALUTATION]\r\rYour order \"[CUSTOMER_ORDER_NO]\" is on its way.";
+
+class StageEmailTest : public MainWindowFixture {
+protected:
+    void StartWindow() override
+    {
+        const int customer =
+            AddTestCustomer("Tom Hale", "Hale and Sons",
+                            {{"EmailAddress", "tom@hale.example"}, {"Salutation", "Tom"}});
+        states_ = InsertRow("States", {{"State1Text", "Acknowledge"},
+                                       {"State1EmailPrompt", 1},
+                                       {"State1EmailText", StageText},
+                                       {"State2Text", "Dispatch"},
+                                       {"EntryKey", "k1"}});
+        const int product = AddTestProduct("P-1", {{"CategoryID", 1}});
+        const int order = AddTestOrder(customer, {{"InternalOrderNo", "W-00001"},
+                                                  {"CustomerOrderNo", "PO-881"},
+                                                  {"MasterStatesID", states_},
+                                                  {"OrderCreationDate", 46090},
+                                                  {"OrderDueDate", 46200}});
+        AddTestItem(order, product, {{"Quantity", 4}, {"Price", 99.95}});
+        const QString from =
+            QCoreApplication::applicationDirPath() + "/Initialisation Files/Templates/";
+        for (const char* name : {"CODefault.html", "QDefault.html", "images/BlankLogo.jpg"})
+            WriteFile(DataFolder + "Templates/" + name, ReadFile(from + name));
+        MainWindowFixture::StartWindow();
+        ASSERT_TRUE(window_->LoadOrders(false));
+        window_->BuildOrderTree();
+        window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(0));
+        ASSERT_NE(window_->CurrentOrder, nullptr);
+        UseServer(server_);
+    }
+
+    QByteArray SettingsFileText() const override
+    {
+        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
+    }
+
+    void UseServer(const SmtpTestServer& Server)
+    {
+        ASSERT_TRUE(Server.isReady()) << Server.errorString().toStdString();
+        window_->AccountName1 = "Work";
+        window_->SMTPServer1 = Server.host();
+        window_->SMTPPort1 = Server.port();
+        window_->YourEmail1 = "sales@quill.example";
+        window_->UserName1 = "Quill Sales";
+        window_->UserCC = "office@quill.example";
+    }
+
+    // Double-clicks the first stage's box, or its e-mail icon.
+    void DoubleClickStage(bool Icon) const
+    {
+        const TGraphicalState& stage = *window_->OrderChart->Stages.at(0);
+        const QPoint at = Icon ? stage.EmailIconRect.center() : stage.BoxRect.center();
+        QTest::mouseClick(window_->imgOrderProgress, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(window_->imgOrderProgress, Qt::LeftButton, {}, at);
+    }
+
+    // The e-mail window is driven as the user would, without a modal loop: Prepare ticks its
+    // boxes, then Send is clicked and the send waited for; it closes with what the send
+    // gave, or with "Don't Send Email" when the send left it open.
+    void AnswerTheWindow(std::function<void(TfrmEmailDisplay&)> Prepare)
+    {
+        answerer_.AnswerWith([this, Prepare](QDialog& Dialog) {
+            auto* window = qobject_cast<TfrmEmailDisplay*>(&Dialog);
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return int(mrCancel);
+            window->show();
+            previewHtml_ = window->EmailHtml;
+            Prepare(*window);
+            window->elbtnSendEmail->click();
+            EXPECT_TRUE(window->IsSending());
+            EXPECT_FALSE(window->elbtnSendEmail->isEnabled());
+            EXPECT_FALSE(window->elbtnCancelEmail->isEnabled());
+            window->elbtnSendEmail->click(); // never twice
+            EXPECT_TRUE(window->WaitForSend(20000));
+            sentHtml_ = window->EmailHtml;
+            if (window->result() == 0)
+                window->elbtnCancelEmail->click();
+            return window->result();
+        });
+    }
+
+    QVariant StageColumn(const char* Column) const
+    {
+        return Scalar(QStringLiteral("select %1 from States where StateID=:id").arg(Column),
+                      {{"id", states_}});
+    }
+
+    static QStringList MailFolders()
+    {
+        return QDir(QDir::tempPath()).entryList({"quillmark-mail-*"}, QDir::Dirs);
+    }
+
+    // The bytes of the part named FileName in a raw message (base64 as the client writes it).
+    static QByteArray PartBytes(const QByteArray& Raw, const QString& FileName)
+    {
+        const qsizetype named = Raw.indexOf("filename=\"" + FileName.toUtf8() + "\"");
+        if (named < 0)
+            return {};
+        const qsizetype start = Raw.indexOf("\r\n\r\n", named) + 4;
+        const qsizetype end = Raw.indexOf("\r\n--", start);
+        return QByteArray::fromBase64(Raw.mid(start, end - start));
+    }
+
+    SmtpTestServer server_;
+    int states_ = 0;
+    QString previewHtml_;
+    QString sentHtml_;
+};
+
+TEST_F(StageEmailTest, SentStageEmailCarriesItsPartsAndIsLoggedOnce)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString userFile = TempPath("notes.txt");
+    WriteFile(userFile, "delivery notes");
+    const QStringList foldersBefore = MailFolders();
+    const QString base = "W-00001-09-Mar-2026-Hale and Sons-";
+    for (const bool zip : {false, true}) {
+        SCOPED_TRACE(zip ? "zipped" : "PDFs");
+        Exec("update States set State1Completed=0, State1Emailed=0, State1EmailedDate=0");
+        window_->CurrentOrder->Chart->Stages[0]->Completed = false;
+        window_->CurrentOrder->Chart->Stages[0]->Emailed = false;
+        Exec("delete from EmailStore");
+        Exec("delete from Tasks");
+        AnswerTheWindow([&](TfrmEmailDisplay& Window) {
+            Window.chkIncludeInvoiceAsPDF->setChecked(true);
+            Window.elcb_IncludeProcessChart->click();
+            Window.chkZipPDFAttachment->setChecked(zip);
+            Window.AttachedFiles << userFile;
+            Window.lstAttachedFiles->addItem("notes.txt");
+        });
+        answerer_.Answer(mrOK); // "The Customer Order Email has been sent."
+
+        DoubleClickStage(false);
+
+        const QString extension = zip ? ".zip" : ".pdf";
+        const QStringList names = {base + "1" + extension, base + "Invoice-1" + extension,
+                                   "notes.txt"};
+        EXPECT_EQ(answerer_.Shown().last(), "The Customer Order Email has been sent.");
+        EXPECT_EQ(StageColumn("State1Completed").toInt(), 1);
+        EXPECT_EQ(StageColumn("State1Emailed").toInt(), 1);
+        EXPECT_EQ(StageColumn("State1EmailedDate").toDouble(), Now());
+
+        const auto messages = server_.messages();
+        ASSERT_EQ(messages.size(), zip ? 2u : 1u);
+        const SmtpTestServer::Message& mail = messages.back();
+        const QJsonObject headers = mail.summary["headers"].toObject();
+        EXPECT_EQ(headers["Subject"].toString(), "Customer Order: PO-881 - Acknowledge");
+        EXPECT_EQ(mail.summary["rcpt_tos"].toArray(),
+                  QJsonArray({"tom@hale.example", "office@quill.example"}));
+        QStringList contentIds, attachments;
+        QString html;
+        for (const QJsonValue& each : mail.summary["parts"].toArray()) {
+            const QJsonObject part = each.toObject();
+            if (!part["content_id"].toString().isEmpty())
+                contentIds << part["content_id"].toString();
+            if (part["disposition"].toString() == "attachment")
+                attachments << part["filename"].toString();
+            if (part["content_type"].toString() == "text/html")
+                html = part["text"].toString();
+        }
+        EXPECT_TRUE(mail.summary["layout"].toString().contains(
+            "multipart/alternative(text/plain,text/html)"))
+            << mail.summary["layout"].toString().toStdString();
+        EXPECT_TRUE(contentIds.contains("<companylogo>"));
+        EXPECT_TRUE(contentIds.contains("<qkchart>"));
+        EXPECT_EQ(attachments, names);
+
+        // What was previewed is what was sent, but for where the pictures come from.
+        QString previewed = previewHtml_;
+        previewed.replace(DataFolder + "Templates/images/BlankLogo.jpg", "cid:companylogo");
+        previewed.replace(DataFolder + "chart-saved.jpg", "cid:qkchart");
+        EXPECT_EQ(sentHtml_, previewed);
+        EXPECT_EQ(html.remove('\r'), QString(sentHtml_).remove('\r'));
+
+        if (!zip) {
+            for (const QString& name : names.mid(0, 2)) {
+                const QString copy = TempPath("received/" + name);
+                WriteFile(copy, PartBytes(mail.raw, name));
+                EXPECT_GE(PdfInfoField(copy, "Pages").toInt(), 1) << name.toStdString();
+            }
+        }
+
+        EXPECT_EQ(RowCount("EmailStore"), 1);
+        EXPECT_EQ(Scalar("select FileAttachments from EmailStore").toString(), names.join(','));
+        EXPECT_EQ(Scalar("select Body from EmailStore").toString(), StageText);
+        EXPECT_EQ(Scalar("select \"From\" from EmailStore").toString(),
+                  "Quill Sales<sales@quill.example>");
+        QStringList memos;
+        QSqlQuery tasks = Exec("select TaskShort from Tasks order by TaskID");
+        while (tasks.next())
+            memos << tasks.value(0).toString();
+        QStringList expected;
+        for (const QString& name : names)
+            expected << "File attached, 15 Mar 2026, " + name;
+        EXPECT_EQ(memos, expected);
+        EXPECT_EQ(MailFolders(), foldersBefore);
+    }
+}
+
+// The e-mail icon of an e-mailed stage that is not complete offers the mail again: sent, it
+// is marked anew; "Don't Send Email" clears the mark; an account left unconfigured changes
+// nothing.
+TEST_F(StageEmailTest, TheAnswerDecidesTheStagesEmailMark)
+{
+    constexpr double Earlier = 46000.25;
+    const struct {
+        const char* what;
+        bool configured;
+        bool send;
+        int emailed;
+        double date;
+    } cases[] = {
+        {"sent", true, true, 1, 0 /* now */},
+        {"not sent", true, false, 0, Earlier},
+        {"account left unconfigured", false, false, 1, Earlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("update States set State1Emailed=1, State1EmailedDate=:d", {{"d", Earlier}});
+        TGraphicalState& stage = *window_->CurrentOrder->Chart->Stages[0];
+        stage.Emailed = true;
+        stage.EmailedDate = Earlier;
+        const auto before = server_.messages().size();
+        window_->SMTPServer1 = c.configured ? server_.host() : QString();
+        if (!c.configured) {
+            answerer_.Answer(mrNo); // configure the options now?
+        } else if (c.send) {
+            AnswerTheWindow([](TfrmEmailDisplay&) {});
+            answerer_.Answer(mrOK);
+        } else {
+            answerer_.Answer(mrNo); // "Don't Send Email"
+        }
+
+        DoubleClickStage(true);
+
+        EXPECT_EQ(StageColumn("State1Emailed").toInt(), c.emailed);
+        EXPECT_EQ(StageColumn("State1EmailedDate").toDouble(), c.date == 0 ? Now() : c.date);
+        EXPECT_EQ(StageColumn("State1Completed").toInt(), 0);
+        EXPECT_EQ(server_.messages().size(), before + (c.send ? 1 : 0));
+    }
+}
+
+TEST_F(StageEmailTest, AFailedSendLogsNothingAndLeavesNoFile)
+{
+    SmtpTestServer refusing(SmtpTestServer::Mode::RefuseMessage);
+    UseServer(refusing);
+    const QStringList foldersBefore = MailFolders();
+    AnswerTheWindow(
+        [](TfrmEmailDisplay& Window) { Window.chkIncludeInvoiceAsPDF->setChecked(true); });
+    answerer_.Answer(mrOK); // the failure's message
+
+    DoubleClickStage(false);
+
+    EXPECT_TRUE(answerer_.Shown().last().startsWith("Error occurred while Emailing Data File."))
+        << answerer_.Shown().last().toStdString();
+    EXPECT_EQ(StageColumn("State1Completed").toInt(), 1);
+    EXPECT_EQ(StageColumn("State1Emailed").toInt(), 0);
+    EXPECT_EQ(RowCount("EmailStore"), 0);
+    EXPECT_EQ(RowCount("Tasks"), 0);
+    EXPECT_EQ(MailFolders(), foldersBefore);
+}
+
+} // namespace
