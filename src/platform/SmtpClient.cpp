@@ -135,6 +135,8 @@ int reportProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t up
 // answer for the failure's detail.
 int followDialogue(CURL*, curl_infotype type, char* text, size_t size, void* data)
 {
+    if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
+        return 0;
     auto* transfer = static_cast<Transfer*>(data);
     const QByteArray line = QByteArray(text, qsizetype(size)).trimmed();
     if (type == CURLINFO_HEADER_OUT) {
@@ -142,7 +144,7 @@ int followDialogue(CURL*, curl_infotype type, char* text, size_t size, void* dat
             transfer->reached = SmtpStage::Authenticate;
         else if (line.startsWith("MAIL FROM:"))
             transfer->reached = SmtpStage::Send;
-    } else if (type == CURLINFO_HEADER_IN) {
+    } else {
         transfer->lastReply = line;
     }
     return 0;
