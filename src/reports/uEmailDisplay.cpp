@@ -103,6 +103,9 @@ TfrmEmailDisplay::TfrmEmailDisplay(TEmailDisplayContext Context, TOrder& Order, 
     : QDialog(Owner)
     , Context_(Context)
     , Order_(Order)
+    , OrderID_(Order.OrderID)
+    , CustomerID_(Order.CustomerID)
+    , Quote_(Order.Quote)
 {
     setObjectName("frmEmailDisplay");
     setWindowTitle(TranslateText("Email Preview"));
@@ -293,6 +296,7 @@ void TfrmEmailDisplay::PrepareOrderEmail(const QString& StageText, TGraphicalSta
                                  : settings.EmailPurchaseOrderLabel + " " + Order_.CustomerOrderNo;
     EmailSubject += " - " + StageText;
     StageEmailText = Stage.EmailText;
+    OrderInputs_ = EmailTemplateInputs(Order_, settings);
     TemplateFile =
         QuotationMode ? QStringLiteral("Templates/QDefault.html") : "Templates/CODefault.html";
     if (!ReadTemplate()) {
@@ -300,7 +304,7 @@ void TfrmEmailDisplay::PrepareOrderEmail(const QString& StageText, TGraphicalSta
                        this);
         return;
     }
-    PlainText = ExtractPlainText(TemplateLines, EmailMergeFields(Order_));
+    PlainText = ExtractPlainText(TemplateLines, OrderInputs_.Order);
     MakeChartPicture(Stage);
     CopyEmailAccountCaptions();
     BuildPreview();
@@ -336,7 +340,7 @@ void TfrmEmailDisplay::MakeChartPicture(TGraphicalState& Stage)
 
 TEmailTemplateInputs TfrmEmailDisplay::TemplateInputs() const
 {
-    TEmailTemplateInputs inputs = EmailTemplateInputs(Order_, Context_.Settings);
+    TEmailTemplateInputs inputs = OrderInputs_;
     inputs.StageEmailText = StageEmailText;
     inputs.AdditionalText = AdditionalText;
     inputs.IncludeProcessChart = elcb_IncludeProcessChart->isChecked();
@@ -373,7 +377,7 @@ void TfrmEmailDisplay::FormShow()
     const auto caption = [](const QString& Title) {
         return TranslateText("Include") + " " + Title + " " + TranslateText("as PDF Attachment");
     };
-    if (Order_.Quote) {
+    if (Quote_) {
         chkIncludeCustomerOrderAsPDF->setText(caption(settings.QuoteRequestReportTitle));
         chkIncludePackingListAsPDF->hide();
         chkIncludeInvoiceAsPDF->hide();
@@ -543,8 +547,8 @@ std::optional<MailMessage> TfrmEmailDisplay::BuildMessage(const TMailAccount& Ac
         message.inlineParts.push_back(InlinePicture(chart, "qkchart"));
 
     const std::array<bool, 3> ticked = {chkIncludeCustomerOrderAsPDF->isChecked(),
-                                        !Order_.Quote && chkIncludePackingListAsPDF->isChecked(),
-                                        !Order_.Quote && chkIncludeInvoiceAsPDF->isChecked()};
+                                        !Quote_ && chkIncludePackingListAsPDF->isChecked(),
+                                        !Quote_ && chkIncludeInvoiceAsPDF->isChecked()};
     const std::optional<QStringList> documents = Files_->RenderDocuments(
         Order_, settings, Context_.Documents, ticked, chkZipPDFAttachment->isChecked(), this);
     if (!documents)
@@ -579,7 +583,7 @@ void TfrmEmailDisplay::SendDone(const SmtpResult& Result, const TMailAccount& Ac
         return;
     }
     LogMail(Account, Attached);
-    ShowTimedMessage(TranslateText(Order_.Quote ? "The Quotation Email has been sent."
+    ShowTimedMessage(TranslateText(Quote_ ? "The Quotation Email has been sent."
                                                 : "The Customer Order Email has been sent."),
                      1000, this);
     done(mrYes);
@@ -596,8 +600,8 @@ void TfrmEmailDisplay::LogMail(const TMailAccount& Account, const QStringList& A
     row.Body = StageEmailText;
     row.HTMLBody = EmailHtml;
     row.DateSent = Now();
-    row.OrderID = Order_.OrderID;
-    row.CustomerID = Order_.CustomerID;
+    row.OrderID = OrderID_;
+    row.CustomerID = CustomerID_;
     row.FileAttachments = Attached.join(',');
     QStringList memos;
     for (const QString& name : Attached)

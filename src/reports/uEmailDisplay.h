@@ -143,6 +143,13 @@ private:
 
     TEmailDisplayContext Context_;
     TOrder& Order_;
+    // What the end of a send needs of the order, kept apart: the send ends on the event
+    // loop, by which time the order list may have been read again.
+    const int OrderID_;
+    const int CustomerID_;
+    const bool Quote_;
+    // The template's inputs of the order and the settings, as the window was prepared.
+    TEmailTemplateInputs OrderInputs_;
     std::unique_ptr<TEmailFiles> Files_;
     std::unique_ptr<TMailSending> Sending_;
 };

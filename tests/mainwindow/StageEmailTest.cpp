@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 // The stage e-mail from a double click on the selected order's chart to the loopback mail
@@ -50,6 +51,9 @@ protected:
         for (const char* name : {"CODefault.html", "QDefault.html", "images/BlankLogo.jpg"})
             WriteFile(DataFolder + "Templates/" + name, ReadFile(from + name));
         MainWindowFixture::StartWindow();
+        // The sends wait with the event loop running: the deferred start, which reads the
+        // orders again, is not what these tests are about.
+        window_->tmrLoadOrders->stop();
         ASSERT_TRUE(window_->LoadOrders(false));
         window_->BuildOrderTree();
         window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(0));
@@ -93,8 +97,8 @@ protected:
             if (!window)
                 return int(mrCancel);
             window->show();
-            previewHtml_ = window->EmailHtml;
             Prepare(*window);
+            previewHtml_ = window->EmailHtml;
             window->elbtnSendEmail->click();
             EXPECT_TRUE(window->IsSending());
             EXPECT_FALSE(window->elbtnSendEmail->isEnabled());
@@ -119,9 +123,11 @@ protected:
         return QDir(QDir::tempPath()).entryList({"quillmark-mail-*"}, QDir::Dirs);
     }
 
-    // The bytes of the part named FileName in a raw message (base64 as the client writes it).
-    static QByteArray PartBytes(const QByteArray& Raw, const QString& FileName)
+    // The bytes of the part named FileName in a raw message (base64 as the client writes it;
+    // its headers may be folded).
+    static QByteArray PartBytes(QByteArray Raw, const QString& FileName)
     {
+        Raw.replace("\r\n ", " ").replace("\r\n\t", " ");
         const qsizetype named = Raw.indexOf("filename=\"" + FileName.toUtf8() + "\"");
         if (named < 0)
             return {};
