@@ -584,7 +584,7 @@ void TfrmEmailDisplay::SendDone(const SmtpResult& Result, const TMailAccount& Ac
     }
     LogMail(Account, Attached);
     ShowTimedMessage(TranslateText(Quote_ ? "The Quotation Email has been sent."
-                                                : "The Customer Order Email has been sent."),
+                                          : "The Customer Order Email has been sent."),
                      1000, this);
     done(mrYes);
 }

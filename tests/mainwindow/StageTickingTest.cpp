@@ -316,9 +316,9 @@ TEST_F(StageTickingTest, SentStageEmailKeepsItsMarkWhenTheTickRollsBack)
     EXPECT_EQ(Scalar("select State3Emailed from States where StateID=:id", id).toInt(), 1);
     EXPECT_EQ(Scalar("select State3EmailedDate from States where StateID=:id", id).toDouble(),
               Now());
-    EXPECT_EQ(Scalar("select State1Emailed + State2Emailed from States where StateID=:id", id)
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        Scalar("select State1Emailed + State2Emailed from States where StateID=:id", id).toInt(),
+        0);
 }
 
 // The item's mark cannot be written after its stock was: the stock change goes with it.
