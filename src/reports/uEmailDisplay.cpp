@@ -163,8 +163,13 @@ void TfrmEmailDisplay::CreateControls()
     chkIncludeInvoiceAsPDF = Named(new QCheckBox(this), "chkIncludeInvoiceAsPDF");
     lblEmailing = Named(new QLabel(TranslateText("Emailing..."), this), "lblEmailing");
     prgEmailing = Named(new QProgressBar(this), "prgEmailing");
-    lblEmailing->hide();
-    prgEmailing->hide();
+    // Their row keeps its place, so the window does not grow when a send starts.
+    for (QWidget* progress : std::initializer_list<QWidget*>{lblEmailing, prgEmailing}) {
+        QSizePolicy policy = progress->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        progress->setSizePolicy(policy);
+        progress->hide();
+    }
     elbtnSendEmail = Named(new QPushButton(TranslateText("Send Email"), this), "elbtnSendEmail");
     elbtnCancelEmail =
         Named(new QPushButton(TranslateText("Don't Send Email"), this), "elbtnCancelEmail");
