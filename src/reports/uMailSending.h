@@ -1,0 +1,79 @@
+#pragma once
+
+#include "SmtpClient.h"
+
+#include <functional>
+#include <memory>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+class BackgroundWork;
+class QLabel;
+class QProgressBar;
+class QWidget;
+struct TSettings;
+
+// The sender account a mail goes from, as the mail windows take it from the settings.
+struct TMailAccount {
+    QString SenderName;
+    QString SenderAddress;
+    QString SMTPServer;
+    int SMTPPort = 25;
+    bool SMTPAuthenticate = false;
+    QString SMTPUsername;
+    QString SMTPPassword;
+};
+
+// Account 1, 2 or 3 of the settings (account 1 for any other number).
+TMailAccount MailAccount(const TSettings& Settings, int Account);
+// The server of Account, with the program's time-outs.
+SmtpServer MailServer(const TMailAccount& Account);
+// The "X-Mailer" header: the program's name, "4.0.0", " Build " and "0179".
+QString MailerName();
+// "Name<address>" as the log's From column keeps it (no blank before "<").
+QString LogSender(const TMailAccount& Account);
+
+// What a mail window shows when a send fails, by where it stopped. A time-out is told with
+// the text of the step it stopped in.
+struct TMailFailureTexts {
+    QString Connect;
+    QString Authenticate;
+    QString Send;
+};
+// The text of Result's failure, translated; empty when the message was accepted.
+QString MailFailureText(const SmtpResult& Result, const TMailFailureTexts& Texts);
+
+// One mail window's sending: the transfer runs off the GUI thread through BackgroundWork
+// while the window repaints, its progress label and bar show the bytes sent, and the given
+// controls are disabled; Done is called on the GUI thread with the result, after the
+// controls are enabled again and the progress hidden. Freeing it cancels a running send
+// and waits for it to end.
+class TMailSending : public QObject {
+    Q_OBJECT
+
+public:
+    struct TControls {
+        QLabel* lblEmailing = nullptr;
+        QProgressBar* prgEmailing = nullptr;
+        // The bar moves only when the count has grown by more than this many bytes.
+        int ProgressStep = 2500;
+        // Send, "Don't Send Email" and their toolbar twins: never two sends of one mail.
+        std::vector<QWidget*> DisabledWhileSending;
+    };
+    using TDone = std::function<void(const SmtpResult&)>;
+
+    explicit TMailSending(TControls Controls, QObject* Parent = nullptr);
+    ~TMailSending() override;
+
+    // Starts sending Message through Server; false, and nothing sent, while a send runs.
+    bool Start(const SmtpServer& Server, MailMessage Message, TDone Done);
+    bool IsSending() const;
+    // Waits with the event loop running until Done has been called; false after TimeoutMs.
+    bool WaitForFinished(int TimeoutMs);
+
+private:
+    TControls Controls_;
+    std::unique_ptr<BackgroundWork> Work_;
+    qint64 LastWorkCount_ = 0;
+};
