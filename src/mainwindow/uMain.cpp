@@ -633,7 +633,10 @@ TEmailAccountMenu TfrmMainQML::EmailAccountMenu()
                     OptionsStartPage = 0;
                 },
             .MessageOwner = this,
-            .ShowAccountName = [this] { DrawEmailAccountName(); }};
+            .ShowAccountName =
+                [this] {
+                    DrawEmailAccountName();
+                }};
 }
 
 void TfrmMainQML::ApplicationActivate()

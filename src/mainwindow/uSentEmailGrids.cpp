@@ -70,21 +70,18 @@ void TOrderEmailsTab::FillOrderEmailLog(const TOrder* Order)
     if (Order) {
         for (const TEmailLogRow& email :
              OrderEmailLog(SharedConnection(), Order->CustomerID, Order->OrderID).Rows)
-            rows.push_back(
-                {{email.To, email.Title, QString(), email.FileAttachments}, email.DateSent,
-                 email.OrderID});
+            rows.push_back({{email.To, email.Title, QString(), email.FileAttachments},
+                            email.DateSent,
+                            email.OrderID});
     }
     Fill(rows, 2);
 }
 
 TAllSentEmailsPane::TAllSentEmailsPane(const TSettings& Settings, QWidget* Parent)
-    : TSentEmailGrid(Settings, "tabAllSentEmails", "sgrdAllSentEmailLog",
-                     {{"Number", 75},
-                      {"To", 150},
-                      {"Subject", 145},
-                      {"Sent", 100},
-                      {"File Attachments", 300}},
-                     Parent)
+    : TSentEmailGrid(
+          Settings, "tabAllSentEmails", "sgrdAllSentEmailLog",
+          {{"Number", 75}, {"To", 150}, {"Subject", 145}, {"Sent", 100}, {"File Attachments", 300}},
+          Parent)
 {
     connect(Grid, &QTableWidget::cellClicked, this, [this](int Row, int) {
         if (const QTableWidgetItem* first = Grid->item(Row, 0))
@@ -97,10 +94,10 @@ void TAllSentEmailsPane::FillAllEmailLog()
     std::vector<TGridRow> rows;
     for (const TLoggedOrderEmail& logged : AllOrderEmailLog(SharedConnection()).Rows) {
         const TEmailLogRow& email = logged.Email;
-        rows.push_back({{logged.OrderNumber, email.To, email.Title, QString(),
-                         email.FileAttachments},
-                        email.DateSent,
-                        email.OrderID});
+        rows.push_back(
+            {{logged.OrderNumber, email.To, email.Title, QString(), email.FileAttachments},
+             email.DateSent,
+             email.OrderID});
     }
     Fill(rows, 3);
 }

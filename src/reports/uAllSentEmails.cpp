@@ -3,7 +3,6 @@
 #include "core/uTranslate.h"
 #include "data/uEmailStore.h"
 
-
 TfrmAllSentEmails::TfrmAllSentEmails(const TSettings& Settings, const QSqlDatabase& Database,
                                      QWidget* Owner)
     : TSentEmailsWindow(Settings, Database, Owner, "frmAllSentEmails", "All Sent Emails Log",

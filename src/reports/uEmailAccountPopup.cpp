@@ -65,5 +65,6 @@ void TEmailAccountPopup::tbiEmailAccountClick(int Account)
 
 void TEmailAccountPopup::elsb_EmailAccountClick()
 {
-    popupmenuEmailAccount->popup(elsb_EmailAccount->mapToGlobal(QPoint(0, elsb_EmailAccount->height())));
+    popupmenuEmailAccount->popup(
+        elsb_EmailAccount->mapToGlobal(QPoint(0, elsb_EmailAccount->height())));
 }

@@ -149,11 +149,11 @@ TfrmSendMail::TfrmSendMail(const TSettings& Settings, const TEmailAccountMenu& A
     layout->addLayout(options);
     layout->addLayout(buttons);
 
-    Sending = new TMailSending({.lblEmailing = lblEmailing,
-                                .prgEmailing = prgEmailing,
-                                .DisabledWhileSending = {elbtnSendEmail, elbtnCancelEmail,
-                                                         tbSendMail}},
-                               this);
+    Sending =
+        new TMailSending({.lblEmailing = lblEmailing,
+                          .prgEmailing = prgEmailing,
+                          .DisabledWhileSending = {elbtnSendEmail, elbtnCancelEmail, tbSendMail}},
+                         this);
 
     connect(btnAddAttachedFile, &QPushButton::clicked, this,
             &TfrmSendMail::btnAddAttachedFileClick);

@@ -66,12 +66,11 @@ protected:
             EXPECT_NE(mail, nullptr);
             if (!mail)
                 return 2;
-            opened_.push_back({mail->txtEmailTo->text(), mail->txtEmailCC->text(),
-                               mail->txtEmailSubject->text(), mail->memEmail->toPlainText(),
-                               mail->CustomerID, mail->OrderID,
-                               QFile::exists(LockFile())
-                                   ? IniFile(LockFile()).readString("Lock", "Action")
-                                   : QString()});
+            opened_.push_back(
+                {mail->txtEmailTo->text(), mail->txtEmailCC->text(), mail->txtEmailSubject->text(),
+                 mail->memEmail->toPlainText(), mail->CustomerID, mail->OrderID,
+                 QFile::exists(LockFile()) ? IniFile(LockFile()).readString("Lock", "Action")
+                                           : QString()});
             if (Meanwhile)
                 Meanwhile();
             return Result;
@@ -134,8 +133,7 @@ TEST_F(EmailCommandsTest, TheUpdateRequestIsOfferedUnderTheLockAndLeavesNoNotice
         QString text;
         const char* action;
     } cases[] = {
-        {"TBItem8", order_,
-         "Customer Order: W-00001 - Order Update Request - Account Number: A-1",
+        {"TBItem8", order_, "Customer Order: W-00001 - Order Update Request - Account Number: A-1",
          window_->CustomerEmail2, "Order Update Request Email - W-00001"},
         {"tbiOrderUpdateRequest", quote_,
          "Quotation: Q-00001 - Quotation Update - Account Number: A-1",

@@ -68,7 +68,9 @@ protected:
                 .Items = {items_[0].get(), items_[1].get(), items_[2].get()},
                 .Current = current_,
                 .ShowOptions = {},
-                .ShowAccountName = [this] { ++namesShown_; }};
+                .ShowAccountName = [this] {
+                    ++namesShown_;
+                }};
     }
 
     // A loopback port nothing listens on.

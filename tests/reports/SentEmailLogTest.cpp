@@ -19,8 +19,8 @@ protected:
         settings_.DisplayDateFormat = "dd mmm yyyy";
         customer_ = AddTestCustomer("Ann Oak", "Oak Ltd");
         order_ = AddTestOrder(customer_, {{"InternalOrderNo", "W-00001"}});
-        quote_ = AddTestOrder(customer_,
-                              {{"Quote", 1}, {"QuoteNumber", "Q-00001"}, {"InternalOrderNo", "W-9"}});
+        quote_ = AddTestOrder(
+            customer_, {{"Quote", 1}, {"QuoteNumber", "Q-00001"}, {"InternalOrderNo", "W-9"}});
     }
 
     int LogMail(int OrderID, const QString& Title, TDateTime Sent, int CustomerID = -1)
@@ -72,10 +72,10 @@ TEST_F(SentEmailLogTest, TheOrdersLogListsItsMailsAsSentWithTheTextsShownAsThems
     EXPECT_EQ(window.lblSupplierName->text(), "W-00001");
     const QString to = "<html>Ann &lt;ann@example.com&gt;";
     const QString files = "<html>a.pdf,b&amp;c.txt";
-    EXPECT_EQ(Rows(*window.treeSentEmails),
-              QStringList({to + "|<html>Delay &lt;b&gt;now&lt;/b&gt;|<html>15 Mar 2026 10:30|" +
-                               files,
-                           to + "|<html>Second|<html>14 Mar 2026 12:00|" + files}));
+    EXPECT_EQ(
+        Rows(*window.treeSentEmails),
+        QStringList({to + "|<html>Delay &lt;b&gt;now&lt;/b&gt;|<html>15 Mar 2026 10:30|" + files,
+                     to + "|<html>Second|<html>14 Mar 2026 12:00|" + files}));
 
     // Refilled at every showing.
     window.hide();

@@ -50,8 +50,8 @@ TEST_F(SentMailLogTest, TheRowKeepsItsShortColumnsTo255CharactersAndTheTextsWhol
     row.CustomerID = 7;
     row.FileAttachments = QString(400, u'f');
 
-    EXPECT_TRUE(LogSentMail(Db(), row, {"File Attachment - one", "File Attachment - two"},
-                            nullptr));
+    EXPECT_TRUE(
+        LogSentMail(Db(), row, {"File Attachment - one", "File Attachment - two"}, nullptr));
 
     QSqlQuery stored = Exec("select * from EmailStore");
     ASSERT_TRUE(stored.next());
