@@ -242,10 +242,10 @@ void TfrmMainQML::CreateSentEmailGrids()
 {
     tabOrderEmails = new TOrderEmailsTab(*this, pgcOrderSummary);
     sgrdOrderSentEmailLog = tabOrderEmails->Grid;
-    pgcOrderSummary->addTab(tabOrderEmails, TranslateText("Sent Emails"));
+    pgcOrderSummary->addTab(tabOrderEmails, TranslateText("Emails"));
     tabAllSentEmails = new TAllSentEmailsPane(*this, pgcInfo);
     sgrdAllSentEmailLog = tabAllSentEmails->Grid;
-    pgcInfo->addTab(tabAllSentEmails, TranslateText("All Sent Emails"));
+    pgcInfo->addTab(tabAllSentEmails, TranslateText("Sent Emails"));
     connect(tabAllSentEmails, &TAllSentEmailsPane::OrderClicked, this, [this](int OrderID) {
         const TBusyCursor busy;
         SelectOrderNode(OrderID);

@@ -25,6 +25,7 @@ TSentEmailGrid::TSentEmailGrid(const TSettings& Settings, const char* PageName,
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setWordWrap(false);
     QStringList headers;
@@ -59,7 +60,7 @@ void TSentEmailGrid::Fill(const std::vector<TGridRow>& Rows, int SentColumn)
 
 TOrderEmailsTab::TOrderEmailsTab(const TSettings& Settings, QWidget* Parent)
     : TSentEmailGrid(Settings, "tabOrderEmails", "sgrdOrderSentEmailLog",
-                     {{"To", 150}, {"Subject", 145}, {"Sent", 100}, {"File Attachments", 300}},
+                     {{"To", 150}, {"Subject", 145}, {"Sent", 125}, {"File Attachments", 300}},
                      Parent)
 {
 }
@@ -80,7 +81,7 @@ void TOrderEmailsTab::FillOrderEmailLog(const TOrder* Order)
 TAllSentEmailsPane::TAllSentEmailsPane(const TSettings& Settings, QWidget* Parent)
     : TSentEmailGrid(
           Settings, "tabAllSentEmails", "sgrdAllSentEmailLog",
-          {{"Number", 75}, {"To", 150}, {"Subject", 145}, {"Sent", 100}, {"File Attachments", 300}},
+          {{"Number", 75}, {"To", 150}, {"Subject", 145}, {"Sent", 125}, {"File Attachments", 300}},
           Parent)
 {
     connect(Grid, &QTableWidget::cellClicked, this, [this](int Row, int) {

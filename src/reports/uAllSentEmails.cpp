@@ -6,7 +6,11 @@
 TfrmAllSentEmails::TfrmAllSentEmails(const TSettings& Settings, const QSqlDatabase& Database,
                                      QWidget* Owner)
     : TSentEmailsWindow(Settings, Database, Owner, "frmAllSentEmails", "All Sent Emails Log",
-                        {"To", "Subject", "Sent", "Customer Order/Quotation", "File Attachments"})
+                        {{"To", 160},
+                         {"Subject", 220},
+                         {"Sent", 130},
+                         {"Customer Order/Quotation", 170},
+                         {"File Attachments", 150}})
 {
     TranslateForm(this);
 }

@@ -56,6 +56,8 @@ QPushButton* NewButton(QWidget* Parent, const char* Name, const char* Caption)
 {
     auto* button = new QPushButton(TranslateText(Caption), Parent);
     button->setObjectName(Name);
+    // Enter in a box must neither send nor attach.
+    button->setAutoDefault(false);
     return button;
 }
 

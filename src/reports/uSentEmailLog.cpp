@@ -17,13 +17,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int ColumnWidth = 150;
-} // namespace
-
 TSentEmailsWindow::TSentEmailsWindow(const TSettings& Settings, const QSqlDatabase& Database,
                                      QWidget* Owner, const char* Name, const char* Caption,
-                                     const QStringList& Columns)
+                                     const std::vector<std::pair<const char*, int>>& Columns)
     : QDialog(Owner)
     , imgLogo(new QLabel(this))
     , treeSentEmails(new QTreeWidget(this))
@@ -35,21 +31,23 @@ TSentEmailsWindow::TSentEmailsWindow(const TSettings& Settings, const QSqlDataba
 {
     setObjectName(Name);
     setWindowTitle(TranslateText(Caption));
-    resize(760, 420);
+    resize(880, 420);
     PaintFormWhite(this);
     imgLogo->setObjectName("imgLogo");
     treeSentEmails->setObjectName("treeSentEmails");
     btnHelp->setObjectName("btnHelp");
     btnClose->setObjectName("btnClose");
+    btnHelp->setAutoDefault(false);
+    btnClose->setDefault(true);
 
     treeSentEmails->setRootIsDecorated(false);
     treeSentEmails->setItemDelegate(new RichTextDelegate(treeSentEmails));
     QStringList headers;
-    for (const QString& column : Columns)
-        headers << TranslateText(column);
+    for (const auto& [caption, width] : Columns)
+        headers << TranslateText(caption);
     treeSentEmails->setHeaderLabels(headers);
-    for (int column = 0; column < Columns.size(); ++column)
-        treeSentEmails->setColumnWidth(column, ColumnWidth);
+    for (int column = 0; column < int(Columns.size()); ++column)
+        treeSentEmails->setColumnWidth(column, Columns[std::size_t(column)].second);
     treeSentEmails->header()->setStretchLastSection(true);
 
     // The caption again, as the window's heading.
@@ -107,7 +105,7 @@ QString TSentEmailsWindow::SentText(const TEmailLogRow& Email) const
 TfrmSentEmailLog::TfrmSentEmailLog(const TSettings& Settings, const QSqlDatabase& Database,
                                    const TOrder& Order, QWidget* Owner)
     : TSentEmailsWindow(Settings, Database, Owner, "frmSentEmailLog", "Sent Email Log",
-                        {"To", "Subject", "Sent", "File Attachments"})
+                        {{"To", 170}, {"Subject", 280}, {"Sent", 130}, {"File Attachments", 200}})
     , lblSupplierName(new QLabel(Order.Quote ? Order.QuoteNumber : Order.InternalOrderNo, this))
     , CustomerID_(Order.CustomerID)
     , OrderID_(Order.OrderID)

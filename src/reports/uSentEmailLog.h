@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -28,8 +29,10 @@ public:
     QPushButton* btnClose;
 
 protected:
+    // Columns: each caption with its width.
     TSentEmailsWindow(const TSettings& Settings, const QSqlDatabase& Database, QWidget* Owner,
-                      const char* Name, const char* Caption, const QStringList& Columns);
+                      const char* Name, const char* Caption,
+                      const std::vector<std::pair<const char*, int>>& Columns);
 
     void showEvent(QShowEvent* Event) override;
     // The rows to show, each the texts of its columns in order.
