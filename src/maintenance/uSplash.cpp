@@ -19,7 +19,7 @@ TfrmSplash::TfrmSplash(QWidget* Owner)
     // messages that the start may show meanwhile.
     : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint)
     , lblVersion(new QLabel("Version " + QString::fromLatin1(ProgramVersion)))
-    , lblBuild(new QLabel("Build 0179"))
+    , lblBuild(new QLabel("Build " + QString::fromLatin1(ProgramBuild)))
 {
     setObjectName("frmSplash");
     setFixedSize(SplashWidth, SplashHeight);

@@ -6,6 +6,7 @@
 #include "uEmailAccounts.h"
 #include "uEmailCommands.h"
 #include "uFinancialsSummary.h"
+#include "uMailProgramAccounts.h"
 #include "uOrderListCommands.h"
 #include "uOrderPdfCopies.h"
 
@@ -199,6 +200,8 @@ public:
     void tbiArchiveOrderPDFClick() { ArchiveOrderPdfs(*this, Orders, this); }
     // Writes fresh PDF copies of the order's documents (SaveOrderPdf of uOrderPdfCopies).
     bool SaveOrderPdf(const TOrder& Order);
+    // The mail programs' SMTP accounts appended to List (uMailProgramAccounts); always true.
+    bool ReadOutlookAccounts(TEmailAccountList& List) { return ::ReadOutlookAccounts(List); }
     // Loads the orders as the menus ask and rebuilds the tree (uOrderListCommands).
     void ReloadOrders() { ::ReloadOrders(*this); }
     // FindFast on the order tree (OrderTreeFindFast of uOrderListCommands).

@@ -34,9 +34,10 @@ struct MailFilePart {
 
 // A message as the mail windows make it. The layout follows from what is set:
 // - plain text alone: one text/plain part;
-// - plain text with attachments: multipart/mixed of the text and the files;
-// - HTML: multipart/related of a multipart/alternative (the plain text, then the HTML) and
-//   the inline pictures, inside a multipart/mixed when there are attachments.
+// - plain text with files: multipart/mixed of the text and the files (inline ones first);
+// - HTML: multipart/alternative of the plain text and the HTML, inside a multipart/related
+//   with the inline pictures when there are any, inside a multipart/mixed when there are
+//   attachments.
 // Texts are sent as UTF-8 (quoted-printable); headers with other than ASCII are encoded
 // words (RFC 2047).
 struct MailMessage {
@@ -53,8 +54,9 @@ struct MailMessage {
     std::vector<MailFilePart> attachments;
 };
 
-// Where and how to send. Every wait is bounded: connecting, and any pause of the server
-// (no answer, no bytes accepted) longer than stallTimeoutMs.
+// Where and how to send. Every wait is bounded: connecting until the server has greeted and
+// accepted the login (connectTimeoutMs), and afterwards any pause of the server (no answer,
+// no bytes accepted) longer than stallTimeoutMs, counted in whole seconds.
 struct SmtpServer {
     QString host;
     int port = 25;

@@ -73,7 +73,14 @@ public:
     bool WaitForFinished(int TimeoutMs);
 
 private:
+    void ShowProgress(qint64 Sent, qint64 Total);
+    void Finish();
+
     TControls Controls_;
     std::unique_ptr<BackgroundWork> Work_;
     qint64 LastWorkCount_ = 0;
+    // Bytes per step of the bar, which counts in int.
+    qint64 BytesPerStep_ = 1;
+    std::shared_ptr<SmtpResult> Result_;
+    TDone Done_;
 };

@@ -1,0 +1,176 @@
+#include "uMailSending.h"
+
+#include "BackgroundWork.h"
+#include "core/uSettings.h"
+#include "core/uTranslate.h"
+#include "QuillmarkVersion.h"
+
+#include <limits>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWidget>
+
+namespace {
+
+// The program's bounds on a send: a server that does not greet and take the login within
+// half a minute, or pauses for a minute later on, is given up.
+constexpr int ConnectTimeoutMs = 30000;
+constexpr int StallTimeoutMs = 60000;
+
+void EnableAll(const std::vector<QWidget*>& Widgets, bool Enabled)
+{
+    for (QWidget* widget : Widgets)
+        if (widget)
+            widget->setEnabled(Enabled);
+}
+
+void ShowProgressControls(QLabel* Label, QProgressBar* Bar, bool Visible)
+{
+    if (Label)
+        Label->setVisible(Visible);
+    if (Bar)
+        Bar->setVisible(Visible);
+}
+
+} // namespace
+
+TMailAccount MailAccount(const TSettings& Settings, int Account)
+{
+    const TSettings& s = Settings;
+    switch (Account) {
+    case 2:
+        return {s.UserName2,
+                s.YourEmail2,
+                s.SMTPServer2,
+                s.SMTPPort2,
+                s.SMTPAuthenticate2,
+                s.SMTPAuthenticateUsername2,
+                s.SMTPAuthenticatePassword2};
+    case 3:
+        return {s.UserName3,
+                s.YourEmail3,
+                s.SMTPServer3,
+                s.SMTPPort3,
+                s.SMTPAuthenticate3,
+                s.SMTPAuthenticateUsername3,
+                s.SMTPAuthenticatePassword3};
+    default:
+        return {s.UserName1,
+                s.YourEmail1,
+                s.SMTPServer1,
+                s.SMTPPort1,
+                s.SMTPAuthenticate1,
+                s.SMTPAuthenticateUsername1,
+                s.SMTPAuthenticatePassword1};
+    }
+}
+
+SmtpServer MailServer(const TMailAccount& Account)
+{
+    SmtpServer server;
+    server.host = Account.SMTPServer;
+    server.port = Account.SMTPPort;
+    server.authenticate = Account.SMTPAuthenticate;
+    server.username = Account.SMTPUsername;
+    server.password = Account.SMTPPassword;
+    server.connectTimeoutMs = ConnectTimeoutMs;
+    server.stallTimeoutMs = StallTimeoutMs;
+    return server;
+}
+
+QString MailerName()
+{
+    return TranslateText("PROGRAM_NAME ") + QString::fromLatin1(ProgramVersion) + " Build " +
+           QString::fromLatin1(ProgramBuild);
+}
+
+QString LogSender(const TMailAccount& Account)
+{
+    return Account.SenderName + "<" + Account.SenderAddress + ">";
+}
+
+QString MailFailureText(const SmtpResult& Result, const TMailFailureTexts& Texts)
+{
+    // A time-out carries the stage it stopped in, so it is told as that stage's failure.
+    switch (Result.failedAt) {
+    case SmtpStage::None:
+        return {};
+    case SmtpStage::Connect:
+        return TranslateText(Texts.Connect);
+    case SmtpStage::Authenticate:
+        return TranslateText(Texts.Authenticate);
+    case SmtpStage::Send:
+        break;
+    }
+    return TranslateText(Texts.Send);
+}
+
+TMailSending::TMailSending(TControls Controls, QObject* Parent)
+    : QObject(Parent)
+    , Controls_(std::move(Controls))
+    , Work_(std::make_unique<BackgroundWork>())
+{
+    connect(Work_.get(), &BackgroundWork::progressed, this, &TMailSending::ShowProgress);
+    connect(Work_.get(), &BackgroundWork::finished, this, &TMailSending::Finish);
+}
+
+TMailSending::~TMailSending() = default;
+
+bool TMailSending::Start(const SmtpServer& Server, MailMessage Message, TDone Done)
+{
+    if (Work_->isRunning())
+        return false;
+    auto result = std::make_shared<SmtpResult>();
+    Work_->start([Server, Message = std::move(Message), result](BackgroundWorkControl& Control) {
+        *result = sendMail(
+            Server, Message,
+            [&Control](qint64 Sent, qint64 Total) { Control.reportProgress(Sent, Total); },
+            [&Control] { return Control.isCancelled(); });
+    });
+    Result_ = result;
+    Done_ = std::move(Done);
+    LastWorkCount_ = 0;
+    BytesPerStep_ = 1;
+    EnableAll(Controls_.DisabledWhileSending, false);
+    if (Controls_.prgEmailing) {
+        Controls_.prgEmailing->setRange(0, 1);
+        Controls_.prgEmailing->setValue(0);
+    }
+    ShowProgressControls(Controls_.lblEmailing, Controls_.prgEmailing, true);
+    return true;
+}
+
+bool TMailSending::IsSending() const
+{
+    return Work_->isRunning();
+}
+
+bool TMailSending::WaitForFinished(int TimeoutMs)
+{
+    return Work_->waitForFinished(TimeoutMs);
+}
+
+void TMailSending::ShowProgress(qint64 Sent, qint64 Total)
+{
+    QProgressBar* bar = Controls_.prgEmailing;
+    if (!bar || Total <= 0)
+        return;
+    BytesPerStep_ = Total / std::numeric_limits<int>::max() + 1;
+    bar->setMaximum(int(Total / BytesPerStep_));
+    if (Sent - LastWorkCount_ > Controls_.ProgressStep) {
+        bar->setValue(int(Sent / BytesPerStep_));
+        LastWorkCount_ = Sent;
+    }
+}
+
+void TMailSending::Finish()
+{
+    const SmtpResult result = *Result_;
+    const TDone done = std::move(Done_);
+    Done_ = nullptr;
+    EnableAll(Controls_.DisabledWhileSending, true);
+    ShowProgressControls(Controls_.lblEmailing, Controls_.prgEmailing, false);
+    // Done may free this object: nothing of it is used afterwards.
+    if (done)
+        done(result);
+}

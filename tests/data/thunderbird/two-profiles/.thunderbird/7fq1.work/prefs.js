@@ -1,0 +1,10 @@
+user_pref("mail.account.account1.identities", "id1");
+user_pref("mail.accountmanager.accounts", "account1");
+user_pref("mail.identity.id1.fullName", "Bob O'Neil");
+user_pref("mail.identity.id1.smtpServer", "smtp2");
+user_pref("mail.identity.id1.useremail", "bob@other.org");
+user_pref("mail.smtpserver.smtp1.hostname", "smtp.nobody.org");
+user_pref("mail.smtpserver.smtp2.description", "Other \u2013 SSL");
+user_pref("mail.smtpserver.smtp2.hostname", "smtp.other.org");
+user_pref("mail.smtpserver.smtp2.port", 0);
+user_pref("mail.smtpservers", "smtp2,smtp1");
