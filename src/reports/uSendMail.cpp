@@ -201,6 +201,12 @@ void TfrmSendMail::reject()
         done(2);
 }
 
+void TfrmSendMail::elbtnCancelEmailClick()
+{
+    if (!Sending->IsSending())
+        done(7);
+}
+
 void TfrmSendMail::btnAddAttachedFileClick()
 {
     if (AttachedFiles.size() >= MaxAttachedFiles || lstAttachedFiles->count() >= MaxAttachedFiles) {

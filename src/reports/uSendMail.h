@@ -49,7 +49,8 @@ public:
     void btnAddAttachedFileClick();
     void btnRemoveAttachedFileClick();
     void elbtnSendEmailClick() { SendEmail(); }
-    void elbtnCancelEmailClick() { done(7); }
+    // 7, except while a send runs.
+    void elbtnCancelEmailClick();
 
     // Escape and the title bar give 2, except while a send runs.
     void reject() override;

@@ -11,11 +11,15 @@
 #include "reports/uSendMail.h"
 #include "reports/uSentEmailLog.h"
 #include "SharedMainWindowFixture.h"
+#include "SmtpTestServer.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -215,6 +219,48 @@ TEST_F(EmailCommandsTest, AMailCountsAsSentOnlyWhenTheWindowSaysSo)
             window_->FillOrderEmailLog(*window_->CurrentOrder);
         }
     }
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+}
+
+// Sent for real: the server has it, and the order's mails, all mails and the order's memos
+// show it at once.
+TEST_F(EmailCommandsTest, ASentStatusMailIsLoggedAndShownAtOnce)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.isReady()) << server.errorString().toStdString();
+    window_->SMTPServer1 = server.host();
+    window_->SMTPPort1 = server.port();
+    SelectOrder(order_);
+    const QString file = TempPath("plan.pdf");
+    WriteFile(file, "%PDF-1.4 plan");
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& mail = dynamic_cast<TfrmSendMail&>(Dialog);
+        mail.show();
+        mail.btnAddAttachedFileClick();
+        mail.elbtnSendEmail->click();
+        EXPECT_TRUE(mail.Sending->WaitForFinished(30000));
+        return mail.result();
+    });
+    answerer_.AnswerWith([file](QDialog& Dialog) {
+        dynamic_cast<QFileDialog&>(Dialog).selectFile(file);
+        return int(QDialog::Accepted);
+    });
+    answerer_.Answer(mrOK); // "The Email has been sent."
+
+    EXPECT_EQ(window_->SendOrderStatusEmail("Where is it?", "Order Update Request"), 1);
+
+    ASSERT_EQ(server.messages().size(), 1u);
+    EXPECT_EQ(server.messages()[0].summary["rcpt_tos"].toArray(),
+              QJsonArray({"ann@example.com", "boss@example.com"}));
+    EXPECT_EQ(GridRows(*window_->sgrdOrderSentEmailLog),
+              QStringList("ann@example.com|Customer Order: W-00001 - Order Update Request - "
+                          "Account Number: A-1|15 Mar 2026 10:30|plan.pdf"));
+    EXPECT_EQ(window_->sgrdAllSentEmailLog->rowCount(), 1);
+    const QTreeWidget* memos = window_->findChild<QTreeWidget*>("treeTasklist");
+    ASSERT_EQ(memos->topLevelItemCount(), 1);
+    EXPECT_TRUE(
+        memos->topLevelItem(0)->text(0).contains("File Attachment - 15 Mar 2026 - plan.pdf"))
+        << memos->topLevelItem(0)->text(0).toStdString();
     EXPECT_EQ(answerer_.Unanswered(), 0);
 }
 

@@ -236,8 +236,13 @@ TEST_F(SendMailTest, ASendThatCannotConnectSaysSoAndKeepsTheWindowOpen)
     answerer_.Answer(mrOK);
 
     window_->elbtnSendEmail->click();
-    // While it runs, neither Escape nor the title bar closes the window.
+    // While it runs the mail cannot be sent twice, and neither "Don't Send Email", Escape
+    // nor the title bar closes the window.
+    EXPECT_FALSE(window_->elbtnSendEmail->isEnabled());
+    EXPECT_FALSE(window_->elbtnCancelEmail->isEnabled());
+    EXPECT_FALSE(window_->tbSendMail->isEnabled());
     window_->reject();
+    window_->elbtnCancelEmailClick();
     EXPECT_TRUE(window_->isVisible());
     ASSERT_TRUE(window_->Sending->WaitForFinished(30000));
 
