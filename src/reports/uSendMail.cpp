@@ -97,6 +97,26 @@ TfrmSendMail::TfrmSendMail(const TSettings& Settings, const TEmailAccountMenu& A
                                     &TfrmSendMail::elbtnCancelEmailClick);
     TBItem1->setObjectName("TBItem1");
 
+    LayOutControls();
+
+    Sending =
+        new TMailSending({.lblEmailing = lblEmailing,
+                          .prgEmailing = prgEmailing,
+                          .DisabledWhileSending = {elbtnSendEmail, elbtnCancelEmail, tbSendMail}},
+                         this);
+
+    connect(btnAddAttachedFile, &QPushButton::clicked, this,
+            &TfrmSendMail::btnAddAttachedFileClick);
+    connect(btnRemoveAttachedFile, &QPushButton::clicked, this,
+            &TfrmSendMail::btnRemoveAttachedFileClick);
+    connect(elbtnSendEmail, &QPushButton::clicked, this, &TfrmSendMail::elbtnSendEmailClick);
+    connect(elbtnCancelEmail, &QPushButton::clicked, this, &TfrmSendMail::elbtnCancelEmailClick);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
+    TranslateForm(this);
+}
+
+void TfrmSendMail::LayOutControls()
+{
     imgLogo->setObjectName("imgLogo");
     auto* header = new QHBoxLayout;
     header->addWidget(tbSendMail, 1);
@@ -150,21 +170,6 @@ TfrmSendMail::TfrmSendMail(const TSettings& Settings, const TEmailAccountMenu& A
     layout->addWidget(files);
     layout->addLayout(options);
     layout->addLayout(buttons);
-
-    Sending =
-        new TMailSending({.lblEmailing = lblEmailing,
-                          .prgEmailing = prgEmailing,
-                          .DisabledWhileSending = {elbtnSendEmail, elbtnCancelEmail, tbSendMail}},
-                         this);
-
-    connect(btnAddAttachedFile, &QPushButton::clicked, this,
-            &TfrmSendMail::btnAddAttachedFileClick);
-    connect(btnRemoveAttachedFile, &QPushButton::clicked, this,
-            &TfrmSendMail::btnRemoveAttachedFileClick);
-    connect(elbtnSendEmail, &QPushButton::clicked, this, &TfrmSendMail::elbtnSendEmailClick);
-    connect(elbtnCancelEmail, &QPushButton::clicked, this, &TfrmSendMail::elbtnCancelEmailClick);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
-    TranslateForm(this);
 }
 
 void TfrmSendMail::showEvent(QShowEvent* Event)

@@ -89,6 +89,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    void LayOutControls();
     void FormShow();
     // What a send leaves in the log, fixed when it starts: the edits made meanwhile are not
     // what was sent.
