@@ -1,23 +1,30 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
+#include "OrderBuilders.h"
 #include "reports/uEmailAccountPopup.h"
 #include "reports/uSendMail.h"
+#include "SmtpTestServer.h"
 
 #include <memory>
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QToolBar>
 
-// The plain mail window without a server: its account chooser, attachments, results and a
-// send that cannot connect.
+// The plain mail window: its account chooser, attachments and results, and its sending to a
+// mail server on loopback (what arrives and what is logged) or to none.
 namespace {
 
 const char MaximumFiles[] = "You have already attached the maximum number of files.  Please "
@@ -29,6 +36,7 @@ const char ConnectFailure[] =
     "Error connecting to SMTP Server.  Please check your Email options and ensure that your "
     "Server details are still correct.\r\rPlease also ensure that you do not have any Firewall "
     "software (e.g. Windows Firewall, Zone Alarm) that is blocking the sending of email.";
+const char Sent[] = "The Email has been sent.";
 const char NotConfigured[] = "Your Email Options have not been configured for this "
                              "account.\r\n\r\nWould you like to configure your Email Options now?";
 
@@ -52,8 +60,32 @@ protected:
         settings_.UserName2 = "Me";
         settings_.UserCC = "boss@example.com";
         items_[1]->setChecked(true);
+        NewWindow();
+    }
+
+    void NewWindow()
+    {
         window_ = std::make_unique<TfrmSendMail>(settings_, Menu(), Db());
         window_->show();
+    }
+
+    // A new window sending through Server, filled as a command fills it.
+    void NewWindowFor(const SmtpTestServer& Server)
+    {
+        settings_.SMTPServer2 = Server.host();
+        settings_.SMTPPort2 = Server.port();
+        NewWindow();
+        window_->LoadEmailSettings();
+        window_->txtEmailTo->setText("Ann Oak <ann@example.com>");
+        window_->txtEmailCC->setText(window_->EmailCC + ", carl@example.com");
+        window_->txtEmailSubject->setText("Your order");
+    }
+
+    // Send Email, waited for.
+    void Send()
+    {
+        window_->elbtnSendEmail->click();
+        ASSERT_TRUE(window_->Sending->WaitForFinished(30000));
     }
 
     void TearDown() override
@@ -255,4 +287,116 @@ TEST_F(SendMailTest, ASendThatCannotConnectSaysSoAndKeepsTheWindowOpen)
     EXPECT_TRUE(window_->lblEmailing->isHidden());
     EXPECT_EQ(RowCount("EmailStore"), 0);
     EXPECT_EQ(RowCount("Tasks"), 0);
+}
+
+TEST_F(SendMailTest, TheMailArrivesAsWrittenAndIsLoggedWithTheFilesReallySent)
+{
+    const QByteArray pdf = QByteArray("%PDF-1.4 ") + QByteArray(70000, '\x7f') + "\r\n\0end";
+    WriteFile(TempPath("plan.pdf"), pdf);
+    WriteFile(TempPath("gone.txt"), "soon gone");
+    const struct {
+        const char* name;
+        QStringList files; // attached, gone.txt removed before sending
+        bool receipt;
+        const char* layout;
+        const char* logged;
+    } cases[] = {
+        {"text alone, no receipt", {}, false, "text/plain", ""},
+        {"a file and one that has gone",
+         {"plan.pdf", "gone.txt"},
+         true,
+         "multipart/mixed(text/plain,application/octet-stream)",
+         "plan.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("delete from EmailStore");
+        Exec("delete from Tasks");
+        SmtpTestServer server;
+        ASSERT_TRUE(server.isReady()) << server.errorString().toStdString();
+        NewWindowFor(server);
+        TfrmSendMail& window = *window_;
+        const QString text = "Dear Ann,\n" + QString(3000, u'x') + "\nRegards";
+        window.memEmail->setPlainText(text);
+        window.chkRequestReadReceipt->setChecked(c.receipt);
+        window.OrderID = AddTestOrder();
+        window.CustomerID = 4;
+        for (const QString& file : c.files)
+            Attach(TempPath(file));
+        QFile::remove(TempPath("gone.txt"));
+        answerer_.Answer(mrOK);
+
+        Send();
+
+        EXPECT_EQ(answerer_.Shown().last(), Sent);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(window.result(), 6);
+        const auto messages = server.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        const QJsonObject summary = messages[0].summary;
+        EXPECT_EQ(summary["mail_from"].toString(), "me@example.com");
+        EXPECT_EQ(summary["rcpt_tos"].toArray(),
+                  QJsonArray({"ann@example.com", "boss@example.com", "carl@example.com"}));
+        const QJsonObject headers = summary["headers"].toObject();
+        EXPECT_EQ(headers["Subject"].toString(), "Your order");
+        EXPECT_EQ(headers["X-Mailer"].toString(), "Quillmark 4.0.0 Build 0179");
+        EXPECT_EQ(headers.contains("Disposition-Notification-To"), c.receipt);
+        EXPECT_EQ(summary["layout"].toString(), c.layout);
+        const QJsonArray parts = summary["parts"].toArray();
+        const QJsonObject body = parts[c.files.isEmpty() ? 0 : 1].toObject();
+        // A message of one part ends with the line break that closes it.
+        QString received = body["text"].toString().replace("\r\n", "\n");
+        if (c.files.isEmpty() && received.endsWith('\n'))
+            received.chop(1);
+        EXPECT_EQ(received, text);
+        if (!c.files.isEmpty()) {
+            ASSERT_EQ(parts.size(), 3);
+            EXPECT_EQ(parts[2].toObject()["filename"].toString(), "plan.pdf");
+            EXPECT_EQ(parts[2].toObject()["sha256"].toString(),
+                      QString(QCryptographicHash::hash(pdf, QCryptographicHash::Sha256).toHex()));
+        }
+
+        QSqlQuery row = Exec("select * from EmailStore");
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(row.value("To").toString(), "Ann Oak <ann@example.com>");
+        EXPECT_EQ(row.value("From").toString(), "Me<me@example.com>");
+        EXPECT_EQ(row.value("CC").toString(), "boss@example.com, carl@example.com");
+        EXPECT_EQ(row.value("BCC").toString(), "me@example.com");
+        EXPECT_EQ(row.value("Title").toString(), "Your order");
+        EXPECT_EQ(row.value("Body").toString(), text);
+        EXPECT_EQ(row.value("FileAttachments").toString(), c.logged);
+        EXPECT_EQ(row.value("OrderID").toInt(), window.OrderID);
+        EXPECT_EQ(row.value("CustomerID").toInt(), 4);
+        EXPECT_FALSE(row.next());
+        EXPECT_EQ(Scalar("select group_concat(TaskShort, '|') from Tasks").toString(),
+                  c.files.isEmpty() ? QString() : "File Attachment - 15 Mar 2026 - plan.pdf");
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+    }
+}
+
+// The server refused the mail: nothing is logged and the window stays open for another try,
+// which goes out once.
+TEST_F(SendMailTest, ARefusedMailIsNotLoggedAndMayBeSentAgain)
+{
+    SmtpTestServer refusing(SmtpTestServer::Mode::RefuseMessage);
+    ASSERT_TRUE(refusing.isReady()) << refusing.errorString().toStdString();
+    NewWindowFor(refusing);
+    TfrmSendMail& window = *window_;
+    answerer_.Answer(mrOK);
+
+    Send();
+
+    EXPECT_TRUE(answerer_.Shown().last().startsWith("Error occurred while Emailing."));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(RowCount("EmailStore"), 0);
+
+    SmtpTestServer accepting;
+    ASSERT_TRUE(accepting.isReady()) << accepting.errorString().toStdString();
+    settings_.SMTPPort2 = accepting.port();
+    answerer_.Answer(mrOK);
+    Send();
+    EXPECT_EQ(answerer_.Shown().last(), Sent);
+    EXPECT_EQ(accepting.messages().size(), 1u);
+    EXPECT_EQ(RowCount("EmailStore"), 1);
+    EXPECT_EQ(answerer_.Unanswered(), 0);
 }
