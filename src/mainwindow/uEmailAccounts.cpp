@@ -21,16 +21,26 @@ void MakeCurrent(const TEmailAccountMenu& Menu, int Account)
 }
 } // namespace
 
+QString EmailAccountCaption(const TSettings& Settings, int Account)
+{
+    const QString& name = Account == 2   ? Settings.AccountName2
+                          : Account == 3 ? Settings.AccountName3
+                                         : Settings.AccountName1;
+    // An account never named keeps a caption the user can tell apart.
+    return name.isEmpty() ? TranslateText("Account") + " " + QString::number(Account) : name;
+}
+
+QString CheckedEmailAccountCaption(const TEmailAccountMenu& Menu)
+{
+    const int account = Menu.Items[0]->isChecked() ? 1 : Menu.Items[1]->isChecked() ? 2 : 3;
+    return EmailAccountCaption(Menu.Settings, account);
+}
+
 void ApplyEmailAccounts(const TEmailAccountMenu& Menu, bool UseDefault)
 {
     const TSettings& settings = Menu.Settings;
-    const QString names[3] = {settings.AccountName1, settings.AccountName2, settings.AccountName3};
-    for (std::size_t n = 0; n < Menu.Items.size(); ++n) {
-        // An account never named keeps a caption the user can tell apart.
-        Menu.Items[n]->setText(names[n].isEmpty()
-                                   ? TranslateText("Account") + " " + QString::number(n + 1)
-                                   : names[n]);
-    }
+    for (std::size_t n = 0; n < Menu.Items.size(); ++n)
+        Menu.Items[n]->setText(EmailAccountCaption(settings, int(n + 1)));
     int account = Menu.Current;
     if (UseDefault)
         account = settings.AccountAsDefault1   ? 1
@@ -45,6 +55,8 @@ void SelectEmailAccount(const TEmailAccountMenu& Menu, int Account, bool Force)
     const bool valid = ValidAccount(Account);
     if (valid && (Force || IsEmailAccountConfigured(Menu.Settings, Account))) {
         MakeCurrent(Menu, Account);
+        if (Menu.ShowAccountName)
+            Menu.ShowAccountName();
         return;
     }
     // Only Yes opens the options: closing the question is a No.
@@ -58,6 +70,8 @@ void SelectEmailAccount(const TEmailAccountMenu& Menu, int Account, bool Force)
         MakeCurrent(Menu, Account);
     else if (ValidAccount(Menu.Current))
         Menu.Items[std::size_t(Menu.Current - 1)]->setChecked(true);
+    if (Menu.ShowAccountName)
+        Menu.ShowAccountName();
 }
 
 bool CheckEmailAccount(const TEmailAccountMenu& Menu)

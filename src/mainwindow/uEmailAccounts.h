@@ -18,7 +18,14 @@ struct TEmailAccountMenu {
     // Offers the e-mail options; empty while there is no options window to offer.
     std::function<void()> ShowOptions;
     QWidget* MessageOwner = nullptr;
+    // Shows the current account's name where the window shows it; run after every choice.
+    std::function<void()> ShowAccountName = {};
 };
+
+// The caption of account 1 to 3: its name, or "Account n" for one never named.
+QString EmailAccountCaption(const TSettings& Settings, int Account);
+// The caption of the account whose item is checked (1, else 2, else 3).
+QString CheckedEmailAccountCaption(const TEmailAccountMenu& Menu);
 
 // Captions the items with the accounts' names ("Account n" for one never named), then makes
 // an account current: with UseDefault the first account marked default (1 when none) without
@@ -27,6 +34,7 @@ void ApplyEmailAccounts(const TEmailAccountMenu& Menu, bool UseDefault);
 // Makes Account current and checks its item when Force or when the account is configured.
 // Otherwise asks whether to configure the e-mail options now (only Yes runs ShowOptions), then
 // makes Account current if it is configured by then, else checks the current account's item.
+// Either way ends with ShowAccountName.
 void SelectEmailAccount(const TEmailAccountMenu& Menu, int Account, bool Force);
 
 // The check every e-mail command begins with: true when the current account is configured.

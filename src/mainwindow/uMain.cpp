@@ -16,6 +16,7 @@
 #include "reports/uReportInvoicingSummary.h"
 #include "reports/uReportPurchaseOrders.h"
 #include "uCustomerListPane.h"
+#include "uEmailAccountLabel.h"
 #include "uFinancialsPanes.h"
 #include "uMainTimers.h"
 #include "uMonthlyChartPane.h"
@@ -26,6 +27,8 @@
 #include "uOrderStatusCommands.h"
 #include "uOrderSummaryTab.h"
 #include "uOverdueReminders.h"
+#include "uScopeGuards.h"
+#include "uSentEmailGrids.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -186,6 +190,7 @@ void TfrmMainQML::CreateControls()
     connect(chkQuoteReminder, &QCheckBox::toggled, this, [this] { chkQuoteReminderClick(*this); });
     tabMemos = new TOrderMemosTab(*this, pgcOrderSummary);
     pgcOrderSummary->addTab(tabMemos, TranslateText("Memos"));
+    CreateSentEmailGrids();
     connect(tabOrderSummary, &TOrderSummaryTab::NotesClicked, this,
             [this] { btnNotesClick(*this); });
     connect(tabOrderSummary, &TOrderSummaryTab::InvoicesClicked, this,
@@ -231,6 +236,38 @@ void TfrmMainQML::CreateControls()
     lblCurrentDay->setObjectName("lblCurrentDay");
     statusBar()->addWidget(lblDatabaseConnection, 1);
     statusBar()->addPermanentWidget(lblCurrentDay);
+}
+
+void TfrmMainQML::CreateSentEmailGrids()
+{
+    tabOrderEmails = new TOrderEmailsTab(*this, pgcOrderSummary);
+    sgrdOrderSentEmailLog = tabOrderEmails->Grid;
+    pgcOrderSummary->addTab(tabOrderEmails, TranslateText("Emails"));
+    tabAllSentEmails = new TAllSentEmailsPane(*this, pgcInfo);
+    sgrdAllSentEmailLog = tabAllSentEmails->Grid;
+    pgcInfo->addTab(tabAllSentEmails, TranslateText("Sent Emails"));
+    connect(tabAllSentEmails, &TAllSentEmailsPane::OrderClicked, this, [this](int OrderID) {
+        const TBusyCursor busy;
+        SelectOrderNode(OrderID);
+    });
+    imgTopEmail = new TEmailAccountLabel(this);
+    imgTopEmail->setObjectName("imgTopEmail");
+    menuBar()->setCornerWidget(imgTopEmail);
+}
+
+void TfrmMainQML::FillOrderEmailLog(const TOrder& Order)
+{
+    tabOrderEmails->FillOrderEmailLog(&Order);
+}
+
+void TfrmMainQML::FillAllEmailLog()
+{
+    tabAllSentEmails->FillAllEmailLog();
+}
+
+void TfrmMainQML::DrawEmailAccountName()
+{
+    imgTopEmail->SetAccountName(CheckedEmailAccountCaption(EmailAccountMenu()));
 }
 
 bool TfrmMainQML::LoadCustomerList()
@@ -595,7 +632,11 @@ TEmailAccountMenu TfrmMainQML::EmailAccountMenu()
                     tbiOptionsClick(*this);
                     OptionsStartPage = 0;
                 },
-            .MessageOwner = this};
+            .MessageOwner = this,
+            .ShowAccountName =
+                [this] {
+                    DrawEmailAccountName();
+                }};
 }
 
 void TfrmMainQML::ApplicationActivate()

@@ -4,6 +4,7 @@
 #include "core/uSettings.h"
 #include "DateTimeUtils.h"
 #include "uEmailAccounts.h"
+#include "uEmailCommands.h"
 #include "uFinancialsSummary.h"
 #include "uMailProgramAccounts.h"
 #include "uOrderListCommands.h"
@@ -30,21 +31,25 @@ class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QTableWidget;
 class QTabBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TAllSentEmailsPane;
 class TCustomerListPane;
 class TdmOrders;
 class TEmailAccount;
+class TEmailAccountLabel;
 class TFinancialsPane;
 class TGraphicalState;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
 class TMonthlyChartPane;
+class TOrderEmailsTab;
 class TOrderMemosTab;
 class TOrderSummaryTab;
 class TOverdueReminders;
@@ -109,8 +114,9 @@ struct TOrderPeriod {
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
-// uMainTimers, uCustomerCommands), its panes are widgets of their own (uCustomerListPane,
-// uOrderSummaryTab, uOrderMemosTab, uFinancialsPanes, uMonthlyChartPane);
+// uMainTimers, uCustomerCommands, uEmailCommands), its panes are widgets of their own
+// (uCustomerListPane, uOrderSummaryTab, uOrderMemosTab, uFinancialsPanes, uMonthlyChartPane,
+// uSentEmailGrids);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
@@ -224,13 +230,23 @@ public:
     void ClearMemoList();
     void LayoutMemosTab();
     // Offers CurrentOrder's customer a status e-mail of Body and Subject: 1 when it was sent,
-    // -1 when not. There is no e-mail window yet, so nothing is sent unless
-    // OrderStatusEmailSender (set by tests) answers in its place.
+    // -1 when not (uEmailCommands).
     int SendOrderStatusEmail(const QString& Body, const QString& Subject)
     {
-        return OrderStatusEmailSender ? OrderStatusEmailSender(Body, Subject) : -1;
+        return ::SendOrderStatusEmail(*this, Body, Subject);
     }
-    std::function<int(const QString& Body, const QString& Subject)> OrderStatusEmailSender;
+    // Offers the customer a mail of Text: 1 when it was sent, -1 when not (uEmailCommands).
+    int EmailCustomer(const QString& Text, int CustomerID)
+    {
+        return ::EmailCustomer(*this, Text, CustomerID);
+    }
+    // The grids of logged mail (uSentEmailGrids): the order's mails, and every order's.
+    void FillOrderEmailLog(const TOrder& Order);
+    void FillAllEmailLog();
+    // imgTopEmail shows the name of the account whose item is checked.
+    void DrawEmailAccountName();
+    // The e-mail account items as uEmailAccounts works on them.
+    TEmailAccountMenu EmailAccountMenu();
     // The summary tab of the current order, or the empty tab (uOrderSummaryTab).
     void ShowOrderSummary();
     void ClearOrderSummary();
@@ -393,6 +409,13 @@ public:
     TCustomerListPane* tabCustomerList = nullptr;
     // The Monthly Income page of pgcInfo.
     TMonthlyChartPane* tabMonthlyChart = nullptr;
+    // The selected order's mails on the detail pane, and every order's on the pager.
+    TOrderEmailsTab* tabOrderEmails = nullptr;
+    TAllSentEmailsPane* tabAllSentEmails = nullptr;
+    QTableWidget* sgrdOrderSentEmailLog = nullptr;
+    QTableWidget* sgrdAllSentEmailLog = nullptr;
+    // The account mail goes from, at the right of the menu bar.
+    TEmailAccountLabel* imgTopEmail = nullptr;
     // The pager's summary pages (uFinancialsPanes).
     TFinancialsPane* tabFinancials = nullptr;
     TProductRowsPane* tabSummary = nullptr;
@@ -467,8 +490,8 @@ private:
 
     // uMain.cpp
     void CreateControls();
-    // The e-mail account items as uEmailAccounts works on them.
-    TEmailAccountMenu EmailAccountMenu();
+    // The pages of logged mail and the account note.
+    void CreateSentEmailGrids();
     void CreateTimers();
     void InstallLinkHooks();
     void ApplyDateFormats();

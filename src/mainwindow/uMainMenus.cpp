@@ -6,6 +6,7 @@
 #include "maintenance/uBackupDB.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
+#include "uEmailCommands.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
 #include "uOptionsCommand.h"
@@ -224,9 +225,13 @@ void TfrmMainQML::CreateMenus()
                                        [this, n] { tbiMenuPrintOrderClick(*this, n + 1); });
     }
     QMenu* email = AddSubmenu(orders, "tbsMenuEmailOrder", "Email");
-    AddItem(email, "TBItem8", "E-mail an Update Request...");
+    AddItem(email, "TBItem8", "E-mail an Update Request...",
+            [this] { tbiOrderStatusEmailClick(*this); });
+    AddItem(email, "tbiSentEmailLog", "Show Sent Email Log...",
+            [this] { tbiSentEmailLogClick(*this); });
     AddSubmenu(orders, "tbsMenuActivities", "Activities");
-    AddItem(orders, "TBItem2", "Show Sent Emails Log for all Quotations/Orders...");
+    AddItem(orders, "TBItem2", "Show Sent Emails Log for all Quotations/Orders...",
+            [this] { ShowAllSentEmails(*this); });
 
     // The order list's items sit on its toolbars (uOrderListToolbars), in no menu of the bar.
     const auto toolbarMenu = [this](const char* Name, const char* Caption) {
@@ -315,8 +320,13 @@ void TfrmMainQML::CreateMenus()
     QMenu* accounts = AddSubmenu(tools, "menuEmailAccount", "Email Account");
     auto* accountGroup = new QActionGroup(this);
     for (int n = 0; n < 3; ++n) {
-        tbiEmailAccount[n] = AddItem(accounts, "tbiEmailAccount" + QString::number(n + 1),
-                                     TranslateText("Account") + " " + QString::number(n + 1));
+        // Choosing the account in use again does nothing.
+        tbiEmailAccount[n] =
+            AddItem(accounts, "tbiEmailAccount" + QString::number(n + 1),
+                    TranslateText("Account") + " " + QString::number(n + 1), [this, n] {
+                        if (CurrentEmailAccount != n + 1)
+                            SelectEmailAccount(EmailAccountMenu(), n + 1, false);
+                    });
         tbiEmailAccount[n]->setCheckable(true);
         accountGroup->addAction(tbiEmailAccount[n]);
     }
@@ -382,8 +392,10 @@ void TfrmMainQML::CreateMenus()
         tbiPopupPrintOrder[n] = AddItem(printPopup, "tbsRightMenuPrintOrder" + number, "Print...",
                                         [this, n] { tbiMenuPrintOrderClick(*this, n + 1); });
     }
-    AddItem(popupmenuCustomerTree, "tbiOrderUpdateRequest", "Email an Update Request");
-    AddItem(popupmenuCustomerTree, "tbiSentEmailLog2", "Show Sent Emails Log...");
+    AddItem(popupmenuCustomerTree, "tbiOrderUpdateRequest", "Email an Update Request",
+            [this] { tbiOrderStatusEmailClick(*this); });
+    AddItem(popupmenuCustomerTree, "tbiSentEmailLog2", "Show Sent Emails Log...",
+            [this] { tbiSentEmailLogClick(*this); });
     AddItem(popupmenuCustomerTree, "tbiExportOrderQuickbooks", "Export to QuickBooks...")
         ->setVisible(false);
     connect(treePurchaseOrders, &QWidget::customContextMenuRequested, this,
@@ -391,12 +403,13 @@ void TfrmMainQML::CreateMenus()
                 popupmenuCustomerTree->popup(treePurchaseOrders->viewport()->mapToGlobal(Point));
             });
 
-    // The customer list's context menu. Its e-mail command is not available yet.
+    // The customer list's context menu.
     popupmenuContactsList = new QMenu(this);
     popupmenuContactsList->setObjectName("popupmenuContactsList");
     AddItem(popupmenuContactsList, "tbiContactsManageSuppliers", "Manage Customers...",
             [manageCustomers] { manageCustomers->trigger(); });
-    AddItem(popupmenuContactsList, "tbiContactsEmailSupplier", "Email this Customer...");
+    AddItem(popupmenuContactsList, "tbiContactsEmailSupplier", "Email this Customer...",
+            [this] { tbiContactsEmailSupplierClick(*this); });
     AddItem(popupmenuContactsList, "tbiContactsEditSupplierDetails",
             "Edit this Customer's Details...",
             [this] { tbiContactsEditSupplierDetailsClick(*this); });

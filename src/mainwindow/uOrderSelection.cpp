@@ -9,6 +9,7 @@
 #include "uOrderData.h"
 #include "uOrderTree.h"
 #include "uScopeGuards.h"
+#include "uSentEmailGrids.h"
 
 #include <QColor>
 #include <QImage>
@@ -81,6 +82,7 @@ void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
     DrawOrderChart();
     RefreshOrderPanels();
     LoadOrderMemos(order->OrderID);
+    FillOrderEmailLog(*order);
 
     SelectedOrderID = order->OrderID;
     SelectedNodeIndex = position;
@@ -102,6 +104,8 @@ void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
     RefreshOrderPanels();
     ClearOrderChart();
     ClearMemoList();
+    // No order's mails, rather than the last one's.
+    tabOrderEmails->FillOrderEmailLog(nullptr);
     UpdateViewPrintMenuCaptions();
 }
 

@@ -523,6 +523,7 @@ bool TfrmMainQML::BuildOrderTree()
         LayoutOrderTreeColumns();
         // The pane says why when it fails; the tree is built all the same.
         LoadCustomerList();
+        FillAllEmailLog();
 
         panDatabaseLoading->hide();
         tree->setUpdatesEnabled(true);

@@ -97,7 +97,7 @@ TEST_F(CustomerCommandsTest, OnlyTheCustomerCommandsThatExistAreOffered)
         {"tbiManageCustomers", true},
         {"tbiContactsManageSuppliers", true},
         {"tbiContactsEditSupplierDetails", true},
-        {"tbiContactsEmailSupplier", false},
+        {"tbiContactsEmailSupplier", true},
         {"tbiImport", false},
         {"tbiCustomerList", false},
     };

@@ -4,10 +4,13 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderTree.h"
 #include "OrderBuilders.h"
+#include "reports/uSendMail.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <string>
 
@@ -58,10 +61,23 @@ protected:
                                   {{"InternalOrderNo", "W-00009"}, {"OrderCreationDate", Earlier}});
         MainWindowFixture::StartWindow();
         ASSERT_TRUE(window_->tmrLoadOrdersTimer());
-        window_->OrderStatusEmailSender = [this](const QString& Body, const QString& Subject) {
-            emails_ << Subject + ": " + Body;
-            return emailAnswer_;
-        };
+        window_->SMTPServer1 = "mail.example.com";
+        window_->YourEmail1 = "me@example.com";
+        window_->UserName1 = "Me";
+    }
+
+    // The next window is the status e-mail: its subject and text are kept, and it is sent
+    // (6) when emailAnswer_ is 1, else closed with "Don't Send Email" (7).
+    void AnswerEmail()
+    {
+        answerer_.AnswerWith([this](QDialog& Dialog) {
+            auto* mail = qobject_cast<TfrmSendMail*>(&Dialog);
+            EXPECT_NE(mail, nullptr);
+            if (!mail)
+                return 2;
+            emails_ << mail->txtEmailSubject->text() + ": " + mail->memEmail->toPlainText();
+            return emailAnswer_ == 1 ? 6 : 7;
+        });
     }
 
     static QVariantMap Columns(Kind Of)
@@ -342,21 +358,27 @@ TEST_F(OrderStatusCommandsTest, EachCommandRefusesAsksAndStoresByTheOrdersStandi
             const int order = AddSelected(c.subject);
             const std::string before = StoredStanding(order);
             Forget();
+            const bool changed = c.refusal.isEmpty() && answer == mrYes;
+            const bool emailed = changed && !c.email.isEmpty();
             answerer_.Answer(c.refusal.isEmpty() ? answer : mrOK);
+            if (emailed)
+                AnswerEmail();
             const qsizetype shown = answerer_.Shown().size();
 
             Run(item);
 
             EXPECT_EQ(answerer_.Unanswered(), 0);
-            EXPECT_EQ(answerer_.Shown().mid(shown),
-                      QStringList(c.refusal.isEmpty() ? c.text : c.refusal));
+            QStringList expected(c.refusal.isEmpty() ? c.text : c.refusal);
+            if (emailed)
+                expected << "Send Email";
+            EXPECT_EQ(answerer_.Shown().mid(shown), expected);
             EXPECT_EQ(AuditActions(), c.action.isEmpty() ? QStringList() : QStringList(c.action));
-            const bool changed = c.refusal.isEmpty() && answer == mrYes;
             EXPECT_EQ(StoredStanding(order), changed ? c.afterYes : before);
             EXPECT_EQ(MemoryStanding(order), StoredStanding(order));
-            EXPECT_EQ(emails_.size(), changed && !c.email.isEmpty() ? 1 : 0);
-            if (changed && !c.email.isEmpty()) {
-                EXPECT_TRUE(emails_[0].startsWith(c.email + ": ")) << emails_[0].toStdString();
+            EXPECT_EQ(emails_.size(), emailed ? 1 : 0);
+            if (emailed) {
+                EXPECT_TRUE(emails_[0].contains(" - " + c.email + " - "))
+                    << emails_[0].toStdString();
             }
             EXPECT_EQ(NoticedAction(), changed ? c.action : QString());
             ExpectReleased();
@@ -419,10 +441,13 @@ TEST_F(OrderStatusCommandsTest, CancelRecordsTheEmailOnlyWhenItWasSent)
         Forget();
         emailAnswer_ = c.sent;
         answerer_.Answer(mrYes);
+        AnswerEmail();
 
         Run("tbiCancelOrder");
 
-        EXPECT_EQ(emails_, QStringList("Cancel Quotation: Please cancel it."));
+        ASSERT_EQ(emails_.size(), 1);
+        EXPECT_EQ(emails_[0], "Quotation: Q-00001 - Cancel Quotation - Account Number: : "
+                              "Please cancel it.\n\n\nTess Tester\nTest Ltd");
         EXPECT_EQ(StoredStanding(quote), c.standing);
         EXPECT_EQ(MemoryStanding(quote), c.standing);
         EXPECT_EQ(NodePicture(quote), 8); // a cancelled quotation
@@ -453,6 +478,7 @@ TEST_F(OrderStatusCommandsTest, AFailedDeleteLeavesEveryRowAndTheListEntry)
         Forget();
         emailAnswer_ = sent;
         answerer_.Answer(mrYes);
+        AnswerEmail();
         answerer_.Answer(mrOK);
 
         Run("tbiDeleteOrderPopup");
@@ -489,6 +515,7 @@ TEST_F(OrderStatusCommandsTest, DeleteRemovesTheOrdersRowsAndRebuildsTheTreeFrom
     // Written behind the window's back: only a reload would show it.
     Exec("update Quillmark set OrderName='Renamed' where OrderID=:id", {{"id", bystander_}});
     answerer_.Answer(mrYes);
+    AnswerEmail();
 
     Run("tbiDeleteOrder");
 
@@ -507,6 +534,7 @@ TEST_F(OrderStatusCommandsTest, DeleteRemovesTheOrdersRowsAndRebuildsTheTreeFrom
 
     // The last order: nothing is left to select.
     answerer_.Answer(mrYes);
+    AnswerEmail();
     Run("tbiDeleteOrder");
     EXPECT_TRUE(window_->Orders.empty());
     EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 0);
@@ -525,12 +553,13 @@ TEST_F(OrderStatusCommandsTest, AStatusTheDatabaseRefusedLeavesTheOrderAsItsRow)
     const struct {
         const char* item;
         Kind subject;
+        bool offered; // a status e-mail is offered
         int sent;
     } cases[] = {
-        {"tbiCancelOrder", Kind::OnHold, 1},
-        {"tbiRemoveOrderOnHold", Kind::OnHold, -1},
-        {"tbiOrderOnHold", Kind::Order, -1},
-        {"tbiRestoreOrder", Kind::Cancelled, -1},
+        {"tbiCancelOrder", Kind::OnHold, true, 1},
+        {"tbiRemoveOrderOnHold", Kind::OnHold, false, -1},
+        {"tbiOrderOnHold", Kind::Order, false, -1},
+        {"tbiRestoreOrder", Kind::Cancelled, true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -541,6 +570,8 @@ TEST_F(OrderStatusCommandsTest, AStatusTheDatabaseRefusedLeavesTheOrderAsItsRow)
         Forget();
         emailAnswer_ = c.sent;
         answerer_.Answer(mrYes);
+        if (c.offered)
+            AnswerEmail();
         answerer_.Answer(mrOK);
 
         Run(c.item);
