@@ -38,8 +38,11 @@ int TfrmMainQML::SendStageEmail(TGraphicalState& Stage, bool IsFirstStage, const
                                .Documents = *OrderDocuments,
                                .Owner = this,
                                .RefreshMailViews = [this] {
-                                   if (CurrentOrder)
+                                   if (CurrentOrder) {
                                        LoadOrderMemos(CurrentOrder->OrderID);
+                                       FillOrderEmailLog(*CurrentOrder);
+                                   }
+                                   FillAllEmailLog();
                                }};
     return ::SendStageEmail(host, *order, Stage, IsFirstStage, StageText);
 }

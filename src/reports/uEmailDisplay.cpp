@@ -10,13 +10,12 @@
 #include "data/uOrders.h"
 #include "mainwindow/uScopeGuards.h"
 #include "TextFile.h"
+#include "uEmailAccountPopup.h"
 #include "uEmailChartPicture.h"
 #include "uEmailDocuments.h"
 #include "uMailAttachments.h"
 #include "uSentMailLog.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -26,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -71,13 +69,6 @@ template <typename TWidget> TWidget* Named(TWidget* Widget, const char* Name)
 {
     Widget->setObjectName(Name);
     return Widget;
-}
-
-QString AccountName(const TSettings& Settings, int Account)
-{
-    return Account == 1   ? Settings.AccountName1
-           : Account == 2 ? Settings.AccountName2
-                          : Settings.AccountName3;
 }
 
 MailFilePart FilePart(const QString& Path, const QString& ContentType,
@@ -135,17 +126,7 @@ void TfrmEmailDisplay::CreateControls()
         Named(new QPushButton(TranslateText("Update Preview"), this), "btnUpdatePreview");
     WebBrowser1 = Named(new QTextBrowser(this), "WebBrowser1");
     WebBrowser1->setOpenLinks(false);
-    lblAccountName = Named(new QLabel(this), "lblAccountName");
-    elsb_EmailAccount = Named(new QToolButton(this), "elsb_EmailAccount");
-    popupmenuEmailAccount = Named(new QMenu(this), "popupmenuEmailAccount");
-    auto* accounts = new QActionGroup(this);
-    for (int n = 0; n < 3; ++n) {
-        QAction* item = popupmenuEmailAccount->addAction(QString());
-        item->setObjectName(QStringLiteral("tbiEmailAccount%1").arg(n + 1));
-        item->setCheckable(true);
-        accounts->addAction(item);
-        tbiEmailAccount[std::size_t(n)] = item;
-    }
+    AccountPopup = new TEmailAccountPopup(Context_.AccountMenu, this);
     lstAttachedFiles = Named(new QListWidget(this), "lstAttachedFiles");
     btnAddAttachedFile =
         Named(new QPushButton(TranslateText("Attach a File"), this), "btnAddAttachedFile");
@@ -189,14 +170,6 @@ void TfrmEmailDisplay::LayOutControls()
     toolbar->addWidget(TBItem2);
     toolbar->addWidget(TBItem1);
 
-    elsb_EmailAccount->setToolTip(TranslateText("E-mail Account"));
-    elsb_EmailAccount->setText(TranslateText("E-mail Account"));
-    elsb_EmailAccount->setMenu(popupmenuEmailAccount);
-    elsb_EmailAccount->setPopupMode(QToolButton::InstantPopup);
-    auto* account = new QHBoxLayout;
-    account->addWidget(lblAccountName, 1);
-    account->addWidget(elsb_EmailAccount);
-
     auto* fields = new QGridLayout;
     const std::pair<const char*, QWidget*> rows[] = {{"To:", txtEmailTo},
                                                      {"Subject:", txtEmailSubject},
@@ -208,7 +181,7 @@ void TfrmEmailDisplay::LayOutControls()
         fields->addWidget(box, row, 1);
         ++row;
     }
-    fields->addLayout(account, 0, 2);
+    fields->addWidget(AccountPopup, 0, 2);
     fields->addWidget(btnUpdatePreview, 3, 2);
     fields->setColumnStretch(1, 1);
 
@@ -278,9 +251,6 @@ void TfrmEmailDisplay::ConnectControls()
             &TfrmEmailDisplay::elcb_IncludeProcessChartClick);
     connect(chkRequestReadReceipt, &QCheckBox::clicked, this,
             &TfrmEmailDisplay::elcb_IncludeProcessChartClick);
-    for (int n = 0; n < 3; ++n)
-        connect(tbiEmailAccount[std::size_t(n)], &QAction::triggered, this,
-                [this, n] { tbiEmailAccountClick(n + 1); });
     connect(btnAddAttachedFile, &QPushButton::clicked, this,
             &TfrmEmailDisplay::btnAddAttachedFileClick);
     connect(btnRemoveAttachedFile, &QPushButton::clicked, this,
@@ -311,7 +281,7 @@ void TfrmEmailDisplay::PrepareOrderEmail(const QString& StageText, TGraphicalSta
     }
     PlainText = ExtractPlainText(TemplateLines, OrderInputs_.Order);
     MakeChartPicture(Stage);
-    CopyEmailAccountCaptions();
+    AccountPopup->CopyEmailAccountCaptions();
     BuildPreview();
     txtEmailTo->setText(EmailTo);
     txtEmailSubject->setText(EmailSubject);
@@ -393,8 +363,8 @@ void TfrmEmailDisplay::FormShow()
         chkIncludePackingListAsPDF->show();
         chkIncludeInvoiceAsPDF->show();
     }
-    CopyEmailAccountCaptions();
-    ShowAccountName();
+    AccountPopup->CopyEmailAccountCaptions();
+    AccountPopup->ShowAccountName();
     lstAttachedFiles->clear();
     AttachedFiles.clear();
     memAdditionalComments->clear();
@@ -424,34 +394,6 @@ void TfrmEmailDisplay::tmrUpdatePreviewTimer()
 void TfrmEmailDisplay::elcb_IncludeProcessChartClick()
 {
     BuildPreview();
-}
-
-// ---- The account ----
-
-void TfrmEmailDisplay::CopyEmailAccountCaptions()
-{
-    const auto& items = Context_.AccountMenu.Items;
-    for (std::size_t n = 0; n < items.size(); ++n) {
-        if (!items[n])
-            continue;
-        tbiEmailAccount[n]->setText(items[n]->text());
-        tbiEmailAccount[n]->setChecked(items[n]->isChecked());
-    }
-}
-
-void TfrmEmailDisplay::ShowAccountName()
-{
-    lblAccountName->setText(AccountName(Context_.Settings, Context_.AccountMenu.Current));
-}
-
-void TfrmEmailDisplay::tbiEmailAccountClick(int Account)
-{
-    if (Context_.AccountMenu.Current != Account)
-        SelectEmailAccount(Context_.AccountMenu, Account, false);
-    const int current = Context_.AccountMenu.Current;
-    if (current >= 1 && current <= 3)
-        tbiEmailAccount[std::size_t(current - 1)]->setChecked(true);
-    ShowAccountName();
 }
 
 // ---- Attachments ----

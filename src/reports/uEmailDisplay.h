@@ -4,22 +4,20 @@
 #include "uEmailTemplate.h"
 #include "uMailSending.h"
 
-#include <array>
 #include <memory>
 #include <QDialog>
 #include <QStringList>
 
-class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTextBrowser;
 class QTimer;
 class QToolButton;
+class TEmailAccountPopup;
 class TEmailFiles;
 class TGraphicalState;
 class TOrder;
@@ -65,7 +63,6 @@ public:
     bool IsSending() const;
 
     void ShowPreviewHtml(const QString& Html);
-    void ShowAccountName();
 
     // Handlers by the system's names.
     void FormShow();
@@ -75,7 +72,6 @@ public:
     void btnUpdatePreviewClick();
     void tmrUpdatePreviewTimer();
     void elcb_IncludeProcessChartClick();
-    void tbiEmailAccountClick(int Account);
     void btnAddAttachedFileClick();
     void btnRemoveAttachedFileClick();
 
@@ -99,10 +95,8 @@ public:
     QLineEdit* memAdditionalComments;
     QPushButton* btnUpdatePreview;
     QTextBrowser* WebBrowser1;
-    QLabel* lblAccountName;
-    QToolButton* elsb_EmailAccount;
-    QMenu* popupmenuEmailAccount;
-    std::array<QAction*, 3> tbiEmailAccount{};
+    // The account's name and menu (lblAccountName, elsb_EmailAccount, popupmenuEmailAccount).
+    TEmailAccountPopup* AccountPopup;
     QListWidget* lstAttachedFiles;
     QPushButton* btnAddAttachedFile;
     QPushButton* btnRemoveAttachedFile;
@@ -132,7 +126,6 @@ private:
     void ConnectControls();
     TEmailTemplateInputs TemplateInputs() const;
     void BuildPreview();
-    void CopyEmailAccountCaptions();
     bool ReadTemplate();
     void MakeChartPicture(TGraphicalState& Stage);
     // The message as the window stands, its files in Files_; nothing after a message.

@@ -37,11 +37,12 @@ void RemoveAttachedFile(QListWidget& List, QStringList& Files, QWidget* Owner)
         ShowMessageBox(TranslateText("There are no attached files to remove."), Owner);
         return;
     }
-    const int row = List.currentRow();
-    if (row < 0 || !List.item(row)->isSelected()) {
+    const QList<QListWidgetItem*> selected = List.selectedItems();
+    if (selected.isEmpty()) {
         ShowMessageBox(TranslateText("Please select an attached file to remove."), Owner);
         return;
     }
+    const int row = List.row(selected.constFirst());
     if (row < Files.size())
         Files.removeAt(row);
     delete List.takeItem(row);

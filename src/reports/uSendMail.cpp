@@ -7,9 +7,9 @@
 #include "data/uStoreSupport.h"
 #include "DateTimeUtils.h"
 #include "uEmailAccountPopup.h"
+#include "uMailAttachments.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int MaxAttachedFiles = 3;
 constexpr int SentMessageMs = 1000;
 
 const char FirewallNote[] = "  Please check your Email options and ensure that your Server "
@@ -214,45 +213,12 @@ void TfrmSendMail::elbtnCancelEmailClick()
 
 void TfrmSendMail::btnAddAttachedFileClick()
 {
-    if (AttachedFiles.size() >= MaxAttachedFiles || lstAttachedFiles->count() >= MaxAttachedFiles) {
-        ShowMessageBox(TranslateText("You have already attached the maximum number of files.  "
-                                     "Please remove an attached file first."),
-                       this);
-        return;
-    }
-    QFileDialog odlg1(this, TranslateText("Attach a File to E-mail"));
-    odlg1.setObjectName("odlg1");
-    odlg1.setFileMode(QFileDialog::ExistingFile);
-    if (ShowModalForm(&odlg1) != QDialog::Accepted || odlg1.selectedFiles().isEmpty())
-        return;
-    const QString path = odlg1.selectedFiles().constFirst();
-    const QString name = QFileInfo(path).fileName();
-    for (int row = 0; row < lstAttachedFiles->count(); ++row) {
-        if (lstAttachedFiles->item(row)->text().compare(name, Qt::CaseInsensitive) == 0) {
-            ShowMessageBox(TranslateText("A file with the same name has already been attached."),
-                           this);
-            return;
-        }
-    }
-    lstAttachedFiles->addItem(name);
-    AttachedFiles.append(path);
+    AddAttachedFile(*lstAttachedFiles, AttachedFiles, this);
 }
 
 void TfrmSendMail::btnRemoveAttachedFileClick()
 {
-    if (AttachedFiles.isEmpty() || lstAttachedFiles->count() == 0) {
-        ShowMessageBox(TranslateText("There are no attached files to remove."), this);
-        return;
-    }
-    const QList<QListWidgetItem*> selected = lstAttachedFiles->selectedItems();
-    if (selected.isEmpty()) {
-        ShowMessageBox(TranslateText("Please select an attached file to remove."), this);
-        return;
-    }
-    const int row = lstAttachedFiles->row(selected.constFirst());
-    if (row < AttachedFiles.size())
-        AttachedFiles.removeAt(row);
-    delete lstAttachedFiles->takeItem(row);
+    RemoveAttachedFile(*lstAttachedFiles, AttachedFiles, this);
 }
 
 void TfrmSendMail::SendEmail()
@@ -274,7 +240,7 @@ void TfrmSendMail::SendEmail()
 
     TSentMail sent;
     // A file that has gone since it was attached is left out without a word.
-    for (const QString& path : AttachedFiles.mid(0, MaxAttachedFiles)) {
+    for (const QString& path : AttachedFiles.mid(0, MostAttachedFiles)) {
         const QFileInfo file(path);
         if (!file.isFile())
             continue;

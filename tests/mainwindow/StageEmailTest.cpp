@@ -4,6 +4,7 @@
 #include "core/uStates.h"
 #include "core/uTarnwellShow.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/uSentEmailGrids.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
 #include "PdfTools.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -229,6 +231,10 @@ TEST_F(StageEmailTest, SentStageEmailCarriesItsPartsAndIsLoggedOnce)
         for (const QString& name : names)
             expected << "File attached, 15 Mar 2026, " + name;
         EXPECT_EQ(memos, expected);
+        // The order's grid of logged mail and the grid of all mail show it.
+        for (const QTableWidget* grid :
+             {window_->tabOrderEmails->Grid, window_->tabAllSentEmails->Grid})
+            EXPECT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(MailFolders(), foldersBefore);
     }
 }

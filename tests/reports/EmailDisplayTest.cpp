@@ -5,12 +5,14 @@
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "DocumentTestOrders.h"
+#include "reports/uEmailAccountPopup.h"
 #include "reports/uEmailChartPicture.h"
 #include "reports/uEmailDisplay.h"
 #include "reports/uOrderDocuments.h"
 
 #include <memory>
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -46,11 +48,15 @@ protected:
         settings_.SMTPServer3 = "127.0.0.1";
         settings_.YourEmail3 = "road@quill.example";
         settings_.UserName3 = "Quill Road";
+        // One group, as the main window's items are.
         for (auto& item : items_) {
             item = std::make_unique<QAction>();
             item->setCheckable(true);
+            accountGroup_.addAction(item.get());
         }
         items_[0]->setText("Work");
+        items_[1]->setText("Home");
+        items_[2]->setText("Travel");
         items_[0]->setChecked(true);
         CopyTemplates();
     }
@@ -90,6 +96,7 @@ protected:
 
     TSettings settings_;
     TOrderDocuments documents_{settings_};
+    QActionGroup accountGroup_{nullptr};
     std::array<std::unique_ptr<QAction>, 3> items_;
     int current_ = 1;
     std::unique_ptr<TOrder> order_ = MakeDocumentOrder();
@@ -242,21 +249,22 @@ TEST_F(EmailDisplayTest, AttachedFilesAreLimitedToThreeOfDistinctNames)
 TEST_F(EmailDisplayTest, AccountItemsFollowTheMainWindowsAccount)
 {
     const auto window = Prepared();
-    EXPECT_EQ(window->lblAccountName->text(), "Work");
-    EXPECT_EQ(window->tbiEmailAccount[0]->text(), "Work");
-    EXPECT_TRUE(window->tbiEmailAccount[0]->isChecked());
+    TEmailAccountPopup& popup = *window->AccountPopup;
+    EXPECT_EQ(popup.lblAccountName->text(), "Work");
+    EXPECT_EQ(popup.tbiEmailAccount[0]->text(), "Work");
+    EXPECT_TRUE(popup.tbiEmailAccount[0]->isChecked());
 
     answerer_.Answer(mrNo);
-    window->tbiEmailAccount[1]->trigger();
+    popup.tbiEmailAccount[1]->trigger();
     EXPECT_EQ(current_, 1);
-    EXPECT_TRUE(window->tbiEmailAccount[0]->isChecked());
-    EXPECT_EQ(window->lblAccountName->text(), "Work");
+    EXPECT_TRUE(popup.tbiEmailAccount[0]->isChecked());
+    EXPECT_EQ(popup.lblAccountName->text(), "Work");
 
-    window->tbiEmailAccount[2]->trigger();
+    popup.tbiEmailAccount[2]->trigger();
     EXPECT_EQ(current_, 3);
     EXPECT_TRUE(items_[2]->isChecked());
-    EXPECT_TRUE(window->tbiEmailAccount[2]->isChecked());
-    EXPECT_EQ(window->lblAccountName->text(), "Travel");
+    EXPECT_TRUE(popup.tbiEmailAccount[2]->isChecked());
+    EXPECT_EQ(popup.lblAccountName->text(), "Travel");
 }
 
 TEST_F(EmailDisplayTest, SendRefusesAnUnconfiguredAccountOrNoAddress)
