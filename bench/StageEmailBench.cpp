@@ -151,6 +151,7 @@ void BM_StageEmail(benchmark::State& state)
     state.counters["whole_ms"] = wholeTime / runs * 1000;
     state.counters["send_ms"] = sendTime / runs * 1000;
     state.counters["ratio"] = sendTime > 0 ? wholeTime / sendTime : 0;
+    state.counters["message_kb"] = double(renderMail(message).size()) / 1024;
 }
 BENCHMARK(BM_StageEmail)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
