@@ -43,20 +43,6 @@ constexpr int PreviewDelayMs = 100;
 // The bar moves in steps of this many bytes.
 constexpr int ProgressStep = 5000;
 
-const char* const FirewallAdvice =
-    "  Please check your Email options and ensure that your Server details are still correct."
-    "\r\rPlease also ensure that you do not have any Firewall software (e.g. Windows Firewall, "
-    "Zone Alarm) that is blocking the sending of email.";
-
-TMailFailureTexts FailureTexts()
-{
-    return {QStringLiteral("Error connecting to SMTP Server.") + FirewallAdvice,
-            QStringLiteral("Error occurred while authenticating Account Name/Password with the "
-                           "SMTP Server.") +
-                FirewallAdvice,
-            QStringLiteral("Error occurred while Emailing Data File.") + FirewallAdvice};
-}
-
 QLineEdit* NamedEdit(QWidget* Parent, const char* Name)
 {
     auto* edit = new QLineEdit(Parent);
@@ -526,7 +512,9 @@ void TfrmEmailDisplay::SendDone(const SmtpResult& Result, const TMailAccount& Ac
     // The documents go with their folder whether the mail went or not.
     Files_.reset();
     if (!Result.accepted()) {
-        ShowMessageBox(MailFailureText(Result, FailureTexts()), this);
+        const TMailFailureTexts texts =
+            MailWindowFailureTexts("Error occurred while Emailing Data File.");
+        ShowMessageBox(MailFailureText(Result, texts), this);
         return;
     }
     LogMail(Account, Attached);

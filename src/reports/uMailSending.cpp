@@ -105,6 +105,20 @@ QString MailFailureText(const SmtpResult& Result, const TMailFailureTexts& Texts
     return TranslateText(Texts.Send);
 }
 
+TMailFailureTexts MailWindowFailureTexts(const QString& SendFailure)
+{
+    const QString advice =
+        QStringLiteral("  Please check your Email options and ensure that your Server details "
+                       "are still correct.\r\rPlease also ensure that you do not have any "
+                       "Firewall software (e.g. Windows Firewall, Zone Alarm) that is blocking "
+                       "the sending of email.");
+    return {.Connect = "Error connecting to SMTP Server." + advice,
+            .Authenticate =
+                "Error occurred while authenticating Account Name/Password with the SMTP Server." +
+                advice,
+            .Send = SendFailure + advice};
+}
+
 TMailSending::TMailSending(TControls Controls, QObject* Parent)
     : QObject(Parent)
     , Controls_(std::move(Controls))

@@ -43,6 +43,9 @@ struct TMailFailureTexts {
 };
 // The text of Result's failure, translated; empty when the message was accepted.
 QString MailFailureText(const SmtpResult& Result, const TMailFailureTexts& Texts);
+// The texts every mail window shows for connecting and logging in, with SendFailure for the
+// transfer; each ends with the advice to check the e-mail options and any firewall.
+TMailFailureTexts MailWindowFailureTexts(const QString& SendFailure);
 
 // One mail window's sending: the transfer runs off the GUI thread through BackgroundWork
 // while the window repaints, its progress label and bar show the bytes sent, and the given

@@ -28,20 +28,6 @@ namespace {
 
 constexpr int SentMessageMs = 1000;
 
-const char FirewallNote[] = "  Please check your Email options and ensure that your Server "
-                            "details are still correct.\r\rPlease also ensure that you do not "
-                            "have any Firewall software (e.g. Windows Firewall, Zone Alarm) that "
-                            "is blocking the sending of email.";
-
-TMailFailureTexts FailureTexts()
-{
-    return {.Connect = QStringLiteral("Error connecting to SMTP Server.") + FirewallNote,
-            .Authenticate = QStringLiteral("Error occurred while authenticating Account "
-                                           "Name/Password with the SMTP Server.") +
-                            FirewallNote,
-            .Send = QStringLiteral("Error occurred while Emailing.") + FirewallNote};
-}
-
 QLineEdit* AddLine(QFormLayout* Form, QWidget* Parent, const char* Name, const char* Caption)
 {
     auto* box = new QLineEdit(Parent);
@@ -268,7 +254,9 @@ void TfrmSendMail::SendEmail()
 void TfrmSendMail::SendFinished(const SmtpResult& Result, const TSentMail& Sent)
 {
     if (!Result.accepted()) {
-        ShowMessageBox(MailFailureText(Result, FailureTexts()), this);
+        ShowMessageBox(
+            MailFailureText(Result, MailWindowFailureTexts("Error occurred while Emailing.")),
+            this);
         return;
     }
     TEmailLogRow row = Sent.Row;
