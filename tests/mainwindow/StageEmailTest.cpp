@@ -31,6 +31,27 @@ const char StageText[] = "Dear [SALUTATION]\r\rYour order \"[CUSTOMER_ORDER_NO]\
 
 class StageEmailTest : public MainWindowFixture {
 protected:
+    // Each test's mail folders go into a temporary folder of its own, so the folders of tests
+    // running at once never mix with what a test counts.
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        hadTmpDir_ = qEnvironmentVariableIsSet("TMPDIR");
+        previousTmpDir_ = qgetenv("TMPDIR");
+        const QString own = TempPath("tmp");
+        ASSERT_TRUE(QDir().mkpath(own));
+        qputenv("TMPDIR", own.toUtf8());
+    }
+
+    void TearDown() override
+    {
+        if (hadTmpDir_)
+            qputenv("TMPDIR", previousTmpDir_);
+        else
+            qunsetenv("TMPDIR");
+        MainWindowFixture::TearDown();
+    }
+
     void StartWindow() override
     {
         const int customer =
@@ -140,6 +161,8 @@ protected:
 
     SmtpTestServer server_;
     int states_ = 0;
+    bool hadTmpDir_ = false;
+    QByteArray previousTmpDir_;
     QString previewHtml_;
     QString sentHtml_;
 };
