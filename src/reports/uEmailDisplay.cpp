@@ -462,14 +462,8 @@ std::optional<MailMessage> TfrmEmailDisplay::BuildMessage(const TMailAccount& Ac
     const TBusyCursor busy;
     const TSettings& settings = Context_.Settings;
     Files_ = std::make_unique<TEmailFiles>();
-    MailMessage message;
-    message.from = {Account.SenderName, Account.SenderAddress};
-    message.to = parseAddressList(EmailTo);
-    message.cc = parseAddressList(EmailCC);
-    message.subject = EmailSubject;
-    message.mailer = MailerName();
-    if (chkRequestReadReceipt->isChecked())
-        message.readReceiptTo = message.from;
+    MailMessage message =
+        NewMailMessage(Account, EmailTo, EmailCC, EmailSubject, chkRequestReadReceipt->isChecked());
     message.plainText = PlainText;
 
     const QString logo = Files_->LogoJpeg(settings);
@@ -492,15 +486,7 @@ std::optional<MailMessage> TfrmEmailDisplay::BuildMessage(const TMailAccount& Ac
             FilePart(path, zipped ? QStringLiteral("application/zip") : "application/pdf"));
         Attached << QFileInfo(path).fileName();
     }
-    for (int i = 0; i < AttachedFiles.size() && i < MostAttachedFiles; ++i) {
-        const QFileInfo file(AttachedFiles[i]);
-        if (!file.isFile())
-            continue;
-        message.attachments.push_back(FilePart(file.absoluteFilePath(),
-                                               QStringLiteral("application/octet-stream"),
-                                               QStringLiteral("file_attach_%1").arg(i + 1)));
-        Attached << file.fileName();
-    }
+    AppendAttachedFiles(AttachedFiles, TAttachedFileIds::Numbered, message, Attached);
     EmailHtml = BuildMailHtml(TemplateLines, TemplateInputs());
     message.htmlText = EmailHtml;
     return message;
@@ -538,9 +524,8 @@ void TfrmEmailDisplay::LogMail(const TMailAccount& Account, const QStringList& A
     row.OrderID = OrderID_;
     row.CustomerID = CustomerID_;
     row.FileAttachments = Attached.join(',');
-    QStringList memos;
-    for (const QString& name : Attached)
-        memos << AttachmentMemo(TAttachmentMemoStyle::OrderMail,
-                                Context_.Settings.DisplayDateFormat, name);
-    LogSentMail(SharedConnection(), row, memos, this);
+    LogSentMail(SharedConnection(), row,
+                AttachmentMemos(TAttachmentMemoStyle::OrderMail,
+                                Context_.Settings.DisplayDateFormat, Attached),
+                this);
 }

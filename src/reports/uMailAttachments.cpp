@@ -2,6 +2,7 @@
 
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "SmtpClient.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,4 +47,22 @@ void RemoveAttachedFile(QListWidget& List, QStringList& Files, QWidget* Owner)
     if (row < Files.size())
         Files.removeAt(row);
     delete List.takeItem(row);
+}
+
+void AppendAttachedFiles(const QStringList& Files, TAttachedFileIds Ids, MailMessage& Message,
+                         QStringList& Names)
+{
+    for (int i = 0; i < Files.size() && i < MostAttachedFiles; ++i) {
+        const QFileInfo file(Files[i]);
+        if (!file.isFile())
+            continue;
+        MailFilePart part;
+        part.filePath = file.absoluteFilePath();
+        part.fileName = file.fileName();
+        part.contentType = QStringLiteral("application/octet-stream");
+        if (Ids == TAttachedFileIds::Numbered)
+            part.contentId = QStringLiteral("file_attach_%1").arg(i + 1);
+        Message.attachments.push_back(part);
+        Names << file.fileName();
+    }
 }

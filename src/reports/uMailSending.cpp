@@ -89,6 +89,20 @@ QString LogSender(const TMailAccount& Account)
     return Account.SenderName + "<" + Account.SenderAddress + ">";
 }
 
+MailMessage NewMailMessage(const TMailAccount& Account, const QString& To, const QString& CC,
+                           const QString& Subject, bool ReadReceipt)
+{
+    MailMessage message;
+    message.from = {Account.SenderName, Account.SenderAddress};
+    message.to = parseAddressList(To);
+    message.cc = parseAddressList(CC);
+    message.subject = Subject;
+    message.mailer = MailerName();
+    if (ReadReceipt)
+        message.readReceiptTo = message.from;
+    return message;
+}
+
 QString MailFailureText(const SmtpResult& Result, const TMailFailureTexts& Texts)
 {
     // A time-out carries the stage it stopped in, so it is told as that stage's failure.

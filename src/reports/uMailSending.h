@@ -34,6 +34,12 @@ QString MailerName();
 // "Name<address>" as the log's From column keeps it (no blank before "<").
 QString LogSender(const TMailAccount& Account);
 
+// What a mail window's message starts with: the sender from Account, To and CC as typed
+// address lists, the subject, the mailer name and, when asked for, a read receipt to the
+// sender.
+MailMessage NewMailMessage(const TMailAccount& Account, const QString& To, const QString& CC,
+                           const QString& Subject, bool ReadReceipt);
+
 // What a mail window shows when a send fails, by where it stopped. A time-out is told with
 // the text of the step it stopped in.
 struct TMailFailureTexts {

@@ -10,7 +10,6 @@
 #include "uMailAttachments.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -212,30 +211,13 @@ void TfrmSendMail::SendEmail()
     if (Sending->IsSending())
         return;
     const TMailAccount account = MailAccount(Settings_, Accounts_.Current);
-    const bool readReceipt = chkRequestReadReceipt->isChecked();
-
-    MailMessage message;
-    message.from = {account.SenderName, account.SenderAddress};
-    message.to = parseAddressList(txtEmailTo->text());
-    message.cc = parseAddressList(txtEmailCC->text());
-    message.subject = txtEmailSubject->text();
-    message.mailer = MailerName();
-    if (readReceipt)
-        message.readReceiptTo = message.from;
+    MailMessage message =
+        NewMailMessage(account, txtEmailTo->text(), txtEmailCC->text(), txtEmailSubject->text(),
+                       chkRequestReadReceipt->isChecked());
     message.plainText = memEmail->toPlainText();
 
     TSentMail sent;
-    // A file that has gone since it was attached is left out without a word.
-    for (const QString& path : AttachedFiles.mid(0, MostAttachedFiles)) {
-        const QFileInfo file(path);
-        if (!file.isFile())
-            continue;
-        MailFilePart part;
-        part.filePath = path;
-        part.fileName = file.fileName();
-        message.attachments.push_back(part);
-        sent.AttachedNames.append(file.fileName());
-    }
+    AppendAttachedFiles(AttachedFiles, TAttachedFileIds::None, message, sent.AttachedNames);
     TEmailLogRow& row = sent.Row;
     row.To = txtEmailTo->text();
     row.From = LogSender(account);
@@ -261,11 +243,10 @@ void TfrmSendMail::SendFinished(const SmtpResult& Result, const TSentMail& Sent)
     }
     TEmailLogRow row = Sent.Row;
     row.DateSent = Now();
-    QStringList memos;
-    for (const QString& name : Sent.AttachedNames)
-        memos.append(
-            AttachmentMemo(TAttachmentMemoStyle::PlainMail, Settings_.DisplayDateFormat, name));
-    LogSentMail(Database_, row, memos, this);
+    LogSentMail(Database_, row,
+                AttachmentMemos(TAttachmentMemoStyle::PlainMail, Settings_.DisplayDateFormat,
+                                Sent.AttachedNames),
+                this);
     ShowTimedMessage(TranslateText("The Email has been sent."), SentMessageMs, this);
     done(6);
 }

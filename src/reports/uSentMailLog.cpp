@@ -14,6 +14,15 @@ QString AttachmentMemo(TAttachmentMemoStyle Style, const QString& DateFormat,
     return QStringLiteral("File attached, ") + date + QStringLiteral(", ") + FileName;
 }
 
+QStringList AttachmentMemos(TAttachmentMemoStyle Style, const QString& DateFormat,
+                            const QStringList& FileNames)
+{
+    QStringList memos;
+    for (const QString& name : FileNames)
+        memos << AttachmentMemo(Style, DateFormat, name);
+    return memos;
+}
+
 bool LogSentMail(const QSqlDatabase& Database, const TEmailLogRow& Row,
                  const QStringList& MemoTexts, QWidget* Owner)
 {

@@ -17,6 +17,9 @@ enum class TAttachmentMemoStyle {
 // The memo for one attached file (its name without folder), dated today in DateFormat.
 QString AttachmentMemo(TAttachmentMemoStyle Style, const QString& DateFormat,
                        const QString& FileName);
+// The memo of each of FileNames, in their order.
+QStringList AttachmentMemos(TAttachmentMemoStyle Style, const QString& DateFormat,
+                            const QStringList& FileNames);
 
 // Leaves the record of a sent mail: the log row, then one completed memo per text of
 // MemoTexts for the mail's order Row.OrderID (none when it is 0: a mail about no order
