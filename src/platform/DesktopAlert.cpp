@@ -21,6 +21,8 @@ constexpr int Padding = 8;
 constexpr int CaptionPadding = 4;
 constexpr int CloseButtonSize = 16;
 constexpr int MinimumMessageHeight = 32;
+constexpr int ButtonSize = 22;
+constexpr int ButtonSpacing = 2;
 // Between the stack and the screen's edges, and between two alerts.
 constexpr int StackMargin = 4;
 constexpr int StackSpacing = 4;
@@ -109,7 +111,44 @@ int DesktopAlert::captionHeight() const
 QRect DesktopAlert::messageRect() const
 {
     const int top = 1 + captionHeight() + Padding;
-    return QRect(1 + Padding, top, width() - 2 * (1 + Padding), height() - top - 1 - Padding);
+    return QRect(1 + Padding, top, width() - 2 * (1 + Padding),
+                 height() - top - 1 - Padding - buttonRowHeight());
+}
+
+int DesktopAlert::buttonRowHeight() const
+{
+    return buttons_.isEmpty() ? 0 : ButtonSize + Padding;
+}
+
+int DesktopAlert::addButton(const QIcon& icon, const QString& toolTip)
+{
+    const int index = int(buttons_.size());
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("btnAlertButton%1").arg(index + 1));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(ButtonSize, ButtonSize);
+    button->setIcon(icon);
+    button->setToolTip(toolTip);
+    connect(button, &QToolButton::clicked, this, [this, index] { emit buttonClicked(index); });
+    buttons_.append(button);
+    fitToTexts();
+    return index;
+}
+
+QToolButton* DesktopAlert::button(int index) const
+{
+    return buttons_.value(index);
+}
+
+void DesktopAlert::placeButtons()
+{
+    const int top = height() - 1 - Padding - ButtonSize;
+    int left = 1 + Padding;
+    for (QToolButton* button : buttons_) {
+        button->move(left, top);
+        left += ButtonSize + ButtonSpacing;
+    }
 }
 
 void DesktopAlert::fitToTexts()
@@ -119,9 +158,10 @@ void DesktopAlert::fitToTexts()
         QFontMetrics(look_.messageFont)
             .boundingRect(QRect(0, 0, textWidth, INT_MAX), MessageFlags, message_)
             .height();
-    const int height =
-        1 + captionHeight() + Padding + std::max(textHeight, MinimumMessageHeight) + Padding + 1;
+    const int height = 1 + captionHeight() + Padding + std::max(textHeight, MinimumMessageHeight) +
+                       Padding + buttonRowHeight() + 1;
     setFixedSize(AlertWidth, height);
+    placeButtons();
     closeButton_->move(AlertWidth - 1 - CaptionPadding - CloseButtonSize,
                        1 + (captionHeight() - CloseButtonSize) / 2);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class QIcon;
 class QToolButton;
 
 // How an alert is drawn. The defaults are the program's alert look: Tahoma 8 pt (the header
@@ -46,6 +47,11 @@ public:
     void setLook(const DesktopAlertLook& look);
     const DesktopAlertLook& look() const { return look_; }
 
+    // Adds an icon button to the row under the message; returns its index.
+    int addButton(const QIcon& icon, const QString& toolTip);
+    QToolButton* button(int index) const;
+    int buttonCount() const { return int(buttons_.size()); }
+
     // Hides the alert at once; closed() follows.
     void closeAlert();
     // Sizes the alert for its texts at its fixed width.
@@ -54,6 +60,8 @@ public:
 signals:
     // The message was clicked (pressed and released without dragging).
     void messageClicked();
+    // The button of that index was pressed.
+    void buttonClicked(int index);
     // The close button was pressed; the alert closes right after its handlers ran.
     void closeClicked();
     // The alert was hidden, whatever hid it.
@@ -72,6 +80,8 @@ protected:
 private:
     int captionHeight() const;
     QRect messageRect() const;
+    int buttonRowHeight() const;
+    void placeButtons();
     bool onMessage(const QPoint& position) const;
     void setHoverMessage(bool hover);
 
@@ -79,6 +89,7 @@ private:
     QString header_;
     QString message_;
     QToolButton* closeButton_ = nullptr;
+    QList<QToolButton*> buttons_;
     bool hoverMessage_ = false;
     // Where a press began, in global and in window coordinates; no press when pressing_ is
     // false.

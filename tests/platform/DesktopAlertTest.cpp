@@ -4,6 +4,7 @@
 #include <memory>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
@@ -154,6 +155,37 @@ TEST(DesktopAlertTest, ReportsClicksOnTheMessageAndTheCloseButton)
     EXPECT_EQ(closeClicked.count(), 1);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(DesktopAlertTest, ItsButtonsSitInARowUnderTheMessageAndReportTheirIndex)
+{
+    DesktopAlertStack stack;
+    auto alert = MakeAlert(1);
+    const int plainHeight = alert->height();
+    for (const char* tip : {"First", "Second", "Third"})
+        alert->addButton(QIcon(), tip);
+    stack.show(alert.get());
+    QSignalSpy pressed(alert.get(), &DesktopAlert::buttonClicked);
+    QSignalSpy clicked(alert.get(), &DesktopAlert::messageClicked);
+
+    ASSERT_EQ(alert->buttonCount(), 3);
+    EXPECT_GT(alert->height(), plainHeight);
+    const QRect first = alert->button(0)->geometry();
+    EXPECT_TRUE(alert->rect().contains(alert->button(2)->geometry()));
+    EXPECT_EQ(alert->button(2)->geometry().top(), first.top());
+    EXPECT_LT(alert->button(1)->geometry().right(), alert->button(2)->geometry().left());
+    EXPECT_EQ(alert->button(1)->toolTip(), "Second");
+
+    QTest::mouseClick(alert->button(2), Qt::LeftButton);
+    QTest::mouseClick(alert->button(0), Qt::LeftButton);
+    ASSERT_EQ(pressed.count(), 2);
+    EXPECT_EQ(pressed.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(pressed.at(1).at(0).toInt(), 0);
+    EXPECT_EQ(clicked.count(), 0);
+    // The message above the row still opens what the alert is about.
+    QTest::mouseClick(alert.get(), Qt::LeftButton, {},
+                      QPoint(alert->width() / 2, first.top() - 12));
     EXPECT_EQ(clicked.count(), 1);
 }
 
