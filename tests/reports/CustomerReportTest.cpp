@@ -148,20 +148,10 @@ TEST_F(CustomerReportTest, ManyCustomersPageInListOrder)
     ASSERT_GE(list.pageCount(), 3);
     EXPECT_EQ(list.setup.paper, ReportPaper::A4);
     EXPECT_EQ(list.setup.orientation, ReportOrientation::Landscape);
-    int page = 0;
-    double top = 0;
-    for (int n = 1; n <= 9; ++n) {
-        const QString name = QString("Customer %1").arg(n);
-        int found = -1;
-        for (int p = 0; p < list.pageCount() && found < 0; ++p)
-            if (PageTexts(list, p).contains(name))
-                found = p;
-        ASSERT_GE(found, page) << name.toStdString();
-        const double nameTop = FindDrawnText(list, name)->rect.top();
-        EXPECT_TRUE(found > page || nameTop > top) << name.toStdString();
-        page = found;
-        top = nameTop;
-    }
+    QStringList names;
+    for (int n = 1; n <= 9; ++n)
+        names << QString("Customer %1").arg(n);
+    EXPECT_EQ(FirstOutOfOrder(list, names), "");
     for (int p = 0; p < list.pageCount(); ++p)
         EXPECT_TRUE(PageTexts(list, p).contains(QString("Page %1").arg(p + 1))) << p;
     // The long note wraps within its width and pushes the next customer down.

@@ -41,30 +41,6 @@ std::unique_ptr<TOrder> Listed(const TListed& Options = {})
     return order;
 }
 
-// The texts of the line that Caption (its Nth drawing) starts, left to right.
-QStringList LineOf(const PreparedReport& Prepared, const QString& Caption, int Nth = 0)
-{
-    for (const ReportPage& page : Prepared.pages) {
-        for (const ReportDrawOp& op : page.ops) {
-            if (op.kind != ReportDrawOp::Kind::Text || op.text != Caption || Nth-- > 0)
-                continue;
-            std::vector<const ReportDrawOp*> line;
-            for (const ReportDrawOp& other : page.ops)
-                if (other.kind == ReportDrawOp::Kind::Text &&
-                    qAbs(other.rect.top() - op.rect.top()) < 0.5 &&
-                    other.rect.left() >= op.rect.left())
-                    line.push_back(&other);
-            std::sort(line.begin(), line.end(),
-                      [](const auto* a, const auto* b) { return a->rect.left() < b->rect.left(); });
-            QStringList texts;
-            for (const ReportDrawOp* cell : line)
-                texts << cell->text;
-            return texts;
-        }
-    }
-    return {};
-}
-
 double TopOf(const PreparedReport& Prepared, const QString& Text)
 {
     const ReportDrawOp* op = FindDrawnText(Prepared, Text);

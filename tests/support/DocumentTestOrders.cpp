@@ -5,6 +5,10 @@
 #include "core/uSettings.h"
 #include "OrderBuilders.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 void FillDocumentSettings(TSettings& Settings)
 {
     TSettings& s = Settings;
@@ -129,4 +133,48 @@ int CountDrawnText(const PreparedReport& Prepared, const QString& Text)
         for (const ReportDrawOp& op : page.ops)
             count += op.kind == ReportDrawOp::Kind::Text && op.text == Text;
     return count;
+}
+
+QStringList LineOf(const PreparedReport& Prepared, const QString& Text, int Nth)
+{
+    for (const ReportPage& page : Prepared.pages) {
+        for (const ReportDrawOp& op : page.ops) {
+            if (op.kind != ReportDrawOp::Kind::Text || op.text != Text || Nth-- > 0)
+                continue;
+            std::vector<const ReportDrawOp*> line;
+            for (const ReportDrawOp& other : page.ops)
+                if (other.kind == ReportDrawOp::Kind::Text &&
+                    qAbs(other.rect.top() - op.rect.top()) < 0.5 &&
+                    other.rect.left() >= op.rect.left())
+                    line.push_back(&other);
+            std::sort(line.begin(), line.end(),
+                      [](const auto* a, const auto* b) { return a->rect.left() < b->rect.left(); });
+            QStringList texts;
+            for (const ReportDrawOp* cell : line)
+                texts << cell->text;
+            return texts;
+        }
+    }
+    return {};
+}
+
+QString FirstOutOfOrder(const PreparedReport& Prepared, const QStringList& Texts)
+{
+    const auto firstDrawn = [&](const QString& Text) -> std::pair<int, const ReportDrawOp*> {
+        for (int page = 0; page < Prepared.pageCount(); ++page)
+            for (const ReportDrawOp& op : Prepared.pages[page].ops)
+                if (op.kind == ReportDrawOp::Kind::Text && op.text == Text)
+                    return {page, &op};
+        return {-1, nullptr};
+    };
+    int page = 0;
+    double top = -1;
+    for (const QString& text : Texts) {
+        const auto [foundPage, found] = firstDrawn(text);
+        if (!found || foundPage < page || (foundPage == page && found->rect.top() <= top))
+            return text;
+        page = foundPage;
+        top = found->rect.top();
+    }
+    return {};
 }

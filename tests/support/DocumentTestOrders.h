@@ -38,3 +38,10 @@ QStringList PageTexts(const PreparedReport& Prepared, int Page);
 const ReportDrawOp* FindDrawnText(const PreparedReport& Prepared, const QString& Text);
 // How many text ops on every page are equal to Text.
 int CountDrawnText(const PreparedReport& Prepared, const QString& Text);
+// The first of Texts that is not drawn, or not drawn after the one before it (on a later
+// page, or lower on the same page); empty when all are drawn in that order. Each text counts
+// where it is first drawn.
+QString FirstOutOfOrder(const PreparedReport& Prepared, const QStringList& Texts);
+// The texts of the line that Text (its Nth drawing) starts, left to right; empty when Text
+// is not drawn.
+QStringList LineOf(const PreparedReport& Prepared, const QString& Text, int Nth = 0);
