@@ -208,8 +208,7 @@ void TfrmAddActivity::LayOutControls()
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(toolbar);
     layout->addWidget(group);
-    layout->addStretch(1);
-    resize(520, 260);
+    resize(520, sizeHint().height());
 }
 
 void TfrmAddActivity::ShowSaveButton(bool Adding)
@@ -336,6 +335,7 @@ void TfrmAddActivity::tbiSaveNewActivityClick()
     done(mrOK);
 }
 
+// Changes are checked and stored as a new activity is.
 void TfrmAddActivity::tbiSaveActivityChangesClick()
 {
     tbiSaveNewActivityClick();
