@@ -173,7 +173,9 @@ TActivitiesRead ReadBlocks(const QStringList& Lines)
                 equals < 0 ? nullptr : StoredMemberOf(QStringView(line).left(equals));
             if (stored && !SetMember(*open, *stored, line.mid(equals + 1))) {
                 read.Status = TActivitiesReadStatus::Unreadable;
-                read.Error = QStringLiteral("Line %1 holds no number: %2").arg(i + 1).arg(line);
+                read.Error = QStringLiteral("Line %1 holds no value that can be read: %2")
+                                 .arg(i + 1)
+                                 .arg(line);
                 return read;
             }
         }
@@ -192,6 +194,7 @@ TActivitiesRead ReadActivitiesFile(const QString& Path)
         return {TActivitiesReadStatus::Unreadable,
                 {},
                 QStringLiteral("%1: %2").arg(Path, contents.error)};
+    // An empty file is one empty line: no version, no blocks.
     const QStringList lines = DecodeText(contents.bytes).split(LineBreaks());
     if (NamesLaterVersion(lines.front()))
         return {TActivitiesReadStatus::LaterVersion, {}, {}};
