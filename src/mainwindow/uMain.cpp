@@ -8,13 +8,17 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
+#include "DesktopAlert.h"
 #include "HelpViewer.h"
 #include "IniFile.h"
 #include "maintenance/uExceptionHandler.h"
 #include "QuillmarkVersion.h"
+#include "reports/uActivityReport.h"
+#include "reports/uManageActivities.h"
 #include "reports/uOrderDocuments.h"
 #include "reports/uReportInvoicingSummary.h"
 #include "reports/uReportPurchaseOrders.h"
+#include "uActivityCommands.h"
 #include "uCustomerListPane.h"
 #include "uEmailAccountLabel.h"
 #include "uFinancialsPanes.h"
@@ -336,7 +340,7 @@ void TfrmMainQML::CreateTimers()
     tmrLoadOrders->setSingleShot(true);
     tmrTodayUpdate = makeTimer("tmrTodayUpdate", TodayUpdateMs, [this] { tmrTodayUpdateTimer(); });
     tmrActivityDesktopAlert = makeTimer("tmrActivityDesktopAlert", ActivityAlertMs,
-                                        [] { tmrActivityDesktopAlertTimer(); });
+                                        [this] { tmrActivityDesktopAlertTimer(*this); });
     tmrNewOrderFromACT = makeTimer("tmrNewOrderFromACT", NewOrderFromActMs, [this] {
         tmrNewOrderFromACTTimer(*tmrNewOrderFromACT, ActOrderPending, this);
     });
@@ -379,7 +383,9 @@ void TfrmMainQML::FormCreate()
                     ApplicationActivate();
             });
     OverdueRemindersPending = true;
+    DesktopAlertStack = std::make_unique<::DesktopAlertStack>();
     OrderDocuments = std::make_unique<TOrderDocuments>(*this);
+    frmActivityReport = std::make_unique<TfrmActivityReport>(*this);
     frmReportPurchaseOrders = std::make_unique<TfrmReportPurchaseOrders>(*this);
     frmReportInvoicingSummary = std::make_unique<TfrmReportInvoicingSummary>(*this);
 
@@ -413,6 +419,7 @@ void TfrmMainQML::FormCreate()
 
     setWindowTitle(TranslateText("PROGRAM_NAME") + " " + QString::fromLatin1(ProgramVersion));
     UpdatePdfLabels();
+    CreateActivitiesManager(*this);
     Checkpoint(7);
 }
 
@@ -462,6 +469,7 @@ void TfrmMainQML::ApplyPaperSize()
     OrderDocuments->ApplyPaperSize();
     frmReportPurchaseOrders->SetPaper(PaperSize);
     frmReportInvoicingSummary->SetPaper(PaperSize);
+    frmActivityReport->SetPaper(PaperSize);
 }
 
 void TfrmMainQML::SetReportTitles(const TOrder& Order)

@@ -38,6 +38,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class DesktopAlertStack;
 class TAllSentEmailsPane;
 class TCustomerListPane;
 class TdmOrders;
@@ -54,6 +55,8 @@ class TOrderMemosTab;
 class TOrderSummaryTab;
 class TOverdueReminders;
 class TProductRowsPane;
+class TfrmActivityReport;
+class TfrmManageActivities;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
@@ -357,8 +360,13 @@ public:
     // window; cleared before what it points into goes.
     TGraphicalStateChart* OrderChart = nullptr;
     std::unique_ptr<TGraphicalStateChart> BackgroundChart;
+    // The alerts of reminders stack here, whatever raised them.
+    std::unique_ptr<::DesktopAlertStack> DesktopAlertStack;
     // The two layouts of the order documents, made with the window.
     std::unique_ptr<TOrderDocuments> OrderDocuments;
+    // The one list of activities for the whole run and its report (uActivityCommands).
+    std::unique_ptr<TfrmActivityReport> frmActivityReport;
+    std::unique_ptr<TfrmManageActivities> frmManageActivities;
     // The listing and the overview of the report periods, made with the window.
     std::unique_ptr<TfrmReportPurchaseOrders> frmReportPurchaseOrders;
     std::unique_ptr<TfrmReportInvoicingSummary> frmReportInvoicingSummary;

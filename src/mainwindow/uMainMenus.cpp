@@ -4,6 +4,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uBackupDB.h"
+#include "uActivityCommands.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
 #include "uEmailCommands.h"
@@ -229,7 +230,11 @@ void TfrmMainQML::CreateMenus()
             [this] { tbiOrderStatusEmailClick(*this); });
     AddItem(email, "tbiSentEmailLog", "Show Sent Email Log...",
             [this] { tbiSentEmailLogClick(*this); });
-    AddSubmenu(orders, "tbsMenuActivities", "Activities");
+    QMenu* activities = AddSubmenu(orders, "tbsMenuActivities", "Activities");
+    AddItem(activities, "tbiMenuManageActivities", "Manage Activities...",
+            [this] { tbiManageActivitiesClick(*this); });
+    AddItem(activities, "tbiMenuAddActivity", "Add a new Activity...",
+            [this] { tbiAddActivityClick(*this); });
     AddItem(orders, "TBItem2", "Show Sent Emails Log for all Quotations/Orders...",
             [this] { ShowAllSentEmails(*this); });
 

@@ -5,13 +5,6 @@
 
 #include <QTimer>
 
-void tmrActivityDesktopAlertTimer()
-{
-    if (ModalFormOpen())
-        return;
-    // Activities and their reminders are not built yet: no activity can be due.
-}
-
 void tmrNewOrderFromACTTimer(QTimer& Timer, bool& ActOrderPending, QWidget* Owner)
 {
     Timer.stop();

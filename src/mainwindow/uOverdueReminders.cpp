@@ -97,7 +97,7 @@ void TOverdueReminders::ShowOrderAlert(const TReminder& Reminder)
     QObject::connect(shown, &DesktopAlert::closeClicked, shown,
                      [this, shown] { OrderAlertCloseClick(shown); });
     OrderAlerts.push_back({.OrderID = Reminder.OrderID, .Alert = std::move(alert)});
-    DesktopAlertStack_.show(shown);
+    Window_.DesktopAlertStack->show(shown);
 }
 
 void TOverdueReminders::ShowSummaryAlert(std::size_t Count)
@@ -111,7 +111,7 @@ void TOverdueReminders::ShowSummaryAlert(std::size_t Count)
     OverdueOrderAlert->setHeader(count + " " + TranslateText("Overdue Orders."));
     OverdueOrderAlert->setMessage(TranslateText("You have") + " " + count + " " +
                                   TranslateText("Overdue Orders."));
-    DesktopAlertStack_.show(OverdueOrderAlert.get());
+    Window_.DesktopAlertStack->show(OverdueOrderAlert.get());
 }
 
 std::optional<int> TOverdueReminders::DismissAlert(DesktopAlert* Alert)

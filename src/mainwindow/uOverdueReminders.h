@@ -72,7 +72,6 @@ private:
     std::optional<int> DismissAlert(DesktopAlert* Alert);
 
     TfrmMainQML& Window_;
-    DesktopAlertStack DesktopAlertStack_;
 };
 
 // The reminder pass of the window (ShowOverdueReminders), its reminders made at the first.
