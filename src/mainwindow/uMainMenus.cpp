@@ -17,6 +17,7 @@
 #include "uOrderStatusCommands.h"
 #include "uOrderWizardCommands.h"
 #include "uProductCommands.h"
+#include "uQuickBooksExport.h"
 #include "uReferenceCommands.h"
 #include "uReportCommands.h"
 
@@ -401,7 +402,10 @@ void TfrmMainQML::CreateMenus()
             [this] { tbiOrderStatusEmailClick(*this); });
     AddItem(popupmenuCustomerTree, "tbiSentEmailLog2", "Show Sent Emails Log...",
             [this] { tbiSentEmailLogClick(*this); });
-    AddItem(popupmenuCustomerTree, "tbiExportOrderQuickbooks", "Export to QuickBooks...")
+    popupmenuCustomerTree->addSeparator();
+    // Hidden: the export is reached only where a caller runs it.
+    AddItem(popupmenuCustomerTree, "tbiExportOrderQuickbooks", "Export to QuickBooks...",
+            [this] { tbiExportOrderQuickbooksClick(*this); })
         ->setVisible(false);
     connect(treePurchaseOrders, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& Point) {

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,6 +31,16 @@ QString DecodeWindows1252(const QByteArray& bytes)
     }
     return text;
 }
+
+char EncodeWindows1252Char(char32_t code)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return static_cast<char>(code);
+    const auto* high = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), code);
+    if (high == std::end(kWindows1252High))
+        return '?';
+    return static_cast<char>(0x80 + (high - std::begin(kWindows1252High)));
+}
 } // namespace
 
 QString DecodeText(const QByteArray& bytes)
@@ -43,6 +54,15 @@ QString DecodeText(const QByteArray& bytes)
     // older program; its mark is no text, or it would hide the first line's section.
     const QByteArrayView mark("\xEF\xBB\xBF");
     return DecodeWindows1252(bytes.startsWith(mark) ? bytes.sliced(mark.size()) : bytes);
+}
+
+QByteArray EncodeWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t code : text.toUcs4())
+        bytes += EncodeWindows1252Char(code);
+    return bytes;
 }
 
 bool ReadTextFile(const QString& path, QString* text, QString* error)

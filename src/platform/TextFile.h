@@ -8,6 +8,10 @@
 // not valid UTF-8, as older files are. A leading byte-order mark is dropped either way.
 QString DecodeText(const QByteArray& bytes);
 
+// Text as Windows-1252 bytes, for files made for programs that read only that; a character
+// the code page cannot hold becomes "?".
+QByteArray EncodeWindows1252(const QString& text);
+
 // Reads and decodes the whole file. On failure text is left unchanged and error (when
 // given) says why; a folder in place of the file is a failure.
 bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr);

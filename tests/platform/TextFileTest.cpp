@@ -35,6 +35,31 @@ TEST(DecodeTextTest, ReadsUtf8AndFallsBackToWindows1252)
         EXPECT_EQ(DecodeText(c.bytes), c.expected) << c.what;
 }
 
+TEST(EncodeWindows1252Test, WritesTheCodePageAndMarksWhatItCannotHold)
+{
+    const struct {
+        QString text;
+        QByteArray expected;
+        const char* what;
+    } cases[] = {
+        {"", "", "empty"},
+        {"plain\tASCII\r\n", "plain\tASCII\r\n", "ASCII"},
+        {u"café ÿ ¡"_s, "caf\xE9 \xFF \xA1", "Latin-1 range"},
+        {u"€ “quoted” … – ŠŸ™ƒ"_s, "\x80 \x93quoted\x94 \x85 \x96 \x8A\x9F\x99\x83",
+         "0x80-0x9F table"},
+        {u"\u0081\u009D"_s, "\x81\x9D", "undefined bytes as they are read"},
+        {u"Ω 中 \u0080"_s, "? ? ?", "outside the code page"},
+        {u"a😀b"_s, "a?b", "one mark for a character outside the basic plane"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EncodeWindows1252(c.text), c.expected) << c.what;
+    // Every byte survives the way there and back.
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += char(byte);
+    EXPECT_EQ(EncodeWindows1252(DecodeText(all)), all);
+}
+
 class ReadTextFileTest : public QuillmarkTest {};
 
 TEST_F(ReadTextFileTest, ReadsAFileAndReportsWhatCannotBeRead)
