@@ -404,9 +404,9 @@ void TfrmMainQML::CreateMenus()
             [this] { tbiSentEmailLogClick(*this); });
     popupmenuCustomerTree->addSeparator();
     // Hidden: the export is reached only where a caller runs it.
-    AddItem(popupmenuCustomerTree, "tbiExportOrderQuickbooks", "Export to QuickBooks...",
-            [this] { tbiExportOrderQuickbooksClick(*this); })
-        ->setVisible(false);
+    AddItem(popupmenuCustomerTree, "tbiExportOrderQuickbooks", "Export to QuickBooks...", [this] {
+        tbiExportOrderQuickbooksClick(*this);
+    })->setVisible(false);
     connect(treePurchaseOrders, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& Point) {
                 popupmenuCustomerTree->popup(treePurchaseOrders->viewport()->mapToGlobal(Point));

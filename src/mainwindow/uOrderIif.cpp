@@ -55,17 +55,38 @@ private:
 
 QString TransactionLine(const TOrder& Order, const TIifFields& Fields)
 {
-    return Line({"TRNS", {}, TransactionType, Fields.Date(Order.OrderCreationDate),
-                 "Customer Orders", Order.CompanyName, {}, Fields.Amount(-Order.GrossTotal), "1",
-                 {}, "N", "Y", "N", {}});
+    return Line({"TRNS",
+                 {}, // TRNSID
+                 TransactionType,
+                 Fields.Date(Order.OrderCreationDate),
+                 "Customer Orders", // ACCNT
+                 Order.CompanyName,
+                 {}, // CLASS
+                 Fields.Amount(-Order.GrossTotal),
+                 "1",  // DOCNUM
+                 {},   // MEMO
+                 "N",  // CLEAR
+                 "Y",  // TOPRINT
+                 "N",  // NAMEISTAXABLE
+                 {}}); // ADDR1
 }
 
 QString SplitLine(const TOrder& Order, const TOrderItem& Item, const TIifFields& Fields)
 {
-    return Line({"SPL", {}, TransactionType, Fields.Date(Order.OrderCreationDate),
-                 "Inventory Asset", {}, {}, Fields.Amount(Item.ItemTotal), {},
-                 Item.Description + u',' + Item.OrderCode, "N", QString::number(Item.Quantity),
-                 Fields.Amount(Item.LineTotal), Item.OrderCode});
+    return Line({"SPL",
+                 {}, // SPLID
+                 TransactionType,
+                 Fields.Date(Order.OrderCreationDate),
+                 "Inventory Asset", // ACCNT
+                 {},                // NAME
+                 {},                // CLASS
+                 Fields.Amount(Item.ItemTotal),
+                 {}, // DOCNUM
+                 Item.Description + u',' + Item.OrderCode,
+                 "N", // CLEAR
+                 QString::number(Item.Quantity),
+                 Fields.Amount(Item.LineTotal), // PRICE: before the discount and taxes
+                 Item.OrderCode});
 }
 
 } // namespace

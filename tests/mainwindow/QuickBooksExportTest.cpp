@@ -79,9 +79,9 @@ TEST_F(OrderIifTest, GoldenCasesWriteTheExpectedFile)
         const IniFile ini(folder + "order.ini");
         TOrder order;
         ReadOrder(ini, order);
-        const TIifSeparators separators{
-            .Decimal = ini.readString("Separators", "Decimal", ".").front(),
-            .Date = ini.readString("Separators", "Date", "/").front()};
+        const TIifSeparators separators{.Decimal =
+                                            ini.readString("Separators", "Decimal", ".").front(),
+                                        .Date = ini.readString("Separators", "Date", "/").front()};
         EXPECT_EQ(OrderIifFile(order, separators), ReadFile(folder + "expected.iif"));
     }
 }
@@ -270,9 +270,9 @@ TEST_F(QuickBooksExportTest, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas)
         answerer_.Answer(mrOK);
         Export();
 
-        EXPECT_TRUE(answerer_.Shown().last().startsWith(
-            "Quillmark was unable to export your Order to " + QDir::toNativeSeparators(path) +
-            ".\n\n"))
+        EXPECT_TRUE(
+            answerer_.Shown().last().startsWith("Quillmark was unable to export your Order to " +
+                                                QDir::toNativeSeparators(path) + ".\n\n"))
             << answerer_.Shown().last().toStdString();
         EXPECT_FALSE(answerer_.Shown().contains(Exported));
         ExpectLockedAndReleased();
