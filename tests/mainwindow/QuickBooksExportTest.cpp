@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSqlQuery>
 #include <QTreeWidget>
 
 // The QuickBooks IIF file of one order: golden cases under tests/data/iif/<case>/ (order.ini
@@ -119,6 +118,7 @@ protected:
     void StartWindow() override
     {
         // A German desktop: dates "dd.MM.yy", so the file's dates use ".".
+        locale_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         const int customer = AddTestCustomer("Ann Oak", "Oak Ltd");
         order_ = AddTestOrder(customer, {{"InternalOrderNo", "W/0001"},
@@ -134,7 +134,7 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::system());
+        QLocale::setDefault(locale_);
         SharedMainWindowFixture::TearDown();
     }
 
@@ -165,24 +165,22 @@ protected:
         });
     }
 
-    static QStringList AuditActions()
+    // The audit rows' actions joined by "|".
+    static QString AuditActions()
     {
-        QStringList actions;
-        QSqlQuery query = Exec("select Detail from Audit order by AuditID");
-        while (query.next())
-            actions << query.value(0).toString();
-        return actions;
+        return Scalar("select group_concat(Detail, '|') from Audit").toString();
     }
 
     // After the lock was granted: one audit row, the notice for colleagues, all released.
     void ExpectLockedAndReleased() const
     {
-        EXPECT_EQ(AuditActions(), QStringList(Action));
+        EXPECT_EQ(AuditActions(), Action);
         EXPECT_EQ(NoticedAction(), Action);
         EXPECT_EQ(answerer_.Unanswered(), 0);
         ExpectReleased();
     }
 
+    QLocale locale_;
     int order_ = 0;
     QStringList dialog_;
 };
