@@ -123,7 +123,9 @@ protected:
         const int customer = AddTestCustomer("Ann Oak", "Oak Ltd");
         order_ = AddTestOrder(customer, {{"InternalOrderNo", "W/0001"},
                                          {"OrderCreationDate", EncodeDate(2026, 3, 14)}});
-        AddTestItem(order_, AddTestProduct("CH-1", {{"Description", "Chair"}}),
+        AddTestItem(order_,
+                    AddTestProduct("CH-1", {{"Description", "Chair"},
+                                            {"CategoryID", AddTestCategory("Seats")}}),
                     {{"Quantity", 3}, {"Price", 4.5}, {"Tax1Rate", 20}, {"Tax1Used", 1}});
         MainWindowFixture::StartWindow();
         ASSERT_TRUE(window_->LoadOrders(false));
@@ -246,8 +248,9 @@ TEST_F(QuickBooksExportTest, CancelledOrNotReplacedWritesNothing)
 
         const QStringList shown = answerer_.Shown().mid(shownBefore);
         EXPECT_EQ(shown.size(), 1 + (c.replace ? 1 : 0) + (c.replace == mrYes ? 1 : 0));
-        if (c.replace)
+        if (c.replace) {
             EXPECT_EQ(shown.value(1), "old.iif already exists.\n\nDo you want to replace it?");
+        }
         EXPECT_EQ(shown.contains(Exported), c.replace == mrYes);
         EXPECT_EQ(ReadFile(existing), c.after);
         ExpectLockedAndReleased();
@@ -264,7 +267,8 @@ TEST_F(QuickBooksExportTest, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas)
         QFile::remove(NoticeFile());
         Exec("delete from Audit");
         AnswerSave(path);
-        answerer_.Answer(mrYes); // the folder in the way "exists": replace it
+        if (QFileInfo::exists(path))
+            answerer_.Answer(mrYes); // a folder in the way: replace it
         answerer_.Answer(mrOK);
         Export();
 
