@@ -59,6 +59,7 @@ void tbiExportOrderQuickbooksClick(TfrmMainQML& Window)
     TSelectedOrderGuard guard(Window, [](const TOrder& Order) {
         return "Export Order to QuickBooks - " + Order.InternalOrderNo;
     });
+    // Colleagues are told to look again however the export ends once the lock is held.
     guard.MarkChanged();
     const TOrder* order = guard.Order();
     if (!order)
