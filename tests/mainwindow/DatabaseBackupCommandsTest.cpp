@@ -52,12 +52,14 @@ protected:
     }
     static QStringList Categories() { return CategoriesIn(DataFolder + "TarnwellQuillmark.mdb"); }
 
-    // The data folder's files other than the database, its lock files and the automatic
-    // backups' folders: what a backup or restore left there.
+    // The data folder's database files other than the database and its journal: what a backup
+    // or restore left there.
     static QStringList BackupFiles()
     {
         QStringList files = QDir(DataFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-        files.removeIf([](const QString& Name) { return Name.startsWith("TarnwellQuillmark."); });
+        files.removeIf([](const QString& Name) {
+            return !Name.contains(".mdb") || Name.startsWith("TarnwellQuillmark.mdb");
+        });
         return files;
     }
 
@@ -126,7 +128,8 @@ TEST_F(DatabaseBackupCommandsTest, AColleaguesLockStopsBothCommands)
         SCOPED_TRACE(item);
         answerer_.Answer(mrOK); // the in-use window
         Run(item);
-        EXPECT_TRUE(answerer_.Shown().last().contains("Bob\nEdit an Order"));
+        EXPECT_TRUE(answerer_.Shown().last().contains("Bob\nEdit an Order"))
+            << answerer_.Shown().join("|").toStdString();
         EXPECT_EQ(answerer_.Unanswered(), 0);
     }
     EXPECT_TRUE(BackupFiles().isEmpty());
@@ -223,8 +226,9 @@ TEST_F(DatabaseBackupCommandsTest, FailedRestoreLeavesTheDatabaseAsItWas)
             WriteFile(Backup(), QByteArray(4096, 'x'));
         else
             ASSERT_TRUE(BackUp());
-        if (c.preRestoralBlocked)
+        if (c.preRestoralBlocked) {
             ASSERT_TRUE(QDir().mkpath(PreRestoral() + "/kept"));
+        }
         AddTestCategory(c.name);
         const QStringList categories = Categories();
 

@@ -279,9 +279,20 @@ TEST_F(OrderDocumentCommandsTest, ViewPdfOpensTheNewestCopyOrOffersOne)
 TEST_F(OrderDocumentCommandsTest, QuotationPdfPaths)
 {
     ASSERT_TRUE(QDir().mkpath(PdfFolder));
-    const int cancelledQuote =
-        AddDocumentOrder(AddTestCustomer("Bea Elm", "Elm Ltd"),
-                         {{"Quote", true}, {"QuoteNumber", "Q-00002"}, {"OrderCancelled", true}});
+    const int customer = AddTestCustomer("Bea Elm", "Elm Ltd");
+    const int cancelledQuote = AddDocumentOrder(
+        customer, {{"Quote", true}, {"QuoteNumber", "Q-00002"}, {"OrderCancelled", true}});
+    // A quotation whose item is listed, so that the summary shows it.
+    const int quote =
+        AddTestOrder(customer, {{"Quote", true},
+                                {"QuoteNumber", "Q-00003"},
+                                {"QuoteDate", 46090},
+                                {"MasterStatesID", InsertRow("States", {{"State1Text", "Make"}})},
+                                {"OrderCurrency", "$"}});
+    AddTestItem(
+        quote,
+        AddTestProduct("P-2", {{"Description", "Loaf"}, {"CategoryID", AddTestCategory("Bread")}}),
+        {{"Quantity", 1}, {"Price", 4}});
     ASSERT_TRUE(window_->LoadOrders(false));
     window_->BuildOrderTree();
     const auto quoteLabel = [this] {
@@ -298,7 +309,8 @@ TEST_F(OrderDocumentCommandsTest, QuotationPdfPaths)
               "from the Orders menu.");
 
     // None found: declined, nothing is written.
-    Select(quote_);
+    Select(quote);
+    EXPECT_EQ(quoteLabel(), "None Found");
     answerer_.Answer(mrNo);
     btnShowQuotePDFClick(*window_);
     EXPECT_EQ(answerer_.Shown().last(),
@@ -319,7 +331,7 @@ TEST_F(OrderDocumentCommandsTest, QuotationPdfPaths)
 
     // Accepted: the copy is written, listed on the summary and opened.
     window_->AutoSaveOrderPDF = true;
-    const QString copy = PdfFolder + "Q-00001-09-Mar-2026-Oak Ltd-Quotation-1.pdf";
+    const QString copy = PdfFolder + "Q-00003-09-Mar-2026-Elm Ltd-Quotation-1.pdf";
     answerer_.Answer(mrYes);
     btnShowQuotePDFClick(*window_);
     EXPECT_EQ(opened_, QStringList{copy});
