@@ -33,23 +33,6 @@ protected:
     static QString Previous() { return DataFolder + PreviousManualBackupName; }
     static QString PreRestoral() { return DataFolder + PreRestoralName; }
 
-    // The category names of a database file, read through a connection of its own.
-    static QStringList CategoriesIn(const QString& File)
-    {
-        QStringList names;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
-            db.setDatabaseName(File);
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-            if (db.open()) {
-                QSqlQuery query("select CategoryName from Categories order by CategoryID", db);
-                while (query.next())
-                    names << query.value(0).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase("peek");
-        return names;
-    }
     static QStringList Categories() { return CategoriesIn(DataFolder + "TarnwellQuillmark.mdb"); }
 
     // The data folder's database files other than the database and its journal: what a backup
