@@ -31,8 +31,6 @@ const char OlderEditionName[] = "TarnwellQuillmarkLite";
 const char CurrentEditionName[] = "TarnwellQuillmark";
 constexpr int BusyWaitMs = 5000;
 
-const char RestoreFailedText[] =
-    "An Error occurred while PROGRAM_NAME was restoring the Automatic Database Backup.";
 const char LinkFailedText[] =
     "An Error occurred while PROGRAM_NAME was initialising the Database Link.";
 
@@ -273,7 +271,8 @@ const QString CopyAdvice = QStringLiteral(
 
 // --- restore -----------------------------------------------------------------------------
 
-bool DatabaseVersionAccepted(TDatabaseLink& Link)
+// Kind names the backup ("Automatic", "Manual") in the message of the default check.
+bool DatabaseVersionAccepted(TDatabaseLink& Link, const QString& Kind)
 {
     if (Link.Hooks.CheckDatabaseVersion)
         return Link.Hooks.CheckDatabaseVersion();
@@ -283,7 +282,7 @@ bool DatabaseVersionAccepted(TDatabaseLink& Link)
     query.finish();
     if (version == Schema::CurrentVersion)
         return true;
-    Report(TranslateText("The Automatic Database Backup holds a database of version ") +
+    Report(TranslateText("The " + Kind + " Database Backup holds a database of version ") +
            (version.isEmpty() ? TranslateText("unknown") : version) +
            TranslateText(", which this version of PROGRAM_NAME cannot open."));
     return false;
@@ -352,6 +351,12 @@ bool BackupNameDate(const QString& FileName, const QString& Prefix, TDateTime& D
 
 bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* Error)
 {
+    return BackupDatabaseFileKeepingPrevious(Source, Target, QString(), Error);
+}
+
+bool BackupDatabaseFileKeepingPrevious(const QString& Source, const QString& Target,
+                                       const QString& Previous, QString* Error)
+{
     if (!QFileInfo(Source).isFile())
         return Fail(Error, "The database file " + Source + " was not found.");
     if (SameFile(Source, Target))
@@ -379,10 +384,20 @@ bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* E
     if (ownSource)
         sqlite3_close_v2(source);
 
-    if (copied && std::rename(QFile::encodeName(temporary).constData(),
-                              QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    const QByteArray previousName = QFile::encodeName(QFileInfo(Previous).absoluteFilePath());
+    // Only the finished copy costs the previous one its name; rename replaces an older one.
+    const bool keep = copied && !Previous.isEmpty() && target.exists();
+    if (keep && std::rename(targetName.constData(), previousName.constData()) != 0) {
+        copied = false;
+        reason = "Cannot rename " + Target + " to " + Previous;
+    }
+    if (copied &&
+        std::rename(QFile::encodeName(temporary).constData(), targetName.constData()) != 0) {
         copied = false;
         reason = "Cannot create file " + Target;
+        if (keep)
+            std::rename(previousName.constData(), targetName.constData());
     }
     if (!copied) {
         QFile::remove(temporary);
@@ -508,18 +523,28 @@ TRestoreMenuCaptions RestoreMenuCaptions(TSettings& Settings, const QString& Dis
 
 bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
 {
-    TEditGuard guard(Link, {.Action = "Restore Automatic Database Backup", .WriteAudit = false});
+    const TSettings& settings = Link.LinkSettings();
+    return RestoreDatabaseBackup(
+        Link, {.Kind = "Automatic",
+               .Backup = settings.LastAutoBackup.isEmpty()
+                             ? QString()
+                             : AutoBackupFolder(settings) + settings.LastAutoBackup,
+               .NoBackupText = "There is no Automatic Database Backup file from which to "
+                               "restore."});
+}
+
+bool RestoreDatabaseBackup(TDatabaseLink& Link, const TBackupRestore& Restore)
+{
+    const QString kind = Restore.Kind;
+    TEditGuard guard(Link, {.Action = "Restore " + kind + " Database Backup", .WriteAudit = false});
     if (!guard.Granted())
         return false;
     const TSettings& settings = Link.LinkSettings();
-    const QString backup = AutoBackupFolder(settings) + settings.LastAutoBackup;
     const QString preRestoral = ManualBackupFolder(settings) + PreRestoralName;
     const QString database = BackedUpDatabase();
 
-    if (settings.LastAutoBackup.isEmpty() || !QFileInfo(backup).isFile()) {
-        ShowMessageDialog(
-            TranslateText("There is no Automatic Database Backup file from which to restore."),
-            miInformation, mbOK);
+    if (Restore.Backup.isEmpty() || !QFileInfo(Restore.Backup).isFile()) {
+        ShowMessageDialog(TranslateText(Restore.NoBackupText), miInformation, mbOK);
         return false;
     }
     ShowMessageDialog(
@@ -528,8 +553,8 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
                       "other copies will cause the Restoral to fail."),
         miInformation, mbOK);
     if (ShowMessageDialog(TranslateText("Are you sure that you want to completely replace the "
-                                        "current database with the most recent Automatic "
-                                        "Database Backup copy?"),
+                                        "current database with the most recent " +
+                                        kind + " Database Backup copy?"),
                           miWarning, mbYesNo) != mrYes) {
         // Colleagues reload after either answer.
         guard.MarkChanged();
@@ -543,12 +568,12 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
     QString error;
     bool restored = QDir().mkpath(ManualBackupFolder(settings)) &&
                     BackupDatabaseFile(database, preRestoral, &error) &&
-                    RestoreDatabaseFile(backup, database, &error);
+                    RestoreDatabaseFile(Restore.Backup, database, &error);
     guard.MarkChanged(restored);
     bool connected = false;
     if (restored) {
         connected = ConnectDatabase();
-        restored = connected && DatabaseVersionAccepted(Link);
+        restored = connected && DatabaseVersionAccepted(Link, kind);
         if (!restored) {
             if (dmOrders)
                 dmOrders->Disconnect();
@@ -560,15 +585,16 @@ bool RestoreLastDatabaseBackup(TDatabaseLink& Link)
                 error = putBack + "\n\n" + QDir::toNativeSeparators(preRestoral);
         }
     }
+    const QString failed = TranslateText("An Error occurred while PROGRAM_NAME was restoring the " +
+                                         kind + " Database Backup.");
     if (!restored)
-        Report(error.isEmpty() ? TranslateText(RestoreFailedText)
-                               : TranslateText(RestoreFailedText) + "\n\n" + error);
+        Report(error.isEmpty() ? failed : failed + "\n\n" + error);
     if (!connected && !(connected = ConnectDatabase()))
         Report(TranslateText(LinkFailedText));
     if (restored) {
         if (Link.Hooks.ReloadOrders)
             Link.Hooks.ReloadOrders();
-        ShowMessageDialog(TranslateText("Automatic Database Backup Restoral Completed."),
+        ShowMessageDialog(TranslateText(kind + " Database Backup Restoral Completed."),
                           miInformation, mbOK);
     }
     return restored;

@@ -14,6 +14,8 @@ inline constexpr char AutoBackupPrefix[] = "TarnwellQuillmark-AutoBackup-";
 inline constexpr char LocalAutoBackupPrefix[] = "TarnwellQuillmark-LocalAutoBackup-";
 inline constexpr char ManualBackupName[] = "TarnwellQuillmark-Backup.mdb";
 inline constexpr char PreRestoralName[] = "TarnwellQuillmark-PreRestoral.mdb";
+// The manual backup before the last one.
+inline constexpr char PreviousManualBackupName[] = "deleted.mdb";
 // A folder holding more "*.mdb" files than this loses its oldest backup each day.
 inline constexpr int AutoBackupLimit = 10;
 
@@ -38,6 +40,11 @@ bool BackupNameDate(const QString& FileName, const QString& Prefix, TDateTime& D
 // Target's folder and renamed to Target only when complete (replacing it); on failure no
 // file is left behind. Uses the data module's connection when it is open on Source.
 bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* Error = nullptr);
+// The same, except that once the copy is complete an existing Target is renamed to Previous
+// (replacing it) before the copy takes Target's name. A failed copy leaves Target and
+// Previous as they were.
+bool BackupDatabaseFileKeepingPrevious(const QString& Source, const QString& Target,
+                                       const QString& Previous, QString* Error = nullptr);
 // Writes the database Backup into the existing database file Database, in one SQLite
 // transaction: on failure Database is as it was. A backup that fails SQLite's quick check
 // is refused. The data module's connection should be closed.
@@ -71,10 +78,26 @@ struct TRestoreMenuCaptions {
 TRestoreMenuCaptions RestoreMenuCaptions(TSettings& Settings,
                                          const QString& DisplayDateFormat = "dd mmm yyyy");
 
-// "Restore your last Automatic Database Backup...": puts the LastAutoBackup file back in
-// place of the database, under the lock, after the user's confirmation. The database as it
-// was is kept as the pre-restoral copy, and the database file is never missing. The
+// Where a restore finds its backup and what it says.
+struct TBackupRestore {
+    // "Automatic" or "Manual": named in the lock's action text and the messages.
+    const char* Kind;
+    // The backup's path; empty when there is none.
+    QString Backup;
+    // The information shown when there is no backup.
+    QString NoBackupText;
+};
+
+// Puts the backup back in place of the database, under the lock "Restore <Kind> Database
+// Backup" (no audit row), after the user's confirmation; colleagues reload after either
+// answer. The database as it was is copied to the pre-restoral file first (nothing else
+// happens when that fails), the backup is written into the database file in one
+// transaction (a damaged backup is refused), and the database file is never missing. The
 // restored database goes through the version check (hook) before the orders reload; a
 // failure at any step puts the previous database back and shows the error. True when the
 // backup was restored.
+bool RestoreDatabaseBackup(TDatabaseLink& Link, const TBackupRestore& Restore);
+
+// "Restore your last Automatic Database Backup...": RestoreDatabaseBackup of the
+// LastAutoBackup file.
 bool RestoreLastDatabaseBackup(TDatabaseLink& Link);

@@ -19,6 +19,7 @@
 #include "reports/uReportInvoicingSummary.h"
 #include "reports/uReportPurchaseOrders.h"
 #include "uActivityCommands.h"
+#include "uChartBackground.h"
 #include "uCustomerListPane.h"
 #include "uEmailAccountLabel.h"
 #include "uFinancialsPanes.h"
@@ -205,7 +206,14 @@ void TfrmMainQML::CreateControls()
     panes->setStretchFactor(0, 3);
     panes->setStretchFactor(1, 2);
     panes->setSizes({420, 280});
-    details->addWidget(scrlOrderProgress);
+    imgMiddleBottom = new TChartBackground(scrlOrderProgress, details);
+    connect(imgMiddleBottom, &TChartBackground::Resized, this, [this] {
+        if (PanesPrepared) {
+            LayoutInfoPanes();
+            DrawChartBackground(true);
+        }
+    });
+    details->addWidget(imgMiddleBottom);
     details->addWidget(panes);
     // A chart of seven stages fits its first height; the panes take what the window gains.
     details->setStretchFactor(1, 1);
@@ -222,12 +230,11 @@ void TfrmMainQML::CreateControls()
     // The chart images and the chart shown while no order is selected exist from the start,
     // so that a chart always has a canvas to point at.
     OrderProgressImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
-    MiddleBottomImage_ = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);
     EmptyOrderChart_ = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
     EmptyOrderChart_->Canvas = OrderProgressImage_.get();
     OrderChart = EmptyOrderChart_.get();
     BackgroundChart = std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0);
-    BackgroundChart->Canvas = MiddleBottomImage_.get();
+    BackgroundChart->Canvas = &imgMiddleBottom->Bitmap;
     BackgroundChart->Framed = true;
     CreateOrderTree();
     // The tab bar joined the layout before it had tabs; unless told, the layout keeps the

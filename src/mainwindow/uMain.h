@@ -16,6 +16,7 @@
 #include <optional>
 #include <QMainWindow>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class DesktopAlertStack;
 class TAllSentEmailsPane;
+class TChartBackground;
 class TCustomerListPane;
 class TdmOrders;
 class TEmailAccount;
@@ -265,6 +267,15 @@ public:
     void SizeFinancialsColumns() { ::SizeFinancialsColumns(*this); }
     void SizeStockColumns() { ::SizeStockColumns(*this); }
 
+    // The information pager shown, the background chart's bitmap sized to imgMiddleBottom and
+    // the order chart's to the chart view less 8 pixels, cleared in the background chart's
+    // colour (uChartBackground).
+    void LayoutInfoPanes();
+    // Draws the framed background chart on imgMiddleBottom at its width, at most 375 pixels,
+    // and its height, and gives the chart view the background chart's colour; with
+    // RedrawOrderChart the selected order's chart is drawn again too.
+    void DrawChartBackground(bool RedrawOrderChart);
+
     // --- loading orders (uMainOrders.cpp) ----------------------------------------------
 
     // The order list as the tab, the sort item, the completed and cancelled settings and the
@@ -401,6 +412,8 @@ public:
     QLabel* lblOrderTreeFindFast = nullptr;
     QLineEdit* txtOrderTreeFindFast = nullptr;
     QPushButton* btnOrderTreeSearch = nullptr;
+    // The picture behind the chart view, holding the framed background chart.
+    TChartBackground* imgMiddleBottom = nullptr;
     QScrollArea* scrlOrderProgress = nullptr;
     QLabel* imgOrderProgress = nullptr;
     QWidget* panDatabaseLoading = nullptr;
@@ -531,13 +544,14 @@ private:
     void TintOrderPanes(QRgb Colour);
     // Draws OrderChart into imgOrderProgress at the size of the chart view.
     void DrawOrderChart();
+    // The chart view less 8 pixels each way, at least a narrowest width.
+    QSize OrderChartSize() const;
     // Shows the empty chart in the background colour.
     void ClearOrderChart();
 
     // The chart drawn while no order is selected; OrderChart points at it then.
     std::unique_ptr<TGraphicalStateChart> EmptyOrderChart_;
     std::unique_ptr<QImage> OrderProgressImage_;
-    std::unique_ptr<QImage> MiddleBottomImage_;
     // The data module, when no one else made it before the deferred start.
     std::unique_ptr<TdmOrders> OwnDataModule_;
     double TodayShown_ = 0;

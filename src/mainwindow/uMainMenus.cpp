@@ -7,6 +7,7 @@
 #include "uActivityCommands.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
+#include "uDatabaseBackupCommands.h"
 #include "uEmailCommands.h"
 #include "uHelpCommands.h"
 #include "uMain.h"
@@ -15,6 +16,7 @@
 #include "uOrderListCommands.h"
 #include "uOrderPartEditCommands.h"
 #include "uOrderStatusCommands.h"
+#include "uOrderTreePopup.h"
 #include "uOrderWizardCommands.h"
 #include "uProductCommands.h"
 #include "uQuickBooksExport.h"
@@ -169,8 +171,10 @@ void TfrmMainQML::CreateMenus()
     // File
     QMenu* file = AddSubmenu(nullptr, "tbsFile", "&File");
     QMenu* database = AddSubmenu(file, "tbsDatabase", "Database");
-    AddItem(database, "tbiDatabaseBackup", "Backup your Database...");
-    AddItem(database, "tbiDatabaseRestore", "Restore your last Manual Database Backup...");
+    AddItem(database, "tbiDatabaseBackup", "Backup your Database...",
+            [this] { tbiDatabaseBackupClick(*this); });
+    AddItem(database, "tbiDatabaseRestore", "Restore your last Manual Database Backup...",
+            [this] { tbiDatabaseRestoreClick(*this); });
     AddItem(database, "tbiRestoreLastDatabaseBackup",
             "Restore your last Automatic Database Backup...",
             [this] { RestoreLastDatabaseBackup(*this); });
@@ -407,6 +411,10 @@ void TfrmMainQML::CreateMenus()
     AddItem(popupmenuCustomerTree, "tbiExportOrderQuickbooks", "Export to QuickBooks...", [this] {
         tbiExportOrderQuickbooksClick(*this);
     })->setVisible(false);
+    // The Orders menu shares the popup's on-hold rule, so its items are never left as an
+    // earlier popup set them.
+    for (QMenu* menu : {popupmenuCustomerTree, orders})
+        connect(menu, &QMenu::aboutToShow, this, [this] { popupmenuCustomerTreePopup(*this); });
     connect(treePurchaseOrders, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& Point) {
                 popupmenuCustomerTree->popup(treePurchaseOrders->viewport()->mapToGlobal(Point));

@@ -118,6 +118,8 @@ void TfrmMainQML::FormShow()
         GenerateDefaultClassicReportHeaders(*this);
 
     UpdateTodayLabel();
+    LayoutInfoPanes();
+    DrawChartBackground(true);
     Checkpoint(42);
 
     tbiShowSampleOrders->setChecked(DemoEntryAdded);

@@ -4,6 +4,7 @@
 #include "core/uClasses.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
+#include "uChartBackground.h"
 #include "uCustomerListPane.h"
 #include "uMain.h"
 #include "uOrderData.h"
@@ -32,15 +33,6 @@ constexpr int MinimumChartWidth = 120;
 const char* const TintedPanes[] = {"tabOrderSummary",       "tabMemos",
                                    "tabOrderEmails",        "panMemosEntry",
                                    "sgrdOrderSentEmailLog", "treeTasklist"};
-
-void Tint(QWidget* Widget, const QColor& Colour)
-{
-    QPalette palette = Widget->palette();
-    palette.setColor(QPalette::Window, Colour);
-    palette.setColor(QPalette::Base, Colour);
-    Widget->setPalette(palette);
-    Widget->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -125,26 +117,34 @@ void TfrmMainQML::TintOrderPanes(QRgb Colour)
     const QColor colour(qRed(Colour), qGreen(Colour), qBlue(Colour));
     if (scrlOrderProgress->palette().color(QPalette::Window) == colour)
         return;
-    Tint(scrlOrderProgress, colour);
+    TintPane(scrlOrderProgress, Colour);
     for (const char* name : TintedPanes)
         if (auto* pane = findChild<QWidget*>(QLatin1String(name)))
-            Tint(pane, colour);
+            TintPane(pane, Colour);
+    // The frame around the chart view takes the colour too.
+    if (BackgroundChart)
+        BackgroundChart->BackgroundColor = Colour;
+    DrawChartBackground(false);
 }
 
 void TfrmMainQML::DrawOrderChart()
 {
     if (!OrderChart || !OrderProgressImage_)
         return;
-    const QSize view = scrlOrderProgress->viewport()->size();
-    const int width = std::max(view.width() - 8, MinimumChartWidth);
-    const int height = std::max(view.height() - 8, 0);
+    const QSize size = OrderChartSize();
     // The chart keeps an existing canvas's width: one of another width is made anew.
-    if (OrderProgressImage_->width() != width)
+    if (OrderProgressImage_->width() != size.width())
         *OrderProgressImage_ = QImage();
     OrderChart->Canvas = OrderProgressImage_.get();
-    OrderChart->DrawChart(width, height);
+    OrderChart->DrawChart(size.width(), size.height());
     imgOrderProgress->setPixmap(QPixmap::fromImage(*OrderProgressImage_));
     imgOrderProgress->adjustSize();
+}
+
+QSize TfrmMainQML::OrderChartSize() const
+{
+    const QSize view = scrlOrderProgress->viewport()->size();
+    return {std::max(view.width() - 8, MinimumChartWidth), std::max(view.height() - 8, 0)};
 }
 
 void TfrmMainQML::ClearOrderChart()

@@ -40,24 +40,6 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    // The category names of a database file, read through a connection of their own.
-    static QStringList CategoriesIn(const QString& File)
-    {
-        QStringList names;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
-            db.setDatabaseName(File);
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-            if (db.open()) {
-                QSqlQuery query("select CategoryName from Categories order by CategoryID", db);
-                while (query.next())
-                    names << query.value(0).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase("peek");
-        return names;
-    }
-
     QString AutoFolder() const { return DataFolder + "BackupDatabases/"; }
     QString Today() const { return "TarnwellQuillmark-AutoBackup-2026-03-15.mdb"; }
     static QStringList FilesIn(const QString& Folder)

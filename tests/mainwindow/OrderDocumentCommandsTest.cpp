@@ -9,11 +9,15 @@
 #include "PdfTools.h"
 #include "Printers.h"
 #include "reports/uCustomQRPreview.h"
+#include "reports/uOrderDocuments.h"
+#include "reports/uReportOrderDetails.h"
+#include "reports/uReportPurchaseOrders.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTreeWidget>
@@ -270,6 +274,96 @@ TEST_F(OrderDocumentCommandsTest, ViewPdfOpensTheNewestCopyOrOffersOne)
     answerer_.Answer(mrOK);
     btnShowOrderDocumentPDFClick(*window_, 3);
     EXPECT_TRUE(answerer_.Shown().last().startsWith("You cannot view the Invoice PDF"));
+}
+
+TEST_F(OrderDocumentCommandsTest, QuotationPdfPaths)
+{
+    ASSERT_TRUE(QDir().mkpath(PdfFolder));
+    const int customer = AddTestCustomer("Bea Elm", "Elm Ltd");
+    const int cancelledQuote = AddDocumentOrder(
+        customer, {{"Quote", true}, {"QuoteNumber", "Q-00002"}, {"OrderCancelled", true}});
+    // A quotation whose item is listed, so that the summary shows it.
+    const int quote =
+        AddTestOrder(customer, {{"Quote", true},
+                                {"QuoteNumber", "Q-00003"},
+                                {"QuoteDate", 46090},
+                                {"MasterStatesID", InsertRow("States", {{"State1Text", "Make"}})},
+                                {"OrderCurrency", "$"}});
+    AddTestItem(
+        quote,
+        AddTestProduct("P-2", {{"Description", "Loaf"}, {"CategoryID", AddTestCategory("Bread")}}),
+        {{"Quantity", 1}, {"Price", 4}});
+    ASSERT_TRUE(window_->LoadOrders(false));
+    window_->BuildOrderTree();
+    const auto quoteLabel = [this] {
+        return window_->findChild<QLabel*>("lblQuoteFilename")->text();
+    };
+
+    // A cancelled quotation is refused.
+    Select(cancelledQuote);
+    answerer_.Answer(mrOK);
+    btnShowQuotePDFClick(*window_);
+    EXPECT_EQ(answerer_.Shown().last(),
+              "You cannot view the Quotation PDF for Quotations/Customer Orders that have been "
+              "Cancelled.  Please restore this order first by selecting 'Restore this Order...' "
+              "from the Orders menu.");
+
+    // None found: declined, nothing is written.
+    Select(quote);
+    EXPECT_EQ(quoteLabel(), "None Found");
+    answerer_.Answer(mrNo);
+    btnShowQuotePDFClick(*window_);
+    EXPECT_EQ(answerer_.Shown().last(),
+              "Quillmark was unable to locate a PDF for this Quotation.  \r\n\r\nWould you like "
+              "to create and view a new PDF for this Order?");
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_TRUE(QDir(PdfFolder).isEmpty(QDir::Files));
+
+    // Accepted while no copies are saved: still none.
+    window_->AutoSaveOrderPDF = false;
+    answerer_.Answer(mrYes);
+    answerer_.Answer(mrOK);
+    btnShowQuotePDFClick(*window_);
+    EXPECT_EQ(answerer_.Shown().last(),
+              "Quillmark was unable to create a PDF for this Quotation.  Please contact Support "
+              "if this problem reoccurs.");
+    EXPECT_TRUE(opened_.isEmpty());
+
+    // Accepted: the copy is written, listed on the summary and opened.
+    window_->AutoSaveOrderPDF = true;
+    const QString copy = PdfFolder + "Q-00003-09-Mar-2026-Elm Ltd-Quotation-1.pdf";
+    answerer_.Answer(mrYes);
+    btnShowQuotePDFClick(*window_);
+    EXPECT_EQ(opened_, QStringList{copy});
+    EXPECT_EQ(quoteLabel(), QFileInfo(copy).fileName());
+
+    // Found: opened without a question.
+    const qsizetype shown = answerer_.Shown().size();
+    btnShowQuotePDFClick(*window_);
+    EXPECT_EQ(opened_, (QStringList{copy, copy}));
+    EXPECT_EQ(answerer_.Shown().size(), shown);
+}
+
+TEST_F(OrderDocumentCommandsTest, PrintSetupAppliesThePaperSizeWhateverTheDialogReturned)
+{
+    window_->EnableCommands(true);
+    const struct {
+        bool accepted;
+        int paperSize;
+        ReportPaper paper;
+    } cases[] = {{false, 1, ReportPaper::Letter},
+                 {true, 0, ReportPaper::A4},
+                 {true, 1, ReportPaper::Letter},
+                 {false, 2, ReportPaper::A4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paperSize);
+        window_->PaperSize = c.paperSize;
+        AnswerPrinterSetup(c.accepted);
+        Run("tbiPrintSetup");
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+        EXPECT_EQ(window_->OrderDocuments->frmReportOrderDetails->Document.setup.paper, c.paper);
+        EXPECT_EQ(window_->frmReportPurchaseOrders->Document.setup.paper, c.paper);
+    }
 }
 
 } // namespace

@@ -98,3 +98,20 @@ QString DatabaseTest::TableRows(const QStringList& Tables)
     }
     return rows.join('\n');
 }
+
+QStringList DatabaseTest::CategoriesIn(const QString& File)
+{
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+        db.setDatabaseName(File);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery query("select CategoryName from Categories order by CategoryID", db);
+            while (query.next())
+                names << query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("peek");
+    return names;
+}

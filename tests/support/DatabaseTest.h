@@ -25,6 +25,9 @@ public:
     // Every row of the tables by their first column, one line each with its cells joined by
     // "|": compared before and after a command to show that it wrote nothing.
     static QString TableRows(const QStringList& Tables);
+    // The category names of the database file File (a backup, a copy), in the order they were
+    // added, read through a read-only connection of its own.
+    static QStringList CategoriesIn(const QString& File);
 
 protected:
     void SetUp() override;
