@@ -23,6 +23,7 @@
 #include "uEmailAccountLabel.h"
 #include "uFinancialsPanes.h"
 #include "uMainTimers.h"
+#include "uMainToolbar.h"
 #include "uMonthlyChartPane.h"
 #include "uOptionsCommand.h"
 #include "uOrderDetailCommands.h"
@@ -101,6 +102,7 @@ TfrmMainQML::TfrmMainQML(QWidget* parent)
     CreateTimers();
     CreateMenus();
     CreateOrderListToolbars(*this);
+    CreateMainToolbar(*this);
     InstallLinkHooks();
     InstallChartHost();
     FormCreate();
@@ -256,7 +258,6 @@ void TfrmMainQML::CreateSentEmailGrids()
     });
     imgTopEmail = new TEmailAccountLabel(this);
     imgTopEmail->setObjectName("imgTopEmail");
-    menuBar()->setCornerWidget(imgTopEmail);
 }
 
 void TfrmMainQML::FillOrderEmailLog(const TOrder& Order)
