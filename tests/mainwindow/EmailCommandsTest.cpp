@@ -412,6 +412,7 @@ TEST_F(EmailCommandsTest, TheLogWindowsOpenForTheSelectedOrderAndForAll)
     answerer_.AnswerWith([&opened](QDialog& Dialog) {
         auto* log = qobject_cast<TfrmAllSentEmails*>(&Dialog);
         EXPECT_NE(log, nullptr);
+        Dialog.show();
         if (log)
             opened << "all " + QString::number(log->treeSentEmails->topLevelItemCount());
         return 1;

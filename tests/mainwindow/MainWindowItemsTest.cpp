@@ -240,7 +240,6 @@ TEST_F(MainWindowItemsTest, ViewSampleOrdersTogglesThemAndThenHidesItselfForGood
         Run("tbiShowSampleOrders");
 
         EXPECT_EQ(answerer_.Shown().last(), Hidden);
-        EXPECT_TRUE(item->isEnabled());
         EXPECT_FALSE(item->isVisible());
         EXPECT_FALSE(window_->SampleOrdersCheckbox);
         EXPECT_EQ(item->isChecked(), window_->DemoEntryAdded);

@@ -5,6 +5,8 @@
 #include "mainwindow/uWebUpdateCheck.h"
 #include "MainWindowFixture.h"
 
+#include <vector>
+
 // The weekly web update check of the window's first showing; the web update window is replaced
 // by the test.
 namespace {
@@ -21,11 +23,11 @@ protected:
     void WatchWindow()
     {
         window_->ShowWebUpdate = [this] {
-            shownWithStored_ << StoredLastCheck();
+            shownWithStored_.push_back(StoredLastCheck());
         };
     }
 
-    QList<int> shownWithStored_;
+    std::vector<int> shownWithStored_;
 };
 
 TEST_F(WebUpdateCheckTest, RunsOnceAWeekAndOnlyWhileBothSwitchesAreOn)
@@ -53,7 +55,7 @@ TEST_F(WebUpdateCheckTest, RunsOnceAWeekAndOnlyWhileBothSwitchesAreOn)
         EXPECT_EQ(WeeklyWebUpdateCheck(*window_), c.shows);
 
         // The new day is stored before the window shows; nothing changes when it does not.
-        EXPECT_EQ(shownWithStored_, c.shows ? QList<int>({today}) : QList<int>());
+        EXPECT_EQ(shownWithStored_, c.shows ? std::vector<int>{today} : std::vector<int>{});
         EXPECT_EQ(window_->LastWeeklyCheck, c.shows ? Now() : today - c.daysAgo);
         EXPECT_EQ(StoredLastCheck(), c.shows ? today : today - c.daysAgo);
     }
@@ -67,7 +69,7 @@ TEST_F(WebUpdateCheckTest, TheFirstShowingRunsTheCheck)
     window_ = std::make_unique<TfrmMainQML>();
     WatchWindow();
     window_->FormShow();
-    EXPECT_EQ(shownWithStored_, QList<int>({today}));
+    EXPECT_EQ(shownWithStored_, std::vector<int>{today});
 
     // A later start the same week shows nothing.
     shownWithStored_.clear();
@@ -75,7 +77,7 @@ TEST_F(WebUpdateCheckTest, TheFirstShowingRunsTheCheck)
     window_ = std::make_unique<TfrmMainQML>();
     WatchWindow();
     window_->FormShow();
-    EXPECT_TRUE(shownWithStored_.isEmpty());
+    EXPECT_TRUE(shownWithStored_.empty());
 }
 
 } // namespace
