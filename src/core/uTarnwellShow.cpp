@@ -1,5 +1,6 @@
 #include "uTarnwellShow.h"
 
+#include "DesktopFiles.h"
 #include "HelpViewer.h"
 #include "ModalHost.h"
 #include "TaskDialog.h"
@@ -8,7 +9,6 @@
 #include "uTranslate.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPalette>
@@ -38,7 +38,7 @@ void OpenFooterLink(const QString& target)
 {
     const QUrl url(target);
     const bool isWebSite = url.scheme() == "http" || url.scheme() == "https";
-    if (!isWebSite || !QDesktopServices::openUrl(url))
+    if (!isWebSite || !DesktopFiles::OpenUrl(url))
         ShowMessageDialog(
             TranslateText("Unable to start web browser. Please ensure it is correctly setup."),
             miWarning, mbOK);

@@ -6,14 +6,16 @@
 #include "core/uTranslate.h"
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
+#include "DesktopFiles.h"
 #include "uScopeGuards.h"
 
 #include <algorithm>
-#include <QDesktopServices>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -47,7 +49,7 @@ QLineEdit* MakeField(QWidget* Parent, const char* Name, const char* Placeholder 
 
 TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWidget* Parent)
     : QWidget(Parent)
-    , OpenUrl([](const QUrl& Url) { return QDesktopServices::openUrl(Url); })
+    , OpenUrl([](const QUrl& Url) { return DesktopFiles::OpenUrl(Url); })
     , Link_(Link)
     , Pager_(Pager)
 {
@@ -65,6 +67,8 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     memListAddress->setPlaceholderText(TranslateText("Address"));
     memListAddress->setFixedHeight(memListAddress->fontMetrics().lineSpacing() * 2 + 12);
     txtListEmailAddress = MakeField(panSupplierInfo, "txtListEmailAddress", "Email Address");
+    txtListEmailAddress->setCursor(Qt::PointingHandCursor);
+    txtListEmailAddress->installEventFilter(this);
     txtListAccountNumber = MakeField(panSupplierInfo, "txtListAccountNumber", "Account Number");
     txtWorkPhoneNumber = MakeField(panSupplierInfo, "txtWorkPhoneNumber");
     txtWorkFaxNumber = MakeField(panSupplierInfo, "txtWorkFaxNumber");
@@ -108,6 +112,7 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     treeContactList->setUniformRowHeights(true);
     treeContactList->setSelectionMode(QAbstractItemView::SingleSelection);
     treeContactList->setContextMenuPolicy(Qt::CustomContextMenu);
+    treeContactList->installEventFilter(this);
     list->addWidget(treeContactList, 1);
     layout->addWidget(panSupplierList, 1);
 
@@ -351,6 +356,40 @@ void TCustomerListPane::txtListWebsiteClick()
             miWarning, mbOK, window());
 }
 
+QUrl TCustomerListPane::MailToUrl(const QString& Address)
+{
+    return QUrl(QString::fromLatin1("mailto:" + QUrl::toPercentEncoding(Address, "@")),
+                QUrl::StrictMode);
+}
+
+void TCustomerListPane::txtListEmailAddressClick()
+{
+    const QString address = txtListEmailAddress->text().trimmed();
+    if (address.isEmpty()) {
+        ShowMessageBox(TranslateText("No Email address has been entered for this Customer."),
+                       window());
+        return;
+    }
+    if (!OpenUrl || !OpenUrl(MailToUrl(address)))
+        ShowMessageDialog(
+            TranslateText("Unable to start email client. Please ensure it is correctly setup."),
+            miWarning, mbOK, window());
+}
+
+void TCustomerListPane::treeContactListKeyPress(QChar Letter)
+{
+    const QString start(Letter);
+    for (int row = 0; row < treeContactList->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* node = treeContactList->topLevelItem(row);
+        if (!node->isHidden() && node->text(NameColumn).startsWith(start, Qt::CaseInsensitive)) {
+            treeContactList->setCurrentItem(node);
+            treeContactList->scrollToItem(node);
+            return;
+        }
+    }
+    QApplication::beep();
+}
+
 void TCustomerListPane::LayoutCustomerTab()
 {
     UpdateCustomerTabCaption();
@@ -387,6 +426,22 @@ bool TCustomerListPane::eventFilter(QObject* Watched, QEvent* Event)
         static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
         txtListWebsiteClick();
         return true;
+    }
+    if (Watched == txtListEmailAddress && Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+        txtListEmailAddressClick();
+        return true;
+    }
+    if (Watched == treeContactList && Event->type() == QEvent::KeyPress) {
+        // A printable key without Ctrl or Alt; the view's own search would match whole
+        // typed words and start from the current node.
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isPrint() && !text[0].isSpace() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            treeContactListKeyPress(text[0]);
+            return true;
+        }
     }
     return QWidget::eventFilter(Watched, Event);
 }

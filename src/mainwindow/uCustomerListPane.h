@@ -58,6 +58,12 @@ public:
     // Opens the web site of the field in the browser; only http(s) addresses, a bare host
     // name taken as http. Anything else, or a browser that refuses, gives a warning.
     void txtListWebsiteClick();
+    // Opens a new mail to the customer's address in the mail program; an empty address, or a
+    // mail program that refuses, gives a message.
+    void txtListEmailAddressClick();
+    // A key typed in the list: the first shown node whose text begins with Letter (letter
+    // case ignored) is selected and scrolled to; the system beep when none does.
+    void treeContactListKeyPress(QChar Letter);
 
     void LayoutCustomerTab();
     // "Customers (N)" on the pane's tab, N the number of customers listed; "Customers"
@@ -70,11 +76,15 @@ public:
     // name (with an optional port and path) with "http://" put before it; an invalid URL for
     // anything else (a path, a file: URL, another scheme).
     static QUrl WebSiteUrl(const QString& Text);
+    // "mailto:" and the address with every character but letters, digits, "-._~" and "@"
+    // percent-encoded, so that the address names one recipient and adds nothing (subject,
+    // further recipients, attachments) to the mail.
+    static QUrl MailToUrl(const QString& Address);
     // The address parts, each non-empty one followed by ", ", without the last ", ".
     static QString JoinAddress(const QStringList& Parts);
 
-    // Opens a web address; false when the desktop refused. The desktop's browser unless a
-    // test replaces it.
+    // Opens a web or mail address; false when the desktop refused. DesktopFiles::OpenUrl
+    // unless a test replaces it.
     std::function<bool(const QUrl&)> OpenUrl;
 
     // Set while the list is filled: choices in the list do nothing meanwhile.

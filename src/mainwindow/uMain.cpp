@@ -24,6 +24,7 @@
 #include "uEmailAccountLabel.h"
 #include "uFinancialsPanes.h"
 #include "uMainTimers.h"
+#include "uMainToolbar.h"
 #include "uMonthlyChartPane.h"
 #include "uOptionsCommand.h"
 #include "uOrderDetailCommands.h"
@@ -102,6 +103,7 @@ TfrmMainQML::TfrmMainQML(QWidget* parent)
     CreateTimers();
     CreateMenus();
     CreateOrderListToolbars(*this);
+    CreateMainToolbar(*this);
     InstallLinkHooks();
     InstallChartHost();
     FormCreate();
@@ -263,7 +265,6 @@ void TfrmMainQML::CreateSentEmailGrids()
     });
     imgTopEmail = new TEmailAccountLabel(this);
     imgTopEmail->setObjectName("imgTopEmail");
-    menuBar()->setCornerWidget(imgTopEmail);
 }
 
 void TfrmMainQML::FillOrderEmailLog(const TOrder& Order)

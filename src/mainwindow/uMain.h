@@ -383,6 +383,10 @@ public:
     std::unique_ptr<TfrmReportInvoicingSummary> frmReportInvoicingSummary;
     std::unique_ptr<QPrinter> SelectedPrinter_;
 
+    // Shows the web update window when the weekly check finds it due (uWebUpdateCheck); none
+    // is shown while this is empty.
+    std::function<void()> ShowWebUpdate;
+
     bool PanesPrepared = false;
     bool NewInstallation = false;
     bool ActOrderPending = false;

@@ -4,12 +4,15 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "maintenance/uBackupDB.h"
+#include "QuillmarkVersion.h"
 #include "uActivityCommands.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
 #include "uEmailCommands.h"
 #include "uHelpCommands.h"
+#include "uInformationCommands.h"
+#include "uLanguageSelection.h"
 #include "uMain.h"
 #include "uOptionsCommand.h"
 #include "uOrderDocumentCommands.h"
@@ -22,6 +25,7 @@
 #include "uQuickBooksExport.h"
 #include "uReferenceCommands.h"
 #include "uReportCommands.h"
+#include "uSampleOrdersItem.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -185,7 +189,7 @@ void TfrmMainQML::CreateMenus()
     AddItem(database, "tbiCloseArchivedDatabase", "Close Archived Database...");
     database->addSeparator();
     AddItem(database, "tbiTeamWorkingWizard", "Networking and Sharing Wizard...");
-    AddItem(database, "tbiRefreshDatabase", "Refresh Database");
+    AddItem(database, "tbiRefreshDatabase", "Refresh Database", [this] { ReloadOrders(); });
     AddItem(file, "tbiArchiveOrderPDF", "Archive old Quotation and Customer Order PDFs...",
             [this] { tbiArchiveOrderPDFClick(); });
     AddItem(file, "tbiPrintSetup", "Print Setup...", [this] { tbiPrintSetupClick(*this); });
@@ -235,6 +239,8 @@ void TfrmMainQML::CreateMenus()
             [this] { tbiOrderStatusEmailClick(*this); });
     AddItem(email, "tbiSentEmailLog", "Show Sent Email Log...",
             [this] { tbiSentEmailLogClick(*this); });
+    AddItem(email, "TBItem3", "Show Sent Emails Log for all Quotes/Orders...",
+            [this] { ShowAllSentEmails(*this); });
     QMenu* activities = AddSubmenu(orders, "tbsMenuActivities", "Activities");
     AddItem(activities, "tbiMenuManageActivities", "Manage Activities...",
             [this] { tbiManageActivitiesClick(*this); });
@@ -280,7 +286,8 @@ void TfrmMainQML::CreateMenus()
                                      [this] { HideItemClick(*this, THiddenOrders::Cancelled); });
     tbiShowCompletedOrders->setCheckable(true);
     tbiShowCancelledOrders->setCheckable(true);
-    tbiShowSampleOrders = AddItem(nullptr, "tbiShowSampleOrders", "View Sample Orders");
+    tbiShowSampleOrders = AddItem(nullptr, "tbiShowSampleOrders", "View Sample Orders",
+                                  [this] { tbiShowSampleOrdersClick(*this); });
     tbiShowSampleOrders->setCheckable(true);
 
     // Customers and products; the management items are shared with the Administration menu.
@@ -289,7 +296,7 @@ void TfrmMainQML::CreateMenus()
                                        [this] { tbiManageCustomersClick(*this); });
     AddItem(customers, "tbiImport", "Import Customers from .CSV...");
     AddItem(customers, "tbiImportSuppliersFromACT", "Import Customers from ACT!...");
-    AddItem(customers, "tbiCustomerList", "Customer List");
+    AddItem(customers, "tbiCustomerList", "Customer List", [this] { tbiCustomerListClick(this); });
     QMenu* products = AddSubmenu(nullptr, "tbsProducts", "&Products");
     QAction* manageProducts = AddItem(products, "tbiManageProducts", "Manage Products...",
                                       [this] { tbiManageProductsClick(*this); });
@@ -340,7 +347,8 @@ void TfrmMainQML::CreateMenus()
         tbiEmailAccount[n]->setCheckable(true);
         accountGroup->addAction(tbiEmailAccount[n]);
     }
-    AddItem(tools, "tbiSelectLanguage", "Select Language...");
+    AddItem(tools, "tbiSelectLanguage", "Select Language...",
+            [this] { tbiSelectLanguageClick(*this); });
     AddItem(tools, "tbiAuditLog", "Show Audit Log...");
 
     // Help
@@ -349,13 +357,25 @@ void TfrmMainQML::CreateMenus()
     AddItem(help, "tbiTutorial", "Tutorial...", [this] { ShowTutorialForm(*this); });
     AddItem(help, "tbiTipOfTheDay", "Tip of the Day...", [this] { ShowTipsForm(*this); });
     help->addSeparator();
-    AddItem(help, "tbiSupport", "Contact Support");
+    AddItem(help, "tbiSupport", "Contact Support", [this] { tbiSupportClick(this); });
     AddItem(help, "tbiSupportInformation", "Send Info to Support...");
     AddItem(help, "tbiMenuIdeas", "Ideas...");
-    AddItem(help, "tbiTarnwellWebsite", "PROGRAM_NAME Website");
+    // Only a build that names the product's web site offers it.
+    const QString website = QString::fromUtf8(ProgramWebsite);
+    AddItem(
+        help, "tbiTarnwellWebsite", "PROGRAM_NAME Website",
+        website.isEmpty() ? std::function<void()>()
+                          : [this, website] { tbiTarnwellWebsiteClick(website, this); });
     AddItem(help, "tbiWebUpdate", "Web Update...");
     help->addSeparator();
     AddItem(help, "tbiAbout", "About...");
+
+    // The main toolbar's own items (uMainToolbar places them).
+    AddItem(nullptr, "tbiMenuNewOrder", "New Order",
+            [this] { MenuItem("tbiAddOrder")->trigger(); });
+    AddItem(nullptr, "tbiNewQuote", "New Quote", [this] { tbiNewQuoteClick(*this); });
+    AddItem(nullptr, "tbiMenuFeatureRequest", "Ideas");
+    AddItem(nullptr, "tbiMenuWebUpdate", "Update");
 
     // Shown only while an archived database is open.
     QAction* archived = AddItem(help, "tbiArchivedDatabaseOpen", "Archived Database");

@@ -11,6 +11,7 @@
 #include "uMain.h"
 #include "uOrderSearchCommands.h"
 #include "uOrderSummaryTab.h"
+#include "uWebUpdateCheck.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -131,6 +132,7 @@ void TfrmMainQML::FormShow()
     if (ShowTips)
         ShowTipsForm(*this);
     Checkpoint(44);
+    WeeklyWebUpdateCheck(*this);
     Checkpoint(45);
 
     tmrLoadOrders->start();

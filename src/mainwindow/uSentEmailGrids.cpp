@@ -50,7 +50,9 @@ void TSentEmailGrid::Fill(const std::vector<TGridRow>& Rows, int SentColumn)
         for (int column = 0; column < mail.Cells.size(); ++column)
             if (column != SentColumn)
                 Grid->setItem(row, column, new QTableWidgetItem(mail.Cells[column]));
-        auto* sent = new QTableWidgetItem(FormatDateTime(sentFormat, mail.Sent));
+        // A row without its sending time (an unset column reads as 0) shows no date.
+        auto* sent =
+            new QTableWidgetItem(mail.Sent > 0 ? FormatDateTime(sentFormat, mail.Sent) : QString());
         sent->setData(SentEmailTimeRole, mail.Sent);
         Grid->setItem(row, SentColumn, sent);
         Grid->item(row, 0)->setData(SentEmailOrderIDRole, mail.OrderID);

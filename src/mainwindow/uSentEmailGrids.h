@@ -17,7 +17,8 @@ inline constexpr int SentEmailTimeRole = Qt::UserRole + 1;
 // The main window's grids of logged mail, each on a page of its own: the selected order's
 // mails (tabOrderEmails of the detail pane) and every mail whose order and customer exist,
 // newest first (a page of the information pager). Sent cells show the display date and the
-// time of day. A log that cannot be read leaves a grid without rows.
+// time of day, nothing for a mail without its time. A log that cannot be read leaves a grid
+// without rows.
 class TSentEmailGrid : public QWidget {
     Q_OBJECT
 

@@ -20,6 +20,16 @@ bool Open(const QString& Path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
 }
 
+bool OpenUrl(const QUrl& Url)
+{
+    const QString scheme = Url.scheme().toLower();
+    if (!Url.isValid() || (scheme != "http" && scheme != "https" && scheme != "mailto"))
+        return false;
+    if (OpenerForTesting())
+        return OpenerForTesting()(Url.toString(QUrl::FullyEncoded));
+    return QDesktopServices::openUrl(Url);
+}
+
 void SetOpenerForTesting(std::function<bool(const QString&)> Opener)
 {
     OpenerForTesting() = std::move(Opener);

@@ -3,13 +3,21 @@
 #include <functional>
 #include <QString>
 
-// Files handed to the desktop, which opens them in the user's viewer for their kind.
+class QUrl;
+
+// Files and addresses handed to the desktop, which opens them in the user's viewer for their
+// kind: one opener for both.
 namespace DesktopFiles {
 
 // Asks the desktop to open the file; false when no viewer could be started.
 bool Open(const QString& Path);
+// Asks the desktop to open a web site (http, https) or a new mail (mailto) in the user's
+// browser or mail program. False for any other scheme, which could start a program, and
+// when no handler could be started.
+bool OpenUrl(const QUrl& Url);
 
-// Makes Open call Opener instead of the desktop; an empty function gives the desktop back.
+// Makes Open and OpenUrl call Opener (with the path, or the fully encoded address) instead
+// of the desktop; an empty function gives the desktop back.
 void SetOpenerForTesting(std::function<bool(const QString&)> Opener);
 
 } // namespace DesktopFiles

@@ -99,7 +99,7 @@ TEST_F(CustomerCommandsTest, OnlyTheCustomerCommandsThatExistAreOffered)
         {"tbiContactsEditSupplierDetails", true},
         {"tbiContactsEmailSupplier", true},
         {"tbiImport", false},
-        {"tbiCustomerList", false},
+        {"tbiCustomerList", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

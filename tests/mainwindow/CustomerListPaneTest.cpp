@@ -7,6 +7,8 @@
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -299,6 +301,90 @@ TEST_F(CustomerListPaneTest, TheWebSiteFieldOpensOnlyWebAddresses)
     pane_->txtListWebsiteClick();
     EXPECT_EQ(answerer_.Shown().mid(answerer_.Shown().size() - 2),
               QStringList({BrowserMessage, "No Website has been entered for this Customer."}));
+}
+
+TEST_F(CustomerListPaneTest, TheEmailAddressStartsAMailToThatOneRecipient)
+{
+    const char NoAddress[] = "No Email address has been entered for this Customer.";
+    const char MailClient[] = "Unable to start email client. Please ensure it is correctly setup.";
+    const struct {
+        const char* field;
+        bool clientStarts;
+        const char* opens;   // the address handed to the desktop; nullptr: none
+        const char* message; // nullptr: none
+    } cases[] = {
+        {"ann@example.com", true, "mailto:ann@example.com", nullptr},
+        {" ann@example.com ", true, "mailto:ann@example.com", nullptr},
+        // Nothing the address holds may add a subject, recipients, a body or attachments.
+        {"ann@example.com?subject=Hi&attach=/etc/passwd", true,
+         "mailto:ann@example.com%3Fsubject%3DHi%26attach%3D%2Fetc%2Fpasswd", nullptr},
+        {"ann@example.com,eve@example.com", true, "mailto:ann@example.com%2Ceve@example.com",
+         nullptr},
+        {"a&b@example.com", true, "mailto:a%26b@example.com", nullptr},
+        {"ann@example.com", false, "mailto:ann@example.com", MailClient},
+        {"", true, nullptr, NoAddress},
+        {"   ", true, nullptr, NoAddress},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        opened_.clear();
+        openerFails_ = !c.clientStarts;
+        const qsizetype shown = answerer_.Shown().size();
+        pane_->txtListEmailAddress->setText(c.field);
+        if (c.message)
+            answerer_.Answer(mrOK);
+        QTest::mouseClick(pane_->txtListEmailAddress, Qt::LeftButton);
+        EXPECT_EQ(opened_, c.opens ? QStringList(c.opens) : QStringList());
+        EXPECT_EQ(answerer_.Shown().mid(shown), c.message ? QStringList(c.message) : QStringList());
+        if (c.opens) {
+            // The mail program reads back exactly the address, with no header fields.
+            const QUrl url(c.opens, QUrl::StrictMode);
+            EXPECT_FALSE(url.hasQuery());
+            EXPECT_EQ(url.path(QUrl::FullyDecoded), QString(c.field).trimmed());
+        }
+    }
+}
+
+TEST_F(CustomerListPaneTest, ALetterSelectsTheFirstShownCustomerStartingWithIt)
+{
+    AddTestCustomer("Al", "apple");
+    const int jam = AddTestCustomer("Jo", "jam");
+    const int jones = AddTestCustomer("Jim", "Jones");
+    const int zed = AddTestCustomer("Zoe", "Zed");
+    ASSERT_TRUE(pane_->LoadCustomerList());
+    window_->EnableCommands(true); // as once the database is open
+    const auto press = [this](Qt::Key Key, const char* Text,
+                              Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, Key, Modifiers, Text);
+        QApplication::sendEvent(List(), &event);
+    };
+
+    // Always the first match, whatever the letter case and however often it is pressed.
+    const struct {
+        Qt::Key key;
+        const char* text;
+        int selects;
+        const char* details; // the contact shown
+    } cases[] = {
+        {Qt::Key_J, "j", jam, "Jo"}, {Qt::Key_J, "j", jam, "Jo"}, {Qt::Key_Z, "z", zed, "Zoe"},
+        {Qt::Key_J, "J", jam, "Jo"}, {Qt::Key_Q, "q", jam, "Jo"}, // no match keeps the choice
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        press(c.key, c.text);
+        EXPECT_EQ(List()->currentItem(), NodeOf(c.selects));
+        EXPECT_EQ(pane_->txtListFullName->text(), c.details);
+    }
+
+    // Hidden customers are passed over; a key with Ctrl is no search.
+    Search("ne");
+    press(Qt::Key_J, "j");
+    EXPECT_EQ(List()->currentItem(), NodeOf(jones));
+    EXPECT_EQ(pane_->txtListFullName->text(), "Jim");
+    Search("");
+    press(Qt::Key_A, "a", Qt::ControlModifier);
+    EXPECT_EQ(List()->currentItem(), NodeOf(jones));
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
 
 } // namespace

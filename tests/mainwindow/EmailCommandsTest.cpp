@@ -328,6 +328,64 @@ TEST_F(EmailCommandsTest, TheGridsListTheSelectedOrdersMailsAndEveryExistingOrde
     EXPECT_EQ(window_->sgrdOrderSentEmailLog->rowCount(), 0);
 }
 
+TEST_F(EmailCommandsTest, SentCellsShowTheDayAndTimeOrNothing)
+{
+    const struct {
+        QVariant sent;
+        const char* shown;
+    } cases[] = {
+        {46096.5, "15 Mar 2026 12:00"},
+        {46096.0, "15 Mar 2026 00:00"},
+        {46096.999, "15 Mar 2026 23:58"},
+        {QVariant(), ""}, // no sending time
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Exec("delete from EmailStore");
+        const int mail = LogMail(order_, "Mail", 46000);
+        Exec("update EmailStore set DateSent=:p_Sent where EMailID=:p_ID",
+             {{"p_Sent", c.sent}, {"p_ID", mail}});
+        window_->FillAllEmailLog();
+        window_->FillOrderEmailLog(*window_->OrderByID(order_));
+        ASSERT_EQ(window_->sgrdAllSentEmailLog->rowCount(), 1);
+        ASSERT_EQ(window_->sgrdOrderSentEmailLog->rowCount(), 1);
+        EXPECT_EQ(window_->sgrdAllSentEmailLog->item(0, 3)->text(), c.shown);
+        EXPECT_EQ(window_->sgrdOrderSentEmailLog->item(0, 2)->text(), c.shown);
+    }
+}
+
+TEST_F(EmailCommandsTest, AClickOnTheMailOfAnOrderNotListedKeepsTheSelection)
+{
+    const int done = AddTestOrder(
+        ann_,
+        {{"InternalOrderNo", "W-00002"}, {"OrderCreationDate", 46002}, {"OrderCompleted", 1}});
+    LogMail(done, "Finished", 46096.5);
+    LogMail(order_, "First", 46095.5);
+    window_->ShowCompletedOrders = false; // Hide Completed
+    window_->ReloadOrders();
+    ASSERT_EQ(window_->OrderByID(done), nullptr);
+    SelectOrder(quote_);
+    ASSERT_EQ(GridRows(*window_->sgrdAllSentEmailLog).size(), 2);
+
+    const struct {
+        int row;
+        int selected; // the order selected afterwards
+    } cases[] = {
+        {0, quote_}, // W-00002, filtered out
+        {1, order_},
+        {0, order_},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        emit window_->sgrdAllSentEmailLog->cellClicked(c.row, 1);
+        ASSERT_NE(window_->CurrentOrder, nullptr);
+        EXPECT_EQ(window_->CurrentOrder->OrderID, c.selected);
+        EXPECT_EQ(window_->OrderOfNode(window_->treePurchaseOrders->currentItem())->OrderID,
+                  c.selected);
+    }
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
 TEST_F(EmailCommandsTest, TheLogWindowsOpenForTheSelectedOrderAndForAll)
 {
     LogMail(quote_, "Quoted", 46096.4375);
@@ -351,10 +409,20 @@ TEST_F(EmailCommandsTest, TheLogWindowsOpenForTheSelectedOrderAndForAll)
         return 1;
     });
 
+    answerer_.AnswerWith([&opened](QDialog& Dialog) {
+        auto* log = qobject_cast<TfrmAllSentEmails*>(&Dialog);
+        EXPECT_NE(log, nullptr);
+        Dialog.show();
+        if (log)
+            opened << "all " + QString::number(log->treeSentEmails->topLevelItemCount());
+        return 1;
+    });
+
     Run("tbiSentEmailLog2");
     Run("TBItem2");
+    Run("TBItem3");
 
-    EXPECT_EQ(opened, QStringList({"Q-00001 1", "all 1"}));
+    EXPECT_EQ(opened, QStringList({"Q-00001 1", "all 1", "all 1"}));
 
     window_->treePurchaseOrders->clearSelection();
     window_->treePurchaseOrders->setCurrentItem(nullptr);
