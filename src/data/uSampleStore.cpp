@@ -169,7 +169,8 @@ TSampleResult RemoveRows(const QSqlDatabase& Database, const TSampleSet& Set,
     for (std::size_t n = 0; n < orderCharts.size(); ++n) {
         if (!orderCharts[n])
             continue;
-        const TStoreResult deleted = OrderStore::Delete(Database, Keys.Orders[n], *orderCharts[n], {});
+        const TStoreResult deleted =
+            OrderStore::Delete(Database, Keys.Orders[n], *orderCharts[n], {});
         if (!deleted.Ok())
             return Failure(TSampleStep::Order, deleted.Error);
     }

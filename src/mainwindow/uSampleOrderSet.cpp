@@ -84,8 +84,9 @@ TCustomerDetails CarterCustomer()
     return customer;
 }
 
-TSampleProduct Product(const char* Code, const char* Description, double Price, TCategoryAt Category,
-                       TChartAt Chart, bool TrackStock, int StockLevel, const QString& Currency)
+TSampleProduct Product(const char* Code, const char* Description, double Price,
+                       TCategoryAt Category, TChartAt Chart, bool TrackStock, int StockLevel,
+                       const QString& Currency)
 {
     TSampleProduct product;
     product.Details.OrderCode = Code;
@@ -195,25 +196,25 @@ TSampleSet SampleOrderSet(const QString& SellerName, const QString& Currency)
         Product("XY-S550", "Sony DP-550", 199, DvdPlayers, QuotationChart, true, 22, Currency),
         Product("XY-SP700", "Sharp D-VCR-700", 149, VideoRecorders, QuotationChart, true, 3,
                 Currency),
-        Product("XZ-TVR", "TV Servicing - All models", 99.95, ServiceRepairs, QuotationChart,
-                false, 0, Currency),
+        Product("XZ-TVR", "TV Servicing - All models", 99.95, ServiceRepairs, QuotationChart, false,
+                0, Currency),
     };
     set.SellerName = SellerName;
     set.Orders = {
-        Order({false, "P-2004-345", "sample-W0-01", Whitfield, OrderChart1, 0, "Delivery", 28,
-               true},
-              Currency),
+        Order(
+            {false, "P-2004-345", "sample-W0-01", Whitfield, OrderChart1, 0, "Delivery", 28, true},
+            Currency),
         Order({true, "QR-ELE-041234", "sample-Q0-01", Hayes, QuotationChart, 2, "Shipping Intl.",
                92, false},
               Currency),
-        Order({false, "110/9476-0738", "sample-W0-02", Carter, OrderChart2, 1, "Delivery", 0,
-               false},
-              Currency),
+        Order(
+            {false, "110/9476-0738", "sample-W0-02", Carter, OrderChart2, 1, "Delivery", 0, false},
+            Currency),
     };
     set.Items = {
-        Item(FirstOrder, P400, 399, 5, true),   Item(FirstOrder, T400, 369, 2, true),
-        Item(SampleQuotation, T400, 369, 1, false),   Item(SampleQuotation, S550, 199, 1, false),
-        Item(SampleQuotation, SP700, 100, 1, false),  Item(SecondOrder, Servicing, 99.95, 1, false),
+        Item(FirstOrder, P400, 399, 5, true),        Item(FirstOrder, T400, 369, 2, true),
+        Item(SampleQuotation, T400, 369, 1, false),  Item(SampleQuotation, S550, 199, 1, false),
+        Item(SampleQuotation, SP700, 100, 1, false), Item(SecondOrder, Servicing, 99.95, 1, false),
     };
     set.Memos = {
         {"New product graphics to be included on this order.", FirstOrder},
@@ -229,9 +230,8 @@ TSampleSet SampleOrderSet(const QString& SellerName, const QString& Currency)
 
 TSampleKeys RememberedSampleKeys(const TSettings& Settings)
 {
-    return {Read(Settings, CustomerKeys), Read(Settings, ChartKeys),
-            Read(Settings, CategoryKeys), Read(Settings, ProductKeys),
-            Read(Settings, OrderKeys),    Read(Settings, ItemKeys),
+    return {Read(Settings, CustomerKeys), Read(Settings, ChartKeys), Read(Settings, CategoryKeys),
+            Read(Settings, ProductKeys),  Read(Settings, OrderKeys), Read(Settings, ItemKeys),
             Read(Settings, MemoKeys)};
 }
 

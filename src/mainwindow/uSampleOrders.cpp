@@ -80,8 +80,8 @@ bool AddSampleOrders(TfrmMainQML& Window)
 // False after its message when nothing was removed.
 bool RemoveSampleOrders(TfrmMainQML& Window)
 {
-    const TSampleResult removed = SampleStore::Remove(SharedConnection(), SampleSetOf(Window),
-                                                      RememberedSampleKeys(Window));
+    const TSampleResult removed =
+        SampleStore::Remove(SharedConnection(), SampleSetOf(Window), RememberedSampleKeys(Window));
     if (!removed.Ok()) {
         ReportStoreFailure(RemoveFailureText(removed.FailedAt), removed.Error);
         return false;

@@ -20,7 +20,7 @@
 namespace {
 
 // Every table the set writes to but Sellers (the seller row stays, as the user's name).
-const QStringList SampleTables = {"Customers", "Categories", "Products", "Quillmark",
+const QStringList SampleTables = {"Customers",  "Categories", "Products", "Quillmark",
                                   "OrderItems", "Tasks",      "States"};
 
 class SampleOrdersTest : public SharedMainWindowFixture {
@@ -88,9 +88,10 @@ TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
     EXPECT_TRUE(window_->tbiShowSampleOrders->isChecked());
     ExpectSampleLockUsed(1);
 
-    for (const auto& [table, rows] : {std::pair{"Customers", 3}, {"Categories", 4},
-                                      {"Products", 5}, {"Quillmark", 3}, {"OrderItems", 6},
-                                      {"Tasks", 7}})
+    const std::pair<const char*, int> counts[] = {{"Customers", 3},  {"Categories", 4},
+                                                  {"Products", 5},   {"Quillmark", 3},
+                                                  {"OrderItems", 6}, {"Tasks", 7}};
+    for (const auto& [table, rows] : counts)
         EXPECT_EQ(RowCount(table), rows) << table;
 
     // The products with their categories, default charts and stock.
@@ -107,11 +108,11 @@ TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
                          .arg(products.value(5).toInt() == window_->DemoStateID1   ? "chart1"
                               : products.value(5).toInt() == window_->DemoStateID2 ? "chart2"
                                                                                    : "other");
-    EXPECT_EQ(catalogue, QStringList({"XY-P400 399 1 17 Televisions chart1",
-                                      "XY-T400 369 1 8 Televisions chart1",
-                                      "XY-S550 199 1 22 DVD Players chart2",
-                                      "XY-SP700 149 1 3 Video Recorders chart2",
-                                      "XZ-TVR 99.95 0 0 Service Repairs chart2"}));
+    EXPECT_EQ(catalogue,
+              QStringList(
+                  {"XY-P400 399 1 17 Televisions chart1", "XY-T400 369 1 8 Televisions chart1",
+                   "XY-S550 199 1 22 DVD Players chart2", "XY-SP700 149 1 3 Video Recorders chart2",
+                   "XZ-TVR 99.95 0 0 Service Repairs chart2"}));
 
     // Every key is remembered, in the order of the set.
     using S = TSettings;
@@ -152,16 +153,16 @@ TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
         double Gross;
         int Memos;
     };
-    for (const TShown& shown : {TShown{"sample-W0-01", 2, 2, 3244.175, 3},
-                                TShown{"sample-Q0-01", 5, 3, 760, 1},
-                                TShown{"sample-W0-02", 0, 1, 99.95, 3}}) {
+    for (const TShown& shown :
+         {TShown{"sample-W0-01", 2, 2, 3244.175, 3}, TShown{"sample-Q0-01", 5, 3, 760, 1},
+          TShown{"sample-W0-02", 0, 1, 99.95, 3}}) {
         const TOrder& order = OrderNumbered(shown.Number);
         EXPECT_EQ(TfrmMainQML::OrderStatusPicture(order, Now()), shown.Picture) << shown.Number;
         EXPECT_EQ(order.Items.size(), shown.Items) << shown.Number;
         EXPECT_NEAR(order.GrossTotal, shown.Gross, 1e-6) << shown.Number;
-        EXPECT_EQ(Scalar("select count(*) from Tasks where OrderID=:id", {{"id", order.OrderID}})
-                      .toInt(),
-                  shown.Memos)
+        EXPECT_EQ(
+            Scalar("select count(*) from Tasks where OrderID=:id", {{"id", order.OrderID}}).toInt(),
+            shown.Memos)
             << shown.Number;
         EXPECT_EQ(order.SellerName, "Tess Tester");
         EXPECT_FALSE(PdfCopies(shown.Number).isEmpty()) << shown.Number;
@@ -218,10 +219,11 @@ TEST_F(SampleOrdersTest, TheRemovalKeepsWhatTheUserAddedToTheSetOrUsesOfIt)
     Toggle();
     const int order = AddTestOrder(window_->DemoCustomerID1, {{"InternalOrderNo", "W-00001"}});
     AddTestItem(order, window_->DemoProductID3);
-    const int memo = InsertRow("Tasks", {{"OrderID", window_->DemoOrderID1},
-                                         {"TaskShort", "Ring before delivery"}});
+    const int memo = InsertRow(
+        "Tasks", {{"OrderID", window_->DemoOrderID1}, {"TaskShort", "Ring before delivery"}});
     // A memo of the set the user edited goes with the set.
-    Exec("update Tasks set TaskShort='Edited' where TaskID=:id", {{"id", window_->DemoTaskItemID1}});
+    Exec("update Tasks set TaskShort='Edited' where TaskID=:id",
+         {{"id", window_->DemoTaskItemID1}});
 
     Toggle();
 
@@ -244,8 +246,8 @@ TEST_F(SampleOrdersTest, AfterAChangeOfDatabaseTheRememberedKeysRemoveNothingOfT
     const int customer = AddTestCustomer("Ann Oak", "Oak Ltd");
     const int category = AddTestCategory("Chairs");
     const int product = AddTestProduct("CH-1");
-    const int order = AddTestOrder({{"InternalOrderNo", "sample-W0-01"},
-                                    {"CustomerOrderNo", "PO-77"}});
+    const int order =
+        AddTestOrder({{"InternalOrderNo", "sample-W0-01"}, {"CustomerOrderNo", "PO-77"}});
     const int quotation = AddTestOrder({{"Quote", 1}, {"QuoteNumber", "Q-00001"}});
     const int memo = InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Call"}});
     window_->DemoEntryAdded = true;
