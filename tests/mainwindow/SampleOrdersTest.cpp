@@ -81,6 +81,8 @@ protected:
 
 TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
 {
+    // The starter database has a category of its own.
+    const int starterCategories = RowCount("Categories");
     Toggle();
 
     EXPECT_TRUE(answerer_.Shown().isEmpty()) << answerer_.Shown().join("|").toStdString();
@@ -88,9 +90,10 @@ TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
     EXPECT_TRUE(window_->tbiShowSampleOrders->isChecked());
     ExpectSampleLockUsed(1);
 
-    const std::pair<const char*, int> counts[] = {{"Customers", 3},  {"Categories", 4},
-                                                  {"Products", 5},   {"Quillmark", 3},
-                                                  {"OrderItems", 6}, {"Tasks", 7}};
+    const std::pair<const char*, int> counts[] = {
+        {"Customers", 3},  {"Categories", starterCategories + 4},
+        {"Products", 5},   {"Quillmark", 3},
+        {"OrderItems", 6}, {"Tasks", 7}};
     for (const auto& [table, rows] : counts)
         EXPECT_EQ(RowCount(table), rows) << table;
 
@@ -120,7 +123,8 @@ TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
               Keys("select CustomerID from Customers order by CustomerID"));
     EXPECT_EQ(Remembered({&S::DemoCategoryID1, &S::DemoCategoryID2, &S::DemoCategoryID3,
                           &S::DemoCategoryID4}),
-              Keys("select CategoryID from Categories order by CategoryID"));
+              Keys("select CategoryID from Categories where CategoryName in ('Televisions', "
+                   "'DVD Players', 'Video Recorders', 'Service Repairs') order by CategoryID"));
     EXPECT_EQ(Remembered({&S::DemoProductID1, &S::DemoProductID2, &S::DemoProductID3,
                           &S::DemoProductID4, &S::DemoProductID5}),
               Keys("select ProductID from Products order by ProductID"));
@@ -172,9 +176,10 @@ TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
     const QStringList copies = PdfCopies("sample-W0-01");
     for (const QString& copy : copies)
         EXPECT_GE(QFileInfo(PdfFolder + copy).size(), 2048) << copy.toStdString();
-    if (HavePdfTools())
+    if (HavePdfTools()) {
         EXPECT_TRUE(PdfToolOutput("pdftotext", {PdfFolder + copies.first(), "-"})
                         .contains("Panasonic PKX-400"));
+    }
 }
 
 TEST_F(SampleOrdersTest, TheSecondRunRemovesTheSetAndTheUsersRowsStay)
@@ -216,6 +221,7 @@ TEST_F(SampleOrdersTest, AnExistingCustomerIsUsedAndRemovedWithTheSet)
 
 TEST_F(SampleOrdersTest, TheRemovalKeepsWhatTheUserAddedToTheSetOrUsesOfIt)
 {
+    std::vector<int> categories = Keys("select CategoryID from Categories order by CategoryID");
     Toggle();
     const int order = AddTestOrder(window_->DemoCustomerID1, {{"InternalOrderNo", "W-00001"}});
     AddTestItem(order, window_->DemoProductID3);
@@ -230,8 +236,8 @@ TEST_F(SampleOrdersTest, TheRemovalKeepsWhatTheUserAddedToTheSetOrUsesOfIt)
     EXPECT_FALSE(window_->DemoEntryAdded);
     EXPECT_EQ(Keys("select CustomerID from Customers"), std::vector<int>{window_->DemoCustomerID1});
     EXPECT_EQ(Keys("select ProductID from Products"), std::vector<int>{window_->DemoProductID3});
-    EXPECT_EQ(Keys("select CategoryID from Categories"),
-              std::vector<int>{window_->DemoCategoryID2});
+    categories.push_back(window_->DemoCategoryID2);
+    EXPECT_EQ(Keys("select CategoryID from Categories order by CategoryID"), categories);
     EXPECT_EQ(Keys("select OrderID from Quillmark"), std::vector<int>{order});
     EXPECT_EQ(RowCount("OrderItems"), 1);
     EXPECT_EQ(Keys("select TaskID from Tasks"), std::vector<int>{memo});
