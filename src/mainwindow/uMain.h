@@ -9,6 +9,7 @@
 #include "uMailProgramAccounts.h"
 #include "uOrderListCommands.h"
 #include "uOrderPdfCopies.h"
+#include "uSampleOrders.h"
 
 #include <array>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "data/uStageStore.h"
 
 #include <algorithm>
 #include <utility>
@@ -93,15 +94,21 @@ int AddProduct(const TProductDetails& Product)
     return ReportedKey(ProductStore::Add(SharedConnection(), Product), ProductFailure);
 }
 
-int AddDefaultStatesRow(bool Quote)
+TStageRows DefaultStageRows(bool Quote)
 {
     TGraphicalStateChart chart(nullptr, nullptr, 0);
     // No stage file: the built-in list.
     chart.LoadDefaultTemplate(QString(), Quote, false);
-    const int key = chart.InsertStatesRow();
-    if (key <= 0)
-        ReportStoreFailure("An Error occurred while adding the New State.");
-    return key > 0 ? key : -1;
+    return chart.StageRows();
+}
+
+int AddDefaultStatesRow(bool Quote)
+{
+    const TKeyResult added = StageStore::InsertStates(SharedConnection(), DefaultStageRows(Quote));
+    if (added.Found())
+        return added.Key;
+    ReportStoreFailure("An Error occurred while adding the New State.");
+    return -1;
 }
 
 int FindOrAddProductForItem(const TOrderItem& Item)

@@ -4,6 +4,7 @@
 #include "data/uCustomerStore.h"
 #include "data/uOrderStore.h"
 #include "data/uProductStore.h"
+#include "data/uStageStore.h"
 
 #include <memory>
 #include <QString>
@@ -68,8 +69,10 @@ int AddCustomer(const TCustomerDetails& Customer);
 // "An Error occurred while adding the New Product." on failure.
 int AddProduct(const TProductDetails& Product);
 
-// A progress-chart row of the built-in quotation or customer order stages, nothing
-// completed. "An Error occurred while adding the New State." on failure.
+// The built-in quotation or customer order stages, nothing completed.
+TStageRows DefaultStageRows(bool Quote);
+// A progress-chart row of DefaultStageRows. "An Error occurred while adding the New State."
+// on failure.
 int AddDefaultStatesRow(bool Quote);
 
 // The product with the item's order code and description (the first, when several), added

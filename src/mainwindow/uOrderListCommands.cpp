@@ -128,9 +128,3 @@ void OrderTreeFindFast(TfrmMainQML& Window)
     else
         Window.treePurchaseOrdersItemSelectedChange(selected.first());
 }
-
-void ToggleSampleOrders(TfrmMainQML& Window)
-{
-    // No sample orders can be added yet: the check mark shows what is really there.
-    Window.tbiShowSampleOrders->setChecked(Window.DemoEntryAdded);
-}

@@ -3,7 +3,7 @@
 class TfrmMainQML;
 
 // The commands of the order list: reloading it, its sort, hide and search items, its tabs,
-// FindFast and the sample orders. They work on the main window's list, tree and menus.
+// and FindFast. They work on the main window's list, tree and menus.
 
 // Loads the orders as the window's tab, menus and search ask and rebuilds the tree (the
 // refresh command, and the lock's reload when another user changed the database).
@@ -24,6 +24,3 @@ void OrderTreeTabsChange(TfrmMainQML& Window, int Index);
 // text, with the orders of the items found, and hides the others; an empty box shows every
 // node again, closed. A selection it hides is cleared. Nothing while the tree is rebuilt.
 void OrderTreeFindFast(TfrmMainQML& Window);
-// Adds or removes the sample orders as tbiShowSampleOrders' check mark asks. Sample
-// orders are not available yet: nothing is added and the check mark follows DemoEntryAdded.
-void ToggleSampleOrders(TfrmMainQML& Window);

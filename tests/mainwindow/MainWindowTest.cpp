@@ -109,8 +109,10 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
     EXPECT_TRUE(CommandsEnabled(window));
     // The sellers are seeded under the name the wizard left.
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sellers WHERE SellerName = 'No Name'").toInt(), 1);
-    // No sample orders can be made yet, and the menu does not claim any.
-    EXPECT_FALSE(window.tbiShowSampleOrders->isChecked());
+    // A new user is shown the sample orders, and the menu says so.
+    EXPECT_TRUE(window.DemoEntryAdded);
+    EXPECT_TRUE(window.tbiShowSampleOrders->isChecked());
+    EXPECT_EQ(window.Orders.size(), 3u);
 
     window.close();
     const IniFile closed(SettingsPath());

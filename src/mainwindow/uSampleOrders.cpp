@@ -1,0 +1,112 @@
+#include "uSampleOrders.h"
+
+#include "catalogue/uLookups.h"
+#include "core/uClasses.h"
+#include "core/uEditGuard.h"
+#include "core/uStoreMessages.h"
+#include "data/uOrders.h"
+#include "data/uSampleStore.h"
+#include "uMain.h"
+#include "uSampleOrderSet.h"
+
+#include <QAction>
+
+namespace {
+
+const char* AddFailureText(TSampleStep Step)
+{
+    switch (Step) {
+    case TSampleStep::Customer:
+        return "An Error occurred while adding the New Customer.";
+    case TSampleStep::Chart:
+        return "An Error occurred while adding the New State.";
+    case TSampleStep::Category:
+        return "An Error occurred while adding the New Category.";
+    case TSampleStep::Product:
+        return "An Error occurred while adding the New Product.";
+    case TSampleStep::Order:
+        return "An Error occurred while adding the New Order.";
+    case TSampleStep::Item:
+        return "An Error occurred while adding the New Order Item.";
+    case TSampleStep::Memo:
+        return "An Error occurred while adding the New Task.";
+    default:
+        return "An Error occurred while adding the Sample Orders.";
+    }
+}
+
+const char* RemoveFailureText(TSampleStep Step)
+{
+    switch (Step) {
+    case TSampleStep::Order:
+        return "An error occurred while Deleting the Order.";
+    case TSampleStep::Memo:
+        return "An error occurred while deleting the Task";
+    case TSampleStep::Product:
+        return "An error occurred while deleting the Product";
+    case TSampleStep::Customer:
+        return "An error occurred while deleting the Customer.";
+    case TSampleStep::Category:
+        return "An error occurred while deleting the Category";
+    default:
+        return "An error occurred while removing the Sample Orders.";
+    }
+}
+
+TSampleSet SampleSetOf(const TfrmMainQML& Window)
+{
+    return SampleOrderSet(Window.YourName, GetDefaultCurrencySymbol(true));
+}
+
+// False after its message when nothing was added.
+bool AddSampleOrders(TfrmMainQML& Window)
+{
+    TSampleKeys keys;
+    const TSampleResult added = SampleStore::Add(SharedConnection(), SampleSetOf(Window), keys);
+    if (!added.Ok()) {
+        ReportStoreFailure(AddFailureText(added.FailedAt), added.Error);
+        return false;
+    }
+    RememberSampleKeys(Window, keys);
+    for (const int orderID : keys.Orders) {
+        TOrder order;
+        if (Window.ReloadOrderById(orderID, order))
+            Window.SaveOrderPdf(order);
+    }
+    Window.DemoEntryAdded = true;
+    return true;
+}
+
+// False after its message when nothing was removed.
+bool RemoveSampleOrders(TfrmMainQML& Window)
+{
+    const TSampleResult removed =
+        SampleStore::Remove(SharedConnection(), SampleSetOf(Window), RememberedSampleKeys(Window));
+    if (!removed.Ok()) {
+        ReportStoreFailure(RemoveFailureText(removed.FailedAt), removed.Error);
+        return false;
+    }
+    Window.DemoEntryAdded = false;
+    return true;
+}
+
+} // namespace
+
+void ToggleSampleOrders(TfrmMainQML& Window)
+{
+    {
+        TEditGuard guard(Window, {.Action = "Sample Orders"});
+        if (guard.Granted()) {
+            const bool written =
+                Window.DemoEntryAdded ? RemoveSampleOrders(Window) : AddSampleOrders(Window);
+            if (written) {
+                Window.LoadOrders(false);
+                Window.BuildOrderTree();
+            }
+            Window.BuildFinancialsSummary();
+            Window.ShowOrderSummary();
+            guard.MarkChanged();
+        }
+    }
+    Window.tbiShowSampleOrders->setChecked(Window.DemoEntryAdded);
+}
