@@ -5,6 +5,7 @@
 #include "data/uTransaction.h"
 #include "DateTimeUtils.h"
 #include "FmxUtils.h"
+#include "TextFile.h"
 #include "uPaths.h"
 #include "uSettings.h"
 #include "uTarnwellShow.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 #include <QVariant>
 
@@ -64,11 +64,7 @@ QString NewArchiveFileName(const QString& Folder, TDateTime First, TDateTime Las
 
 bool WriteArchive(const QString& FileName, const QStringList& Lines)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = (Lines.join("\r\n") + "\r\n").toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    return WriteWholeFile(FileName, (Lines.join("\r\n") + "\r\n").toUtf8());
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ReportExport.h"
 
 #include "ReportRender.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,20 +21,10 @@ QString CannotSave(const QString& path, const QString& why)
         .arg(QDir::toNativeSeparators(path), why);
 }
 
-// Opens, writes and commits in one step; nothing is left behind on failure.
 QString WriteWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotSave(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return CannotSave(path, why);
-    }
-    if (!file.commit())
-        return CannotSave(path, file.errorString());
-    return {};
+    QString why;
+    return WriteWholeFile(path, bytes, &why) ? QString() : CannotSave(path, why);
 }
 
 QString ExportPdf(const PreparedReport& report, const QString& path)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,4 +122,14 @@ FileContents ReadFileContents(const QString& path, const std::function<void()>& 
     }
     contents.status = FileContents::Status::Read;
     return contents;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }

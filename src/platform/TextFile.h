@@ -16,6 +16,10 @@ QByteArray EncodeWindows1252(const QString& text);
 // given) says why; a folder in place of the file is a failure.
 bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr);
 
+// Writes the whole file through a temporary file renamed over the old one: the old file stays
+// as it was unless every byte was written. On failure error (when given) says why.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // A whole file's bytes, read in one step from the open. A file that is not there when it
 // is opened is Absent, never an error, even when it was there a moment before: files in a
 // shared folder (the lock) come and go between any look and the open. A folder in place of

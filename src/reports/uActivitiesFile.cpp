@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLatin1String>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 #include <type_traits>
 #include <variant>
@@ -216,11 +215,10 @@ QByteArray ActivitiesFileText(const TActivityList& Activities, QChar DecimalSepa
 QString WriteActivitiesFile(const QString& Path, const TActivityList& Activities,
                             QChar DecimalSeparator)
 {
-    const QByteArray bytes = ActivitiesFileText(Activities, DecimalSeparator);
-    QSaveFile file(Path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString why;
+    if (WriteWholeFile(Path, ActivitiesFileText(Activities, DecimalSeparator), &why))
         return {};
-    return QStringLiteral("%1: %2").arg(Path, file.errorString());
+    return QStringLiteral("%1: %2").arg(Path, why);
 }
 
 TKeptActivitiesFile KeepActivitiesFileAside(const QString& Path)
