@@ -153,6 +153,14 @@ void ShowHelpFile(QWidget* Form)
                        Form);
 }
 
+bool ConfirmReplaceFile(const QString& FileName, QWidget* Owner)
+{
+    return !QFileInfo::exists(FileName) ||
+           ShowMessageDialog(TranslateText("%1 already exists.\n\nDo you want to replace it?")
+                                 .arg(QFileInfo(FileName).fileName()),
+                             miQuestion, mbYesNo, Owner) == mrYes;
+}
+
 void ShowTimedMessage(const QString& Text, int Interval, QWidget* Owner)
 {
     CreateFormSafe(frmTarnwellShow, Owner);

@@ -100,5 +100,8 @@ QString HelpFilePath();
 // The white window every form of the program has.
 void PaintFormWhite(QWidget* Form);
 
+// True when FileName does not exist yet, or the user agrees to replace it.
+bool ConfirmReplaceFile(const QString& FileName, QWidget* Owner = nullptr);
+
 // Shows Text in the notice window, which closes itself after Interval milliseconds.
 void ShowTimedMessage(const QString& Text, int Interval, QWidget* Owner = nullptr);

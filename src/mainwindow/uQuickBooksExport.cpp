@@ -4,6 +4,7 @@
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "TextFile.h"
 #include "uMain.h"
 #include "uOrderIif.h"
 #include "uSelectedOrderGuard.h"
@@ -11,8 +12,6 @@
 #include <optional>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -35,21 +34,9 @@ std::optional<QString> AskIifFile(TfrmMainQML& Window, const TOrder& Order)
     const QString fileName = dialog.selectedFiles().constFirst();
     if (fileName.isEmpty())
         return std::nullopt;
-    if (QFileInfo::exists(fileName) &&
-        ShowMessageDialog(TranslateText("%1 already exists.\n\nDo you want to replace it?")
-                              .arg(QFileInfo(fileName).fileName()),
-                          miQuestion, mbYesNo, &Window) != mrYes)
+    if (!ConfirmReplaceFile(fileName, &Window))
         return std::nullopt;
     return fileName;
-}
-
-// Writes the whole file or nothing; the reason of a failure, empty on success.
-QString WriteWholeFile(const QString& FileName, const QByteArray& Bytes)
-{
-    QSaveFile file(FileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size() && file.commit())
-        return {};
-    return file.errorString();
 }
 
 } // namespace
@@ -67,9 +54,9 @@ void tbiExportOrderQuickbooksClick(TfrmMainQML& Window)
     const std::optional<QString> fileName = AskIifFile(Window, *order);
     if (!fileName)
         return;
-    const QString failure =
-        WriteWholeFile(*fileName, OrderIifFile(*order, IifSeparators(Window.DecimalSeparator)));
-    if (!failure.isEmpty()) {
+    QString failure;
+    if (!WriteWholeFile(*fileName, OrderIifFile(*order, IifSeparators(Window.DecimalSeparator)),
+                        &failure)) {
         ShowMessageBox(TranslateText("PROGRAM_NAME was unable to export your Order to %1.")
                                .arg(QDir::toNativeSeparators(*fileName)) +
                            "\n\n" + failure,

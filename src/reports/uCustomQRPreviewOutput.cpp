@@ -11,7 +11,6 @@
 #include <optional>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -59,10 +58,7 @@ std::optional<TSaveChoice> AskSaveFile(QWidget* Owner, const QString& Title,
         return std::nullopt;
     const auto chosen = filters.indexOf(dialog.selectedNameFilter());
     const ReportFormatInfo format = chosen >= 0 ? Formats[chosen] : Preselected;
-    if (QFileInfo::exists(fileName) &&
-        ShowMessageDialog(TranslateText("%1 already exists.\n\nDo you want to replace it?")
-                              .arg(QFileInfo(fileName).fileName()),
-                          miQuestion, mbYesNo, Owner) != mrYes)
+    if (!ConfirmReplaceFile(fileName, Owner))
         return std::nullopt;
     return TSaveChoice{fileName, format};
 }
