@@ -555,9 +555,7 @@ void TfrmManageActivities::tbiDeleteActivityClick()
     IdleWatchOn = false;
     if (ShowMessageDialog(TranslateText("Are you sure you wish to Delete the selected Activity?"),
                           miQuestion, mbYesNo, this) == mrYes) {
-        FillingGrid = true;
         std::erase(ActivityList, activity);
-        FillingGrid = false;
         if (SelectedRow >= int(ActivityList.size()))
             SelectedRow = 0;
         FillGrid();
