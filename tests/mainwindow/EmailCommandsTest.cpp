@@ -400,23 +400,17 @@ TEST_F(EmailCommandsTest, TheLogWindowsOpenForTheSelectedOrderAndForAll)
                           QString::number(log->treeSentEmails->topLevelItemCount());
         return 1;
     });
-    answerer_.AnswerWith([&opened](QDialog& Dialog) {
+    const auto noteAllLog = [&opened](QDialog& Dialog) {
         auto* log = qobject_cast<TfrmAllSentEmails*>(&Dialog);
         EXPECT_NE(log, nullptr);
         Dialog.show();
         if (log)
             opened << "all " + QString::number(log->treeSentEmails->topLevelItemCount());
         return 1;
-    });
+    };
+    answerer_.AnswerWith(noteAllLog);
 
-    answerer_.AnswerWith([&opened](QDialog& Dialog) {
-        auto* log = qobject_cast<TfrmAllSentEmails*>(&Dialog);
-        EXPECT_NE(log, nullptr);
-        Dialog.show();
-        if (log)
-            opened << "all " + QString::number(log->treeSentEmails->topLevelItemCount());
-        return 1;
-    });
+    answerer_.AnswerWith(noteAllLog);
 
     Run("tbiSentEmailLog2");
     Run("TBItem2");
