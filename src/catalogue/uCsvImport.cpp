@@ -6,17 +6,21 @@
 #include "data/uSchema.h"
 #include "data/uWriteScope.h"
 #include "mainwindow/uOrderIif.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <optional>
+#include <QDateTime>
 #include <QHash>
 #include <QLocale>
 
 namespace {
 
-// Records written between two commits: few enough that another computer sharing the
-// database waits only briefly, many enough that no record waits for the disk.
-constexpr int RecordsPerCommit = 500;
+// How long the records written since the last commit may hold the database: another
+// computer sharing it waits no longer than that, and no record waits for the disk.
+constexpr qint64 CommitAfterMs = 250;
+// Reading the clock costs more than writing a row: it is read once per so many records.
+constexpr int RecordsPerClockReading = 100;
 
 using TDateOrder = TCsvValueFormat::TDateOrder;
 
@@ -102,7 +106,7 @@ public:
             if (!error.isEmpty())
                 return Stop(k, error);
             ++Written_;
-            if (Written_ - Committed_ >= RecordsPerCommit && !CommitBatch())
+            if (BatchDue() && !CommitBatch())
                 return {Committed_, Committed_ + 1, BatchError_};
         }
         if (!CommitBatch())
@@ -140,6 +144,7 @@ private:
 
     QString Convert(const TCsvRow& Record, TRecordValues& Values) const
     {
+        Values.Columns.reserve(Columns_.size() + 1);
         for (const TPlannedColumn& planned : Columns_) {
             TCsvColumnValue value =
                 CsvColumnValue(*planned.Column, Record.Fields.value(planned.FileColumn), Format_);
@@ -158,10 +163,12 @@ private:
         return QString();
     }
 
-    // The record's row, and its category when new, in a savepoint of their own.
+    // The record's row. A record that adds its category writes two rows: a savepoint keeps
+    // them together; a row alone is one statement, which stands alone as it is.
     QString Write(TRecordValues& Values)
     {
         if (!Batch_) {
+            BatchStart_ = Clock::CurrentDateTime();
             Batch_.emplace(Database_);
             if (!Batch_->Active()) {
                 const QString error = Batch_->Error();
@@ -169,41 +176,36 @@ private:
                 return error;
             }
         }
+        if (!Values.Category)
+            return Inserter_.Insert(Values.Columns).Error;
+        const auto known = Categories_.constFind(*Values.Category);
+        if (known != Categories_.constEnd()) {
+            Values.Columns.emplace_back(QStringLiteral("CategoryID"), *known);
+            return Inserter_.Insert(Values.Columns).Error;
+        }
         TWriteScope record(Database_);
         if (!record.Active())
             return record.Error();
-        bool categoryAdded = false;
-        int categoryKey = -1;
-        if (Values.Category) {
-            const TKeyResult category = CategoryKey(*Values.Category, categoryAdded);
-            if (!category.Found())
-                return category.Failed() ? category.Error
-                                         : QStringLiteral("The category could not be added.");
-            categoryKey = category.Key;
-            Values.Columns.emplace_back(QStringLiteral("CategoryID"), categoryKey);
-        }
+        const TKeyResult category = CategoryKey(*Values.Category);
+        if (!category.Found())
+            return category.Failed() ? category.Error
+                                     : QStringLiteral("The category could not be added.");
+        Values.Columns.emplace_back(QStringLiteral("CategoryID"), category.Key);
         const TStoreResult inserted = Inserter_.Insert(Values.Columns);
         if (!inserted.Ok())
             return inserted.Error;
         if (!record.Commit())
             return record.Error();
         // Only now is a category this record added sure to stay.
-        if (categoryAdded)
-            Categories_.insert(*Values.Category, categoryKey);
+        Categories_.insert(*Values.Category, category.Key);
         return QString();
     }
 
-    TKeyResult CategoryKey(const QString& Name, bool& Added)
+    TKeyResult CategoryKey(const QString& Name)
     {
-        const auto known = Categories_.constFind(Name);
-        if (known != Categories_.constEnd())
-            return {*known, QString()};
         const TKeyResult found = ProductStore::FindCategory(Database_, Name);
-        if (found.Found())
-            Categories_.insert(Name, found.Key);
         if (found.Found() || found.Failed())
             return found;
-        Added = true;
         return ProductStore::FindOrAddCategory(Database_, Name);
     }
 
@@ -213,6 +215,15 @@ private:
         if (!CommitBatch())
             return {Committed_, Committed_ + 1, BatchError_};
         return {Record - 1, Record, Error};
+    }
+
+    // A clock set back counts as due too.
+    bool BatchDue() const
+    {
+        if ((Written_ - Committed_) % RecordsPerClockReading != 0)
+            return false;
+        const qint64 age = BatchStart_.msecsTo(Clock::CurrentDateTime());
+        return age >= CommitAfterMs || age < 0;
     }
 
     bool CommitBatch()
@@ -237,6 +248,7 @@ private:
     std::optional<int> CategoryColumn_;
     QHash<QString, int> Categories_;
     std::optional<TWriteScope> Batch_;
+    QDateTime BatchStart_;
     int Written_ = 0;
     int Committed_ = 0;
     QString BatchError_;

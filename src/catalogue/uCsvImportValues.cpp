@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/DateTimeUtils.h"
 
+#include <array>
 #include <QDateTime>
 #include <QStringList>
 
@@ -24,7 +25,7 @@ TCsvColumnValue Unfit(const QString& Column, const QString& What, const QString&
 }
 
 // A whole number of at most MaxDigits digits and nothing else; -1 otherwise.
-int Digits(const QString& Text, int MaxDigits)
+int Digits(QStringView Text, int MaxDigits)
 {
     if (Text.isEmpty() || Text.size() > MaxDigits)
         return -1;
@@ -37,8 +38,25 @@ int Digits(const QString& Text, int MaxDigits)
     return value;
 }
 
+// Text cut at Separator into Parts; the number of pieces, or more than Parts holds when
+// there are more.
+template <std::size_t N>
+std::size_t Pieces(QStringView Text, QChar Separator, std::array<QStringView, N>& Parts)
+{
+    std::size_t count = 0;
+    for (qsizetype start = 0;;) {
+        if (count == N)
+            return N + 1;
+        const qsizetype end = Text.indexOf(Separator, start);
+        Parts[count++] = Text.mid(start, end < 0 ? -1 : end - start);
+        if (end < 0)
+            return count;
+        start = end + 1;
+    }
+}
+
 // A year of one or two digits falls within 50 years before the current one or 49 after it.
-int FullYear(const QString& Text)
+int FullYear(QStringView Text)
 {
     const int year = Digits(Text, 4);
     if (year < 0 || Text.size() == 3)
@@ -52,10 +70,10 @@ int FullYear(const QString& Text)
 
 // The day count of a date whose three numbers stand in Format's order; nullopt when it is
 // no such date.
-std::optional<TDateTime> DatePart(const QString& Text, const TCsvValueFormat& Format)
+std::optional<TDateTime> DatePart(QStringView Text, const TCsvValueFormat& Format)
 {
-    const QStringList parts = Text.split(Format.DateSeparator);
-    if (parts.size() != 3)
+    std::array<QStringView, 3> parts;
+    if (Pieces(Text, Format.DateSeparator, parts) != 3)
         return std::nullopt;
     const auto [yearAt, monthAt, dayAt] =
         Format.DateOrder == TDateOrder::DayMonthYear   ? std::tuple{2, 1, 0}
@@ -71,7 +89,7 @@ std::optional<TDateTime> DatePart(const QString& Text, const TCsvValueFormat& Fo
 
 // The fraction of a day of "h:nn" or "h:nn:ss", with "AM" or "PM" after it or not;
 // nullopt when it is no such time.
-std::optional<TDateTime> TimePart(QString Text)
+std::optional<TDateTime> TimePart(QStringView Text)
 {
     int offset = -1; // hours to add: -1 without AM or PM
     for (const auto& [suffix, hours] : {std::pair{u"am", 0}, std::pair{u"pm", 12}}) {
@@ -80,12 +98,13 @@ std::optional<TDateTime> TimePart(QString Text)
             offset = hours;
         }
     }
-    const QStringList parts = Text.split(u':');
-    if (parts.size() < 2 || parts.size() > 3)
+    std::array<QStringView, 3> parts;
+    const std::size_t count = Pieces(Text, u':', parts);
+    if (count < 2 || count > 3)
         return std::nullopt;
     int hour = Digits(parts[0], 2);
     const int minute = Digits(parts[1], 2);
-    const int second = parts.size() == 3 ? Digits(parts[2], 2) : 0;
+    const int second = count == 3 ? Digits(parts[2], 2) : 0;
     if (offset >= 0) {
         if (hour < 1 || hour > 12)
             return std::nullopt;
@@ -98,9 +117,9 @@ std::optional<TDateTime> TimePart(QString Text)
 
 TDateTime DateTimeValue(const QString& Text, const TCsvValueFormat& Format)
 {
-    const QString text = Text.trimmed();
+    const QStringView text = QStringView(Text).trimmed();
     const qsizetype blank = text.indexOf(u' ');
-    const std::optional<TDateTime> date = DatePart(text.left(blank), Format);
+    const std::optional<TDateTime> date = DatePart(blank < 0 ? text : text.left(blank), Format);
     const std::optional<TDateTime> time = blank < 0 ? 0.0 : TimePart(text.mid(blank + 1).trimmed());
     if (!date || !time)
         return 0;

@@ -11,6 +11,17 @@ const char* TableName(TImportTable Table)
     return Table == TImportTable::Products ? "Products" : "Customers";
 }
 
+bool Matches(const QStringList& Columns, const Store::TColumnValues& Values)
+{
+    if (Columns.size() != static_cast<qsizetype>(Values.size()))
+        return false;
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        if (Columns[i] != Values[static_cast<std::size_t>(i)].first)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace ImportStore {
@@ -63,30 +74,39 @@ QSqlQuery* TImportInserter::Statement(const Store::TColumnValues& Values, QStrin
         Error = Error_;
         return nullptr;
     }
+    // Most files fill the same columns in every row.
+    if (Last_ && Matches(Last_->first, Values))
+        return &Last_->second;
     QStringList columns;
-    for (const auto& [column, value] : Values) {
+    columns.reserve(static_cast<qsizetype>(Values.size()));
+    for (const auto& [column, value] : Values)
+        columns << column;
+    auto found = Statements_.find(columns);
+    if (found != Statements_.end()) {
+        Last_ = &*found;
+        return &found->second;
+    }
+
+    QStringList quoted;
+    for (const QString& column : columns) {
         if (!Columns_.contains(column)) {
             Error = QStringLiteral("%1 has no column %2 to import into.")
                         .arg(QLatin1String(TableName(Table_)), column);
             return nullptr;
         }
-        columns << '"' + column + '"';
+        quoted << '"' + column + '"';
     }
-    const QString key = columns.join(u',');
-    auto found = Statements_.find(key);
-    if (found != Statements_.end())
-        return &found->second;
-
     QSqlQuery query = Store::NewQuery(Database_);
     const QString sql =
         columns.isEmpty()
             ? QStringLiteral("insert into %1 default values").arg(QLatin1String(TableName(Table_)))
             : QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(QLatin1String(TableName(Table_)), key,
+                  .arg(QLatin1String(TableName(Table_)), quoted.join(u','),
                        QStringList(columns.size(), QStringLiteral("?")).join(u','));
     if (!query.prepare(sql)) {
         Error = Store::ErrorOf(query);
         return nullptr;
     }
-    return &Statements_.emplace(key, std::move(query)).first->second;
+    Last_ = &*Statements_.emplace(columns, std::move(query)).first;
+    return &Last_->second;
 }

@@ -43,5 +43,6 @@ private:
     QStringList FieldNames_;
     QStringList Columns_; // the field names, and a product's CategoryID
     QString Error_;
-    std::map<QString, QSqlQuery> Statements_;
+    std::map<QStringList, QSqlQuery> Statements_; // by their columns
+    std::pair<const QStringList, QSqlQuery>* Last_ = nullptr;
 };

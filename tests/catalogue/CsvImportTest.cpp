@@ -1,6 +1,7 @@
 #include "catalogue/uCsvImport.h"
 #include "data/uTransaction.h"
 #include "DatabaseTest.h"
+#include "platform/Clock.h"
 #include "platform/DateTimeUtils.h"
 
 #include <QLocale>
@@ -220,36 +221,44 @@ TEST_F(CsvImportTest, AFailedRecordKeepsTheRecordsBeforeItAndNothingOfItOrAfter)
     }
 }
 
-TEST_F(CsvImportTest, ManyRecordsAreCommittedInBatchesUpToTheFailedOne)
+TEST_F(CsvImportTest, RecordsAreCommittedABatchAtATimeAndUpToTheFailedOne)
 {
     std::vector<QStringList> fields;
     for (int i = 1; i <= 1200; ++i)
         fields.push_back({"Customer " + QString::number(i), i == 1100 ? "soon" : "1"});
     std::vector<std::pair<int, int>> reported;
-
-    const TCsvImportOutcome outcome =
-        Import(TCsvImportTable::Customers, fields, {{"FullName", 0}, {"Valid", 1}}, DayFirst,
-               [&](int Record, int Count) { reported.emplace_back(Record, Count); });
-
-    EXPECT_EQ(outcome.Imported, 1099);
-    EXPECT_EQ(outcome.FailedRecord, 1100);
-    ASSERT_EQ(reported.size(), 1100u);
-    EXPECT_EQ(reported.front(), std::pair(1, 1200));
-    EXPECT_EQ(reported.back(), std::pair(1100, 1200));
-    // Committed: another connection sees them, and nothing holds the database.
-    int seen = -1;
+    std::vector<int> committed; // as another computer sees them before records 2 and 700
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(DatabasePath());
         ASSERT_TRUE(other.open());
-        QSqlQuery count("select count(*), max(FullName) from Customers", other);
-        ASSERT_TRUE(count.next());
-        seen = count.value(0).toInt();
-        EXPECT_EQ(count.value(1).toString(), "Customer 999");
+        const auto count = [&] {
+            QSqlQuery query("select count(*) from Customers", other);
+            return query.next() ? query.value(0).toInt() : -1;
+        };
+
+        const TCsvImportOutcome outcome =
+            Import(TCsvImportTable::Customers, fields, {{"FullName", 0}, {"Valid", 1}}, DayFirst,
+                   [&](int Record, int Count) {
+                       reported.emplace_back(Record, Count);
+                       // The first batch has been open long enough once record 600 is written.
+                       if (Record == 600)
+                           Clock::SetFixed(FixedNow().addSecs(1));
+                       if (Record == 2 || Record == 700)
+                           committed.push_back(count());
+                   });
+
+        EXPECT_EQ(outcome.Imported, 1099);
+        EXPECT_EQ(outcome.FailedRecord, 1100);
+        EXPECT_EQ(committed, std::vector<int>({0, 600}));
+        ASSERT_EQ(reported.size(), 1100u);
+        EXPECT_EQ(reported.front(), std::pair(1, 1200));
+        EXPECT_EQ(reported.back(), std::pair(1100, 1200));
+        // All committed, and nothing holds the database any more.
+        EXPECT_EQ(count(), 1099);
         EXPECT_TRUE(QSqlQuery(other).exec("insert into Categories (CategoryName) values ('x')"));
     }
     QSqlDatabase::removeDatabase("other");
-    EXPECT_EQ(seen, 1099);
 }
 
 TEST_F(CsvImportTest, InsideACallersTransactionTheImportIsTheCallersToKeep)
