@@ -96,10 +96,12 @@ public:
         if (!planned.isEmpty())
             return {0, 1, planned};
         const int count = static_cast<int>(Records.size());
+        TRecordValues values;
         for (int k = 1; k <= count; ++k) {
             if (Progress)
                 Progress(k, count);
-            TRecordValues values;
+            values.Columns.clear();
+            values.Category.reset();
             QString error = Convert(Records[k - 1], values);
             if (error.isEmpty())
                 error = Write(values);
@@ -144,7 +146,6 @@ private:
 
     QString Convert(const TCsvRow& Record, TRecordValues& Values) const
     {
-        Values.Columns.reserve(Columns_.size() + 1);
         for (const TPlannedColumn& planned : Columns_) {
             TCsvColumnValue value =
                 CsvColumnValue(*planned.Column, Record.Fields.value(planned.FileColumn), Format_);
@@ -168,7 +169,7 @@ private:
     QString Write(TRecordValues& Values)
     {
         if (!Batch_) {
-            BatchStart_ = Clock::CurrentDateTime();
+            BatchStart_ = Clock::CurrentDateTime().toMSecsSinceEpoch();
             Batch_.emplace(Database_);
             if (!Batch_->Active()) {
                 const QString error = Batch_->Error();
@@ -222,7 +223,7 @@ private:
     {
         if ((Written_ - Committed_) % RecordsPerClockReading != 0)
             return false;
-        const qint64 age = BatchStart_.msecsTo(Clock::CurrentDateTime());
+        const qint64 age = Clock::CurrentDateTime().toMSecsSinceEpoch() - BatchStart_;
         return age >= CommitAfterMs || age < 0;
     }
 
@@ -248,7 +249,7 @@ private:
     std::optional<int> CategoryColumn_;
     QHash<QString, int> Categories_;
     std::optional<TWriteScope> Batch_;
-    QDateTime BatchStart_;
+    qint64 BatchStart_ = 0; // since the epoch, in milliseconds
     int Written_ = 0;
     int Committed_ = 0;
     QString BatchError_;

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/DateTimeUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <QDateTime>
 #include <QStringList>
@@ -129,8 +130,9 @@ TDateTime DateTimeValue(const QString& Text, const TCsvValueFormat& Format)
 
 TCsvColumnValue TextValue(const Schema::TColumn& Column, const QString& Text)
 {
-    QString text = Text;
-    text.replace(u'\n', u' ').replace(u'\r', u' ');
+    QString text = Store::WholeText(Text);
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; }))
+        text.replace(u'\n', u' ').replace(u'\r', u' ');
     if (Column.Kind == Schema::TColumnKind::Text && text.size() > Column.Width)
         return {std::nullopt,
                 QStringLiteral("%1 holds at most %2 characters, not the %3 of \"%4\".")
@@ -138,7 +140,7 @@ TCsvColumnValue TextValue(const Schema::TColumn& Column, const QString& Text)
                     .arg(Column.Width)
                     .arg(text.size())
                     .arg(text)};
-    return {Store::WholeText(text), QString()};
+    return {text, QString()};
 }
 
 TCsvColumnValue PriceValue(const QString& Text, const TCsvValueFormat& Format)
@@ -159,7 +161,7 @@ TCsvColumnValue NumberValue(const Schema::TColumn& Column, const QString& Text,
 TCsvColumnValue WholeNumberValue(const Schema::TColumn& Column, const QString& Text)
 {
     bool ok = false;
-    const int number = Text.trimmed().toInt(&ok);
+    const int number = QStringView(Text).trimmed().toInt(&ok);
     if (!ok)
         return Unfit(Column.Name, QStringLiteral("a whole number"), Text);
     return {number, QString()};
@@ -167,10 +169,15 @@ TCsvColumnValue WholeNumberValue(const Schema::TColumn& Column, const QString& T
 
 TCsvColumnValue YesNoValue(const Schema::TColumn& Column, const QString& Text)
 {
-    const QString text = Text.trimmed().toLower();
-    if (text == u"yes" || text == u"true" || text == u"1" || text == u"-1")
+    const QStringView text = QStringView(Text).trimmed();
+    const auto isAny = [&](std::initializer_list<QStringView> Words) {
+        return std::any_of(Words.begin(), Words.end(), [&](QStringView Word) {
+            return text.compare(Word, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (isAny({u"yes", u"true", u"1", u"-1"}))
         return {1, QString()};
-    if (text == u"no" || text == u"false" || text == u"0")
+    if (isAny({u"no", u"false", u"0"}))
         return {0, QString()};
     return Unfit(Column.Name, QStringLiteral("yes or no"), Text);
 }
@@ -192,7 +199,7 @@ TCsvColumnValue CsvColumnValue(const Schema::TColumn& Column, const QString& Tex
     }
     if (Column.Kind == TColumnKind::Double && IsPrice(Column.Name))
         return PriceValue(Text, Format);
-    if (Text.trimmed().isEmpty())
+    if (QStringView(Text).trimmed().isEmpty())
         return {};
     switch (Column.Kind) {
     case TColumnKind::Double:

@@ -58,17 +58,20 @@ TImportInserter::TImportInserter(const QSqlDatabase& Database, TImportTable Tabl
 TStoreResult TImportInserter::Insert(const Store::TColumnValues& Values)
 {
     QString error;
-    QSqlQuery* query = Statement(Values, error);
-    if (!query)
+    TStatement* statement = Statement(Values, error);
+    if (!statement)
         return {error};
-    for (int i = 0; i < static_cast<int>(Values.size()); ++i)
-        query->bindValue(i, Values[i].second);
-    if (!query->exec())
-        return {Store::ErrorOf(*query)};
+    // By name: Qt binds a name faster than a position, which it turns into a name first.
+    for (std::size_t i = 0; i < Values.size(); ++i)
+        statement->Query.bindValue(statement->Parameters[static_cast<qsizetype>(i)],
+                                   Values[i].second);
+    if (!statement->Query.exec())
+        return {Store::ErrorOf(statement->Query)};
     return {};
 }
 
-QSqlQuery* TImportInserter::Statement(const Store::TColumnValues& Values, QString& Error)
+TImportInserter::TStatement* TImportInserter::Statement(const Store::TColumnValues& Values,
+                                                        QString& Error)
 {
     if (!Error_.isEmpty()) {
         Error = Error_;
@@ -87,6 +90,7 @@ QSqlQuery* TImportInserter::Statement(const Store::TColumnValues& Values, QStrin
         return &found->second;
     }
 
+    TStatement statement{Store::NewQuery(Database_), {}};
     QStringList quoted;
     for (const QString& column : columns) {
         if (!Columns_.contains(column)) {
@@ -95,18 +99,18 @@ QSqlQuery* TImportInserter::Statement(const Store::TColumnValues& Values, QStrin
             return nullptr;
         }
         quoted << '"' + column + '"';
+        statement.Parameters << ":p_" + column;
     }
-    QSqlQuery query = Store::NewQuery(Database_);
     const QString sql =
         columns.isEmpty()
             ? QStringLiteral("insert into %1 default values").arg(QLatin1String(TableName(Table_)))
             : QStringLiteral("insert into %1 (%2) values (%3)")
                   .arg(QLatin1String(TableName(Table_)), quoted.join(u','),
-                       QStringList(columns.size(), QStringLiteral("?")).join(u','));
-    if (!query.prepare(sql)) {
-        Error = Store::ErrorOf(query);
+                       statement.Parameters.join(u','));
+    if (!statement.Query.prepare(sql)) {
+        Error = Store::ErrorOf(statement.Query);
         return nullptr;
     }
-    Last_ = &*Statements_.emplace(columns, std::move(query)).first;
+    Last_ = &*Statements_.emplace(columns, std::move(statement)).first;
     return &Last_->second;
 }

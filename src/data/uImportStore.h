@@ -36,13 +36,17 @@ public:
     TStoreResult Insert(const Store::TColumnValues& Values);
 
 private:
-    QSqlQuery* Statement(const Store::TColumnValues& Values, QString& Error);
+    struct TStatement {
+        QSqlQuery Query;
+        QStringList Parameters; // in the order of its columns
+    };
+    TStatement* Statement(const Store::TColumnValues& Values, QString& Error);
 
     QSqlDatabase Database_;
     TImportTable Table_;
     QStringList FieldNames_;
     QStringList Columns_; // the field names, and a product's CategoryID
     QString Error_;
-    std::map<QStringList, QSqlQuery> Statements_; // by their columns
-    std::pair<const QStringList, QSqlQuery>* Last_ = nullptr;
+    std::map<QStringList, TStatement> Statements_; // by their columns
+    std::pair<const QStringList, TStatement>* Last_ = nullptr;
 };
