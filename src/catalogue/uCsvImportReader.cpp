@@ -99,17 +99,15 @@ QString QuoteFields(const QString& Line, bool ContinuesField, bool OpensField)
     return quoted;
 }
 
-// Blanks the delimiters inside quoted fields and quotes every field of every line, following
-// which lines begin inside a field that an earlier line opened (StartsInField, one per line).
-// Returns the index of the line where a field opens that no later line closes, or -1.
-qsizetype BlankAndQuote(QStringList& Lines, std::vector<bool>& StartsInField)
+// Blanks the delimiters inside quoted fields and quotes every field of every line. Returns the
+// index of the line where a field opens that no later line closes, or -1.
+qsizetype BlankAndQuote(QStringList& Lines)
 {
     bool inField = false;
     qsizetype openedOn = -1;
     for (qsizetype i = 0; i < Lines.size(); ++i) {
         QString& line = Lines[i];
         const bool startsInField = inField;
-        StartsInField[i] = startsInField;
         if (line.contains(Quote) || (inField && line.contains(Delimiter))) {
             for (QChar& c : line) {
                 if (c == Quote) {
@@ -126,59 +124,105 @@ qsizetype BlankAndQuote(QStringList& Lines, std::vector<bool>& StartsInField)
     return inField ? openedOn : -1;
 }
 
+// Per line, where the doubled double quotes begin that stand for one double quote: those of a
+// field quoted as Excel quotes it, which opens with a double quote, holds no other, and closes
+// with one before a delimiter or at the end of a line, on its first line or a later one. Any
+// other double quote is left to the stray quote repair.
+using TDoubledQuotes = std::vector<std::vector<qsizetype>>;
+
+TDoubledQuotes FindDoubledQuotes(const QStringList& Lines)
+{
+    TDoubledQuotes doubled(Lines.size());
+    enum class TState { FieldStart, Unquoted, Quoted } state = TState::FieldStart;
+    std::vector<std::pair<qsizetype, qsizetype>> pending; // line and position
+    for (qsizetype l = 0; l < Lines.size(); ++l) {
+        const QString& line = Lines[l];
+        if (state != TState::Quoted)
+            state = TState::FieldStart;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (state == TState::Quoted) {
+                if (c != Quote)
+                    continue;
+                if (i + 1 < line.size() && line[i + 1] == Quote) {
+                    pending.emplace_back(l, i++);
+                    continue;
+                }
+                if (i + 1 == line.size() || line[i + 1] == Delimiter) {
+                    for (const auto& [at, position] : pending)
+                        doubled[at].push_back(position);
+                }
+                pending.clear();
+                state = TState::Unquoted;
+            } else if (c == Delimiter) {
+                state = TState::FieldStart;
+            } else {
+                state =
+                    state == TState::FieldStart && c == Quote ? TState::Quoted : TState::Unquoted;
+            }
+        }
+    }
+    return doubled;
+}
+
 // A double quote that can neither open nor close a field becomes Replacement: one that is
 // not among the first two or last two characters of the line and has no delimiter on either
-// side. With KeepsDoubled, two double quotes inside a field stay as they are.
-void ReplaceStrayQuotes(QString& Line, QChar Replacement, bool KeepsDoubled, bool StartsInField)
+// side. The doubled double quotes at Doubled (ascending) stay as they are.
+void ReplaceStrayQuotes(QString& Line, QChar Replacement, const std::vector<qsizetype>& Doubled)
 {
     const qsizetype size = Line.size();
-    bool inField = StartsInField;
+    auto doubled = Doubled.begin();
     for (qsizetype i = Line.indexOf(Quote); i >= 0; i = Line.indexOf(Quote, i + 1)) {
-        if (KeepsDoubled && inField && i + 1 < size && Line.at(i + 1) == Quote)
+        if (doubled != Doubled.end() && *doubled == i) {
+            ++doubled;
             ++i;
-        else if (i < 2 || i >= size - 2 || Line.at(i - 1) == Delimiter ||
-                 Line.at(i + 1) == Delimiter)
-            inField = !inField;
-        else
+        } else if (i >= 2 && i < size - 2 && Line.at(i - 1) != Delimiter &&
+                   Line.at(i + 1) != Delimiter) {
             Line[i] = Replacement;
+        }
     }
 }
 
 struct TPreparedLines {
     QStringList Lines;
-    int UnclosedFrom = 0; // the line (from 1) where a field opens that is never closed
+    TDoubledQuotes Doubled; // empty unless the preparation reads doubled double quotes
+    int UnclosedFrom = 0;   // the line (from 1) where a field opens that is never closed
 };
 
 TPreparedLines Prepare(const QStringList& Lines, const TRules& Rules)
 {
-    TPreparedLines prepared{Lines};
-    std::vector<bool> startsInField(Lines.size(), false);
+    TPreparedLines prepared;
+    prepared.Lines = Lines;
     if (Rules.FillsEmptyFields)
         FillEmptyFields(prepared.Lines);
     if (Rules.QuotesFields) {
-        const qsizetype unclosed = BlankAndQuote(prepared.Lines, startsInField);
+        const qsizetype unclosed = BlankAndQuote(prepared.Lines);
         if (unclosed >= 0) {
             prepared.Lines.resize(unclosed);
             prepared.UnclosedFrom = int(unclosed) + 1;
         }
     }
+    if (Rules.ReadsDoubledQuotes)
+        prepared.Doubled = FindDoubledQuotes(prepared.Lines);
+    static const std::vector<qsizetype> none;
     for (qsizetype i = 0; i < prepared.Lines.size(); ++i)
-        ReplaceStrayQuotes(prepared.Lines[i], Rules.StrayReplacement, Rules.ReadsDoubledQuotes,
-                           startsInField[i]);
+        ReplaceStrayQuotes(prepared.Lines[i], Rules.StrayReplacement,
+                           prepared.Doubled.empty() ? none : prepared.Doubled[i]);
     return prepared;
 }
 
 // Reads the prepared lines field by field. A field opens at the first double quote and ends
 // at a double quote that is the line's last character (which also ends the record) or that is
 // followed by a delimiter and the next field's opening quote; any other double quote is text,
-// and the field then goes on over the next line. The cursor never copies what is left.
+// and the field then goes on over the next line. A doubled double quote is one double quote of
+// the text. The cursor never copies what is left.
 class TFieldReader {
 public:
     enum class TEnd { Field, Record, Unclosed };
 
-    TFieldReader(const QStringList& Lines, bool ReadsDoubledQuotes)
-        : Lines(Lines)
-        , ReadsDoubledQuotes(ReadsDoubledQuotes)
+    explicit TFieldReader(const TPreparedLines& Prepared)
+        : Lines(Prepared.Lines)
+        , Doubled(Prepared.Doubled)
     {
     }
 
@@ -210,20 +254,20 @@ public:
         }
         for (;;) {
             const QString& text = Lines[Line];
-            const qsizetype close = ClosingQuote(text, from);
+            const qsizetype close = ClosingQuote(from);
             if (close >= 0 && close == text.size() - 1) {
-                Append(Field, QStringView(text).sliced(from, close - from));
+                Append(Field, from, close);
                 ++Line;
                 Offset = 0;
                 return TEnd::Record;
             }
             if (close >= 0 && close + 2 < text.size() && text[close + 1] == Delimiter &&
                 text[close + 2] == Quote) {
-                Append(Field, QStringView(text).sliced(from, close - from));
+                Append(Field, from, close);
                 Offset = close + 2;
                 return TEnd::Field;
             }
-            Append(Field, QStringView(text).sliced(from));
+            Append(Field, from, text.size());
             Field += FieldLineBreak;
             if (++Line == Lines.size())
                 return TEnd::Unclosed;
@@ -232,26 +276,37 @@ public:
     }
 
 private:
-    qsizetype ClosingQuote(const QString& Text, qsizetype From) const
+    const std::vector<qsizetype>& DoubledInLine() const
     {
-        qsizetype at = Text.indexOf(Quote, From);
-        if (ReadsDoubledQuotes) {
-            while (at >= 0 && at + 1 < Text.size() && Text[at + 1] == Quote)
-                at = Text.indexOf(Quote, at + 2);
-        }
+        static const std::vector<qsizetype> none;
+        return Doubled.empty() ? none : Doubled[Line];
+    }
+
+    // The first double quote of the current line from From on that is not a doubled one.
+    qsizetype ClosingQuote(qsizetype From) const
+    {
+        const std::vector<qsizetype>& doubled = DoubledInLine();
+        qsizetype at = Lines[Line].indexOf(Quote, From);
+        while (at >= 0 && std::binary_search(doubled.begin(), doubled.end(), at))
+            at = Lines[Line].indexOf(Quote, at + 2);
         return at;
     }
 
-    void Append(QString& Field, QStringView Text) const
+    // Appends the current line's text from From up to To, each doubled double quote as one.
+    void Append(QString& Field, qsizetype From, qsizetype To) const
     {
-        if (ReadsDoubledQuotes && Text.contains(u"\"\""))
-            Field += Text.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""));
-        else
-            Field += Text;
+        const QStringView text(Lines[Line]);
+        const std::vector<qsizetype>& doubled = DoubledInLine();
+        for (auto at = std::lower_bound(doubled.begin(), doubled.end(), From);
+             at != doubled.end() && *at < To; ++at) {
+            Field += text.sliced(From, *at + 1 - From);
+            From = *at + 2;
+        }
+        Field += text.sliced(From, To - From);
     }
 
     const QStringList& Lines;
-    const bool ReadsDoubledQuotes;
+    const TDoubledQuotes& Doubled;
     qsizetype Line = 0;
     qsizetype Offset = 0;
 };
@@ -263,11 +318,10 @@ bool AllEmpty(const QStringList& Fields)
 
 // Reads every record of the prepared lines; a record whose fields are all empty is left out.
 // A field never closed ends the reading: its record is left out and it gives UnreadFromLine.
-TCsvRecords ReadRecords(const QStringList& Lines, bool ReadsDoubledQuotes, int LineCount,
-                        const TCsvProgress& Progress)
+TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCsvProgress& Progress)
 {
     TCsvRecords result;
-    TFieldReader reader(Lines, ReadsDoubledQuotes);
+    TFieldReader reader(Prepared);
     int read = 0;
     while (reader.SeekOpeningQuote()) {
         TCsvRow row;
@@ -332,8 +386,7 @@ TCsvRecords ParseCsvRecords(const QStringList& Lines, TCsvPreparation Preparatio
 {
     const TRules rules = RulesFor(Preparation);
     const TPreparedLines prepared = Prepare(Lines, rules);
-    TCsvRecords result =
-        ReadRecords(prepared.Lines, rules.ReadsDoubledQuotes, int(Lines.size()), Progress);
+    TCsvRecords result = ReadRecords(prepared, int(Lines.size()), Progress);
     if (result.UnreadFromLine == 0)
         result.UnreadFromLine = prepared.UnclosedFrom;
     EvenFieldCounts(result.Records, rules.DropsUneven);

@@ -112,6 +112,8 @@ TEST(CsvImportReaderTest, OneLineRecordsReadAsEachPreparationGivesThem)
         {"\"a\",\"b\",\"c\"", Every, "1:a|b|c"},
         // The customer preparations turn a doubled double quote into two apostrophes.
         {"A,\"x\"\"y\",B\nC,D,E", {P::OutlookExpress, P::Excel}, "1:A|x''y|B; 2:C|D|E"},
+        // Inch marks in an unquoted product description.
+        {"Pipe 5\" x 3\",Widget", {P::Product}, "1:Pipe 5, x 3,|Widget"},
         {"\"a\",\"b\"\n\n\"c\",\"d\"", Every, "1:a|b; 3:c|d"},
         {"\"a\",\"b\",\"c\"\n\"d\",\"e\"", Dropping, "1:a|b|c"},
         {"\"a\",\"b\",\"c\"\n\"d\",\"e\"", Padding, "1:a|b|c; 2:d|e|"},
