@@ -75,7 +75,7 @@ QString QuoteFields(const QString& Line, bool ContinuesField, bool OpensField)
     if (!Line.contains(Delimiter))
         return Line;
     QString quoted;
-    quoted.reserve(Line.size() * 2 + 2);
+    quoted.reserve(Line.size() + 2 * Line.count(Delimiter) + 2);
     qsizetype start = 0;
     for (qsizetype comma = Line.indexOf(Delimiter); comma >= 0;
          comma = Line.indexOf(Delimiter, start)) {
@@ -323,9 +323,11 @@ TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCs
     TCsvRecords result;
     TFieldReader reader(Prepared);
     int read = 0;
+    qsizetype fieldCount = 0;
     while (reader.SeekOpeningQuote()) {
         TCsvRow row;
         row.Line = reader.LineNumber();
+        row.Fields.reserve(fieldCount);
         TFieldReader::TEnd end = TFieldReader::TEnd::Field;
         while (end == TFieldReader::TEnd::Field) {
             QString field;
@@ -336,6 +338,7 @@ TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCs
             result.UnreadFromLine = row.Line;
             break;
         }
+        fieldCount = row.Fields.size();
         if (!AllEmpty(row.Fields))
             result.Records.push_back(std::move(row));
         if (Progress)
