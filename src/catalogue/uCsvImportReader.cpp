@@ -8,7 +8,7 @@ namespace {
 constexpr QChar Quote = u'"';
 constexpr QChar Delimiter = u',';
 constexpr QChar Blank = u' ';
-// The lines of a field that spans lines are joined by LF CR, as the wizards always did.
+// The lines of a field that spans lines are joined by LF CR (in that order).
 constexpr QStringView FieldLineBreak = u"\n\r";
 
 // What a preparation does to the lines before the fields are read.
@@ -130,6 +130,12 @@ qsizetype BlankAndQuote(QStringList& Lines)
 // other double quote is left to the stray quote repair.
 using TDoubledQuotes = std::vector<std::vector<qsizetype>>;
 
+const std::vector<qsizetype>& DoubledIn(const TDoubledQuotes& Doubled, qsizetype Line)
+{
+    static const std::vector<qsizetype> none;
+    return Doubled.empty() ? none : Doubled[Line];
+}
+
 TDoubledQuotes FindDoubledQuotes(const QStringList& Lines)
 {
     TDoubledQuotes doubled(Lines.size());
@@ -204,10 +210,9 @@ TPreparedLines Prepare(const QStringList& Lines, const TRules& Rules)
     }
     if (Rules.ReadsDoubledQuotes)
         prepared.Doubled = FindDoubledQuotes(prepared.Lines);
-    static const std::vector<qsizetype> none;
     for (qsizetype i = 0; i < prepared.Lines.size(); ++i)
         ReplaceStrayQuotes(prepared.Lines[i], Rules.StrayReplacement,
-                           prepared.Doubled.empty() ? none : prepared.Doubled[i]);
+                           DoubledIn(prepared.Doubled, i));
     return prepared;
 }
 
@@ -276,16 +281,10 @@ public:
     }
 
 private:
-    const std::vector<qsizetype>& DoubledInLine() const
-    {
-        static const std::vector<qsizetype> none;
-        return Doubled.empty() ? none : Doubled[Line];
-    }
-
     // The first double quote of the current line from From on that is not a doubled one.
     qsizetype ClosingQuote(qsizetype From) const
     {
-        const std::vector<qsizetype>& doubled = DoubledInLine();
+        const std::vector<qsizetype>& doubled = DoubledIn(Doubled, Line);
         qsizetype at = Lines[Line].indexOf(Quote, From);
         while (at >= 0 && std::binary_search(doubled.begin(), doubled.end(), at))
             at = Lines[Line].indexOf(Quote, at + 2);
@@ -296,7 +295,7 @@ private:
     void Append(QString& Field, qsizetype From, qsizetype To) const
     {
         const QStringView text(Lines[Line]);
-        const std::vector<qsizetype>& doubled = DoubledInLine();
+        const std::vector<qsizetype>& doubled = DoubledIn(Doubled, Line);
         for (auto at = std::lower_bound(doubled.begin(), doubled.end(), From);
              at != doubled.end() && *at < To; ++at) {
             Field += text.sliced(From, *at + 1 - From);
