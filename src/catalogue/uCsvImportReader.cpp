@@ -42,8 +42,9 @@ TRules RulesFor(TCsvPreparation Preparation)
     return {};
 }
 
-// Gives each empty field between two commas its two double quotes. Commas inside a quoted
-// field are its text, so nothing is put between them.
+// Gives each empty field between two commas, or after a comma that ends the line, its two
+// double quotes: without them the field before would run on into the next line. Commas inside a
+// quoted field are its text, so nothing is put between them.
 void FillEmptyFields(QStringList& Lines)
 {
     bool inField = false;
@@ -59,7 +60,8 @@ void FillEmptyFields(QStringList& Lines)
             filled += c;
             if (c == Quote)
                 inField = !inField;
-            else if (c == Delimiter && !inField && i + 1 < line.size() && line[i + 1] == Delimiter)
+            else if (c == Delimiter && !inField &&
+                     (i + 1 == line.size() || line[i + 1] == Delimiter))
                 filled += u"\"\"";
         }
         line = std::move(filled);
