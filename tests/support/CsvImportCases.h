@@ -8,8 +8,9 @@
 
 // One golden case of the comma-separated imports, a folder under tests/data/csv-import:
 // input.csv (the file's bytes), case.json (the preparation, the first row, whether it holds
-// titles, the mapping of targets to columns, and the line from which nothing was read) and
-// records.json (every record read, before the cut at the first row).
+// titles, the mapping of targets to columns, and the line from which nothing was read),
+// records.json (every record read, before the cut at the first row) and, where the case is
+// imported, rows.json (the rows written: the mapped columns, and a product's CategoryName).
 struct TCsvImportCase {
     QString Name;
     QString Folder; // ends with "/"
