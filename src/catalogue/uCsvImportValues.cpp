@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <QDateTime>
-#include <QStringList>
 
 namespace {
 
