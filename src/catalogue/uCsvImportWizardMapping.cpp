@@ -118,6 +118,7 @@ void TCsvImportWizard::FillFieldMappingTree()
     treeFieldMappings->hide();
     treeFieldMappings->clear();
     auto* root = new QTreeWidgetItem(treeFieldMappings, {ImportFileName});
+    root->setToolTip(ImportedFieldColumn, ImportFileName);
     const QString fieldNumber = TranslateText("Field #");
     for (int n = 0; n < ColumnTitles.size(); ++n) {
         auto* row = new QTreeWidgetItem(
