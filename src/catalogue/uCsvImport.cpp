@@ -1,0 +1,278 @@
+#include "uCsvImport.h"
+
+#include "catalogue/uCsvImportValues.h"
+#include "data/uImportStore.h"
+#include "data/uProductStore.h"
+#include "data/uSchema.h"
+#include "data/uWriteScope.h"
+#include "mainwindow/uOrderIif.h"
+
+#include <algorithm>
+#include <optional>
+#include <QHash>
+#include <QLocale>
+
+namespace {
+
+// Records written between two commits: few enough that another computer sharing the
+// database waits only briefly, many enough that no record waits for the disk.
+constexpr int RecordsPerCommit = 500;
+
+using TDateOrder = TCsvValueFormat::TDateOrder;
+
+// Which of day, month and year the format names first decides the order; day first when
+// it names none.
+TDateOrder DateOrderOfFormat(const QString& Format)
+{
+    bool quoted = false;
+    for (const QChar c : Format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && (c == u'd' || c == u'D'))
+            return TDateOrder::DayMonthYear;
+        else if (!quoted && c == u'M')
+            return TDateOrder::MonthDayYear;
+        else if (!quoted && (c == u'y' || c == u'Y'))
+            return TDateOrder::YearMonthDay;
+    }
+    return TDateOrder::DayMonthYear;
+}
+
+TImportTable StoreTable(TCsvImportTable Table)
+{
+    return Table == TCsvImportTable::Products ? TImportTable::Products : TImportTable::Customers;
+}
+
+bool IsCategory(TCsvImportTable Table, const QString& Target)
+{
+    return Table == TCsvImportTable::Products &&
+           Target.compare(u"Category", Qt::CaseInsensitive) == 0;
+}
+
+const Schema::TColumn* FindColumn(const QString& Table, const QString& Name)
+{
+    const Schema::TTable* table = Schema::FindTable(Table);
+    if (!table)
+        return nullptr;
+    const auto found = std::find_if(table->Columns.begin(), table->Columns.end(),
+                                    [&](const Schema::TColumn& c) { return c.Name == Name; });
+    return found == table->Columns.end() ? nullptr : &*found;
+}
+
+// A mapped file column and the table column it fills.
+struct TPlannedColumn {
+    const Schema::TColumn* Column = nullptr;
+    int FileColumn = 0;
+};
+
+// A record's values as their columns hold them, and its category's name.
+struct TRecordValues {
+    Store::TColumnValues Columns;
+    std::optional<QString> Category;
+};
+
+// One import: the mapping resolved once, the categories met, and the batch of records not
+// yet committed.
+class TImportRun {
+public:
+    TImportRun(const QSqlDatabase& Database, TCsvImportTable Table, const TCsvValueFormat& Format)
+        : Database_(Database)
+        , Table_(Table)
+        , Format_(Format)
+        , Inserter_(Database, StoreTable(Table))
+        , CategoryName_(FindColumn(QStringLiteral("Categories"), QStringLiteral("CategoryName")))
+    {
+    }
+
+    TCsvImportOutcome Run(const std::vector<TCsvRow>& Records,
+                          const std::vector<TCsvMapping>& Mapping,
+                          const TCsvImportProgress& Progress)
+    {
+        const QString planned = Plan(Mapping);
+        if (!planned.isEmpty())
+            return {0, 1, planned};
+        const int count = static_cast<int>(Records.size());
+        for (int k = 1; k <= count; ++k) {
+            if (Progress)
+                Progress(k, count);
+            TRecordValues values;
+            QString error = Convert(Records[k - 1], values);
+            if (error.isEmpty())
+                error = Write(values);
+            if (!error.isEmpty())
+                return Stop(k, error);
+            ++Written_;
+            if (Written_ - Committed_ >= RecordsPerCommit && !CommitBatch())
+                return {Committed_, Committed_ + 1, BatchError_};
+        }
+        if (!CommitBatch())
+            return {Committed_, Committed_ + 1, BatchError_};
+        return {Written_, 0, QString()};
+    }
+
+private:
+    QString Plan(const std::vector<TCsvMapping>& Mapping)
+    {
+        if (!Inserter_.Error().isEmpty())
+            return Inserter_.Error();
+        const QString table = Table_ == TCsvImportTable::Products ? QStringLiteral("Products")
+                                                                  : QStringLiteral("Customers");
+        for (const TCsvMapping& mapping : Mapping) {
+            if (IsCategory(Table_, mapping.Target)) {
+                if (!CategoryColumn_)
+                    CategoryColumn_ = mapping.Column;
+                continue;
+            }
+            const auto field =
+                std::find_if(Inserter_.FieldNames().begin(), Inserter_.FieldNames().end(),
+                             [&](const QString& name) {
+                                 return name.compare(mapping.Target, Qt::CaseInsensitive) == 0;
+                             });
+            const Schema::TColumn* column =
+                field == Inserter_.FieldNames().end() ? nullptr : FindColumn(table, *field);
+            if (!column)
+                return QStringLiteral("\"%1\" is no field of %2 to import into.")
+                    .arg(mapping.Target, table);
+            Columns_.push_back({column, mapping.Column});
+        }
+        return QString();
+    }
+
+    QString Convert(const TCsvRow& Record, TRecordValues& Values) const
+    {
+        for (const TPlannedColumn& planned : Columns_) {
+            TCsvColumnValue value =
+                CsvColumnValue(*planned.Column, Record.Fields.value(planned.FileColumn), Format_);
+            if (!value.Error.isEmpty())
+                return value.Error;
+            if (value.Value)
+                Values.Columns.emplace_back(planned.Column->Name, std::move(*value.Value));
+        }
+        if (CategoryColumn_) {
+            const TCsvColumnValue name =
+                CsvColumnValue(*CategoryName_, Record.Fields.value(*CategoryColumn_), Format_);
+            if (!name.Error.isEmpty())
+                return name.Error;
+            Values.Category = name.Value->toString();
+        }
+        return QString();
+    }
+
+    // The record's row, and its category when new, in a savepoint of their own.
+    QString Write(TRecordValues& Values)
+    {
+        if (!Batch_) {
+            Batch_.emplace(Database_);
+            if (!Batch_->Active()) {
+                const QString error = Batch_->Error();
+                Batch_.reset();
+                return error;
+            }
+        }
+        TWriteScope record(Database_);
+        if (!record.Active())
+            return record.Error();
+        bool categoryAdded = false;
+        int categoryKey = -1;
+        if (Values.Category) {
+            const TKeyResult category = CategoryKey(*Values.Category, categoryAdded);
+            if (!category.Found())
+                return category.Failed() ? category.Error
+                                         : QStringLiteral("The category could not be added.");
+            categoryKey = category.Key;
+            Values.Columns.emplace_back(QStringLiteral("CategoryID"), categoryKey);
+        }
+        const TStoreResult inserted = Inserter_.Insert(Values.Columns);
+        if (!inserted.Ok())
+            return inserted.Error;
+        if (!record.Commit())
+            return record.Error();
+        // Only now is a category this record added sure to stay.
+        if (categoryAdded)
+            Categories_.insert(*Values.Category, categoryKey);
+        return QString();
+    }
+
+    TKeyResult CategoryKey(const QString& Name, bool& Added)
+    {
+        const auto known = Categories_.constFind(Name);
+        if (known != Categories_.constEnd())
+            return {*known, QString()};
+        const TKeyResult found = ProductStore::FindCategory(Database_, Name);
+        if (found.Found())
+            Categories_.insert(Name, found.Key);
+        if (found.Found() || found.Failed())
+            return found;
+        Added = true;
+        return ProductStore::FindOrAddCategory(Database_, Name);
+    }
+
+    // The records before Record are kept, Record and those after it are not.
+    TCsvImportOutcome Stop(int Record, const QString& Error)
+    {
+        if (!CommitBatch())
+            return {Committed_, Committed_ + 1, BatchError_};
+        return {Record - 1, Record, Error};
+    }
+
+    bool CommitBatch()
+    {
+        if (!Batch_)
+            return true;
+        const bool committed = Batch_->Commit();
+        if (committed)
+            Committed_ = Written_;
+        else
+            BatchError_ = Batch_->Error();
+        Batch_.reset();
+        return committed;
+    }
+
+    QSqlDatabase Database_;
+    TCsvImportTable Table_;
+    TCsvValueFormat Format_;
+    TImportInserter Inserter_;
+    const Schema::TColumn* CategoryName_;
+    std::vector<TPlannedColumn> Columns_;
+    std::optional<int> CategoryColumn_;
+    QHash<QString, int> Categories_;
+    std::optional<TWriteScope> Batch_;
+    int Written_ = 0;
+    int Committed_ = 0;
+    QString BatchError_;
+};
+
+} // namespace
+
+TCsvValueFormat DesktopValueFormat(const QString& DecimalSeparator)
+{
+    const TIifSeparators separators = IifSeparators(DecimalSeparator);
+    return {.DecimalSeparator = separators.Decimal,
+            .DateSeparator = separators.Date,
+            .DateOrder = DateOrderOfFormat(QLocale().dateFormat(QLocale::ShortFormat))};
+}
+
+TListResult<QString> CsvImportTargets(const QSqlDatabase& Database, TCsvImportTable Table)
+{
+    TListResult<QString> targets = ImportStore::FieldNames(Database, StoreTable(Table));
+    if (!targets.Ok())
+        return {{}, targets.Error};
+    targets.Rows.push_back(QStringLiteral("(None)"));
+    if (Table == TCsvImportTable::Products)
+        targets.Rows.push_back(QStringLiteral("Category"));
+    std::stable_sort(
+        targets.Rows.begin(), targets.Rows.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return targets;
+}
+
+TCsvImportOutcome ImportCsvRecords(const QSqlDatabase& Database, TCsvImportTable Table,
+                                   const std::vector<TCsvRow>& Records,
+                                   const std::vector<TCsvMapping>& Mapping,
+                                   const TCsvValueFormat& Format,
+                                   const TCsvImportProgress& Progress)
+{
+    if (Records.empty())
+        return {};
+    return TImportRun(Database, Table, Format).Run(Records, Mapping, Progress);
+}
