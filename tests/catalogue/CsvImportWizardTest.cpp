@@ -427,15 +427,67 @@ TEST_F(CsvImportWizardTest, CustomersFromTheChosenRecordOnAreWrittenAndFinishGiv
         ToMapping(titles ? 1 : 3, titles);
         Map(0, "FullName");
         Map(1, "CompanyName");
+        Map(2, "Notes");
         Import();
         EXPECT_EQ(LastMessage(), Imported);
         ASSERT_TRUE(form_->btnImportFieldsFinish->isEnabled());
         form_->btnImportFieldsFinish->click();
         EXPECT_EQ(form_->result(), mrOK);
     }
-    EXPECT_EQ(
-        Column("select FullName || '/' || CompanyName from Customers order by CustomerID"),
-        "Bob Ray/Ray & Co|Cy Dunn/Dunn Ltd|Ann Lee/Lee Ltd|Bob Ray/Ray & Co|Cy Dunn/Dunn Ltd");
+    EXPECT_EQ(Column("select FullName || '/' || CompanyName || '/' || Notes from Customers "
+                     "order by CustomerID"),
+              "Bob Ray/Ray & Co/x|Cy Dunn/Dunn Ltd/y|Ann Lee/Lee Ltd/first  second|"
+              "Bob Ray/Ray & Co/x|Cy Dunn/Dunn Ltd/y");
+}
+
+TEST_F(CsvImportWizardTest, TheApplicationChosenPadsOrDropsAShorterRecord)
+{
+    const QString path = Csv("\"FullName\",\"CompanyName\",\"EmailAddress\"\r\n"
+                             "\"Ann\",\"Ann Ltd\",\"ann@example.com\"\r\n"
+                             "\"Bob\",\"Bob Ltd\"\r\n");
+    struct TCase {
+        const char* Choice;
+        QString Written;
+    };
+    const TCase cases[] = {
+        {"optImportAct", "Ann/ann@example.com|Bob/"},
+        {"optImportMaximizer", "Ann/ann@example.com"},
+        {"optImportGoldmine", "Ann/ann@example.com|Bob/"},
+        {"optImportOutlook", "Ann/ann@example.com|Bob/"},
+        {"optImportOutlookExpress", "Ann/ann@example.com|Bob/"},
+        {"optImportOther", "Ann/ann@example.com|Bob/"},
+    };
+    for (const TCase& c : cases) {
+        Exec("delete from Customers");
+        auto& form = Open<TfrmCustomerImport>();
+        form.findChild<QRadioButton*>(c.Choice)->click();
+        Browse(path);
+        form.btnIntroductionNext->click();
+        ToMapping(1, true);
+        Import();
+        EXPECT_EQ(Column("select FullName || '/' || ifnull(EmailAddress, '') from Customers "
+                         "order by CustomerID"),
+                  c.Written)
+            << c.Choice;
+    }
+}
+
+TEST_F(CsvImportWizardTest, TheProgramsDecimalSeparatorAndTheDesktopsDateOrderReadTheValues)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    Open<TfrmCustomerImport>();
+    ToPreview(Csv("FullName,CompanyName,CreationDate\r\nAnn,Ann Ltd,15/03/2026\r\n"));
+    ToMapping(1, true);
+    Import();
+    QLocale::setDefault(before);
+    EXPECT_EQ(Scalar("select CreationDate from Customers").toDouble(), EncodeDate(2026, 3, 15));
+
+    Open<TfrmProductsImport>().DecimalSeparator = ",";
+    ToPreview(Csv("Description,OrderCode,Category,Price\r\nBolt,B-1,Nuts,1.234\r\n"));
+    ToMapping(1, true);
+    Import();
+    EXPECT_EQ(Scalar("select Price from Products").toDouble(), 1234);
 }
 
 TEST_F(CsvImportWizardTest, AFailureAtARecordKeepsTheRecordsBeforeItAndItsNumber)
