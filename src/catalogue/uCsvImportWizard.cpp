@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -71,6 +72,26 @@ int LineWidth(const QFontMetrics& Metrics, const QString& Text)
         widest = std::max(widest, Metrics.horizontalAdvance(line.toString()));
     return widest;
 }
+
+// Lets the window answer the user while the import runs: often enough to stay responsive,
+// seldom enough that painting the progress does not slow the import down.
+class TEventPump {
+public:
+    void Now()
+    {
+        QCoreApplication::processEvents();
+        Since_.start();
+    }
+    void Sometimes()
+    {
+        if (Since_.elapsed() >= Interval)
+            Now();
+    }
+
+private:
+    static constexpr qint64 Interval = 40; // milliseconds
+    QElapsedTimer Since_;
+};
 
 } // namespace
 
@@ -426,7 +447,8 @@ void TCsvImportWizard::btnImportClick()
 void TCsvImportWizard::ImportRecords()
 {
     const TScopedFlag importing(Importing_);
-    QCoreApplication::processEvents();
+    TEventPump events;
+    events.Now();
     QString text;
     if (!ReadTextFile(ImportFileName, &text)) {
         ShowMessageBox(TranslateText(Kind_.ReadFailure), this);
@@ -436,26 +458,26 @@ void TCsvImportWizard::ImportRecords()
     const QStringList lines = SplitCsvLines(text);
     prgRestore->setRange(0, std::max(int(lines.size()), 1));
     prgRestore->setValue(0);
-    QCoreApplication::processEvents();
+    events.Now();
     const QString lineOf = TranslateText("Line %1 of %2");
     const TCsvRecords parsed =
         ParseCsvRecords(lines, Preparation(), [&](int RecordsRead, int LineCount) {
             lblImportingRecordProgress->setText(lineOf.arg(RecordsRead).arg(LineCount));
             prgRestore->setValue(std::min(RecordsRead, prgRestore->maximum()));
-            QCoreApplication::processEvents();
+            events.Sometimes();
         });
     const std::vector<TCsvRow> records =
         RecordsFrom(parsed.Records, FirstDataRow, FirstRowHasTitles);
     prgRestore->setRange(0, std::max(int(records.size()), 1));
     prgRestore->setValue(0);
-    QCoreApplication::processEvents();
+    events.Now();
     const QString recordOf = TranslateText("Record %1 of %2");
     const TCsvImportOutcome outcome =
         ImportCsvRecords(SharedConnection(), Kind_.Table, records, Mapping(),
                          DesktopValueFormat(DecimalSeparator), [&](int Record, int Count) {
                              lblImportingRecordProgress->setText(recordOf.arg(Record).arg(Count));
                              prgRestore->setValue(Record);
-                             QCoreApplication::processEvents();
+                             events.Sometimes();
                          });
     EndImport(outcome, parsed.UnreadFromLine);
 }
