@@ -1,6 +1,7 @@
 #include "uCsvImportWizard.h"
 
 #include "catalogue/uCustomerDialog.h"
+#include "catalogue/uListControls.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -230,6 +231,74 @@ QWidget* TCsvImportWizard::NewImportStartPage()
     connect(btnImportStartBack, &QPushButton::clicked, this, [this] { ShowPage(tabIntroduction); });
     connect(btnImportStartNext, &QPushButton::clicked, this,
             &TCsvImportWizard::btnImportStartNextClick);
+    return page;
+}
+
+QWidget* TCsvImportWizard::NewFieldMappingsPage()
+{
+    auto* page = new QWidget(pgcMain);
+    page->setObjectName("tabSelectFieldMappings");
+    page->setProperty(HeadingProperty, "Select Information Links");
+    treeFieldMappings = new QTreeWidget(page);
+    treeFieldMappings->setObjectName("treeFieldMappings");
+    treeFieldMappings->setColumnCount(3);
+    treeFieldMappings->setHeaderLabels({TranslateText("Imported Field"),
+                                        TranslateText("PROGRAM_NAME Field"),
+                                        TranslateText("Field Number")});
+    treeFieldMappings->setSelectionMode(QAbstractItemView::SingleSelection);
+    treeFieldMappings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeFieldMappings->setExpandsOnDoubleClick(false);
+    treeFieldMappings->setRootIsDecorated(false);
+    treeFieldMappings->header()->setStretchLastSection(false);
+    treeFieldMappings->header()->setSectionResizeMode(ImportedFieldColumn, QHeaderView::Stretch);
+    treeFieldMappings->setColumnWidth(TargetColumn, 150);
+    treeFieldMappings->setColumnWidth(FieldNumberColumn, 90);
+    ApplyListGradient(treeFieldMappings);
+    cboFieldMappingsInPlace = new QComboBox(treeFieldMappings->viewport());
+    cboFieldMappingsInPlace->setObjectName("cboFieldMappingsInPlace");
+    cboFieldMappingsInPlace->hide();
+    lstSampleInformation = new QListWidget(page);
+    lstSampleInformation->setObjectName("lstSampleInformation");
+    btnSelectFieldMappingsBack = NewButton("btnSelectFieldMappingsBack", "<<  Back", page);
+    btnSelectFieldMappingsNext = NewButton("btnSelectFieldMappingsNext", "Next  >>", page);
+
+    auto* samples = new QVBoxLayout;
+    samples->addWidget(new QLabel("Sample Information", page));
+    samples->addWidget(lstSampleInformation, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(treeFieldMappings, 2);
+    lists->addLayout(samples, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Explanation(
+        "To map import data fields to PROGRAM_NAME data fields, double-click on the "
+        "PROGRAM_NAME field name below, which may possibly say '(none)' and you will be "
+        "presented with a drop-down list of alternative fields to which you can map.",
+        page));
+    layout->addWidget(Explanation("When you select a field to import, you will also be shown "
+                                  "some example information from the field, to help you decide "
+                                  "what option would be best for you.",
+                                  page));
+    layout->addLayout(lists, 1);
+    layout->addLayout(ButtonRow(btnSelectFieldMappingsBack, btnSelectFieldMappingsNext));
+
+    connect(treeFieldMappings, &QTreeWidget::itemSelectionChanged, this, [this] {
+        cboFieldMappingsInPlace->hide();
+        treeFieldMappingsItemSelectedChange();
+    });
+    connect(treeFieldMappings, &QTreeWidget::itemDoubleClicked, this,
+            &TCsvImportWizard::treeFieldMappingsDoubleClick);
+    connect(cboFieldMappingsInPlace, &QComboBox::activated, this, [this](int Index) {
+        QTreeWidgetItem* row = EditedRow_;
+        EditedRow_ = nullptr;
+        cboFieldMappingsInPlace->hidePopup();
+        cboFieldMappingsInPlace->hide();
+        if (row)
+            cboFieldMappingsInPlaceAfterOperation(row, cboFieldMappingsInPlace->itemText(Index));
+    });
+    connect(btnSelectFieldMappingsBack, &QPushButton::clicked, this,
+            [this] { ShowPage(tabImportStart); });
+    connect(btnSelectFieldMappingsNext, &QPushButton::clicked, this,
+            &TCsvImportWizard::btnSelectFieldMappingsNextClick);
     return page;
 }
 

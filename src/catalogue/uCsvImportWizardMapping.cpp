@@ -1,21 +1,15 @@
-// The mapping page of the import wizards: the file's columns linked to the table's fields.
+// The import wizards' mapping routines: the file's columns linked to the table's fields.
 
-#include "catalogue/uListControls.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "uCsvImportWizard.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,85 +24,6 @@ int IndexIgnoringCase(const QStringList& List, const QString& Text)
 }
 
 } // namespace
-
-QWidget* TCsvImportWizard::NewFieldMappingsPage()
-{
-    auto* page = new QWidget(pgcMain);
-    page->setObjectName("tabSelectFieldMappings");
-    page->setProperty("heading", "Select Information Links");
-    treeFieldMappings = new QTreeWidget(page);
-    treeFieldMappings->setObjectName("treeFieldMappings");
-    treeFieldMappings->setColumnCount(3);
-    treeFieldMappings->setHeaderLabels({TranslateText("Imported Field"),
-                                        TranslateText("PROGRAM_NAME Field"),
-                                        TranslateText("Field Number")});
-    treeFieldMappings->setSelectionMode(QAbstractItemView::SingleSelection);
-    treeFieldMappings->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeFieldMappings->setExpandsOnDoubleClick(false);
-    treeFieldMappings->setRootIsDecorated(false);
-    treeFieldMappings->header()->setStretchLastSection(false);
-    treeFieldMappings->header()->setSectionResizeMode(ImportedFieldColumn, QHeaderView::Stretch);
-    treeFieldMappings->setColumnWidth(TargetColumn, 150);
-    treeFieldMappings->setColumnWidth(FieldNumberColumn, 90);
-    ApplyListGradient(treeFieldMappings);
-    cboFieldMappingsInPlace = new QComboBox(treeFieldMappings->viewport());
-    cboFieldMappingsInPlace->setObjectName("cboFieldMappingsInPlace");
-    cboFieldMappingsInPlace->hide();
-    lstSampleInformation = new QListWidget(page);
-    lstSampleInformation->setObjectName("lstSampleInformation");
-    btnSelectFieldMappingsBack = new QPushButton("<<  Back", page);
-    btnSelectFieldMappingsBack->setObjectName("btnSelectFieldMappingsBack");
-    btnSelectFieldMappingsBack->setAutoDefault(false);
-    btnSelectFieldMappingsNext = new QPushButton("Next  >>", page);
-    btnSelectFieldMappingsNext->setObjectName("btnSelectFieldMappingsNext");
-    btnSelectFieldMappingsNext->setAutoDefault(false);
-
-    const auto explanation = [page](const char* Text) {
-        auto* label = new QLabel(Text, page);
-        label->setWordWrap(true);
-        return label;
-    };
-    auto* samples = new QVBoxLayout;
-    samples->addWidget(new QLabel("Sample Information", page));
-    samples->addWidget(lstSampleInformation, 1);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(treeFieldMappings, 2);
-    lists->addLayout(samples, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSelectFieldMappingsBack);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSelectFieldMappingsNext);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(explanation(
-        "To map import data fields to PROGRAM_NAME data fields, double-click on the "
-        "PROGRAM_NAME field name below, which may possibly say '(none)' and you will be "
-        "presented with a drop-down list of alternative fields to which you can map."));
-    layout->addWidget(explanation("When you select a field to import, you will also be shown "
-                                  "some example information from the field, to help you decide "
-                                  "what option would be best for you."));
-    layout->addLayout(lists, 1);
-    layout->addLayout(buttons);
-
-    connect(treeFieldMappings, &QTreeWidget::itemSelectionChanged, this, [this] {
-        cboFieldMappingsInPlace->hide();
-        treeFieldMappingsItemSelectedChange();
-    });
-    connect(treeFieldMappings, &QTreeWidget::itemDoubleClicked, this,
-            &TCsvImportWizard::treeFieldMappingsDoubleClick);
-    connect(cboFieldMappingsInPlace, &QComboBox::activated, this, [this](int Index) {
-        QTreeWidgetItem* row = EditedRow_;
-        EditedRow_ = nullptr;
-        cboFieldMappingsInPlace->hidePopup();
-        cboFieldMappingsInPlace->hide();
-        if (row)
-            cboFieldMappingsInPlaceAfterOperation(row, cboFieldMappingsInPlace->itemText(Index));
-    });
-    connect(btnSelectFieldMappingsBack, &QPushButton::clicked, this,
-            [this] { ShowPage(tabImportStart); });
-    connect(btnSelectFieldMappingsNext, &QPushButton::clicked, this,
-            &TCsvImportWizard::btnSelectFieldMappingsNextClick);
-    return page;
-}
 
 void TCsvImportWizard::FillFieldMappingTree()
 {
