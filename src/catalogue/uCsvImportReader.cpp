@@ -8,7 +8,7 @@ namespace {
 constexpr QChar Quote = u'"';
 constexpr QChar Delimiter = u',';
 constexpr QChar Blank = u' ';
-// The lines of a field that spans lines are joined by LF CR, as the wizards always did.
+// The lines of a field that spans lines are joined by LF CR (in that order).
 constexpr QStringView FieldLineBreak = u"\n\r";
 
 // What a preparation does to the lines before the fields are read.
@@ -42,8 +42,9 @@ TRules RulesFor(TCsvPreparation Preparation)
     return {};
 }
 
-// Gives each empty field between two commas its two double quotes. Commas inside a quoted
-// field are its text, so nothing is put between them.
+// Gives each empty field between two commas, or after a comma that ends the line, its two
+// double quotes: without them the field before would run on into the next line. Commas inside a
+// quoted field are its text, so nothing is put between them.
 void FillEmptyFields(QStringList& Lines)
 {
     bool inField = false;
@@ -59,7 +60,8 @@ void FillEmptyFields(QStringList& Lines)
             filled += c;
             if (c == Quote)
                 inField = !inField;
-            else if (c == Delimiter && !inField && i + 1 < line.size() && line[i + 1] == Delimiter)
+            else if (c == Delimiter && !inField &&
+                     (i + 1 == line.size() || line[i + 1] == Delimiter))
                 filled += u"\"\"";
         }
         line = std::move(filled);
@@ -75,7 +77,7 @@ QString QuoteFields(const QString& Line, bool ContinuesField, bool OpensField)
     if (!Line.contains(Delimiter))
         return Line;
     QString quoted;
-    quoted.reserve(Line.size() * 2 + 2);
+    quoted.reserve(Line.size() + 2 * Line.count(Delimiter) + 2);
     qsizetype start = 0;
     for (qsizetype comma = Line.indexOf(Delimiter); comma >= 0;
          comma = Line.indexOf(Delimiter, start)) {
@@ -129,6 +131,12 @@ qsizetype BlankAndQuote(QStringList& Lines)
 // with one before a delimiter or at the end of a line, on its first line or a later one. Any
 // other double quote is left to the stray quote repair.
 using TDoubledQuotes = std::vector<std::vector<qsizetype>>;
+
+const std::vector<qsizetype>& DoubledIn(const TDoubledQuotes& Doubled, qsizetype Line)
+{
+    static const std::vector<qsizetype> none;
+    return Doubled.empty() ? none : Doubled[Line];
+}
 
 TDoubledQuotes FindDoubledQuotes(const QStringList& Lines)
 {
@@ -204,10 +212,9 @@ TPreparedLines Prepare(const QStringList& Lines, const TRules& Rules)
     }
     if (Rules.ReadsDoubledQuotes)
         prepared.Doubled = FindDoubledQuotes(prepared.Lines);
-    static const std::vector<qsizetype> none;
     for (qsizetype i = 0; i < prepared.Lines.size(); ++i)
         ReplaceStrayQuotes(prepared.Lines[i], Rules.StrayReplacement,
-                           prepared.Doubled.empty() ? none : prepared.Doubled[i]);
+                           DoubledIn(prepared.Doubled, i));
     return prepared;
 }
 
@@ -276,16 +283,10 @@ public:
     }
 
 private:
-    const std::vector<qsizetype>& DoubledInLine() const
-    {
-        static const std::vector<qsizetype> none;
-        return Doubled.empty() ? none : Doubled[Line];
-    }
-
     // The first double quote of the current line from From on that is not a doubled one.
     qsizetype ClosingQuote(qsizetype From) const
     {
-        const std::vector<qsizetype>& doubled = DoubledInLine();
+        const std::vector<qsizetype>& doubled = DoubledIn(Doubled, Line);
         qsizetype at = Lines[Line].indexOf(Quote, From);
         while (at >= 0 && std::binary_search(doubled.begin(), doubled.end(), at))
             at = Lines[Line].indexOf(Quote, at + 2);
@@ -296,7 +297,7 @@ private:
     void Append(QString& Field, qsizetype From, qsizetype To) const
     {
         const QStringView text(Lines[Line]);
-        const std::vector<qsizetype>& doubled = DoubledInLine();
+        const std::vector<qsizetype>& doubled = DoubledIn(Doubled, Line);
         for (auto at = std::lower_bound(doubled.begin(), doubled.end(), From);
              at != doubled.end() && *at < To; ++at) {
             Field += text.sliced(From, *at + 1 - From);
@@ -323,9 +324,11 @@ TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCs
     TCsvRecords result;
     TFieldReader reader(Prepared);
     int read = 0;
+    qsizetype fieldCount = 0;
     while (reader.SeekOpeningQuote()) {
         TCsvRow row;
         row.Line = reader.LineNumber();
+        row.Fields.reserve(fieldCount);
         TFieldReader::TEnd end = TFieldReader::TEnd::Field;
         while (end == TFieldReader::TEnd::Field) {
             QString field;
@@ -336,6 +339,7 @@ TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCs
             result.UnreadFromLine = row.Line;
             break;
         }
+        fieldCount = row.Fields.size();
         if (!AllEmpty(row.Fields))
             result.Records.push_back(std::move(row));
         if (Progress)

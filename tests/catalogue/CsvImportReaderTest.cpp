@@ -121,6 +121,8 @@ TEST(CsvImportReaderTest, OneLineRecordsReadAsEachPreparationGivesThem)
         {"\"a\",\"b\"\n\"c\",\"d\",\"e\"", Padding, "1:a|b; 2:c|d|e"},
         // Older Outlook files leave empty fields out.
         {"\"a\",,\"c\"\n,\"e\",\"f\"", {P::Outlook}, "1:a||c; 2:|e|f"},
+        // Nor does an empty last field stop the reading.
+        {"\"a\",\"b\",\n\"c\",,", {P::Outlook}, "1:a|b|; 2:c||"},
         {"", Every, ""},
     });
 }
