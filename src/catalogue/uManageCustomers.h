@@ -71,6 +71,9 @@ public:
     void tbiEditCustomerClick();
     // Deletes the selected rows' customers, unless an order uses them.
     void tbiDeleteCustomersClick();
+    // The customer import wizard, then the list read again whatever it did; the caller holds
+    // the lock and reloads its own views once the manager closes.
+    void tbiImportCustomersClick();
     // The settings the customer list report prints with; Print List and Preview List stay
     // off until they are given.
     void SetReportSettings(const TSettings& Settings);
