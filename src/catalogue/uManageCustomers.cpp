@@ -387,6 +387,8 @@ void TfrmManageCustomers::tbiImportCustomersClick()
     CreateFormSafe(form, this);
     if (!form)
         return;
+    if (ReportSettings_)
+        form->DecimalSeparator = ReportSettings_->DecimalSeparator;
     ShowModalAndFree(form);
     RefreshCustomers();
 }

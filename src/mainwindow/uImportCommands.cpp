@@ -17,6 +17,7 @@ template <typename TWizard> void RunImportWizard(TfrmMainQML& Window, const QStr
     CreateFormSafe(form, &Window);
     if (!form)
         return;
+    form->DecimalSeparator = Window.DecimalSeparator;
     ShowModalAndFree(form);
     Window.LoadOrders(false);
     Window.BuildOrderTree();
