@@ -1,6 +1,7 @@
 #include "uManageCustomers.h"
 
 #include "catalogue/uAddACustomer.h"
+#include "catalogue/uCustomerImport.h"
 #include "catalogue/uEditACustomer.h"
 #include "core/uSettings.h"
 #include "core/uStoreMessages.h"
@@ -148,9 +149,8 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     TBXItem1->setObjectName("TBXItem1");
     tbiPrintCustomerList->setObjectName("tbiPrintCustomerList");
     tbiPreviewCustomerList->setObjectName("tbiPreviewCustomerList");
-    // Their windows are not part of this program yet; the reports wait for the settings.
-    for (QAction* later :
-         {tbiImportCustomers, TBXItem1, tbiPrintCustomerList, tbiPreviewCustomerList})
+    // The export's window is not part of this program yet; the reports wait for the settings.
+    for (QAction* later : {TBXItem1, tbiPrintCustomerList, tbiPreviewCustomerList})
         later->setEnabled(false);
     connect(tbiPrintCustomerList, &QAction::triggered, this,
             [this] { tbiPrintCustomerListClick(); });
@@ -216,6 +216,8 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     connect(tbiEditCustomer, &QAction::triggered, this, &TfrmManageCustomers::tbiEditCustomerClick);
     connect(tbiDeleteCustomers, &QAction::triggered, this,
             &TfrmManageCustomers::tbiDeleteCustomersClick);
+    connect(tbiImportCustomers, &QAction::triggered, this,
+            &TfrmManageCustomers::tbiImportCustomersClick);
     connect(sgrdCustomers, &QTableWidget::cellDoubleClicked, this,
             &TfrmManageCustomers::tbiEditCustomerClick);
     connect(btnClose, &QPushButton::clicked, this, [this] { done(mrOK); });
@@ -377,6 +379,18 @@ void TfrmManageCustomers::tbiEditCustomerClick()
     TCustomer* customer = FindCustomer(customerID);
     if (customer && RefreshCustomer(*customer))
         RedrawCustomerRow(*customer);
+}
+
+void TfrmManageCustomers::tbiImportCustomersClick()
+{
+    TfrmCustomerImport* form = nullptr;
+    CreateFormSafe(form, this);
+    if (!form)
+        return;
+    if (ReportSettings_)
+        form->DecimalSeparator = ReportSettings_->DecimalSeparator;
+    ShowModalAndFree(form);
+    RefreshCustomers();
 }
 
 void TfrmManageCustomers::tbiDeleteCustomersClick()

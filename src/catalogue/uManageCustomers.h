@@ -71,8 +71,11 @@ public:
     void tbiEditCustomerClick();
     // Deletes the selected rows' customers, unless an order uses them.
     void tbiDeleteCustomersClick();
-    // The settings the customer list report prints with; Print List and Preview List stay
-    // off until they are given.
+    // The customer import wizard, then the list read again whatever it did; the caller holds
+    // the lock and reloads its own views once the manager closes.
+    void tbiImportCustomersClick();
+    // The settings the customer list report prints with (and the import reads numbers with);
+    // Print List and Preview List stay off until they are given.
     void SetReportSettings(const TSettings& Settings);
     // Print List and Preview List: the customer list report in the preview window, from which
     // the user prints; an empty list is told instead.

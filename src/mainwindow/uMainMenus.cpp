@@ -11,6 +11,7 @@
 #include "uDatabaseBackupCommands.h"
 #include "uEmailCommands.h"
 #include "uHelpCommands.h"
+#include "uImportCommands.h"
 #include "uInformationCommands.h"
 #include "uLanguageSelection.h"
 #include "uMain.h"
@@ -294,7 +295,8 @@ void TfrmMainQML::CreateMenus()
     QMenu* customers = AddSubmenu(nullptr, "tbsCustomers", "&Customers");
     QAction* manageCustomers = AddItem(customers, "tbiManageCustomers", "Manage Customers...",
                                        [this] { tbiManageCustomersClick(*this); });
-    AddItem(customers, "tbiImport", "Import Customers from .CSV...");
+    AddItem(customers, "tbiImport", "Import Customers from .CSV...",
+            [this] { tbiImportClick(*this); });
     AddItem(customers, "tbiImportSuppliersFromACT", "Import Customers from ACT!...");
     AddItem(customers, "tbiCustomerList", "Customer List", [this] { tbiCustomerListClick(this); });
     QMenu* products = AddSubmenu(nullptr, "tbsProducts", "&Products");
@@ -302,7 +304,8 @@ void TfrmMainQML::CreateMenus()
                                       [this] { tbiManageProductsClick(*this); });
     QAction* manageCategories = AddItem(products, "tbiManageCategories", "Manage Categories...",
                                         [this] { tbiManageCategoriesClick(*this); });
-    AddItem(products, "tbiImportProducts", "Import Products...");
+    AddItem(products, "tbiImportProducts", "Import Products...",
+            [this] { tbiImportProductsClick(*this); });
     QMenu* manage = AddSubmenu(nullptr, "tbsManage", "&Administration");
     manage->addAction(manageCustomers);
     manage->addAction(manageProducts);

@@ -1,7 +1,9 @@
+#include "catalogue/uCustomerImport.h"
 #include "catalogue/uManageCustomers.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
+#include "ModalHost.h"
 #include "OrderBuilders.h"
 #include "reports/uCustomQRPreview.h"
 
@@ -231,6 +233,26 @@ TEST_F(ManageCustomersTest, AnAddedCustomerReloadsTheListSoEachCustomerIsListedO
     EXPECT_EQ(ListKeys(*form), keys);
     EXPECT_EQ(form->tblnkTotalCustomers->text(), "3 Total Customers");
     EXPECT_EQ(answerer_.Shown().size(), 2);
+}
+
+TEST_F(ManageCustomersTest, ImportCustomersOpensTheWizardAndListsWhatItAddedWhateverItsResult)
+{
+    AddTestCustomer("Ann", "Acme");
+    const auto form = ShowManager();
+    EXPECT_TRUE(form->tbiImportCustomers->isEnabled());
+
+    int imported = 0;
+    ModalHost::SetAnswerer([&](QDialog& Dialog) -> std::optional<int> {
+        EXPECT_TRUE(qobject_cast<TfrmCustomerImport*>(&Dialog));
+        // What the wizard imported before it was cancelled.
+        AddTestCustomer("Bob", QString("Bolt %1").arg(++imported));
+        return 2;
+    });
+    form->tbiImportCustomers->trigger();
+    form->tbiImportCustomers->trigger();
+    EXPECT_EQ(imported, 2);
+    EXPECT_EQ(RowKeys(*form).size(), 3);
+    EXPECT_EQ(form->tblnkTotalCustomers->text(), "3 Total Customers");
 }
 
 TEST_F(ManageCustomersTest, AnEditRedrawsOnlyTheEditedRow)

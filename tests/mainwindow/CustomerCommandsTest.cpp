@@ -98,7 +98,8 @@ TEST_F(CustomerCommandsTest, OnlyTheCustomerCommandsThatExistAreOffered)
         {"tbiContactsManageSuppliers", true},
         {"tbiContactsEditSupplierDetails", true},
         {"tbiContactsEmailSupplier", true},
-        {"tbiImport", false},
+        {"tbiImport", true},
+        {"tbiImportSuppliersFromACT", false},
         {"tbiCustomerList", true},
     };
     for (const auto& c : cases) {
