@@ -324,11 +324,9 @@ TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCs
     TCsvRecords result;
     TFieldReader reader(Prepared);
     int read = 0;
-    qsizetype fieldCount = 0;
     while (reader.SeekOpeningQuote()) {
         TCsvRow row;
         row.Line = reader.LineNumber();
-        row.Fields.reserve(fieldCount);
         TFieldReader::TEnd end = TFieldReader::TEnd::Field;
         while (end == TFieldReader::TEnd::Field) {
             QString field;
@@ -339,7 +337,6 @@ TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCs
             result.UnreadFromLine = row.Line;
             break;
         }
-        fieldCount = row.Fields.size();
         if (!AllEmpty(row.Fields))
             result.Records.push_back(std::move(row));
         if (Progress)
