@@ -16,15 +16,7 @@ namespace {
 
 class ImportCommandsTest : public SharedMainWindowFixture {
 protected:
-    void StartWindow() override
-    {
-        customer_ = AddTestCustomer("Ann", "Co");
-        AddTestOrder(customer_, {{"InternalOrderNo", "W-00001"}, {"OrderCreationDate", 46090}});
-        WriteSettingsFile();
-        CreateAndShow();
-        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
-        ShareDatabase();
-    }
+    void StartWindow() override { customer_ = StartSharedWithOneOrder(); }
 
     int customer_ = 0;
 };

@@ -21,14 +21,10 @@ class ProductCommandsTest : public SharedMainWindowFixture {
 protected:
     void StartWindow() override
     {
-        customer_ = AddTestCustomer("Ann", "Co");
-        AddTestOrder(customer_, {{"InternalOrderNo", "W-00001"}, {"OrderCreationDate", 46090}});
-        WriteSettingsFile();
-        CreateAndShow();
-        // Before the database is open its menus are closed to the user.
-        EXPECT_FALSE(window_->MenuItem("tbsProducts")->isEnabled());
-        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
-        ShareDatabase();
+        customer_ = StartSharedWithOneOrder([this] {
+            // Before the database is open its menus are closed to the user.
+            EXPECT_FALSE(window_->MenuItem("tbsProducts")->isEnabled());
+        });
     }
     QAction* Item() const { return window_->MenuItem("tbiManageProducts"); }
 

@@ -23,13 +23,9 @@ class ReferenceCommandsTest : public SharedMainWindowFixture {
 protected:
     void StartWindow() override
     {
-        customer_ = AddTestCustomer("Ann", "Co");
-        AddTestOrder(customer_, {{"InternalOrderNo", "W-00001"}, {"OrderCreationDate", 46090}});
-        WriteSettingsFile();
-        CreateAndShow();
-        EXPECT_FALSE(window_->MenuItem("tbsManage")->isEnabled()); // no database yet
-        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
-        ShareDatabase();
+        customer_ = StartSharedWithOneOrder([this] {
+            EXPECT_FALSE(window_->MenuItem("tbsManage")->isEnabled()); // no database yet
+        });
     }
 
     int customer_ = 0;

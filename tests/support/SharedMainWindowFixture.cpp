@@ -6,6 +6,7 @@
 #include "core/uTarnwellShow.h"
 #include "IniFile.h"
 #include "mainwindow/uMain.h"
+#include "OrderBuilders.h"
 #include "orderentry/uWizardStep.h"
 
 #include <QAction>
@@ -28,6 +29,19 @@ void SharedMainWindowFixture::ShareDatabase()
     window_->SharedDatabase = true;
     DatabaseLocation = DatabasePath();
     bob_ = std::make_unique<Holder>("Bob", TempPath("bob.ini"));
+}
+
+int SharedMainWindowFixture::StartSharedWithOneOrder(const std::function<void()>& BeforeLoad)
+{
+    const int customer = AddTestCustomer("Ann", "Co");
+    AddTestOrder(customer, {{"InternalOrderNo", "W-00001"}, {"OrderCreationDate", 46090}});
+    WriteSettingsFile();
+    CreateAndShow();
+    if (BeforeLoad)
+        BeforeLoad();
+    EXPECT_TRUE(window_->tmrLoadOrdersTimer());
+    ShareDatabase();
+    return customer;
 }
 
 QString SharedMainWindowFixture::LockFile() const

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "SharedFolderTest.h"
 
+#include <functional>
 #include <memory>
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,9 @@ protected:
 
     // The window's database becomes shared; Bob joins it.
     void ShareDatabase();
+    // Ann of Co with one order, the window shown on them and the database shared with Bob;
+    // BeforeLoad runs before the orders are first loaded. Ann's CustomerID.
+    int StartSharedWithOneOrder(const std::function<void()>& BeforeLoad = {});
 
     QString LockFile() const;
     QString NoticeFile() const;
