@@ -55,6 +55,7 @@ int main(int argc, char* argv[])
         &instance, &SingleInstance::MessageReceived, mainWindow.get(),
         [window = mainWindow.get()](const QString& Text) { window->WMCopyData(Text); });
 
+    mainWindow->ActAutomation = NotInstalledActAutomation();
     mainWindow->show();
     const int result = QApplication::exec();
     application.SetExceptionHandler(ShowProblemReport);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActAutomation.h"
 #include "core/uFileLock.h"
 #include "core/uSettings.h"
 #include "DateTimeUtils.h"
@@ -391,6 +392,9 @@ public:
     bool PanesPrepared = false;
     bool NewInstallation = false;
     bool ActOrderPending = false;
+    // How ACT! is reached: the program block hands the window its implementation; tests hand
+    // it a fake.
+    TActAutomation ActAutomation = NotInstalledActAutomation();
     bool OverdueRemindersPending = true;
     // The alerts of overdue orders (uOverdueReminders), made by the first reminder pass.
     std::unique_ptr<TOverdueReminders> OverdueReminders;
