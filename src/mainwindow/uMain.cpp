@@ -349,9 +349,8 @@ void TfrmMainQML::CreateTimers()
     tmrTodayUpdate = makeTimer("tmrTodayUpdate", TodayUpdateMs, [this] { tmrTodayUpdateTimer(); });
     tmrActivityDesktopAlert = makeTimer("tmrActivityDesktopAlert", ActivityAlertMs,
                                         [this] { tmrActivityDesktopAlertTimer(*this); });
-    tmrNewOrderFromACT = makeTimer("tmrNewOrderFromACT", NewOrderFromActMs, [this] {
-        tmrNewOrderFromACTTimer(*tmrNewOrderFromACT, ActOrderPending, this);
-    });
+    tmrNewOrderFromACT = makeTimer("tmrNewOrderFromACT", NewOrderFromActMs,
+                                   [this] { tmrNewOrderFromACTTimer(*this); });
 }
 
 void TfrmMainQML::InstallLinkHooks()

@@ -6,6 +6,7 @@
 #include "maintenance/uBackupDB.h"
 #include "QuillmarkVersion.h"
 #include "uActivityCommands.h"
+#include "uActLink.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
@@ -353,6 +354,8 @@ void TfrmMainQML::CreateMenus()
     AddItem(tools, "tbiSelectLanguage", "Select Language...",
             [this] { tbiSelectLanguageClick(*this); });
     AddItem(tools, "tbiAuditLog", "Show Audit Log...");
+    AddItem(tools, "tbiRegAct", "Re-register ACT! Link", [this] { tbiRegActClick(*this); });
+    AddItem(tools, "tbiDeRegAct", "De-register ACT! Link", [this] { tbiDeRegActClick(*this); });
 
     // Help
     QMenu* help = AddSubmenu(nullptr, "tbsHelp", "&Help");

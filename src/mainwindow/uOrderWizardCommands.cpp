@@ -298,6 +298,17 @@ bool PrepareWizardOrder(TOrderWizardRun& Run, TOrderWizardCommand Command, const
     return true;
 }
 
+// The basics step puts the customer into the new order when it is first shown.
+bool PrepareActCustomer(TOrderWizardRun& Run, TOrderWizardCommand Command, int CustomerID)
+{
+    auto* basics = static_cast<TfrmMainAddAnOrder*>(StepFormOf(Run, Command, 1, false));
+    if (!basics)
+        return false;
+    basics->FromAct = true;
+    basics->ActCustomerID = CustomerID;
+    return true;
+}
+
 // The quotation takes the new order's numbers (unless it has its own) and gives it its
 // memos; the new order stands either way.
 void RecordConversion(int QuotationID, const TOrder& NewOrder)
@@ -370,6 +381,9 @@ TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
         return TOrderWizardEnd::Stopped;
     // Even an abandoned run tells the other users to look again.
     guard.MarkChanged();
+    const int actCustomerID = Hooks.ActCustomer ? Hooks.ActCustomer() : -1;
+    if (Hooks.ActCustomer && actCustomerID == -1)
+        return TOrderWizardEnd::Abandoned;
     if (Command == TOrderWizardCommand::Edit && !CheckEditableSelection(Window))
         return TOrderWizardEnd::Abandoned;
     // Held by key: leaving the tab reloads the list.
@@ -388,6 +402,8 @@ TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
         if (!selected || !PrepareWizardOrder(run, Command, *selected))
             return TOrderWizardEnd::Abandoned;
     }
+    if (Hooks.ActCustomer && !PrepareActCustomer(run, Command, actCustomerID))
+        return TOrderWizardEnd::Abandoned;
     const TModalFormScope modal;
     if (!RunSteps(run, Command, selectedIsQuote) || !run.WizardOrder())
         return TOrderWizardEnd::Abandoned;

@@ -24,6 +24,9 @@ struct TOrderWizardHooks {
     // The Options window at the page OptionsStartPage names, offered when the firm's own
     // details are all empty; empty: the Options command.
     std::function<void()> ShowOptions = {};
+    // A new order for the customer this gives under the lock (ACT!'s current contact),
+    // chosen in the first step: its key, or -1 to end the run after its message.
+    std::function<int()> ActCustomer = {};
 };
 
 // How a run ended.
