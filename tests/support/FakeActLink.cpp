@@ -183,6 +183,17 @@ void FakeActLink::Fail(const QString& Member, int Occurrence)
     Failing_[Member].insert(Counts_[Member] + Occurrence);
 }
 
+int FakeActLink::PendingFailures() const
+{
+    int pending = 0;
+    for (const auto& [member, calls] : Failing_) {
+        const auto made = Counts_.find(member);
+        const int count = made == Counts_.end() ? 0 : made->second;
+        pending += int(std::count_if(calls.begin(), calls.end(), [&](int n) { return n > count; }));
+    }
+    return pending;
+}
+
 QStringList FakeActLink::CallsOf(const QString& Member) const
 {
     QStringList calls;

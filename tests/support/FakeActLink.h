@@ -49,6 +49,8 @@ public:
     // The Occurrence-th call of Member (counted from now; "CreateCommands" and
     // "CreateApplication" too) fails.
     void Fail(const QString& Member, int Occurrence = 1);
+    // The chosen failures whose call has not been made yet.
+    int PendingFailures() const;
 
     // "Member(arguments)" of every call, in order.
     QStringList Calls;
