@@ -96,7 +96,8 @@ void tmrNewOrderFromACTTimer(TfrmMainQML& Window)
     }
     const TCustomerDetails contact = Checked(ReadActContact(*application));
     BringToFront(Window);
-    RunOrderWizard(Window, TOrderWizardCommand::NewOrder, {.ActCustomer = [&contact] {
-                       return FindOrAddCustomer(contact);
-                   }});
+    RunOrderWizard(Window, TOrderWizardCommand::NewOrder,
+                   {.ShowOptions = {}, .ActCustomer = [&contact] {
+                        return FindOrAddCustomer(contact);
+                    }});
 }

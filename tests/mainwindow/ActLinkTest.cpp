@@ -98,9 +98,8 @@ protected:
 TEST_F(ActLinkTest, RegisteringPutsBothCommandsIntoTheirViewsAndAgainReplacesThem)
 {
     // The older edition's command, and ours as an earlier registration left it.
-    fake_.Commands = {
-        {.Name = "Tarnwell Quillmark Lite", .ToolbarViews = {1, 2}, .MenuViews = {1}},
-        {.Name = "Quillmark", .CommandLine = "/old/quillmark showtarnwell", .ToolbarViews = {1}}};
+    fake_.Have("Tarnwell Quillmark Lite", {1, 2}, {1});
+    fake_.Have("Quillmark", {1});
     Register();
     ExpectTheLink();
     // The older edition's command went first.
@@ -138,6 +137,8 @@ TEST_F(ActLinkTest, RefusedAdditionsAreToldOneByOneAndRegistrationGoesOn)
         answerer_.Answer(mrOK);
     const TActCommandEntry every{.Name = "Every View",
                                  .Switch = " x",
+                                 .FirstText = "Every",
+                                 .SecondText = "View",
                                  .SmallIcon = Icon16,
                                  .LargeIcon = Icon32,
                                  .Views = TActViews("1111111")};
@@ -210,7 +211,7 @@ TEST_F(ActLinkTest, UnregisteringRemovesBothAndTheThirdRemovalCounts)
         SCOPED_TRACE(c.name);
         fake_.Commands.clear();
         Register();
-        fake_.Commands.push_back({.Name = "Tarnwell Quillmark Lite", .ToolbarViews = {1}});
+        fake_.Have("Tarnwell Quillmark Lite", {1});
         fake_.DeleteAnswers = {{"Quillmark", c.productDeletes},
                                {"New Customer Order", c.newOrderDeletes}};
 
@@ -249,7 +250,9 @@ TEST_F(ActLinkTest, ACallThatFailsIsToldAsAnErrorNotAsAMissingAct)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.occurrence));
-        fake_.Commands = {{.Name = "Quillmark"}, {.Name = "New Customer Order"}};
+        fake_.Commands.clear();
+        fake_.Have("Quillmark");
+        fake_.Have("New Customer Order");
         fake_.Fail(c.member, c.occurrence);
 
         c.unregistering ? Unregister() : Register();

@@ -41,8 +41,16 @@ public:
             Fake_.Call("AddAuxCommand", {Name, CommandLine, WorkingFolder, FirstText, SecondText,
                                          SmallIcon, LargeIcon, QString::number(Flags)});
         if (status.Ok() && !Fake_.Find(Name))
-            Fake_.Commands.push_back({Name, CommandLine, WorkingFolder, FirstText, SecondText,
-                                      SmallIcon, LargeIcon, Flags});
+            Fake_.Commands.push_back({Name,
+                                      CommandLine,
+                                      WorkingFolder,
+                                      FirstText,
+                                      SecondText,
+                                      SmallIcon,
+                                      LargeIcon,
+                                      Flags,
+                                      {},
+                                      {}});
         return status;
     }
 
@@ -176,6 +184,15 @@ const FakeActLink::TCommand* FakeActLink::Find(const QString& Name) const
     const auto found = std::find_if(Commands.begin(), Commands.end(),
                                     [&](const TCommand& c) { return c.Name == Name; });
     return found == Commands.end() ? nullptr : &*found;
+}
+
+void FakeActLink::Have(const QString& Name, std::set<int> ToolbarViews, std::set<int> MenuViews)
+{
+    TCommand command;
+    command.Name = Name;
+    command.ToolbarViews = std::move(ToolbarViews);
+    command.MenuViews = std::move(MenuViews);
+    Commands.push_back(std::move(command));
 }
 
 void FakeActLink::Fail(const QString& Member, int Occurrence)

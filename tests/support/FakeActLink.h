@@ -35,6 +35,8 @@ public:
     // In the order of registering.
     std::vector<TCommand> Commands;
     const TCommand* Find(const QString& Name) const;
+    // A command of that name registered before, in those views.
+    void Have(const QString& Name, std::set<int> ToolbarViews = {}, std::set<int> MenuViews = {});
 
     // Non-zero: ACT! refuses the addition to that view with this answer.
     std::map<int, int> ToolbarAnswers;
