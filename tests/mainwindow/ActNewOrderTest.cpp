@@ -62,6 +62,7 @@ protected:
     void StartWindow() override
     {
         existing_ = AddTestCustomer("Ann Oak", "Oak Ltd");
+        InsertRow("Currencies", {{"CurrencySymbol", "£"}, {"CurrencyDefault", 1}});
         AddTestOrder(existing_, {{"InternalOrderNo", "W-00001"}, {"OrderCreationDate", 46090}});
         MainWindowFixture::StartWindow();
         ASSERT_TRUE(window_->tmrLoadOrdersTimer());
