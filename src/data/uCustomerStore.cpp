@@ -62,6 +62,41 @@ constexpr TRecordColumn<TCustomerEdit> EditedColumnList[] = {
     {"Discount", &TCustomerEdit::Discount},
 };
 
+constexpr TRecordColumn<TImportedCustomer> ImportedColumnList[] = {
+    {"FullName", &TImportedCustomer::FullName},
+    {"AccountNumber", &TImportedCustomer::AccountNumber},
+    {"CompanyName", &TImportedCustomer::CompanyName},
+    {"EmailAddress", &TImportedCustomer::EmailAddress},
+    {"FirstName", &TImportedCustomer::FirstName},
+    {"LastName", &TImportedCustomer::LastName},
+    {"Address1", &TImportedCustomer::Address1},
+    {"Address2", &TImportedCustomer::Address2},
+    {"Address3", &TImportedCustomer::Address3},
+    {"City", &TImportedCustomer::City},
+    {"PostalCode", &TImportedCustomer::PostalCode},
+    {"Region", &TImportedCustomer::Region},
+    {"Country", &TImportedCustomer::Country},
+    {"Title", &TImportedCustomer::Title},
+    {"SpouseName", &TImportedCustomer::SpouseName},
+    {"Hometown", &TImportedCustomer::Hometown},
+    {"Notes", &TImportedCustomer::Notes},
+    {"WebSite", &TImportedCustomer::WebSite},
+    {"WorkPhone", &TImportedCustomer::WorkPhone},
+    {"WorkExtension", &TImportedCustomer::WorkExtension},
+    {"HomePhone", &TImportedCustomer::HomePhone},
+    {"MobilePhone", &TImportedCustomer::MobilePhone},
+    {"FaxNumber", &TImportedCustomer::FaxNumber},
+};
+
+// An imported customer's columns, dated now.
+Store::TColumnValues ImportedValues(const TImportedCustomer& Customer)
+{
+    const TDateTime now = Now();
+    Store::TColumnValues values = {{"CreationDate", now}, {"EditDate", now}};
+    Store::AppendValues<TImportedCustomer>(values, Customer, ImportedColumnList);
+    return values;
+}
+
 // Reads Customers rows into records.
 class TCustomerRowReader {
 public:
@@ -97,6 +132,18 @@ TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer)
     Store::AppendValues<TCustomerContact>(values, Customer, CustomerContactColumns());
     Store::AppendValues<TCustomerDetails>(values, Customer, DetailColumnList);
     return Store::InsertRow(Database, "Customers", values);
+}
+
+TKeyResult AddImported(const QSqlDatabase& Database, const TImportedCustomer& Customer)
+{
+    return Store::InsertRow(Database, "Customers", ImportedValues(Customer));
+}
+
+TRowsResult ReplaceImported(const QSqlDatabase& Database, int CustomerID,
+                            const TImportedCustomer& Customer)
+{
+    return Store::UpdateRow(Database, "Customers", "CustomerID", CustomerID,
+                            ImportedValues(Customer));
 }
 
 TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer)
