@@ -385,8 +385,10 @@ TfrmImportFromACT::TImportStop TfrmImportFromACT::ImportEach(TActContacts& Conta
             replaced >= 0
                 ? CustomerStore::ReplaceImported(SharedConnection(), replaced, contact).Ok()
                 : CustomerStore::AddImported(SharedConnection(), AsNewCustomer(contact)).Found();
-        if (!written || !Contacts.MoveNext().Ok())
+        if (!written)
             return {number};
+        if (!Contacts.MoveNext().Ok())
+            return {number + 1};
     }
 }
 
