@@ -32,25 +32,25 @@ const char FailedToOpen[] = "Failed to Open";
 // ACT!'s field ids and the columns they fill.
 struct TActField {
     int Id;
-    QString TImportedCustomer::*Column;
+    QString TCustomerDetails::*Column;
 };
 
 constexpr TActField ContactFields[] = {
-    {25, &TImportedCustomer::CompanyName},   {26, &TImportedCustomer::FullName},
-    {27, &TImportedCustomer::Address1},      {28, &TImportedCustomer::Address2},
-    {29, &TImportedCustomer::Address3},      {30, &TImportedCustomer::City},
-    {31, &TImportedCustomer::Region},        {32, &TImportedCustomer::PostalCode},
-    {33, &TImportedCustomer::Country},       {35, &TImportedCustomer::WorkPhone},
-    {36, &TImportedCustomer::FaxNumber},     {37, &TImportedCustomer::HomePhone},
-    {38, &TImportedCustomer::MobilePhone},   {46, &TImportedCustomer::Title},
-    {67, &TImportedCustomer::Hometown},      {78, &TImportedCustomer::FirstName},
-    {79, &TImportedCustomer::LastName},      {80, &TImportedCustomer::WorkExtension},
-    {89, &TImportedCustomer::SpouseName},    {94, &TImportedCustomer::WebSite},
-    {200, &TImportedCustomer::EmailAddress}, {201, &TImportedCustomer::Notes},
+    {25, &TCustomerDetails::CompanyName},   {26, &TCustomerDetails::FullName},
+    {27, &TCustomerDetails::Address1},      {28, &TCustomerDetails::Address2},
+    {29, &TCustomerDetails::Address3},      {30, &TCustomerDetails::City},
+    {31, &TCustomerDetails::Region},        {32, &TCustomerDetails::PostalCode},
+    {33, &TCustomerDetails::Country},       {35, &TCustomerDetails::WorkPhone},
+    {36, &TCustomerDetails::FaxNumber},     {37, &TCustomerDetails::HomePhone},
+    {38, &TCustomerDetails::MobilePhone},   {46, &TCustomerDetails::Title},
+    {67, &TCustomerDetails::Hometown},      {78, &TCustomerDetails::FirstName},
+    {79, &TCustomerDetails::LastName},      {80, &TCustomerDetails::WorkExtension},
+    {89, &TCustomerDetails::SpouseName},    {94, &TCustomerDetails::WebSite},
+    {200, &TCustomerDetails::EmailAddress}, {201, &TCustomerDetails::Notes},
 };
 
 // The current contact's fields, as ACT! gives them.
-bool ReadContact(TActContacts& Contacts, TImportedCustomer& Contact)
+bool ReadContact(TActContacts& Contacts, TCustomerDetails& Contact)
 {
     for (const TActField& field : ContactFields) {
         TActResult<QString> value = Contacts.Data(field.Id);
@@ -62,7 +62,7 @@ bool ReadContact(TActContacts& Contacts, TImportedCustomer& Contact)
 }
 
 // A new customer never lacks a company or a contact name.
-TImportedCustomer AsNewCustomer(TImportedCustomer Contact)
+TCustomerDetails AsNewCustomer(TCustomerDetails Contact)
 {
     if (Contact.CompanyName.isEmpty())
         Contact.CompanyName = ".";
@@ -377,7 +377,7 @@ TfrmImportFromACT::TImportStop TfrmImportFromACT::ImportEach(TActContacts& Conta
             return {};
         pbar1->setValue(std::min(number, pbar1->maximum()));
         QCoreApplication::processEvents();
-        TImportedCustomer contact;
+        TCustomerDetails contact;
         if (!ReadContact(Contacts, contact))
             return {number};
         const int replaced = ReplacedCustomer(contact, duplicates);
@@ -392,7 +392,7 @@ TfrmImportFromACT::TImportStop TfrmImportFromACT::ImportEach(TActContacts& Conta
     }
 }
 
-int TfrmImportFromACT::ReplacedCustomer(const TImportedCustomer& Contact, TDuplicates& Duplicates)
+int TfrmImportFromACT::ReplacedCustomer(const TCustomerDetails& Contact, TDuplicates& Duplicates)
 {
     if (Duplicates == TDuplicates::AlwaysCreateNew)
         return -1;

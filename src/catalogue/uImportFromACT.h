@@ -12,7 +12,7 @@ class QPushButton;
 class QToolButton;
 class TfrmActDatabaseLogin;
 class TfrmDuplicateContactFound;
-struct TImportedCustomer;
+struct TCustomerDetails;
 
 // "Import Customers from ACT!": copies the contacts of an ACT! database into the customers,
 // each written on its own. Import closes with 1 whatever happened, Cancel and Escape with 2;
@@ -67,7 +67,7 @@ private:
     TImportStop ImportContacts();
     TImportStop ImportEach(TActContacts& Contacts);
     // The customer a contact replaces, -1 when it is to be added.
-    int ReplacedCustomer(const TImportedCustomer& Contact, TDuplicates& Duplicates);
+    int ReplacedCustomer(const TCustomerDetails& Contact, TDuplicates& Duplicates);
     void CloseActDatabase();
 
     const TActAutomation& Automation_;

@@ -62,38 +62,38 @@ constexpr TRecordColumn<TCustomerEdit> EditedColumnList[] = {
     {"Discount", &TCustomerEdit::Discount},
 };
 
-constexpr TRecordColumn<TImportedCustomer> ImportedColumnList[] = {
-    {"FullName", &TImportedCustomer::FullName},
-    {"AccountNumber", &TImportedCustomer::AccountNumber},
-    {"CompanyName", &TImportedCustomer::CompanyName},
-    {"EmailAddress", &TImportedCustomer::EmailAddress},
-    {"FirstName", &TImportedCustomer::FirstName},
-    {"LastName", &TImportedCustomer::LastName},
-    {"Address1", &TImportedCustomer::Address1},
-    {"Address2", &TImportedCustomer::Address2},
-    {"Address3", &TImportedCustomer::Address3},
-    {"City", &TImportedCustomer::City},
-    {"PostalCode", &TImportedCustomer::PostalCode},
-    {"Region", &TImportedCustomer::Region},
-    {"Country", &TImportedCustomer::Country},
-    {"Title", &TImportedCustomer::Title},
-    {"SpouseName", &TImportedCustomer::SpouseName},
-    {"Hometown", &TImportedCustomer::Hometown},
-    {"Notes", &TImportedCustomer::Notes},
-    {"WebSite", &TImportedCustomer::WebSite},
-    {"WorkPhone", &TImportedCustomer::WorkPhone},
-    {"WorkExtension", &TImportedCustomer::WorkExtension},
-    {"HomePhone", &TImportedCustomer::HomePhone},
-    {"MobilePhone", &TImportedCustomer::MobilePhone},
-    {"FaxNumber", &TImportedCustomer::FaxNumber},
+constexpr TRecordColumn<TCustomerDetails> ImportedColumnList[] = {
+    {"FullName", &TCustomerDetails::FullName},
+    {"AccountNumber", &TCustomerDetails::AccountNumber},
+    {"CompanyName", &TCustomerDetails::CompanyName},
+    {"EmailAddress", &TCustomerDetails::EmailAddress},
+    {"FirstName", &TCustomerDetails::FirstName},
+    {"LastName", &TCustomerDetails::LastName},
+    {"Address1", &TCustomerDetails::Address1},
+    {"Address2", &TCustomerDetails::Address2},
+    {"Address3", &TCustomerDetails::Address3},
+    {"City", &TCustomerDetails::City},
+    {"PostalCode", &TCustomerDetails::PostalCode},
+    {"Region", &TCustomerDetails::Region},
+    {"Country", &TCustomerDetails::Country},
+    {"Title", &TCustomerDetails::Title},
+    {"SpouseName", &TCustomerDetails::SpouseName},
+    {"Hometown", &TCustomerDetails::Hometown},
+    {"Notes", &TCustomerDetails::Notes},
+    {"WebSite", &TCustomerDetails::WebSite},
+    {"WorkPhone", &TCustomerDetails::WorkPhone},
+    {"WorkExtension", &TCustomerDetails::WorkExtension},
+    {"HomePhone", &TCustomerDetails::HomePhone},
+    {"MobilePhone", &TCustomerDetails::MobilePhone},
+    {"FaxNumber", &TCustomerDetails::FaxNumber},
 };
 
 // An imported customer's columns, dated now.
-Store::TColumnValues ImportedValues(const TImportedCustomer& Customer)
+Store::TColumnValues ImportedValues(const TCustomerDetails& Customer)
 {
     const TDateTime now = Now();
     Store::TColumnValues values = {{"CreationDate", now}, {"EditDate", now}};
-    Store::AppendValues<TImportedCustomer>(values, Customer, ImportedColumnList);
+    Store::AppendValues<TCustomerDetails>(values, Customer, ImportedColumnList);
     return values;
 }
 
@@ -134,13 +134,13 @@ TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer)
     return Store::InsertRow(Database, "Customers", values);
 }
 
-TKeyResult AddImported(const QSqlDatabase& Database, const TImportedCustomer& Customer)
+TKeyResult AddImported(const QSqlDatabase& Database, const TCustomerDetails& Customer)
 {
     return Store::InsertRow(Database, "Customers", ImportedValues(Customer));
 }
 
 TRowsResult ReplaceImported(const QSqlDatabase& Database, int CustomerID,
-                            const TImportedCustomer& Customer)
+                            const TCustomerDetails& Customer)
 {
     return Store::UpdateRow(Database, "Customers", "CustomerID", CustomerID,
                             ImportedValues(Customer));

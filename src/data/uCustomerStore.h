@@ -42,33 +42,6 @@ struct TCustomerName {
     int CustomerID = -1;
 };
 
-// A contact copied from the contact manager: the columns its import writes.
-struct TImportedCustomer {
-    QString FullName;
-    QString AccountNumber;
-    QString CompanyName;
-    QString EmailAddress;
-    QString FirstName;
-    QString LastName;
-    QString Address1;
-    QString Address2;
-    QString Address3;
-    QString City;
-    QString PostalCode;
-    QString Region;
-    QString Country;
-    QString Title;
-    QString SpouseName;
-    QString Hometown;
-    QString Notes;
-    QString WebSite;
-    QString WorkPhone;
-    QString WorkExtension;
-    QString HomePhone;
-    QString MobilePhone;
-    QString FaxNumber;
-};
-
 // A customer found by company, with the e-mail address and name of its row.
 struct TCustomerByCompany {
     TKeyResult Found;
@@ -80,14 +53,15 @@ namespace CustomerStore {
 
 // Created and edited now.
 TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer);
-// An imported contact as a new customer, created and edited now; every text, notes
-// included, as its first 255 characters.
-TKeyResult AddImported(const QSqlDatabase& Database, const TImportedCustomer& Customer);
-// Replaces the imported columns of the row CustomerID and dates it created and edited now;
-// the columns the import does not bring (VAT number, salutation, invoice address, discount)
-// stay. Rows is 0 when there is no such customer.
+// A contact imported from ACT! as a new customer, created and edited now. Only the columns
+// ACT! brings are written (names, addresses, numbers, web site, notes, spouse, home town and
+// account number), every text, notes included, as its first 255 characters.
+TKeyResult AddImported(const QSqlDatabase& Database, const TCustomerDetails& Customer);
+// Writes those columns of the row CustomerID and dates it created and edited now; the others
+// (VAT number, salutation, invoice address, discount) stay. Rows is 0 when there is no such
+// customer.
 TRowsResult ReplaceImported(const QSqlDatabase& Database, int CustomerID,
-                            const TImportedCustomer& Customer);
+                            const TCustomerDetails& Customer);
 // Writes the contact, notes included, and the discount of the row CustomerID; its creation
 // and edit dates stay. Rows is 0 when there is no such customer.
 TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer);
