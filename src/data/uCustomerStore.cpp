@@ -62,6 +62,41 @@ constexpr TRecordColumn<TCustomerEdit> EditedColumnList[] = {
     {"Discount", &TCustomerEdit::Discount},
 };
 
+constexpr TRecordColumn<TCustomerDetails> ImportedColumnList[] = {
+    {"FullName", &TCustomerDetails::FullName},
+    {"AccountNumber", &TCustomerDetails::AccountNumber},
+    {"CompanyName", &TCustomerDetails::CompanyName},
+    {"EmailAddress", &TCustomerDetails::EmailAddress},
+    {"FirstName", &TCustomerDetails::FirstName},
+    {"LastName", &TCustomerDetails::LastName},
+    {"Address1", &TCustomerDetails::Address1},
+    {"Address2", &TCustomerDetails::Address2},
+    {"Address3", &TCustomerDetails::Address3},
+    {"City", &TCustomerDetails::City},
+    {"PostalCode", &TCustomerDetails::PostalCode},
+    {"Region", &TCustomerDetails::Region},
+    {"Country", &TCustomerDetails::Country},
+    {"Title", &TCustomerDetails::Title},
+    {"SpouseName", &TCustomerDetails::SpouseName},
+    {"Hometown", &TCustomerDetails::Hometown},
+    {"Notes", &TCustomerDetails::Notes},
+    {"WebSite", &TCustomerDetails::WebSite},
+    {"WorkPhone", &TCustomerDetails::WorkPhone},
+    {"WorkExtension", &TCustomerDetails::WorkExtension},
+    {"HomePhone", &TCustomerDetails::HomePhone},
+    {"MobilePhone", &TCustomerDetails::MobilePhone},
+    {"FaxNumber", &TCustomerDetails::FaxNumber},
+};
+
+// An imported customer's columns, dated now.
+Store::TColumnValues ImportedValues(const TCustomerDetails& Customer)
+{
+    const TDateTime now = Now();
+    Store::TColumnValues values = {{"CreationDate", now}, {"EditDate", now}};
+    Store::AppendValues<TCustomerDetails>(values, Customer, ImportedColumnList);
+    return values;
+}
+
 // Reads Customers rows into records.
 class TCustomerRowReader {
 public:
@@ -97,6 +132,18 @@ TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer)
     Store::AppendValues<TCustomerContact>(values, Customer, CustomerContactColumns());
     Store::AppendValues<TCustomerDetails>(values, Customer, DetailColumnList);
     return Store::InsertRow(Database, "Customers", values);
+}
+
+TKeyResult AddImported(const QSqlDatabase& Database, const TCustomerDetails& Customer)
+{
+    return Store::InsertRow(Database, "Customers", ImportedValues(Customer));
+}
+
+TRowsResult ReplaceImported(const QSqlDatabase& Database, int CustomerID,
+                            const TCustomerDetails& Customer)
+{
+    return Store::UpdateRow(Database, "Customers", "CustomerID", CustomerID,
+                            ImportedValues(Customer));
 }
 
 TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer)

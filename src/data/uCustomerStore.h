@@ -53,6 +53,15 @@ namespace CustomerStore {
 
 // Created and edited now.
 TKeyResult Add(const QSqlDatabase& Database, const TCustomerDetails& Customer);
+// A contact imported from ACT! as a new customer, created and edited now. Only the columns
+// ACT! brings are written (names, addresses, numbers, web site, notes, spouse, home town and
+// account number), every text, notes included, as its first 255 characters.
+TKeyResult AddImported(const QSqlDatabase& Database, const TCustomerDetails& Customer);
+// Writes those columns of the row CustomerID and dates it created and edited now; the others
+// (VAT number, salutation, invoice address, discount) stay. Rows is 0 when there is no such
+// customer.
+TRowsResult ReplaceImported(const QSqlDatabase& Database, int CustomerID,
+                            const TCustomerDetails& Customer);
 // Writes the contact, notes included, and the discount of the row CustomerID; its creation
 // and edit dates stay. Rows is 0 when there is no such customer.
 TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer);

@@ -1,5 +1,7 @@
 #include "uMain.h"
 
+#include "catalogue/uActDatabaseLogin.h"
+#include "catalogue/uDuplicateContactFound.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
@@ -392,6 +394,8 @@ void TfrmMainQML::FormCreate()
     OverdueRemindersPending = true;
     DesktopAlertStack = std::make_unique<::DesktopAlertStack>();
     OrderDocuments = std::make_unique<TOrderDocuments>(*this);
+    frmActDatabaseLogin = std::make_unique<TfrmActDatabaseLogin>();
+    frmDuplicateContactFound = std::make_unique<TfrmDuplicateContactFound>();
     frmActivityReport = std::make_unique<TfrmActivityReport>(*this);
     frmReportPurchaseOrders = std::make_unique<TfrmReportPurchaseOrders>(*this);
     frmReportInvoicingSummary = std::make_unique<TfrmReportInvoicingSummary>(*this);

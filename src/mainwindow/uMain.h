@@ -59,7 +59,9 @@ class TOrderMemosTab;
 class TOrderSummaryTab;
 class TOverdueReminders;
 class TProductRowsPane;
+class TfrmActDatabaseLogin;
 class TfrmActivityReport;
+class TfrmDuplicateContactFound;
 class TfrmManageActivities;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
@@ -377,6 +379,9 @@ public:
     std::unique_ptr<::DesktopAlertStack> DesktopAlertStack;
     // The two layouts of the order documents, made with the window.
     std::unique_ptr<TOrderDocuments> OrderDocuments;
+    // The ACT! import's login and duplicate dialogs, made with the window.
+    std::unique_ptr<TfrmActDatabaseLogin> frmActDatabaseLogin;
+    std::unique_ptr<TfrmDuplicateContactFound> frmDuplicateContactFound;
     // The one list of activities for the whole run and its report (uActivityCommands).
     std::unique_ptr<TfrmActivityReport> frmActivityReport;
     std::unique_ptr<TfrmManageActivities> frmManageActivities;

@@ -5,6 +5,7 @@
 #include "core/uTranslate.h"
 #include "maintenance/uBackupDB.h"
 #include "QuillmarkVersion.h"
+#include "uActImportCommand.h"
 #include "uActivityCommands.h"
 #include "uActLink.h"
 #include "uCustomerCommands.h"
@@ -298,7 +299,8 @@ void TfrmMainQML::CreateMenus()
                                        [this] { tbiManageCustomersClick(*this); });
     AddItem(customers, "tbiImport", "Import Customers from .CSV...",
             [this] { tbiImportClick(*this); });
-    AddItem(customers, "tbiImportSuppliersFromACT", "Import Customers from ACT!...");
+    AddItem(customers, "tbiImportSuppliersFromACT", "Import Customers from ACT!...",
+            [this] { tbiImportSuppliersFromACTClick(*this); });
     AddItem(customers, "tbiCustomerList", "Customer List", [this] { tbiCustomerListClick(this); });
     QMenu* products = AddSubmenu(nullptr, "tbsProducts", "&Products");
     QAction* manageProducts = AddItem(products, "tbiManageProducts", "Manage Products...",

@@ -99,7 +99,7 @@ TEST_F(CustomerCommandsTest, OnlyTheCustomerCommandsThatExistAreOffered)
         {"tbiContactsEditSupplierDetails", true},
         {"tbiContactsEmailSupplier", true},
         {"tbiImport", true},
-        {"tbiImportSuppliersFromACT", false},
+        {"tbiImportSuppliersFromACT", true},
         {"tbiCustomerList", true},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "catalogue/uCustomerImport.h"
+#include "catalogue/uImportFromACT.h"
 #include "catalogue/uProductsImport.h"
 #include "core/uFileLock.h"
 #include "core/uTarnwellShow.h"
@@ -36,6 +37,10 @@ const TImportItem ImportItems[] = {
      [](QDialog& Dialog) {
          return qobject_cast<TfrmCustomerImport*>(&Dialog) != nullptr;
      }},
+    {"tbiImportSuppliersFromACT", "Import Customers from ACT!",
+     [](QDialog& Dialog) {
+         return qobject_cast<TfrmImportFromACT*>(&Dialog) != nullptr;
+     }},
 };
 
 TEST_F(ImportCommandsTest, EachWizardRunsUnderItsLockAndTheOrdersAreLoadedAgain)
@@ -69,7 +74,7 @@ TEST_F(ImportCommandsTest, EachWizardRunsUnderItsLockAndTheOrdersAreLoadedAgain)
         EXPECT_EQ(window_->Orders.size(), size_t(++orders));
         EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), orders);
     }
-    EXPECT_EQ(RowCount("Audit"), 2);
+    EXPECT_EQ(RowCount("Audit"), 3);
 }
 
 TEST_F(ImportCommandsTest, ALockHeldByAColleagueOpensNoWizard)
