@@ -1,5 +1,6 @@
 #include "uImportFromACT.h"
 
+#include "catalogue/uActContact.h"
 #include "catalogue/uActDatabaseLogin.h"
 #include "catalogue/uActMessages.h"
 #include "catalogue/uCustomerDialog.h"
@@ -29,36 +30,12 @@ namespace {
 
 const char FailedToOpen[] = "Failed to Open";
 
-// ACT!'s field ids and the columns they fill.
-struct TActField {
-    int Id;
-    QString TCustomerDetails::*Column;
-};
-
-constexpr TActField ContactFields[] = {
-    {25, &TCustomerDetails::CompanyName},   {26, &TCustomerDetails::FullName},
-    {27, &TCustomerDetails::Address1},      {28, &TCustomerDetails::Address2},
-    {29, &TCustomerDetails::Address3},      {30, &TCustomerDetails::City},
-    {31, &TCustomerDetails::Region},        {32, &TCustomerDetails::PostalCode},
-    {33, &TCustomerDetails::Country},       {35, &TCustomerDetails::WorkPhone},
-    {36, &TCustomerDetails::FaxNumber},     {37, &TCustomerDetails::HomePhone},
-    {38, &TCustomerDetails::MobilePhone},   {46, &TCustomerDetails::Title},
-    {67, &TCustomerDetails::Hometown},      {78, &TCustomerDetails::FirstName},
-    {79, &TCustomerDetails::LastName},      {80, &TCustomerDetails::WorkExtension},
-    {89, &TCustomerDetails::SpouseName},    {94, &TCustomerDetails::WebSite},
-    {200, &TCustomerDetails::EmailAddress}, {201, &TCustomerDetails::Notes},
-};
-
 // The current contact's fields, as ACT! gives them.
 bool ReadContact(TActContacts& Contacts, TCustomerDetails& Contact)
 {
-    for (const TActField& field : ContactFields) {
-        TActResult<QString> value = Contacts.Data(field.Id);
-        if (!value.Ok())
-            return false;
-        Contact.*field.Column = value.Value;
-    }
-    return true;
+    return ReadActContactFields([&Contacts](int FieldId) { return Contacts.Data(FieldId); },
+                                Contact)
+        .Ok();
 }
 
 // A new customer never lacks a company or a contact name.

@@ -1,5 +1,6 @@
 #include "uMainTimers.h"
 
+#include "catalogue/uActContact.h"
 #include "catalogue/uActMessages.h"
 #include "core/uTarnwellShow.h"
 #include "uCustomerLookups.h"
@@ -13,26 +14,6 @@
 namespace {
 
 constexpr int ContactView = 1;
-
-// ACT!'s field ids and the customer's columns they fill.
-struct TActField {
-    int FieldId;
-    QString TCustomerDetails::*Member;
-};
-
-const TActField ContactFields[] = {
-    {26, &TCustomerDetails::FullName},      {25, &TCustomerDetails::CompanyName},
-    {200, &TCustomerDetails::EmailAddress}, {201, &TCustomerDetails::Notes},
-    {36, &TCustomerDetails::FaxNumber},     {38, &TCustomerDetails::MobilePhone},
-    {37, &TCustomerDetails::HomePhone},     {80, &TCustomerDetails::WorkExtension},
-    {35, &TCustomerDetails::WorkPhone},     {33, &TCustomerDetails::Country},
-    {31, &TCustomerDetails::Region},        {32, &TCustomerDetails::PostalCode},
-    {30, &TCustomerDetails::City},          {27, &TCustomerDetails::Address1},
-    {28, &TCustomerDetails::Address2},      {29, &TCustomerDetails::Address3},
-    {79, &TCustomerDetails::LastName},      {78, &TCustomerDetails::FirstName},
-    {46, &TCustomerDetails::Title},         {89, &TCustomerDetails::SpouseName},
-    {67, &TCustomerDetails::Hometown},      {94, &TCustomerDetails::WebSite},
-};
 
 template <typename T> T Checked(TActResult<T> Result)
 {
@@ -66,14 +47,11 @@ TActResult<TCustomerDetails> ReadActContact(TActApplication& Application)
         contact.Status = view.Status;
         return contact;
     }
-    for (const TActField& field : ContactFields) {
-        const TActResult<QString> value = view.Value->GetField(field.FieldId);
-        if (!value.Ok()) {
-            contact.Status = value.Status;
-            return contact;
-        }
-        contact.Value.*field.Member = value.Value;
-    }
+    TActView& contactView = *view.Value;
+    contact.Status = ReadActContactFields(
+        [&contactView](int FieldId) { return contactView.GetField(FieldId); }, contact.Value);
+    if (!contact.Ok())
+        return contact;
     contact.Value.Salutation = contact.Value.FullName;
     return contact;
 }

@@ -1,17 +1,10 @@
 #include "FakeActDatabase.h"
 
+#include "FakeActAnswer.h"
+
 #include <memory>
 
 namespace {
-
-template <typename T> TActResult<T> Answer(const TActStatus& Status, T Value)
-{
-    TActResult<T> result;
-    result.Status = Status;
-    if (Status.Ok())
-        result.Value = std::move(Value);
-    return result;
-}
 
 class FakeContacts : public TActContacts {
 public:
@@ -22,7 +15,7 @@ public:
 
     TActResult<int> RecordCount() override
     {
-        return Answer(State_.Record("RecordCount"), int(State_.Contacts.size()));
+        return FakeActAnswer(State_.Record("RecordCount"), int(State_.Contacts.size()));
     }
     TActStatus MoveFirst() override
     {
@@ -40,16 +33,17 @@ public:
     }
     TActResult<bool> IsEOF() override
     {
-        return Answer(State_.Record("IsEOF"), State_.Current >= int(State_.Contacts.size()));
+        return FakeActAnswer(State_.Record("IsEOF"), State_.Current >= int(State_.Contacts.size()));
     }
     TActResult<QString> Data(int FieldId) override
     {
         const TActStatus status = State_.Record("Data", QString::number(FieldId));
         if (State_.Current >= int(State_.Contacts.size()))
-            return Answer(status, QString());
+            return FakeActAnswer(status, QString());
         const FakeActDatabase::TContact& contact = State_.Contacts[State_.Current];
         const auto field = contact.find(FieldId);
-        return Answer(status, field == contact.end() ? QString() : field->second.value_or(""));
+        return FakeActAnswer(status,
+                             field == contact.end() ? QString() : field->second.value_or(""));
     }
 
 private:
@@ -66,7 +60,7 @@ public:
     TActStatus Open(const QString& FileName) override { return State_.Record("Open", FileName); }
     TActResult<bool> IsMultiUser() override
     {
-        return Answer(State_.Record("IsMultiUser"), State_.MultiUser);
+        return FakeActAnswer(State_.Record("IsMultiUser"), State_.MultiUser);
     }
     TActStatus ValidateUser(const QString& UserName, const QString& Password) override
     {
@@ -75,28 +69,31 @@ public:
             State_.Validated = UserName == State_.UserName && Password == State_.Password;
         return status;
     }
-    TActResult<bool> Error() override { return Answer(State_.Record("Error"), !State_.Validated); }
+    TActResult<bool> Error() override
+    {
+        return FakeActAnswer(State_.Record("Error"), !State_.Validated);
+    }
     TActResult<bool> IsOpen() override
     {
         const bool open = State_.Opens && (!State_.MultiUser || State_.Validated);
-        return Answer(State_.Record("IsOpen"), open);
+        return FakeActAnswer(State_.Record("IsOpen"), open);
     }
     TActResult<QString> ActVersion() override
     {
-        return Answer(State_.Record("ActVersion"), State_.ActVersion);
+        return FakeActAnswer(State_.Record("ActVersion"), State_.ActVersion);
     }
     TActResult<QString> Version() override
     {
-        return Answer(State_.Record("Version"), State_.Version);
+        return FakeActAnswer(State_.Record("Version"), State_.Version);
     }
     TActResult<QString> DatabaseVersion() override
     {
-        return Answer(State_.Record("DatabaseVersion"), State_.DatabaseVersion);
+        return FakeActAnswer(State_.Record("DatabaseVersion"), State_.DatabaseVersion);
     }
     TActResult<std::unique_ptr<TActContacts>> Contact() override
     {
-        return Answer<std::unique_ptr<TActContacts>>(State_.Record("Contact"),
-                                                     std::make_unique<FakeContacts>(State_));
+        return FakeActAnswer<std::unique_ptr<TActContacts>>(State_.Record("Contact"),
+                                                            std::make_unique<FakeContacts>(State_));
     }
     TActStatus Close() override
     {
@@ -144,8 +141,8 @@ TActAutomation FakeActDatabase::Automation()
         Validated = false;
         Closed = false;
         Current = 0;
-        return Answer<std::unique_ptr<TActDatabase>>(Record("CreateDatabase"),
-                                                     std::make_unique<FakeDatabase>(*this));
+        return FakeActAnswer<std::unique_ptr<TActDatabase>>(Record("CreateDatabase"),
+                                                            std::make_unique<FakeDatabase>(*this));
     };
     return automation;
 }

@@ -1,5 +1,7 @@
 #include "FakeActLink.h"
 
+#include "FakeActAnswer.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,15 +13,6 @@ TActStatus Failed(const QString& Member)
     return {.Failure = TActStatus::TFailure::CallFailed, .Error = Member + " failed"};
 }
 
-template <typename T> TActResult<T> Answer(TActStatus Status, T Value)
-{
-    TActResult<T> result;
-    result.Status = std::move(Status);
-    if (result.Ok())
-        result.Value = std::move(Value);
-    return result;
-}
-
 class FakeCommands : public TActCommands {
 public:
     explicit FakeCommands(FakeActLink& Fake)
@@ -29,7 +22,7 @@ public:
 
     TActResult<bool> AuxCommandExists(const QString& Name) override
     {
-        return Answer(Fake_.Call("AuxCommandExists", {Name}), Fake_.Find(Name) != nullptr);
+        return FakeActAnswer(Fake_.Call("AuxCommandExists", {Name}), Fake_.Find(Name) != nullptr);
     }
 
     TActStatus AddAuxCommand(const QString& Name, const QString& CommandLine,
@@ -87,7 +80,7 @@ public:
         }
         if (status.Ok() && answer == 0)
             std::erase_if(Fake_.Commands, [&](const TCommand& c) { return c.Name == Name; });
-        return Answer(status, answer);
+        return FakeActAnswer(status, answer);
     }
 
 private:
@@ -102,7 +95,7 @@ private:
         TCommand* command = Command(Name);
         if (status.Ok() && answer == 0 && command)
             (command->*Views).insert(View);
-        return Answer(status, command ? answer : 1);
+        return FakeActAnswer(status, command ? answer : 1);
     }
 
     TActStatus RemoveFromView(std::set<int> TCommand::*Views, const char* Member, int View,
@@ -127,8 +120,8 @@ public:
     TActResult<QString> GetField(int FieldId) override
     {
         const auto field = Fake_.Contact.find(FieldId);
-        return Answer(Fake_.Call("GetField", {QString::number(FieldId)}),
-                      field == Fake_.Contact.end() ? QString() : field->second);
+        return FakeActAnswer(Fake_.Call("GetField", {QString::number(FieldId)}),
+                             field == Fake_.Contact.end() ? QString() : field->second);
     }
 
 private:
@@ -144,13 +137,13 @@ public:
 
     TActResult<bool> IsDBOpen() override
     {
-        return Answer(Fake_.Call("IsDBOpen"), Fake_.DatabaseOpen);
+        return FakeActAnswer(Fake_.Call("IsDBOpen"), Fake_.DatabaseOpen);
     }
 
     TActResult<std::unique_ptr<TActView>> GetView(int View) override
     {
-        return Answer<std::unique_ptr<TActView>>(Fake_.Call("GetView", {QString::number(View)}),
-                                                 std::make_unique<FakeView>(Fake_));
+        return FakeActAnswer<std::unique_ptr<TActView>>(
+            Fake_.Call("GetView", {QString::number(View)}), std::make_unique<FakeView>(Fake_));
     }
 
 private:
@@ -163,7 +156,7 @@ TActResult<std::unique_ptr<T>> Made(FakeActLink& Fake, const char* Member)
     TActStatus status = Fake.Call(Member);
     if (status.Ok() && !Fake.Installed)
         status = {.Failure = TActStatus::TFailure::NotInstalled, .Error = "not installed"};
-    return Answer<std::unique_ptr<T>>(status, std::make_unique<Object>(Fake));
+    return FakeActAnswer<std::unique_ptr<T>>(status, std::make_unique<Object>(Fake));
 }
 
 } // namespace
