@@ -1,14 +1,32 @@
 #pragma once
 
+#include "maintenance/uDBUpgrade.h"
+
 class QString;
 class QWidget;
 
-// The upgrade of a database of version 2.1.1 to 3.1.0, shown like the one from 2.1.0
-// (uDBUpgrade210to211.h). It seeds the currencies, department codes and progress-chart
-// templates of the converted database by handing its connection to the seeding jobs
-// (uDataJobs), and, unless the file is an archive, sets their settings flags.
-//
-// The conversion itself is not built yet: until it is, this tells the user that the
-// upgrade is not available and leaves the file untouched.
+// The upgrade of a database of version 2.1.1 to 3.1.0: the audit, authoriser, currency,
+// department code, template, payment method and seller tables, the columns of orders,
+// customers, delivery charges, the mail log, items and products with values for the
+// existing rows; the currencies, department codes, templates (the older stage file one of
+// them) and starter lookups seeded; the old compound-tax flag and the old notes moved; the
+// ACT! link registered again. An archive (ArchiveDatabase) gets no starter sellers,
+// authorisers and payment methods and leaves the settings alone.
+class TfrmDBUpgrade211to300 : public TfrmDBUpgrade {
+    Q_OBJECT
+
+public:
+    explicit TfrmDBUpgrade211to300(const TUpgradeServices& Services, QWidget* Parent = nullptr);
+
+protected:
+    bool AddNewTables() override;
+    bool AlterTables() override;
+    bool SetFieldProperties() override;
+    bool CopyColumnData() override;
+    void ColumnDataCommitted() override;
+    bool LetMessagesThroughAfterEachStep() const override { return true; }
+};
+
+// Shown like UpgradeDatabase210to211.
 void UpgradeDatabase211to300(const QString& DatabasePath, bool ArchiveDatabase,
-                             QWidget* Owner = nullptr);
+                             const TUpgradeServices& Services, QWidget* Owner = nullptr);
