@@ -1,15 +1,12 @@
 #include "uDBUpgrade210to211.h"
 
-#include "core/uTarnwellShow.h"
-#include "core/uTranslate.h"
-
-#include <QString>
-
-void UpgradeDatabase210to211(const QString& DatabasePath, bool ArchiveDatabase, QWidget* Owner)
+// SCAFFOLD: replaced by the steps of this upgrade.
+TfrmDBUpgrade210to211::TfrmDBUpgrade210to211(const TUpgradeServices& Services, QWidget* Parent)
+    : TfrmDBUpgrade("SCAFFOLD", "SCAFFOLD.mdb", Services, Parent)
 {
-    Q_UNUSED(DatabasePath);
-    Q_UNUSED(ArchiveDatabase);
-    ShowMessageDialog(TranslateText("This version of PROGRAM_NAME cannot upgrade a Database of "
-                                    "version 2.1.0.  The Database has not been changed."),
-                      miWarning, mbOK, Owner);
 }
+bool TfrmDBUpgrade210to211::AddNewTables() { return ReportUnexpectedError("SCAFFOLD", "SCAFFOLD"); }
+bool TfrmDBUpgrade210to211::AlterTables() { return false; }
+bool TfrmDBUpgrade210to211::SetFieldProperties() { return false; }
+bool TfrmDBUpgrade210to211::CopyColumnData() { return false; }
+void UpgradeDatabase210to211(const QString&, bool, const TUpgradeServices&, QWidget*) {}

@@ -1,15 +1,13 @@
 #include "uDBUpgrade211to300.h"
 
-#include "core/uTarnwellShow.h"
-#include "core/uTranslate.h"
-
-#include <QString>
-
-void UpgradeDatabase211to300(const QString& DatabasePath, bool ArchiveDatabase, QWidget* Owner)
+// SCAFFOLD: replaced by the steps of this upgrade.
+TfrmDBUpgrade211to300::TfrmDBUpgrade211to300(const TUpgradeServices& Services, QWidget* Parent)
+    : TfrmDBUpgrade("SCAFFOLD", "SCAFFOLD.mdb", Services, Parent)
 {
-    Q_UNUSED(DatabasePath);
-    Q_UNUSED(ArchiveDatabase);
-    ShowMessageDialog(TranslateText("This version of PROGRAM_NAME cannot upgrade a Database of "
-                                    "version 2.1.1.  The Database has not been changed."),
-                      miWarning, mbOK, Owner);
 }
+bool TfrmDBUpgrade211to300::AddNewTables() { return ReportUnexpectedError("SCAFFOLD", "SCAFFOLD"); }
+bool TfrmDBUpgrade211to300::AlterTables() { return false; }
+bool TfrmDBUpgrade211to300::SetFieldProperties() { return false; }
+bool TfrmDBUpgrade211to300::CopyColumnData() { return false; }
+void UpgradeDatabase211to300(const QString&, bool, const TUpgradeServices&, QWidget*) {}
+void TfrmDBUpgrade211to300::ColumnDataCommitted() {}

@@ -126,7 +126,7 @@ TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
         if (Step)
             Step(DatabasePath, false);
         else
-            Default(DatabasePath, false, nullptr);
+            Default(DatabasePath, false, Steps.Services, nullptr);
         return reconnect();
     };
 

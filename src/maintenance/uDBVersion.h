@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maintenance/uDBUpgrade.h"
+
 #include <functional>
 #include <QString>
 
@@ -45,12 +47,13 @@ enum class TVersionRuleResult {
 };
 
 // What the rule calls to upgrade and reconnect. Empty members take the defaults: the
-// upgrade windows (uDBUpgrade210to211.h, uDBUpgrade211to300.h) and
+// upgrade windows (uDBUpgrade210to211.h, uDBUpgrade211to300.h) given Services, and
 // dmOrders->Connect(DatabasePath).
 struct TVersionRuleSteps {
     std::function<void(const QString& DatabasePath, bool ArchiveDatabase)> Upgrade210to211;
     std::function<void(const QString& DatabasePath, bool ArchiveDatabase)> Upgrade211to300;
     std::function<bool()> Reconnect;
+    TUpgradeServices Services;
 };
 
 // The deferred start's version rule for the database file DatabasePath: connects when the
