@@ -56,7 +56,7 @@ TSchemaGaps FindSchemaGaps(const QSqlDatabase& Database)
                        gaps.Error))
             return gaps;
         for (const Schema::TColumn& column : table.Columns) {
-            if (!columns.contains(column.Name.toLower()))
+            if (!column.Optional && !columns.contains(column.Name.toLower()))
                 gaps.Columns << table.Name + "." + column.Name;
         }
     }

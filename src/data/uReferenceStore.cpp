@@ -549,11 +549,17 @@ TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database
                                {0.00, "Normal Delivery", true}};
     for (const TCharge& charge : charges) {
         const QString description = QString::fromLatin1(charge.Description);
+        // The flag column is named only for the flagged row: an upgraded database lacks it,
+        // and its row is then written unflagged rather than lost.
         const auto write = [&](bool Flagged) {
+            if (!Flagged)
+                return Store::InsertRow(Database, QStringLiteral("DeliveryPrices"),
+                                        {{"DeliveryPrice", charge.Price},
+                                         {"DeliveryPriceDescription", description}});
             return Store::InsertRow(Database, QStringLiteral("DeliveryPrices"),
                                     {{"DeliveryPrice", charge.Price},
                                      {"DeliveryPriceDescription", description},
-                                     {"DeliveryPriceDefault", Store::YesNo(Flagged)}});
+                                     {"DeliveryPriceDefault", Store::YesNo(true)}});
         };
         if (!WriteMissingStarterRow(Database, DeliveryPrices, "DeliveryPriceDescription",
                                     description, charge.IsDefault, write, error))

@@ -295,7 +295,7 @@ std::vector<TTable> BuildTables()
                           Double("DeliveryPrice", "0"),
                           Text("DeliveryPriceDescription"),
                           Text("DeliveryPriceCurrency", 255, "''"),
-                          YesNo("DeliveryPriceDefault"),
+                          {"DeliveryPriceDefault", TColumnKind::YesNo, 0, "0", true, true},
                       }});
 
     tables.push_back({"DeliveryLabels", {Key("DeliveryLabelID"), Text("DeliveryLabelName")}});

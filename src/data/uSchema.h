@@ -26,6 +26,9 @@ struct TColumn {
     int Width = 0;   // Text only
     QString Default; // SQL literal ("0", "''", "-1"); empty: no default
     bool NotNull = false;
+    // Made in new databases only: a database upgraded from an older version lacks it, and
+    // nothing may depend on finding it.
+    bool Optional = false;
 };
 
 struct TTable {

@@ -128,6 +128,8 @@ struct TOrderPeriod {
 // uSentEmailGrids);
 // where other units or the tests use a command by the system's name, the window forwards
 // that name to it.
+struct TUpgradeServices;
+
 class TfrmMainQML : public QMainWindow, public TSettings, public TDatabaseLink {
     Q_OBJECT
 
@@ -537,6 +539,9 @@ private:
     // uMainStart.cpp
     bool LocateDatabase();
     bool CheckAndUpgradeDatabase();
+    // What the upgrade windows use of this window: the settings, the data folder and the
+    // ACT! link registered again.
+    TUpgradeServices UpgradeServices();
     // Raises the reminders of overdue orders (ShowOverdueReminders of uOverdueReminders).
     void ShowOverdueReminders();
     void ShowDatabaseMissing();

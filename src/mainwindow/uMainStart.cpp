@@ -9,6 +9,7 @@
 #include "data/uOrders.h"
 #include "maintenance/uDataJobs.h"
 #include "maintenance/uDBVersion.h"
+#include "uActLink.h"
 #include "uMain.h"
 #include "uOrderListCommands.h"
 #include "uOverdueReminders.h"
@@ -139,9 +140,22 @@ bool TfrmMainQML::LocateDatabase()
     return true;
 }
 
+TUpgradeServices TfrmMainQML::UpgradeServices()
+{
+    TUpgradeServices services;
+    services.Settings = this;
+    services.DataFolder = ::DataFolder;
+    services.RegisterActLink = [this](QWidget* Owner) {
+        RegisterActLink(ActAutomation, RunningActProgram(), Owner);
+    };
+    return services;
+}
+
 bool TfrmMainQML::CheckAndUpgradeDatabase()
 {
-    switch (ApplyDatabaseVersionRule(DatabaseLocation)) {
+    TVersionRuleSteps steps;
+    steps.Services = UpgradeServices();
+    switch (ApplyDatabaseVersionRule(DatabaseLocation, steps)) {
     case TVersionRuleResult::Accepted:
         return true;
     case TVersionRuleResult::LinkFailed:

@@ -40,4 +40,19 @@ TEST_F(ReferenceStoreTest, AStarterDefaultThatCannotBeFlaggedNeverLeavesTwoDefau
     }
 }
 
+TEST_F(ReferenceStoreTest, AnUpgradedDatabaseWithoutTheChargesFlagGetsEveryStarterCharge)
+{
+    // The upgrades never made DeliveryPriceDefault: the flagged starter charge is written
+    // without it instead of being lost.
+    Exec("alter table DeliveryPrices drop column DeliveryPriceDefault");
+
+    EXPECT_TRUE(ReferenceStore::InsertDefaultCarriersAndDeliveryPrices(Db()).Ok());
+
+    EXPECT_EQ(Scalar("select group_concat(DeliveryPriceDescription, '|') from "
+                     "(select DeliveryPriceDescription from DeliveryPrices order by "
+                     "DeliveryPriceID)")
+                  .toString(),
+              "Standard Carriage|Express Carriage|Air Mail|Normal Delivery");
+}
+
 } // namespace

@@ -39,6 +39,9 @@ TEST_F(DatabaseCheckTest, TheSchemaCheckNamesWhatIsMissingAndNothingElse)
     Exec("alter table Carriers add column Colour");
     Exec("alter table Sellers rename column SellerName to SELLERNAME");
     EXPECT_TRUE(FindSchemaGaps(Db()).Complete());
+    // The upgrades never made the delivery charges' default flag.
+    Exec("alter table DeliveryPrices drop column DeliveryPriceDefault");
+    EXPECT_TRUE(FindSchemaGaps(Db()).Complete());
 
     // A missing table is named once, not with each of its columns.
     Exec("drop table DepartmentCode");

@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, OnlyTheCurrentVersionIsStarted)
     };
     const Case cases[] = {
         {"3.1.0", 0},  {"9.9.9", 1},   // incompatible
-        {"3.1.0 ", 1}, {"2.1.0", 2},   // its upgrade (not available), then incompatible
+        {"3.1.0 ", 1}, {"2.1.0", 2},   // its upgrade window closed unstarted, then incompatible
         {"2.1.1", 2},  {"Unknown", 2}, // no version row: the check's message, then incompatible
     };
     WriteSettingsFile();
