@@ -3,6 +3,7 @@
 #include "data/uSchema.h"
 #include "data/uWriteScope.h"
 
+#include <algorithm>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
@@ -210,14 +211,6 @@ QStringList DependentStatements(const QSqlDatabase& Database, const QString& Tab
 QVariant Sequence(const QSqlDatabase& Database, const QString& Table, QString& Error)
 {
     QSqlQuery query = Store::NewQuery(Database);
-    if (!query.exec("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-                    "'sqlite_sequence'")) {
-        Error = Store::ErrorOf(query);
-        return {};
-    }
-    if (!query.next())
-        return {};
-    query = Store::NewQuery(Database);
     query.prepare("SELECT seq FROM sqlite_sequence WHERE name = :p_Table");
     query.bindValue(":p_Table", Table);
     if (!query.exec()) {
@@ -230,20 +223,16 @@ QVariant Sequence(const QSqlDatabase& Database, const QString& Table, QString& E
 TStoreResult RestoreSequence(const QSqlDatabase& Database, const QString& Table,
                              const QVariant& Sequence)
 {
-    // Copying the rows set the new table's sequence to its highest key, or made none for
-    // an empty table.
-    for (const char* sql : {"UPDATE sqlite_sequence SET seq = :p_Seq WHERE name = :p_Table",
-                            "INSERT INTO sqlite_sequence (name, seq) SELECT :p_Table, :p_Seq "
-                            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = "
-                            ":p_Table)"}) {
-        QSqlQuery query = Store::NewQuery(Database);
-        query.prepare(sql);
-        query.bindValue(":p_Seq", Sequence);
-        query.bindValue(":p_Table", Table);
-        if (!query.exec())
-            return Failure(Store::ErrorOf(query));
-    }
-    return {};
+    // Copying the rows gave the new table a sequence of its highest key (0 when empty).
+    TStoreResult done =
+        Execute(Database, "DELETE FROM sqlite_sequence WHERE name = " + TextLiteral(Table));
+    if (!done.Ok() || !Sequence.isValid())
+        return done;
+    QSqlQuery query = Store::NewQuery(Database);
+    query.prepare("INSERT INTO sqlite_sequence (name, seq) VALUES (:p_Table, :p_Seq)");
+    query.bindValue(":p_Table", Table);
+    query.bindValue(":p_Seq", Sequence);
+    return query.exec() ? TStoreResult{} : Failure(Store::ErrorOf(query));
 }
 
 // The rebuild itself, inside the caller's savepoint.
@@ -258,7 +247,9 @@ TStoreResult Rebuild(const QSqlDatabase& Database, const QString& Table,
     if (columns.empty() || !ApplyDefaults(columns, table, Defaults, error))
         return Failure(error);
     const QStringList dependents = DependentStatements(Database, table, error);
-    const QVariant sequence = Sequence(Database, table, error);
+    const bool counted = std::any_of(columns.begin(), columns.end(),
+                                     [](const TDeclaredColumn& c) { return c.AutoIncrement; });
+    const QVariant sequence = counted ? Sequence(Database, table, error) : QVariant();
     if (!error.isEmpty())
         return Failure(error);
 
@@ -279,7 +270,7 @@ TStoreResult Rebuild(const QSqlDatabase& Database, const QString& Table,
         if (!done.Ok())
             return done;
     }
-    return sequence.isValid() ? RestoreSequence(Database, table, sequence) : TStoreResult{};
+    return counted ? RestoreSequence(Database, table, sequence) : TStoreResult{};
 }
 
 } // namespace
