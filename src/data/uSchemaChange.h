@@ -30,8 +30,7 @@ TStoreResult CreateTable(const QSqlDatabase& Database, const QString& Table,
 TStoreResult AddColumn(const QSqlDatabase& Database, const QString& Table, const QString& Column);
 
 // Drops Column from Table (fails when the column is missing, or an index uses it).
-TStoreResult DropColumn(const QSqlDatabase& Database, const QString& Table,
-                        const QString& Column);
+TStoreResult DropColumn(const QSqlDatabase& Database, const QString& Table, const QString& Column);
 
 // One column's new default as an SQL literal: "0", "-1", "''", "'$'".
 using TColumnDefault = std::pair<QString, QString>;
