@@ -262,9 +262,10 @@ TEST_F(DBUpgrade210to211Test, AFailedStepStopsTheChainAndLeavesTheDatabaseAsItWa
                 EXPECT_FALSE(LookOf(window, step).Bold) << "step " << step;
             const auto* log = window.findChild<QListWidget*>("lbLog");
             ASSERT_NE(log, nullptr);
-            EXPECT_EQ(log->count(), c.logged ? 1 : 0);
-            if (c.logged && log->count() == 1)
-                EXPECT_EQ(log->item(0)->text(), c.message);
+            QStringList lines;
+            for (int i = 0; i < log->count(); ++i)
+                lines << log->item(i)->text();
+            EXPECT_EQ(lines, c.logged ? QStringList{c.message} : QStringList{});
         });
         EXPECT_EQ(shown, QStringList{c.message});
         EXPECT_EQ(ReadFile(path_), before);
