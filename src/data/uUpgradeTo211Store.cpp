@@ -1,5 +1,7 @@
 #include "uUpgradeTo211Store.h"
 
+#include "data/uSchema.h"
+
 namespace UpgradeTo211Store {
 namespace {
 
@@ -9,6 +11,13 @@ TStoreResult Run(const QSqlDatabase& Database, const Store::TStatement& Statemen
 }
 
 } // namespace
+
+TStoreResult AddCompoundTax(const QSqlDatabase& Database)
+{
+    const Schema::TColumn column{"CompoundTax", Schema::TColumnKind::YesNo, 0, "0", true};
+    return Run(Database,
+               {"alter table Quillmark add column " + Schema::ColumnDeclaration(column), {}, {}});
+}
 
 TStoreResult CopyModelsToOrderCodes(const QSqlDatabase& Database)
 {

@@ -9,6 +9,10 @@
 // No routine shows a window.
 namespace UpgradeTo211Store {
 
+// The orders' Yes/No column CompoundTax, which only versions 2.1.1 to 3.1.0 have (the
+// current layout lacks it): added false for every order, declared as Yes/No columns are.
+TStoreResult AddCompoundTax(const QSqlDatabase& Database);
+
 // Every product's old model text into OrderCode, before ProductModel goes.
 TStoreResult CopyModelsToOrderCodes(const QSqlDatabase& Database);
 // Every product's old category text into Description, before ProductCategory goes.

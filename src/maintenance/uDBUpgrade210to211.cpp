@@ -28,50 +28,76 @@ const TNewTable NewTables[] = {
     {"DeliveryLabels", {"DeliveryLabelID", "DeliveryLabelName"}},
 };
 
+enum class TChange {
+    Add,
+    Drop,
+    // The one column added that the current layout no longer has.
+    AddCompoundTax,
+};
+
 struct TColumnChange {
     const char* Table;
     const char* Column;
-    bool Drop;
+    TChange Change;
     const char* FailureText;
 };
 
 // In this order: the order column PackingAndCarriage goes between the added columns.
 const TColumnChange ColumnChanges[] = {
-    {"Version", "UpgradeDate", false, "Failed to add UpgradeDate to Version"},
-    {"Version", "ChangeLog", false, "Failed to add ChangeLog to Version"},
-    {"Products", "OrderCode", false, "Failed to add OrderCode to contain ProductModel in Products"},
-    {"Products", "Description", false,
+    {"Version", "UpgradeDate", TChange::Add, "Failed to add UpgradeDate to Version"},
+    {"Version", "ChangeLog", TChange::Add, "Failed to add ChangeLog to Version"},
+    {"Products", "OrderCode", TChange::Add,
+     "Failed to add OrderCode to contain ProductModel in Products"},
+    {"Products", "Description", TChange::Add,
      "Failed to add Description to hold ProductCategory in Products"},
-    {"Products", "Thumbnail", false, "Failed to add Thumbnail to Products"},
-    {"Products", "AltPrice1", false, "Failed to add AltPrice1 to Products"},
-    {"Products", "AltPrice2", false, "Failed to add AltPrice2 to Products"},
-    {"Products", "CategoryID", false, "Failed to add CategoryID to Products"},
-    {"Products", "StockLevel", false, "Failed to add StockLevel to Products"},
-    {"Products", "TrackStock", false, "Failed to add TrackStock to Products"},
-    {"Customers", "AccountNumber", false, "Failed to add AccountNumber to Customers"},
-    {"Customers", "VATNumber", false, "Failed to add VATNumber to Customers"},
-    {"Quillmark", "PackingAndCarriage", true, "Failed to drop PackingAndCarriage from Quillmark"},
-    {"Quillmark", "OrderCancelledDate", false, "Failed to add OrderCancelledDate to Quillmark"},
-    {"Quillmark", "OrderCancelEmailSent", false, "Failed to add OrderCancelEmailSent to Quillmark"},
-    {"Quillmark", "CompoundTax", false, "Failed to add CompoundTax to Quillmark"},
-    {"Quillmark", "CarrierID", false, "Failed to add CarrierID to Quillmark"},
-    {"Quillmark", "DeliveryTax1Used", false, "Failed to add DeliveryTax1Used to Quillmark"},
-    {"Quillmark", "OrderName", false, "Failed to add OrderName to Quillmark"},
-    {"Quillmark", "DeliveryTax2Used", false, "Failed to add DeliveryTax2Used to Quillmark"},
-    {"Quillmark", "OrderCancelEmailDate", false, "Failed to add OrderCancelEmailDate to Quillmark"},
-    {"Quillmark", "DeliveryTax1", false, "Failed to add DeliveryTax1 to Quillmark"},
-    {"Quillmark", "DeliveryTax2", false, "Failed to add DeliveryTax2 to Quillmark"},
-    {"Quillmark", "DeliveryLabelID", false, "Failed to add DeliveryLabelID to Quillmark"},
-    {"Quillmark", "DeliveryCost", false, "Failed to add DeliveryCost to Quillmark"},
-    {"Quillmark", "OrderCancelled", false, "Failed to add OrderCancelled to Quillmark"},
-    {"Quillmark", "DeliveryPriceDescription", false,
+    {"Products", "Thumbnail", TChange::Add, "Failed to add Thumbnail to Products"},
+    {"Products", "AltPrice1", TChange::Add, "Failed to add AltPrice1 to Products"},
+    {"Products", "AltPrice2", TChange::Add, "Failed to add AltPrice2 to Products"},
+    {"Products", "CategoryID", TChange::Add, "Failed to add CategoryID to Products"},
+    {"Products", "StockLevel", TChange::Add, "Failed to add StockLevel to Products"},
+    {"Products", "TrackStock", TChange::Add, "Failed to add TrackStock to Products"},
+    {"Customers", "AccountNumber", TChange::Add, "Failed to add AccountNumber to Customers"},
+    {"Customers", "VATNumber", TChange::Add, "Failed to add VATNumber to Customers"},
+    {"Quillmark", "PackingAndCarriage", TChange::Drop,
+     "Failed to drop PackingAndCarriage from Quillmark"},
+    {"Quillmark", "OrderCancelledDate", TChange::Add,
+     "Failed to add OrderCancelledDate to Quillmark"},
+    {"Quillmark", "OrderCancelEmailSent", TChange::Add,
+     "Failed to add OrderCancelEmailSent to Quillmark"},
+    {"Quillmark", "CompoundTax", TChange::AddCompoundTax, "Failed to add CompoundTax to Quillmark"},
+    {"Quillmark", "CarrierID", TChange::Add, "Failed to add CarrierID to Quillmark"},
+    {"Quillmark", "DeliveryTax1Used", TChange::Add, "Failed to add DeliveryTax1Used to Quillmark"},
+    {"Quillmark", "OrderName", TChange::Add, "Failed to add OrderName to Quillmark"},
+    {"Quillmark", "DeliveryTax2Used", TChange::Add, "Failed to add DeliveryTax2Used to Quillmark"},
+    {"Quillmark", "OrderCancelEmailDate", TChange::Add,
+     "Failed to add OrderCancelEmailDate to Quillmark"},
+    {"Quillmark", "DeliveryTax1", TChange::Add, "Failed to add DeliveryTax1 to Quillmark"},
+    {"Quillmark", "DeliveryTax2", TChange::Add, "Failed to add DeliveryTax2 to Quillmark"},
+    {"Quillmark", "DeliveryLabelID", TChange::Add, "Failed to add DeliveryLabelID to Quillmark"},
+    {"Quillmark", "DeliveryCost", TChange::Add, "Failed to add DeliveryCost to Quillmark"},
+    {"Quillmark", "OrderCancelled", TChange::Add, "Failed to add OrderCancelled to Quillmark"},
+    {"Quillmark", "DeliveryPriceDescription", TChange::Add,
      "Failed to add DeliveryPriceDescription to Quillmark"},
-    {"OrderItems", "Tax1Rate", false, "Failed to add Tax1Rate to OrderItems"},
-    {"OrderItems", "Tax1Used", false, "Failed to add Tax1Used to OrderItems"},
-    {"OrderItems", "Tax2Rate", false, "Failed to add Tax2Rate to OrderItems"},
-    {"OrderItems", "Tax2Used", false, "Failed to add Tax2Used to OrderItems"},
-    {"OrderItems", "StockDecremented", false, "Failed to add StockDecremented to OrderItems"},
+    {"OrderItems", "Tax1Rate", TChange::Add, "Failed to add Tax1Rate to OrderItems"},
+    {"OrderItems", "Tax1Used", TChange::Add, "Failed to add Tax1Used to OrderItems"},
+    {"OrderItems", "Tax2Rate", TChange::Add, "Failed to add Tax2Rate to OrderItems"},
+    {"OrderItems", "Tax2Used", TChange::Add, "Failed to add Tax2Used to OrderItems"},
+    {"OrderItems", "StockDecremented", TChange::Add,
+     "Failed to add StockDecremented to OrderItems"},
 };
+
+TStoreResult Apply(const QSqlDatabase& Database, const TColumnChange& Change)
+{
+    switch (Change.Change) {
+    case TChange::Add:
+        return SchemaChange::AddColumn(Database, Change.Table, Change.Column);
+    case TChange::Drop:
+        return SchemaChange::DropColumn(Database, Change.Table, Change.Column);
+    case TChange::AddCompoundTax:
+        return UpgradeTo211Store::AddCompoundTax(Database);
+    }
+    return {};
+}
 
 struct TTableDefaults {
     const char* Table;
@@ -120,10 +146,7 @@ bool TfrmDBUpgrade210to211::AddNewTables()
 bool TfrmDBUpgrade210to211::AlterTables()
 {
     for (const TColumnChange& change : ColumnChanges) {
-        const TStoreResult changed =
-            change.Drop ? SchemaChange::DropColumn(WorkDatabase(), change.Table, change.Column)
-                        : SchemaChange::AddColumn(WorkDatabase(), change.Table, change.Column);
-        if (!changed.Ok()) {
+        if (!Apply(WorkDatabase(), change).Ok()) {
             LogFailure(change.FailureText);
             return false;
         }
