@@ -245,6 +245,7 @@ TEST_F(DBUpgrade210to211Test, AFailedStepStopsTheChainAndLeavesTheDatabaseAsItWa
         NewDatabase(QString("case%1").arg(++folder));
         if (c.prepare)
             Rows(path_, c.prepare);
+        services_.SetDefaults = nullptr;
         if (c.defaultsFail)
             services_.SetDefaults = [&](const QSqlDatabase&, const QString&,
                                         const std::vector<SchemaChange::TColumnDefault>&) {
