@@ -1,3 +1,4 @@
+#include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
@@ -104,8 +105,9 @@ protected:
         answerer_.Answer(mrOK);
         UpgradeDatabase211to300(path_, ArchiveDatabase, services_);
         EXPECT_EQ(answerer_.Unanswered(), 0);
-        if (!Failed)
+        if (!Failed) {
             EXPECT_EQ(answerer_.Shown().last(), "The Database Conversion is complete!");
+        }
         return outcome;
     }
 
