@@ -283,36 +283,8 @@ QSqlDatabase TdmOrders::dbTarnwell() const
 bool TdmOrders::Connect(const QString& FileName, QString* Error)
 {
     Disconnect();
-    if (FileName.isEmpty())
-        return Fail(Error, "No database file was given.");
-    // SQLite's mode=rw refuses a missing file as well; this gives the clearer message.
-    if (!QFileInfo(FileName).isFile())
-        return Fail(Error, "The database file " + FileName + " was not found.");
-
     QSqlDatabase db = dbTarnwell();
-    db.setConnectOptions(
-        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    db.setDatabaseName(OpenExistingUri(FileName));
-    if (!db.open())
-        return Fail(Error, db.lastError().text());
-
-    // The file may sit in a shared folder: a rollback journal, never WAL, and every
-    // commit on the disk before it returns. Reading the journal mode also proves the
-    // file is a database.
-    QString failure;
-    {
-        QSqlQuery query(db);
-        if (!query.exec("PRAGMA journal_mode=DELETE") || !query.next())
-            failure = query.lastError().text();
-        else if (query.value(0).toString().compare("delete", Qt::CaseInsensitive) != 0)
-            failure = "The database journal mode could not be set.";
-        else if (!query.exec("PRAGMA synchronous=FULL"))
-            failure = query.lastError().text();
-    }
-    if (failure.isEmpty())
-        return true;
-    db.close();
-    return Fail(Error, failure);
+    return OpenExistingDatabase(db, FileName, Error);
 }
 
 void TdmOrders::Disconnect()
@@ -337,6 +309,39 @@ QSqlQuery TdmOrders::Query(TNamedQuery Name) const
 QSqlQuery TdmOrders::NewQuery() const
 {
     return QSqlQuery(dbTarnwell());
+}
+
+bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName, QString* Error)
+{
+    if (FileName.isEmpty())
+        return Fail(Error, "No database file was given.");
+    // SQLite's mode=rw refuses a missing file as well; this gives the clearer message.
+    if (!QFileInfo(FileName).isFile())
+        return Fail(Error, "The database file " + FileName + " was not found.");
+
+    Database.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(TdmOrders::BusyTimeoutMs));
+    Database.setDatabaseName(OpenExistingUri(FileName));
+    if (!Database.open())
+        return Fail(Error, Database.lastError().text());
+
+    // The file may sit in a shared folder: a rollback journal, never WAL, and every
+    // commit on the disk before it returns. Reading the journal mode also proves the
+    // file is a database.
+    QString failure;
+    {
+        QSqlQuery query(Database);
+        if (!query.exec("PRAGMA journal_mode=DELETE") || !query.next())
+            failure = query.lastError().text();
+        else if (query.value(0).toString().compare("delete", Qt::CaseInsensitive) != 0)
+            failure = "The database journal mode could not be set.";
+        else if (!query.exec("PRAGMA synchronous=FULL"))
+            failure = query.lastError().text();
+    }
+    if (failure.isEmpty())
+        return true;
+    Database.close();
+    return Fail(Error, failure);
 }
 
 int LastInsertId(const QSqlQuery& Query)

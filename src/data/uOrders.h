@@ -90,6 +90,12 @@ public:
     QSqlQuery NewQuery() const;
 };
 
+// Opens the existing database file FileName on Database, a connection added by the caller
+// (QSQLITE), as the shared connection is opened: no file is ever created, a rollback
+// journal, full sync and the busy timeout. False with the reason in Error.
+bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName,
+                          QString* Error = nullptr);
+
 // The key of the row the query's connection inserted last, or -1 when there is none.
 int LastInsertId(const QSqlQuery& Query);
 

@@ -72,7 +72,9 @@ public:
     QString WorkCopyPath() const;
     QString BackupCopyPath() const;
 
+    QLabel* imgHeader = nullptr;
     QPushButton* btnStartConversion = nullptr;
+    QLabel* lblLogCaption = nullptr; // hidden until SetLogCaption
     QListWidget* lbLog = nullptr;
     std::array<QLabel*, 6> lblStep{}; // object names "lblStep1" .. "lblStep6"
     QLabel* lblFinished = nullptr;
@@ -81,12 +83,17 @@ public:
 
     // Runs the chain (the button's click).
     void btnStartConversionClick();
+    // Refused while the chain runs, like closing.
+    void reject() override;
 
 protected:
     // Title: "Performing Database Upgrade: 2.1.0 to 2.1.1"; BackupSuffix: what follows the
     // database's base name in the backup copy's name.
     TfrmDBUpgrade(const QString& Title, const QString& BackupSuffix,
                   const TUpgradeServices& Services, QWidget* Parent);
+
+    // The caption above lbLog ("Error Log"); none by default.
+    void SetLogCaption(const QString& Caption);
 
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;

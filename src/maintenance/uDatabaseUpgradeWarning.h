@@ -10,6 +10,9 @@ class TfrmDatabaseUpgradeWarning : public QDialog {
 
 public:
     explicit TfrmDatabaseUpgradeWarning(QWidget* Parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* Event) override;
 };
 
 // Shows the warning modally through the form helpers and frees it.
