@@ -1,6 +1,7 @@
 #include "uDBUpgrade211to300.h"
 
 #include "catalogue/uLookups.h"
+#include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "core/uSettingsFile.h"
 #include "core/uStateCharts.h"
@@ -10,6 +11,7 @@
 #include "DateTimeUtils.h"
 #include "maintenance/uDataJobs.h"
 
+#include <exception>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
@@ -356,7 +358,8 @@ bool TfrmDBUpgrade211to300::CopyColumnData()
     }
 
     // The older version's stages, when the user had them, become the default order template.
-    const QString stageFile = Services().DataFolder + "tarnwell_states.ini";
+    const QString folder = Services().DataFolder.isEmpty() ? DataFolder : Services().DataFolder;
+    const QString stageFile = folder + "tarnwell_states.ini";
     if (QFileInfo::exists(stageFile)) {
         TGraphicalStateChart chart(nullptr, nullptr, 0);
         chart.LoadDefaultTemplate(stageFile, false, false);
@@ -408,8 +411,14 @@ bool TfrmDBUpgrade211to300::CopyColumnData()
 
 void TfrmDBUpgrade211to300::ColumnDataCommitted()
 {
-    if (Services().RegisterActLink)
+    if (!Services().RegisterActLink)
+        return;
+    // The link shows its own messages; the converted database does not depend on it, so
+    // nothing it raises may stop the copy back.
+    try {
         Services().RegisterActLink(this);
+    } catch (const std::exception&) {
+    }
 }
 
 void UpgradeDatabase211to300(const QString& DatabasePath, bool ArchiveDatabase,

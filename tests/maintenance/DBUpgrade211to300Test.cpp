@@ -299,11 +299,11 @@ TEST_F(DBUpgrade211to300Test, TheOlderStageFileBecomesTheDefaultOrderTemplate)
         const char* defaultTemplate;
     } cases[] = {
         {false,
-         {"Customer Order Template", "Quotation Template", "Goods Returned Template"},
+         {"Customer Order Template", "Goods Returned Template", "Quotation Template"},
          "Customer Order Template"},
         {true,
-         {"Customer Order Template", "Quotation Template", "Goods Returned Template",
-          "Default Order Template"},
+         {"Customer Order Template", "Default Order Template", "Goods Returned Template",
+          "Quotation Template"},
          "Default Order Template"},
     };
     for (const auto& c : cases) {
