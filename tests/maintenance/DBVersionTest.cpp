@@ -169,18 +169,18 @@ TEST_F(DBVersionTest, OlderVersionsGoThroughTheUpgradesInTurn)
     }
 }
 
-TEST_F(DBVersionTest, UntilTheUpgradesExistAnOlderDatabaseIsLeftAsItWasAndRefused)
+TEST_F(DBVersionTest, AnUpgradeWindowClosedUnstartedLeavesTheDatabaseAsItWasAndRefused)
 {
     for (const QString version : {"2.1.0", "2.1.1"}) {
         SCOPED_TRACE(version.toStdString());
         SetVersion(version);
-        answerer_.Answer(mrOK); // the upgrade is not available
-        answerer_.Answer(mrOK); // the incompatible version
+        answerer_.Answer(mrCancel); // the upgrade window, closed from its title bar
+        answerer_.Answer(mrOK);     // the incompatible version
         const int before = answerer_.Shown().size();
         EXPECT_EQ(ApplyDatabaseVersionRule(DatabasePath()), TVersionRuleResult::Incompatible);
         const QStringList shown = answerer_.Shown().mid(before);
         ASSERT_EQ(shown.size(), 2);
-        EXPECT_TRUE(shown[0].contains("cannot upgrade a Database of version " + version));
+        EXPECT_EQ(shown[0], "Database Upgrade");
         EXPECT_TRUE(shown[1].contains("(" + version + " instead of 3.1.0)"));
         ASSERT_TRUE(dmOrders->Connected());
         EXPECT_EQ(Scalar("select VersionStr from Version").toString(), version);
