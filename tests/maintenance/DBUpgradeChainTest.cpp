@@ -150,7 +150,7 @@ protected:
         return TempPath("data/TarnwellQuillmarkDatabaseUpgradeBackup_Test.mdb");
     }
 
-    // Runs the chain, answering Expected windows with OK.
+    // Runs the chain, answering its first Answers windows with OK.
     void RunChain(TTestUpgrade& Window, int Answers)
     {
         Window.DatabasePath = database_;
@@ -177,27 +177,33 @@ protected:
         return lines;
     }
 
+    // Runs Read on a connection of its own to File.
+    static void ReadDatabase(const QString& File, const std::function<void(QSqlDatabase&)>& Read)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reader");
+            db.setDatabaseName(File);
+            EXPECT_TRUE(db.open());
+            Read(db);
+        }
+        QSqlDatabase::removeDatabase("reader");
+    }
+
     // The steps marked in File's UpgradeMarks, and its version; "no table" without it.
     static QString MarksIn(const QString& File)
     {
-        QString marks;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "marks");
-            db.setDatabaseName(File);
-            EXPECT_TRUE(db.open());
-            QSqlQuery query(db);
-            if (!query.exec("SELECT Step FROM UpgradeMarks ORDER BY MarkID")) {
-                marks = "no table";
-            } else {
-                QStringList steps;
-                while (query.next())
-                    steps << query.value(0).toString();
-                query.exec("SELECT VersionStr FROM Version");
-                query.next();
-                marks = steps.join(',') + " " + query.value(0).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase("marks");
+        QString marks = "no table";
+        ReadDatabase(File, [&](QSqlDatabase& Db) {
+            QSqlQuery query(Db);
+            if (!query.exec("SELECT Step FROM UpgradeMarks ORDER BY MarkID"))
+                return;
+            QStringList steps;
+            while (query.next())
+                steps << query.value(0).toString();
+            query.exec("SELECT VersionStr FROM Version");
+            query.next();
+            marks = steps.join(',') + " " + query.value(0).toString();
+        });
         return marks;
     }
 
@@ -206,15 +212,12 @@ protected:
     static QStringList Content(const QString& File)
     {
         QStringList rows;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "content");
-            db.setDatabaseName(File);
-            EXPECT_TRUE(db.open());
-            QSqlQuery tables(db);
+        ReadDatabase(File, [&](QSqlDatabase& Db) {
+            QSqlQuery tables(Db);
             tables.exec("SELECT name, sql FROM sqlite_master ORDER BY name");
             while (tables.next()) {
                 rows << tables.value(1).toString();
-                QSqlQuery query(db);
+                QSqlQuery query(Db);
                 if (!query.exec("SELECT * FROM \"" + tables.value(0).toString() + "\""))
                     continue;
                 while (query.next()) {
@@ -224,8 +227,7 @@ protected:
                     rows << cells.join('|');
                 }
             }
-        }
-        QSqlDatabase::removeDatabase("content");
+        });
         return rows;
     }
 
