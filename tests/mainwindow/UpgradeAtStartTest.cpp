@@ -1,3 +1,4 @@
+#include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
 #include "data/uSchema.h"
@@ -13,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTreeWidget>
 #include <sqlite3.h>
 
 namespace {
