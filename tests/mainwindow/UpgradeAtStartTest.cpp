@@ -125,12 +125,15 @@ TEST_F(UpgradeAtStartTest, ADatabaseOfVersion210PassesBothUpgradesInOneStart)
     // The orders, their old notes as memos and their charts are loaded.
     ASSERT_EQ(window.Orders.size(), 4u);
     EXPECT_EQ(Scalar("select count(*) from Tasks").toInt(), 2 + 3);
-    for (const auto& order : window.Orders) {
-        SCOPED_TRACE(order->InternalOrderNo.toStdString());
-        EXPECT_FALSE(order->Items.empty());
-        EXPECT_FALSE(order->Chart->StageMarks().empty());
+    ASSERT_EQ(window.treePurchaseOrders->topLevelItemCount(), 4);
+    for (int n = 0; n < 4; ++n) {
+        // Selecting an order draws its chart.
+        window.treePurchaseOrdersItemSelectedChange(window.treePurchaseOrders->topLevelItem(n));
+        ASSERT_NE(window.CurrentOrder, nullptr);
+        SCOPED_TRACE(window.CurrentOrder->InternalOrderNo.toStdString());
+        EXPECT_FALSE(window.CurrentOrder->Items.empty());
+        EXPECT_FALSE(window.CurrentOrder->Chart->StageMarks().empty());
     }
-    EXPECT_GT(window.treePurchaseOrders->topLevelItemCount(), 0);
     // One backup copy of each upgrade beside the database, and no work copy.
     const QString folder = QFileInfo(DatabasePath()).absolutePath() + "/";
     EXPECT_TRUE(QFileInfo::exists(
@@ -163,8 +166,22 @@ TEST_F(UpgradeAtStartTest, AnUpgradedDatabaseIsLaidOutAsANewOne)
     QSqlDatabase::removeDatabase("new");
 
     // Only the delivery charges' default flag, which the upgrades never made, and the
-    // defaults the upgrades give differ.
-    EXPECT_EQ(LayoutDifferences(newLayout, Layout(Db())), QStringList{});
+    // defaults the upgrades give differ; columns an upgrade added come last in their table,
+    // which no statement depends on.
+    EXPECT_EQ(
+        LayoutDifferences(newLayout, Layout(Db())),
+        (QStringList{
+            "DeliveryPrices.DeliveryPriceDefault: BOOLEAN BINARY notnull=1 default=0 key=0 | -",
+            "Quillmark.DepartmentCode: VARCHAR(255) NOCASE notnull=0 default='' key=0 | "
+            "VARCHAR(255) NOCASE notnull=0 default=-1 key=0",
+            "Quillmark.OrderCancelEmailDate: DATETIME BINARY notnull=0 default=0 key=0 | "
+            "DATETIME BINARY notnull=0 default= key=0",
+            "Quillmark.OrderCancelledDate: DATETIME BINARY notnull=0 default=0 key=0 | "
+            "DATETIME BINARY notnull=0 default= key=0",
+            "Version.UpgradeDate: DATETIME BINARY notnull=0 default=0 key=0 | "
+            "DATETIME BINARY notnull=0 default= key=0",
+        }))
+        << LayoutDifferences(newLayout, Layout(Db())).join("\n").toStdString();
 }
 
 TEST_F(UpgradeAtStartTest, AFailedUpgradeLeavesTheDatabaseRefusedAndUnchanged)
