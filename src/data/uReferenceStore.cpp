@@ -553,9 +553,9 @@ TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database
         // and its row is then written unflagged rather than lost.
         const auto write = [&](bool Flagged) {
             if (!Flagged)
-                return Store::InsertRow(Database, QStringLiteral("DeliveryPrices"),
-                                        {{"DeliveryPrice", charge.Price},
-                                         {"DeliveryPriceDescription", description}});
+                return Store::InsertRow(
+                    Database, QStringLiteral("DeliveryPrices"),
+                    {{"DeliveryPrice", charge.Price}, {"DeliveryPriceDescription", description}});
             return Store::InsertRow(Database, QStringLiteral("DeliveryPrices"),
                                     {{"DeliveryPrice", charge.Price},
                                      {"DeliveryPriceDescription", description},
