@@ -4,7 +4,6 @@
 #include "data/uWriteScope.h"
 
 #include <algorithm>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QVariant>
 #include <sqlite3.h>
@@ -57,14 +56,6 @@ struct TDeclaredColumn {
     int KeyPosition = 0; // 1.. within the primary key, 0 when not part of it
     bool AutoIncrement = false;
 };
-
-sqlite3* SqliteHandle(const QSqlDatabase& Database)
-{
-    const QVariant handle = Database.driver() ? Database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
-}
 
 // The name of the table as the file spells it; empty when there is no such table.
 QString StoredTableName(const QSqlDatabase& Database, const QString& Table, QString& Error)
@@ -125,7 +116,7 @@ std::vector<TDeclaredColumn> DeclaredColumns(const QSqlDatabase& Database, const
             columns.push_back(column);
         }
     }
-    sqlite3* db = SqliteHandle(Database);
+    sqlite3* db = Store::SqliteHandle(Database);
     if (!db) {
         Error = QStringLiteral("The database is not connected.");
         return {};

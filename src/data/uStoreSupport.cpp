@@ -3,8 +3,10 @@
 #include "data/uOrders.h"
 #include "data/uWriteScope.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+#include <sqlite3.h>
 
 namespace Store {
 
@@ -28,6 +30,14 @@ QSqlQuery NewQuery(const QSqlDatabase& Database)
     QSqlQuery query(Database);
     query.setForwardOnly(true);
     return query;
+}
+
+sqlite3* SqliteHandle(const QSqlDatabase& Database)
+{
+    const QVariant handle = Database.driver() ? Database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
 }
 
 QString ErrorOf(const QSqlQuery& Query)

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+struct sqlite3;
+
 // What the stores share: their result types and the few statements every table family
 // runs alike. Nothing here shows a window: a failure comes back with its reason.
 
@@ -91,6 +93,9 @@ QVariant YesNo(bool Value);
 QSqlQuery NewQuery(const QSqlDatabase& Database);
 // The reason of Query's last failure, never empty.
 QString ErrorOf(const QSqlQuery& Query);
+// SQLite's own handle of an open connection, for what Qt has no call for; nullptr when
+// there is none.
+sqlite3* SqliteHandle(const QSqlDatabase& Database);
 
 // A statement with its one bound parameter.
 struct TStatement {

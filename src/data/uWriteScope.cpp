@@ -1,9 +1,9 @@
 #include "uWriteScope.h"
 
+#include "data/uStoreSupport.h"
 #include "data/uTransaction.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -15,12 +15,7 @@ namespace {
 // own handle knows.
 bool InTransaction(const QSqlDatabase& Database)
 {
-    if (!Database.isOpen() || !Database.driver())
-        return false;
-    const QVariant handle = Database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* db = Database.isOpen() ? Store::SqliteHandle(Database) : nullptr;
     return db && sqlite3_get_autocommit(db) == 0;
 }
 

@@ -8,6 +8,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uSchema.h"
+#include "data/uStoreSupport.h"
 #include "mainwindow/uScopeGuards.h"
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
@@ -65,10 +65,7 @@ sqlite3* DataModuleHandleFor(const QString& Path)
 {
     if (!dmOrders || !dmOrders->Connected())
         return nullptr;
-    const QVariant handle = dmOrders->dbTarnwell().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    sqlite3* db = Store::SqliteHandle(dmOrders->dbTarnwell());
     const char* open = db ? sqlite3_db_filename(db, "main") : nullptr;
     if (!open || !*open)
         return nullptr;

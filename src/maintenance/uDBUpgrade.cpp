@@ -73,7 +73,7 @@ void CheckMdacVersion(int AdoVersion, QWidget* Owner)
         ShowMessageBox(TranslateText("PROGRAM_NAME was unable to detect the Microsoft MDAC "
                                      "Database Drivers on your PC, which might cause problems "
                                      "with PROGRAM_NAME.") +
-                           "\n\n" +
+                           "\r\n\r\n" +
                            "If any problems occur, please contact Support for more information.",
                        Owner);
     } else if (AdoVersion < CurrentDrivers) {
@@ -81,7 +81,7 @@ void CheckMdacVersion(int AdoVersion, QWidget* Owner)
             TranslateText("PROGRAM_NAME has detected that you are using v") +
                 QString::number(AdoVersion / 10000.0, 'f', 2) +
                 " of the Microsoft MDAC Database Drivers.  This is an outdated version of MDAC, "
-                "which might cause problems to occur with the Database Upgrade.\n\n"
+                "which might cause problems to occur with the Database Upgrade.\r\n\r\n"
                 "If any problems occur, you will be given the location of where to download "
                 "updated MDAC Database Drivers from Microsoft to correct this problem.",
             Owner);

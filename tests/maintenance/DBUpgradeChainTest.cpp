@@ -22,12 +22,12 @@ const QString Complete = "The Database Conversion is complete!";
 const QString WarningTitle = "Database Upgrade Warning";
 const QString NoDrivers =
     "Quillmark was unable to detect the Microsoft MDAC Database Drivers on your PC, which "
-    "might cause problems with Quillmark.\n\nIf any problems occur, please contact Support for "
+    "might cause problems with Quillmark.\r\n\r\nIf any problems occur, please contact Support for "
     "more information.";
 const QString OldDrivers =
     "Quillmark has detected that you are using v2.70 of the Microsoft MDAC Database Drivers.  "
     "This is an outdated version of MDAC, which might cause problems to occur with the Database "
-    "Upgrade.\n\nIf any problems occur, you will be given the location of where to download "
+    "Upgrade.\r\n\r\nIf any problems occur, you will be given the location of where to download "
     "updated MDAC Database Drivers from Microsoft to correct this problem.";
 
 QString Unexpected(const QString& Kind, const QString& Message)
