@@ -215,6 +215,7 @@ TfrmDBUpgrade211to300::TfrmDBUpgrade211to300(const TUpgradeServices& Services, Q
     : TfrmDBUpgrade("Performing Database Upgrade: 2.1.1 to 3.1.0",
                     "DatabaseUpgradeBackup_300_TarnwellQuillmark.mdb", Services, Parent)
 {
+    SetLogCaption("Error Log");
 }
 
 bool TfrmDBUpgrade211to300::AddNewTables()

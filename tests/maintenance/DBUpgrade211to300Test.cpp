@@ -95,6 +95,7 @@ protected:
         TOutcome outcome;
         answerer_.AnswerWith([&outcome](QDialog& window) {
             window.findChild<QPushButton*>("btnStartConversion")->click();
+            EXPECT_EQ(window.findChild<QLabel*>("lblLogCaption")->text(), "Error Log");
             const auto* log = window.findChild<QListWidget*>("lbLog");
             for (int row = 0; row < log->count(); ++row)
                 outcome.Log << log->item(row)->text();
