@@ -149,6 +149,9 @@ TEST_F(ActNewOrderTest, ActorderStartsTheTimerFromASecondStartAndAtTheFirst)
     ASSERT_TRUE(running.Listen());
     QObject::connect(&running, &SingleInstance::MessageReceived, window_.get(),
                      [this](const QString& Text) { window_->WMCopyData(Text); });
+    // Only whether the timer runs is looked at: on a busy machine its second could pass
+    // before the check and open the wizard.
+    window_->tmrNewOrderFromACT->setInterval(3600 * 1000);
     for (const bool modalOpen : {false, true}) {
         SCOPED_TRACE(modalOpen ? "a modal window open" : "no modal window");
         window_->tmrNewOrderFromACT->stop();
