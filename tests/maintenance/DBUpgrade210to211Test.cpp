@@ -21,31 +21,9 @@ namespace {
 const QColor Green(0, 128, 0);
 const QColor Red(255, 0, 0);
 
-// Each row of Sql on the file, its cells joined by "|", NULL written as "NULL".
-QStringList Rows(const QString& File, const QString& Sql)
-{
-    QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "upgrade-peek");
-        db.setDatabaseName(File);
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(Sql)) << query.lastError().text().toStdString() << "\n"
-                                     << Sql.toStdString();
-        while (query.next()) {
-            QStringList cells;
-            for (int i = 0; i < query.record().count(); ++i)
-                cells << (query.value(i).isNull() ? "NULL" : query.value(i).toString());
-            rows << cells.join('|');
-        }
-    }
-    QSqlDatabase::removeDatabase("upgrade-peek");
-    return rows;
-}
-
 QStringList Columns(const QString& File, const QString& Table)
 {
-    return Rows(File, "select name from pragma_table_info('" + Table + "')");
+    return RowsInFile(File, "select name from pragma_table_info('" + Table + "')");
 }
 
 // What a step label shows once the window has run.
@@ -107,8 +85,8 @@ protected:
 
 TEST_F(DBUpgrade210to211Test, ConvertsAVersion210DatabaseKeepingItsRows)
 {
-    const QStringList products =
-        Rows(path_, "select ProductID, ProductModel, ProductCategory from Products order by 1");
+    const QStringList products = RowsInFile(
+        path_, "select ProductID, ProductModel, ProductCategory from Products order by 1");
     ASSERT_FALSE(products.isEmpty());
 
     const QStringList shown = RunUpgrade([](QDialog& window) {
@@ -132,10 +110,11 @@ TEST_F(DBUpgrade210to211Test, ConvertsAVersion210DatabaseKeepingItsRows)
     };
     for (const auto& table : newTables) {
         EXPECT_EQ(Columns(path_, table.table), table.columns) << table.table;
-        EXPECT_EQ(Rows(path_, QString("select count(*) from pragma_table_info('%1') where pk = 1 "
+        EXPECT_EQ(
+            RowsInFile(path_, QString("select count(*) from pragma_table_info('%1') where pk = 1 "
                                       "and name = '%2'")
                                   .arg(table.table, table.columns.first())),
-                  QStringList{"1"})
+            QStringList{"1"})
             << table.table;
     }
 
@@ -164,12 +143,14 @@ TEST_F(DBUpgrade210to211Test, ConvertsAVersion210DatabaseKeepingItsRows)
         SCOPED_TRACE(table.table);
         const QStringList columns = Columns(path_, table.table);
         const QString rows = QString("select count(*) from %1").arg(table.table);
-        ASSERT_NE(Rows(path_, rows), QStringList{"0"});
+        ASSERT_NE(RowsInFile(path_, rows), QStringList{"0"});
         for (const QString& column : table.empty)
-            EXPECT_EQ(Rows(path_, rows + " where " + column + " is null"), Rows(path_, rows))
+            EXPECT_EQ(RowsInFile(path_, rows + " where " + column + " is null"),
+                      RowsInFile(path_, rows))
                 << column.toStdString();
         for (const QString& column : table.no)
-            EXPECT_EQ(Rows(path_, rows + " where " + column + " = 0"), Rows(path_, rows))
+            EXPECT_EQ(RowsInFile(path_, rows + " where " + column + " = 0"),
+                      RowsInFile(path_, rows))
                 << column.toStdString();
         for (const QString& column : table.dropped)
             EXPECT_FALSE(columns.contains(column)) << column.toStdString();
@@ -178,12 +159,13 @@ TEST_F(DBUpgrade210to211Test, ConvertsAVersion210DatabaseKeepingItsRows)
     QStringList moved;
     for (const QString& row : products)
         moved << row.section('|', 0, 0) + "|" + row.section('|', 1) + "|1";
-    EXPECT_EQ(Rows(path_, "select ProductID, OrderCode, Description, CategoryID from Products "
-                          "order by 1"),
+    EXPECT_EQ(RowsInFile(path_,
+                         "select ProductID, OrderCode, Description, CategoryID from Products "
+                         "order by 1"),
               moved);
-    EXPECT_EQ(Rows(path_, "select CategoryID, CategoryName from Categories"),
+    EXPECT_EQ(RowsInFile(path_, "select CategoryID, CategoryName from Categories"),
               QStringList{"1|No Category"});
-    EXPECT_EQ(Rows(path_, "select VersionStr from Version"), QStringList{"2.1.1"});
+    EXPECT_EQ(RowsInFile(path_, "select VersionStr from Version"), QStringList{"2.1.1"});
 
     EXPECT_EQ(QDir(folder_).entryList(QDir::Files, QDir::Name),
               (QStringList{"TarnwellQuillmark.mdb",
@@ -208,11 +190,10 @@ TEST_F(DBUpgrade210to211Test, RowsAddedAfterwardsTakeTheNewDefaults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        Rows(path_, QString("insert into %1 default values").arg(c.table));
-        EXPECT_EQ(
-            Rows(path_,
-                 QString("select %1 from %2 order by rowid desc limit 1").arg(c.columns, c.table)),
-            QStringList{c.values});
+        RowsInFile(path_, QString("insert into %1 default values").arg(c.table));
+        EXPECT_EQ(RowsInFile(path_, QString("select %1 from %2 order by rowid desc limit 1")
+                                        .arg(c.columns, c.table)),
+                  QStringList{c.values});
     }
 }
 
@@ -244,7 +225,7 @@ TEST_F(DBUpgrade210to211Test, AFailedStepStopsTheChainAndLeavesTheDatabaseAsItWa
         SCOPED_TRACE(c.name);
         NewDatabase(QString("case%1").arg(++folder));
         if (c.prepare)
-            Rows(path_, c.prepare);
+            RowsInFile(path_, c.prepare);
         services_.SetDefaults = nullptr;
         if (c.defaultsFail)
             services_.SetDefaults = [&](const QSqlDatabase&, const QString&,

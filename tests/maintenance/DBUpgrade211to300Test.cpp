@@ -23,31 +23,9 @@
 
 namespace {
 
-// Each row of Sql on the database file File, its cells joined by "|" (NULL as "NULL").
-QStringList Rows(const QString& File, const QString& Sql)
-{
-    QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "upgrade310-peek");
-        db.setDatabaseName(File);
-        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery query(db);
-        EXPECT_TRUE(query.exec(Sql))
-            << query.lastError().text().toStdString() << " in " << Sql.toStdString();
-        while (query.next()) {
-            QStringList cells;
-            for (int i = 0; i < query.record().count(); ++i)
-                cells << (query.value(i).isNull() ? "NULL" : query.value(i).toString());
-            rows << cells.join('|');
-        }
-    }
-    QSqlDatabase::removeDatabase("upgrade310-peek");
-    return rows;
-}
-
 QString Value(const QString& File, const QString& Sql)
 {
-    return Rows(File, Sql).value(0);
+    return RowsInFile(File, Sql).value(0);
 }
 
 bool HasColumn(const QString& File, const QString& Table, const QString& Column)
@@ -112,7 +90,7 @@ protected:
         return outcome;
     }
 
-    void Exec(const QString& Sql) { EXPECT_EQ(Rows(path_, Sql), QStringList()); }
+    void Exec(const QString& Sql) { EXPECT_EQ(RowsInFile(path_, Sql), QStringList()); }
 
     QString path_;
     TSettings settings_;
@@ -146,16 +124,18 @@ TEST_F(DBUpgrade211to300Test, CurrenciesComeFromTheLocaleAndTheConfiguredSymbol)
         settings_.CurrencySymbol = QString::fromUtf8(c.configured);
         Upgrade();
 
-        EXPECT_EQ(Rows(path_, "select CurrencySymbol from Currencies where CurrencyDefault<>0"),
-                  c.defaults);
+        EXPECT_EQ(
+            RowsInFile(path_, "select CurrencySymbol from Currencies where CurrencyDefault<>0"),
+            c.defaults);
         EXPECT_EQ(Value(path_, "select count(*) from Currencies"), QString::number(c.count));
         const QString currency = QString::fromUtf8(c.currency);
-        EXPECT_EQ(Rows(path_, "select distinct OrderCurrency from Quillmark"),
+        EXPECT_EQ(RowsInFile(path_, "select distinct OrderCurrency from Quillmark"),
                   QStringList{currency});
-        EXPECT_EQ(Rows(path_, "select distinct PriceCurrency1 || '/' || PriceCurrency2 || '/' || "
-                              "PriceCurrency3 from Products"),
+        EXPECT_EQ(RowsInFile(path_,
+                             "select distinct PriceCurrency1 || '/' || PriceCurrency2 || '/' || "
+                             "PriceCurrency3 from Products"),
                   QStringList{currency + "/" + currency + "/" + currency});
-        EXPECT_EQ(Rows(path_, "select distinct DeliveryPriceCurrency from DeliveryPrices"),
+        EXPECT_EQ(RowsInFile(path_, "select distinct DeliveryPriceCurrency from DeliveryPrices"),
                   QStringList{currency});
         // A new order takes the default currency of the time of the upgrade.
         Exec("insert into Quillmark (CustomerID) values (1)");
@@ -197,7 +177,7 @@ TEST_F(DBUpgrade211to300Test, ExistingRowsReceiveTheirValues)
         {"select VersionStr from Version", "3.1.0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Rows(path_, c.sql), QStringList{c.values}) << c.sql;
+        EXPECT_EQ(RowsInFile(path_, c.sql), QStringList{c.values}) << c.sql;
     EXPECT_GT(Value(path_, "select count(*) from Quillmark").toInt(), 1);
     EXPECT_EQ(Value(path_, "select count(*) from DepartmentCode"), "6");
 
@@ -223,35 +203,38 @@ TEST_F(DBUpgrade211to300Test, TheFirstByNameBecomesTheDefaultWhateverItsLetterCa
     };
     Upgrade();
 
-    EXPECT_EQ(Rows(path_, "select CompanyName from Carriers where CarrierDefault<>0"),
+    EXPECT_EQ(RowsInFile(path_, "select CompanyName from Carriers where CarrierDefault<>0"),
               QStringList{"aardvark couriers"});
-    EXPECT_EQ(Rows(path_, "select PaymentMethodDescription from PaymentMethod "
-                          "where PaymentMethodDefault<>0"),
+    EXPECT_EQ(RowsInFile(path_, "select PaymentMethodDescription from PaymentMethod "
+                                "where PaymentMethodDefault<>0"),
               QStringList{"aardvark"});
-    EXPECT_EQ(Rows(path_, "select AuthoriserName from Authorisers where AuthoriserDefault<>0"),
-              QStringList{"adam"});
+    EXPECT_EQ(
+        RowsInFile(path_, "select AuthoriserName from Authorisers where AuthoriserDefault<>0"),
+        QStringList{"adam"});
 }
 
 TEST_F(DBUpgrade211to300Test, TheOrderWideCompoundTaxMovesToDeliveryAndItems)
 {
-    const QStringList taxed = Rows(path_, "select OrderID from Quillmark where CompoundTax<>0");
+    const QStringList taxed =
+        RowsInFile(path_, "select OrderID from Quillmark where CompoundTax<>0");
     ASSERT_FALSE(taxed.isEmpty());
     const QStringList taxedItems =
-        Rows(path_, "select OrderItemsID from OrderItems where QuillmarkID in "
-                    "(select OrderID from Quillmark where CompoundTax<>0) order by 1");
+        RowsInFile(path_, "select OrderItemsID from OrderItems where QuillmarkID in "
+                          "(select OrderID from Quillmark where CompoundTax<>0) order by 1");
     ASSERT_FALSE(taxedItems.isEmpty());
     Upgrade();
 
-    EXPECT_EQ(Rows(path_, "select OrderID from Quillmark where DeliveryCompoundTax<>0"), taxed);
-    EXPECT_EQ(
-        Rows(path_, "select OrderItemsID from OrderItems where ItemCompoundTax<>0 order by 1"),
-        taxedItems);
+    EXPECT_EQ(RowsInFile(path_, "select OrderID from Quillmark where DeliveryCompoundTax<>0"),
+              taxed);
+    EXPECT_EQ(RowsInFile(path_,
+                         "select OrderItemsID from OrderItems where ItemCompoundTax<>0 order by 1"),
+              taxedItems);
     EXPECT_FALSE(HasColumn(path_, "Quillmark", "CompoundTax"));
 }
 
 TEST_F(DBUpgrade211to300Test, OldNotesBecomeOneMemoPerLine)
 {
-    const QStringList orders = Rows(path_, "select OrderID from Quillmark order by 1");
+    const QStringList orders = RowsInFile(path_, "select OrderID from Quillmark order by 1");
     const struct {
         const char* notes; // nullptr: NULL
         QStringList memos;
@@ -281,14 +264,14 @@ TEST_F(DBUpgrade211to300Test, OldNotesBecomeOneMemoPerLine)
 
     const QString now = QString::number(DateTimeToDays(FixedNow()), 'g', 17);
     for (qsizetype i = 0; i < std::ssize(cases); ++i) {
-        EXPECT_EQ(Rows(path_, "select TaskShort from Tasks where TaskID>" + lastTask +
-                                  " and OrderID=" + ids[i] + " order by TaskID"),
+        EXPECT_EQ(RowsInFile(path_, "select TaskShort from Tasks where TaskID>" + lastTask +
+                                        " and OrderID=" + ids[i] + " order by TaskID"),
                   cases[i].memos)
             << (cases[i].notes ? cases[i].notes : "NULL");
     }
-    EXPECT_EQ(
-        Rows(path_, "select distinct CreatedDate=" + now + " from Tasks where TaskID>" + lastTask),
-        QStringList{"1"});
+    EXPECT_EQ(RowsInFile(path_, "select distinct CreatedDate=" + now + " from Tasks where TaskID>" +
+                                    lastTask),
+              QStringList{"1"});
     EXPECT_FALSE(HasColumn(path_, "Quillmark", "OrderNotes"));
 }
 
@@ -316,14 +299,14 @@ TEST_F(DBUpgrade211to300Test, TheOlderStageFileBecomesTheDefaultOrderTemplate)
                       "[Stage 1]\nStageText=Booked in\n[Stage 2]\nStageText=Shipped\n");
         Upgrade();
 
-        EXPECT_EQ(Rows(path_, "select OrderTemplateName from OrderTemplates order by 1"),
+        EXPECT_EQ(RowsInFile(path_, "select OrderTemplateName from OrderTemplates order by 1"),
                   c.templates);
-        EXPECT_EQ(Rows(path_, "select OrderTemplateName from OrderTemplates "
-                              "where OrderTemplateDefault<>0"),
+        EXPECT_EQ(RowsInFile(path_, "select OrderTemplateName from OrderTemplates "
+                                    "where OrderTemplateDefault<>0"),
                   QStringList{c.defaultTemplate});
     }
-    EXPECT_EQ(Rows(path_, "select State1Text, State2Text, State3Text from OrderTemplates "
-                          "where OrderTemplateName='Default Order Template'"),
+    EXPECT_EQ(RowsInFile(path_, "select State1Text, State2Text, State3Text from OrderTemplates "
+                                "where OrderTemplateName='Default Order Template'"),
               QStringList{"Booked in|Shipped|"});
 }
 
@@ -361,8 +344,9 @@ TEST_F(DBUpgrade211to300Test, AnArchiveLeavesTheSettingsAloneAndGetsNoStarterLoo
         // Seeded either way, and the orders name keys 1 either way.
         EXPECT_EQ(Value(path_, "select count(*) from DepartmentCode"), "6");
         EXPECT_EQ(Value(path_, "select count(*) from OrderTemplates"), "3");
-        EXPECT_EQ(Rows(path_, "select distinct PaymentMethodID || '|' || SellerID from Quillmark"),
-                  QStringList{"1|1"});
+        EXPECT_EQ(
+            RowsInFile(path_, "select distinct PaymentMethodID || '|' || SellerID from Quillmark"),
+            QStringList{"1|1"});
         EXPECT_EQ(Value(path_, "select VersionStr from Version"), "3.1.0");
     }
 }
@@ -372,7 +356,8 @@ TEST_F(DBUpgrade211to300Test, AMemoThatCannotBeWrittenKeepsTheOldNotes)
     Exec("create trigger NoMemos before insert on Tasks "
          "begin select raise(abort, 'memos refused'); end");
     ASSERT_FALSE(
-        Rows(path_, "select OrderID from Quillmark where coalesce(OrderNotes, '')<>''").isEmpty());
+        RowsInFile(path_, "select OrderID from Quillmark where coalesce(OrderNotes, '')<>''")
+            .isEmpty());
     const QByteArray before = ReadFile(path_);
 
     const TOutcome outcome = Upgrade(false, true);

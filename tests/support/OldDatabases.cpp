@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
 #include <vector>
@@ -408,4 +409,25 @@ void AddOldSampleRows(const QString& Path, TOldVersion Version)
         Version == TOldVersion::V211 ? AddDeliveryLists(db) : std::vector<int>{0};
     AddOrders(db, Version, customers, products, carriers);
     db.Exec("COMMIT");
+}
+
+QStringList RowsInFile(const QString& File, const QString& Sql)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old-database-peek");
+        db.setDatabaseName(File);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(Sql))
+            << query.lastError().text().toStdString() << " in " << Sql.toStdString();
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < query.record().count(); ++i)
+                cells << (query.value(i).isNull() ? "NULL" : query.value(i).toString());
+            rows << cells.join('|');
+        }
+    }
+    QSqlDatabase::removeDatabase("old-database-peek");
+    return rows;
 }

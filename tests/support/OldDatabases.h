@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Databases of the older versions 2.1.0 and 2.1.1 in this program's SQLite format, for the
 // upgrade tests: the base layout of the schema plus what that version had (the columns the
@@ -20,3 +21,7 @@ void CreateOldDatabase(const QString& Path, TOldVersion Version);
 // order with CompoundTax true), two memos; in 2.1.1 also carriers (not in name order),
 // categories and delivery charges.
 void AddOldSampleRows(const QString& Path, TOldVersion Version);
+
+// Each row of Sql on the database file File, its cells joined by "|" (NULL as "NULL"), read
+// through a connection of its own; a failure fails the calling test.
+QStringList RowsInFile(const QString& File, const QString& Sql);
