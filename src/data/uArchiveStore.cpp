@@ -25,9 +25,11 @@ QStringList DeleteStatements()
     const QString keys = QString::fromLatin1(KeySet);
     return {
         "delete from States where StateID in (select StatesID from OrderItems where QuillmarkID "
-        "in " + keys + ")",
+        "in " +
+            keys + ")",
         "delete from States where StateID in (select MasterStatesID from Quillmark where OrderID "
-        "in " + keys + ")",
+        "in " +
+            keys + ")",
         "delete from OrderItems where QuillmarkID in " + keys,
         "delete from EmailStore where OrderID in " + keys,
         "delete from Tasks where OrderID in " + keys,

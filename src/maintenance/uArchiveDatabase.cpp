@@ -122,8 +122,7 @@ void TfrmArchiveDatabase::BuildWindow()
     dtpArchiveDate->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
     txtArchiveDatabaseLocation = Named(new QLineEdit, "txtArchiveDatabaseLocation");
     txtArchiveDatabaseLocation->setReadOnly(true);
-    sbtnArchiveDatabaseLocation =
-        Named(new QToolButton, "sbtnArchiveDatabaseLocation");
+    sbtnArchiveDatabaseLocation = Named(new QToolButton, "sbtnArchiveDatabaseLocation");
     sbtnArchiveDatabaseLocation->setText("...");
     prgArchiveStatus = Named(new QProgressBar, "prgArchiveStatus");
     prgArchiveStatus->setRange(0, RunSteps);
@@ -143,8 +142,8 @@ void TfrmArchiveDatabase::BuildWindow()
     buttons->addWidget(tbiCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(imgHeader, 0, Qt::AlignRight);
-    layout->addWidget(new QLabel(TranslateText(
-        "Archive all completed/cancelled Customer Orders and Quotations before:")));
+    layout->addWidget(new QLabel(
+        TranslateText("Archive all completed/cancelled Customer Orders and Quotations before:")));
     layout->addWidget(dtpArchiveDate);
     layout->addWidget(new QLabel(TranslateText("Archive Database Location:")));
     layout->addLayout(location);
@@ -223,8 +222,8 @@ bool TfrmArchiveDatabase::btnArchiveClick()
     const QString archive = txtArchiveDatabaseLocation->text();
     // Copying over either file would destroy the very orders being moved.
     if (!archive.isEmpty() && IsWorkingDatabaseFile(archive)) {
-        ShowMessageDialog(TranslateText("The Archive Database cannot be stored at:") +
-                              "\r\n\r\n" + QDir::toNativeSeparators(archive) + "\r\n\r\n" +
+        ShowMessageDialog(TranslateText("The Archive Database cannot be stored at:") + "\r\n\r\n" +
+                              QDir::toNativeSeparators(archive) + "\r\n\r\n" +
                               TranslateText("This file is your Current Database or its "
                                             "backup.  Please select another Archive Database "
                                             "Location."),
@@ -348,8 +347,8 @@ bool TfrmArchiveDatabase::TrimArchive(const QString& Archive, const std::vector<
 
 void TfrmArchiveDatabase::SetButtonsEnabled(bool Enabled)
 {
-    for (QWidget* button : std::initializer_list<QWidget*>{btnArchive, tbiCancel,
-                                                           sbtnArchiveDatabaseLocation})
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{btnArchive, tbiCancel, sbtnArchiveDatabaseLocation})
         button->setEnabled(Enabled);
 }
 

@@ -149,9 +149,8 @@ TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
         if (Steps.ShowIncompatible)
             Steps.ShowIncompatible(check);
         else
-            ShowMessageDialog(
-                IncompatibleVersionMessage(check.FoundVersion, check.ExpectedVersion), miError,
-                mbOK);
+            ShowMessageDialog(IncompatibleVersionMessage(check.FoundVersion, check.ExpectedVersion),
+                              miError, mbOK);
         return TVersionRuleResult::Incompatible;
     }
     // The right version row says nothing of a table lost since: refused before any read

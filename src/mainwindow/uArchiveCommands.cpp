@@ -11,10 +11,10 @@
 #include "maintenance/uDBVersion.h"
 #include "uMain.h"
 
-#include <QAction>
-#include <QFileDialog>
 #include <memory>
 #include <optional>
+#include <QAction>
+#include <QFileDialog>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "QuillmarkVersion.h"
 #include "uActImportCommand.h"
 #include "uActivityCommands.h"
-#include "uArchiveCommands.h"
 #include "uActLink.h"
+#include "uArchiveCommands.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
@@ -194,9 +194,9 @@ void TfrmMainQML::CreateMenus()
     AddItem(database, "tbiOpenArchivedDatabase", "Open Archived Database...",
             [this] { tbiOpenArchivedDatabaseClick(*this); });
     // Enabled only while an archive is open.
-    AddItem(database, "tbiCloseArchivedDatabase", "Close Archived Database...",
-            [this] { tbiCloseArchivedDatabaseClick(*this); })
-        ->setEnabled(false);
+    AddItem(database, "tbiCloseArchivedDatabase", "Close Archived Database...", [this] {
+        tbiCloseArchivedDatabaseClick(*this);
+    })->setEnabled(false);
     database->addSeparator();
     AddItem(database, "tbiTeamWorkingWizard", "Networking and Sharing Wizard...");
     AddItem(database, "tbiRefreshDatabase", "Refresh Database", [this] { ReloadOrders(); });
@@ -393,12 +393,11 @@ void TfrmMainQML::CreateMenus()
     AddItem(nullptr, "tbiMenuWebUpdate", "Update");
 
     // Shown only while an archived database is open.
-    QAction* archived = AddItem(help, "tbiArchivedDatabaseOpen", "Archived Database",
-                                [this] {
-                                    tbiCloseArchivedDatabaseClick(*this);
-                                    // A click toggles the tick; the item is always ticked.
-                                    MenuItem("tbiArchivedDatabaseOpen")->setChecked(true);
-                                });
+    QAction* archived = AddItem(help, "tbiArchivedDatabaseOpen", "Archived Database", [this] {
+        tbiCloseArchivedDatabaseClick(*this);
+        // A click toggles the tick; the item is always ticked.
+        MenuItem("tbiArchivedDatabaseOpen")->setChecked(true);
+    });
     archived->setCheckable(true);
     archived->setChecked(true);
     QFont bold = archived->font();

@@ -111,8 +111,8 @@ protected:
                    .arg(n);
     }
 
-    std::unique_ptr<TfrmArchiveDatabase> NewDialog(
-        std::function<bool(std::vector<std::unique_ptr<TOrder>>&)> Load = {})
+    std::unique_ptr<TfrmArchiveDatabase>
+    NewDialog(std::function<bool(std::vector<std::unique_ptr<TOrder>>&)> Load = {})
     {
         if (!Load)
             Load = [this](std::vector<std::unique_ptr<TOrder>>& List) {
@@ -173,10 +173,14 @@ TEST_F(ArchiveDatabaseTest, RefusalsCopyAndDeleteNothing)
         QString location;
         QString shown;
     } cases[] = {
-        {"a future date", "2026-03-16", {},
+        {"a future date",
+         "2026-03-16",
+         {},
          "Please select an Archive Date which is equal to or before the Current Date."},
         {"the database", {}, database, "The Archive Database cannot be stored at:"},
-        {"another spelling", {}, DataFolder + "./ArchivedDatabases/../TarnwellQuillmark.mdb",
+        {"another spelling",
+         {},
+         DataFolder + "./ArchivedDatabases/../TarnwellQuillmark.mdb",
          "The Archive Database cannot be stored at:"},
         {"a link to it", {}, TempPath("link.mdb"), "The Archive Database cannot be stored at:"},
         {"the safety copy", {}, ArchiveSafetyCopy(), "The Archive Database cannot be stored at:"},
@@ -241,7 +245,9 @@ TEST_F(ArchiveDatabaseTest, TheDefaultFolderFollowsSharedBackups)
 TEST_F(ArchiveDatabaseTest, EachFailureLeavesTheWorkingDatabaseWhole)
 {
     const QString before = Working();
-    const auto loadFails = [](std::vector<std::unique_ptr<TOrder>>&) { return false; };
+    const auto loadFails = [](std::vector<std::unique_ptr<TOrder>>&) {
+        return false;
+    };
     const struct {
         const char* name;
         std::function<void(TfrmArchiveDatabase&)> arrange;
@@ -260,13 +266,17 @@ TEST_F(ArchiveDatabaseTest, EachFailureLeavesTheWorkingDatabaseWhole)
          {},
          "An error occurred while copying the Database Archive.  The Archive Database procedure "
          "will be aborted.  Please contact Support for more information."},
-        {"order list", {}, loadFails,
+        {"order list",
+         {},
+         loadFails,
          "An error occurred while creating the Orders List.  The Archive Database procedure "
          "will be aborted."},
-        {"archive connection", {},
+        {"archive connection",
+         {},
          [this](std::vector<std::unique_ptr<TOrder>>& List) {
              // The archive file is swapped for a folder once it has been copied.
-             const QString archive = DataFolder + "ArchivedDatabases/Archive_Database_Feb_13_2026.mdb";
+             const QString archive =
+                 DataFolder + "ArchivedDatabases/Archive_Database_Feb_13_2026.mdb";
              return QFile::remove(archive) && QDir().mkpath(archive) &&
                     window_->LoadAllOrdersInto(List);
          },

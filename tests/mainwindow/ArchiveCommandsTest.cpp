@@ -61,7 +61,10 @@ protected:
     }
 
     bool Enabled(const char* Item) const { return window_->MenuItem(Item)->isEnabled(); }
-    bool IndicatorShown() const { return window_->MenuItem("tbiArchivedDatabaseOpen")->isVisible(); }
+    bool IndicatorShown() const
+    {
+        return window_->MenuItem("tbiArchivedDatabaseOpen")->isVisible();
+    }
 
     // An archive of the working database as it is now, with ONLY-WORKING added afterwards to
     // the working database alone.
