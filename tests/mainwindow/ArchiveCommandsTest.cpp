@@ -47,6 +47,7 @@ protected:
     void AnswerArchiveDialog()
     {
         answerer_.AnswerWith([](QDialog& Dialog) {
+            Dialog.show(); // its date and location as a user sees them first
             Dialog.findChild<QPushButton*>("btnArchive")->click();
             return Dialog.result();
         });
