@@ -231,6 +231,7 @@ TEST_F(ArchiveDatabaseTest, TheDefaultFolderFollowsSharedBackups)
               TempPath("server/backups/ArchivedDatabases/Archive_Database_Feb_13_2026.mdb"));
 
     // A file in the folder's place: the message, and no location.
+    ASSERT_TRUE(QDir(TempPath("server/backups/ArchivedDatabases")).removeRecursively());
     WriteFile(TempPath("server/backups/ArchivedDatabases"), "");
     answerer_.Answer(mrOK);
     EXPECT_TRUE(NewDialog()->txtArchiveDatabaseLocation->text().isEmpty());
