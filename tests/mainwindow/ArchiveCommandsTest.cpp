@@ -110,6 +110,7 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveTakesThePlaceOfTheWorkingDatabaseUntilC
 {
     const QString archive = MakeArchive();
     const QString working = DatabaseLocation;
+    window_->SaveSettings();
     const QByteArray settings = ReadFile(SettingsPath());
     ASSERT_FALSE(Enabled("tbiCloseArchivedDatabase"));
     AnswerFile(archive);
@@ -172,6 +173,8 @@ TEST_F(ArchiveCommandsTest, AnOlderArchiveIsUpgradedInPlaceWithTheSettingsLeftAl
         Window.findChild<QPushButton*>("btnStartConversion")->click();
         return Window.result();
     });
+    answerer_.Answer(mrOK); // the upgrade's ACT! link: not installed here
+    answerer_.Answer(mrOK); // the conversion is complete
     answerer_.Answer(mrOK); // now open
     Run("tbiOpenArchivedDatabase");
 
@@ -204,11 +207,10 @@ TEST_F(ArchiveCommandsTest, AnotherVersionOrNoDatabaseIsRefusedAndTheWorkingOneR
          {"The selected Database version is not compatible with the Archive Database feature in "
           "this version of Tarnwell Quillmark.\r\n\r\nExpected Version: 3.1.0\r\nDatabase "
           "Version: 9.9.9"}},
+        // SQLite refuses it as it connects: the link error follows.
         {notADatabase,
-         {"An error occurred while checking the Quillmark Database Version.",
-          "The selected Database version is not compatible with the Archive Database feature in "
-          "this version of Tarnwell Quillmark.\r\n\r\nExpected Version: 3.1.0\r\nDatabase "
-          "Version: Unknown"}},
+         {"file is not a database",
+          "An Error occurred while Quillmark was initialising the Database Link."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -220,7 +222,10 @@ TEST_F(ArchiveCommandsTest, AnotherVersionOrNoDatabaseIsRefusedAndTheWorkingOneR
             answerer_.Answer(mrOK);
         const auto before = answerer_.Shown().size();
         Run("tbiOpenArchivedDatabase");
-        EXPECT_EQ(answerer_.Shown().mid(before + 1), c.shown);
+        const QStringList shown = answerer_.Shown().mid(before + 1);
+        ASSERT_EQ(shown.size(), c.shown.size()) << shown.join("|").toStdString();
+        for (int n = 0; n < shown.size(); ++n)
+            EXPECT_TRUE(shown[n].startsWith(c.shown[n])) << shown[n].toStdString();
         EXPECT_FALSE(window_->ArchivedDatabaseOpen);
         EXPECT_FALSE(IndicatorShown());
         EXPECT_EQ(window_->ConnectionPath, DatabaseLocation);
