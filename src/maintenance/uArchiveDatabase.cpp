@@ -68,10 +68,7 @@ bool SameFile(const QString& A, const QString& B)
 
 QString ArchiveFolder(const TSettings& Settings)
 {
-    const QString root = Settings.SharedDatabaseBackup
-                             ? QFileInfo(DatabaseBackupLocation).absolutePath() + "/"
-                             : DataFolder;
-    return root + "ArchivedDatabases/";
+    return BackupRootFolder(Settings.SharedDatabaseBackup) + "ArchivedDatabases/";
 }
 
 QString DefaultArchiveFile(const TSettings& Settings, TDateTime Day)
