@@ -98,7 +98,6 @@ void BM_ArchiveRun(benchmark::State& state)
         state.SkipWithError("the database could not be made");
         return;
     }
-    DatabaseLocation = database.Path;
     const QString original = database.Folder.filePath("original.mdb");
     dmOrders->Disconnect();
     if (!QFile::copy(database.Path, original) || !dmOrders->Connect(database.Path)) {
@@ -106,6 +105,8 @@ void BM_ArchiveRun(benchmark::State& state)
         return;
     }
     TfrmMainQML window;
+    // The window's settings name no database: the bench's is the working one.
+    DatabaseLocation = database.Path;
     ModalHost::SetAnswerer([](QDialog&) { return std::optional<int>(mrYes); });
     const QString archive = DataFolder + "bench-archive.mdb";
 
