@@ -70,10 +70,7 @@ bool WriteArchive(const QString& FileName, const QStringList& Lines)
 
 QString AuditArchiveFolder(const TSettings& Settings)
 {
-    const QString root = Settings.SharedDatabaseBackup
-                             ? QFileInfo(DatabaseBackupLocation).absolutePath() + "/"
-                             : DataFolder;
-    return root + "AuditLogArchive/";
+    return BackupRootFolder(Settings.SharedDatabaseBackup) + "AuditLogArchive/";
 }
 
 void AddAuditEntry(const TSettings& Settings, const QString& Detail)

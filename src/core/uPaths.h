@@ -12,3 +12,7 @@ extern QString SharedNumbersFolder;
 extern QString DatabaseLocation;
 // As stored: the backups go into the folder that contains it.
 extern QString DatabaseBackupLocation;
+
+// Where the backup, audit archive and database archive folders lie: the folder that holds
+// DatabaseBackupLocation when SharedBackups, else the data folder; ends with "/".
+QString BackupRootFolder(bool SharedBackups);

@@ -298,10 +298,7 @@ QString BackedUpDatabase()
 
 QString AutoBackupFolder(const TSettings& Settings)
 {
-    const QString root = Settings.SharedDatabaseBackup
-                             ? QFileInfo(DatabaseBackupLocation).absolutePath() + "/"
-                             : DataFolder;
-    return root + "BackupDatabases/";
+    return BackupRootFolder(Settings.SharedDatabaseBackup) + "BackupDatabases/";
 }
 
 QString LocalBackupFolder()

@@ -124,9 +124,9 @@ TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
     const auto upgrade = [&](const auto& Step, const auto& Default) {
         dmOrders->Disconnect();
         if (Step)
-            Step(DatabasePath, false);
+            Step(DatabasePath, Steps.ArchiveDatabase);
         else
-            Default(DatabasePath, false, Steps.Services, nullptr);
+            Default(DatabasePath, Steps.ArchiveDatabase, Steps.Services, nullptr);
         return reconnect();
     };
 
@@ -146,8 +146,11 @@ TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,
         check = CheckDatabaseVersion();
     }
     if (!check.Current) {
-        ShowMessageDialog(IncompatibleVersionMessage(check.FoundVersion, check.ExpectedVersion),
-                          miError, mbOK);
+        if (Steps.ShowIncompatible)
+            Steps.ShowIncompatible(check);
+        else
+            ShowMessageDialog(IncompatibleVersionMessage(check.FoundVersion, check.ExpectedVersion),
+                              miError, mbOK);
         return TVersionRuleResult::Incompatible;
     }
     // The right version row says nothing of a table lost since: refused before any read

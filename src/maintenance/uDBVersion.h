@@ -54,12 +54,18 @@ struct TVersionRuleSteps {
     std::function<void(const QString& DatabasePath, bool ArchiveDatabase)> Upgrade211to300;
     std::function<bool()> Reconnect;
     TUpgradeServices Services;
+    // The file is an archived database: the upgrades leave the settings alone.
+    bool ArchiveDatabase = false;
+    // Tells of a version neither current nor upgradable; empty: the start's
+    // incompatible-version message.
+    std::function<void(const TDatabaseVersionCheck& Check)> ShowIncompatible;
 };
 
-// The deferred start's version rule for the database file DatabasePath: connects when the
-// shared connection is closed, checks the version, and for "2.1.0" and then "2.1.1" closes
-// the connection, runs that upgrade (each at most once), reconnects and checks again.
-// A version still not current after that shows the incompatible-version message; the
+// The version rule of the deferred start and of opening an archive, for the database file
+// DatabasePath: connects when the shared connection is closed, checks the version, and for
+// "2.1.0" and then "2.1.1" closes the connection, runs that upgrade (each at most once),
+// reconnects and checks again. A version still not current after that is told
+// (ShowIncompatible); the
 // current version is then checked for the schema's tables and columns (FindSchemaGaps),
 // and a database lacking one shows the incomplete-database message.
 TVersionRuleResult ApplyDatabaseVersionRule(const QString& DatabasePath,

@@ -183,6 +183,12 @@ public:
     void RestoreWindowPosition();
     void SaveWindowPosition();
 
+    // What the upgrade windows use of this window: the settings, the data folder and the
+    // ACT! link registered again (uMainStart.cpp).
+    TUpgradeServices UpgradeServices();
+    // The database could not be linked (again): the orders will not be loaded.
+    void ShowDatabaseLinkError();
+
     // --- menus (uMainMenus.cpp) --------------------------------------------------------
 
     // Enables or disables the commands that need a database. Items whose commands are
@@ -539,13 +545,9 @@ private:
     // uMainStart.cpp
     bool LocateDatabase();
     bool CheckAndUpgradeDatabase();
-    // What the upgrade windows use of this window: the settings, the data folder and the
-    // ACT! link registered again.
-    TUpgradeServices UpgradeServices();
     // Raises the reminders of overdue orders (ShowOverdueReminders of uOverdueReminders).
     void ShowOverdueReminders();
     void ShowDatabaseMissing();
-    void ShowDatabaseLinkError();
     void ShowLoading(bool Loading, const QString& Text = QString());
 
     // uOrderTree.cpp

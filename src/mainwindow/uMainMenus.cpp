@@ -8,6 +8,7 @@
 #include "uActImportCommand.h"
 #include "uActivityCommands.h"
 #include "uActLink.h"
+#include "uArchiveCommands.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -187,9 +189,14 @@ void TfrmMainQML::CreateMenus()
             [this] { RestoreLastDatabaseBackup(*this); });
     database->addSeparator();
     AddItem(database, "tbiDatabaseExport", "Export your Database...");
-    AddItem(database, "tbiArchiveDatabase", "Archive your Database...");
-    AddItem(database, "tbiOpenArchivedDatabase", "Open Archived Database...");
-    AddItem(database, "tbiCloseArchivedDatabase", "Close Archived Database...");
+    AddItem(database, "tbiArchiveDatabase", "Archive your Database...",
+            [this] { tbiArchiveDatabaseClick(*this); });
+    AddItem(database, "tbiOpenArchivedDatabase", "Open Archived Database...",
+            [this] { tbiOpenArchivedDatabaseClick(*this); });
+    // Enabled only while an archive is open.
+    AddItem(database, "tbiCloseArchivedDatabase", "Close Archived Database...", [this] {
+        tbiCloseArchivedDatabaseClick(*this);
+    })->setEnabled(false);
     database->addSeparator();
     AddItem(database, "tbiTeamWorkingWizard", "Networking and Sharing Wizard...");
     AddItem(database, "tbiRefreshDatabase", "Refresh Database", [this] { ReloadOrders(); });
@@ -386,9 +393,16 @@ void TfrmMainQML::CreateMenus()
     AddItem(nullptr, "tbiMenuWebUpdate", "Update");
 
     // Shown only while an archived database is open.
-    QAction* archived = AddItem(help, "tbiArchivedDatabaseOpen", "Archived Database");
+    QAction* archived = AddItem(help, "tbiArchivedDatabaseOpen", "Archived Database", [this] {
+        tbiCloseArchivedDatabaseClick(*this);
+        // A click toggles the tick; the item is always ticked.
+        MenuItem("tbiArchivedDatabaseOpen")->setChecked(true);
+    });
     archived->setCheckable(true);
     archived->setChecked(true);
+    QFont bold = archived->font();
+    bold.setBold(true);
+    archived->setFont(bold);
     archived->setVisible(false);
     menuBar()->addAction(archived);
     help->removeAction(archived);

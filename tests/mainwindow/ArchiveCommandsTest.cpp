@@ -1,0 +1,242 @@
+#include "core/uClasses.h"
+#include "core/uPaths.h"
+#include "core/uTarnwellShow.h"
+#include "data/uOrders.h"
+#include "maintenance/uArchiveDatabase.h"
+#include "maintenance/uBackupDB.h"
+#include "mainwindow/uMain.h"
+#include "OldDatabases.h"
+#include "OrderBuilders.h"
+#include "SharedMainWindowFixture.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+// The archive commands of the main window on a shared database: the run under the lock,
+// and an archive opened in the working database's place and closed again.
+namespace {
+
+class ArchiveCommandsTest : public SharedMainWindowFixture {
+protected:
+    void StartWindow() override
+    {
+        const int customer = AddTestCustomer("Ann", "Co");
+        AddTestOrder(customer, {{"InternalOrderNo", "OLD-DONE"},
+                                {"OrderCreationDate", EncodeDate(2025, 6, 1)},
+                                {"OrderCompleted", 1}});
+        AddTestOrder(customer,
+                     {{"InternalOrderNo", "OPEN"}, {"OrderCreationDate", EncodeDate(2025, 6, 2)}});
+        SharedMainWindowFixture::StartWindow();
+        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
+        ShareDatabase();
+    }
+
+    QStringList Loaded() const
+    {
+        QStringList numbers;
+        for (const auto& order : window_->Orders)
+            numbers << order->InternalOrderNo;
+        numbers.sort();
+        return numbers;
+    }
+
+    // The archive dialog answered with its Archive button.
+    void AnswerArchiveDialog()
+    {
+        answerer_.AnswerWith([](QDialog& Dialog) {
+            Dialog.show(); // its date and location as a user sees them first
+            Dialog.findChild<QPushButton*>("btnArchive")->click();
+            return Dialog.result();
+        });
+    }
+
+    void AnswerFile(const QString& File)
+    {
+        answerer_.AnswerWith([File](QDialog& Dialog) {
+            dynamic_cast<QFileDialog&>(Dialog).selectFile(File);
+            return int(QDialog::Accepted);
+        });
+    }
+
+    bool Enabled(const char* Item) const { return window_->MenuItem(Item)->isEnabled(); }
+    bool IndicatorShown() const
+    {
+        return window_->MenuItem("tbiArchivedDatabaseOpen")->isVisible();
+    }
+
+    // An archive of the working database as it is now, with ONLY-WORKING added afterwards to
+    // the working database alone.
+    QString MakeArchive()
+    {
+        const QString archive = TempPath("archive.mdb");
+        EXPECT_TRUE(BackupDatabaseFile(DatabasePath(), archive));
+        AddTestOrder(AddTestCustomer("Bea"), {{"InternalOrderNo", "ONLY-WORKING"}});
+        return archive;
+    }
+};
+
+TEST_F(ArchiveCommandsTest, TheRunHoldsTheLockWritesItsAuditRowAndTellsColleagues)
+{
+    ASSERT_TRUE(bob_->link.LockDatabase(true, "Edit an Order", false, false));
+    answerer_.Answer(mrOK); // the in-use window
+    Run("tbiArchiveDatabase");
+    EXPECT_TRUE(answerer_.Shown().last().contains("Bob\nEdit an Order"));
+    ASSERT_EQ(bob_->link.UnlockDatabase(false), rrReleased);
+
+    AnswerArchiveDialog();
+    answerer_.Answer(mrOK); // complete
+    Run("tbiArchiveDatabase");
+    EXPECT_TRUE(answerer_.Shown().last().endsWith("archived: 1"));
+    EXPECT_EQ(Loaded(), QStringList{"OPEN"});
+    EXPECT_EQ(NoticedAction(), "Archiving Database");
+    EXPECT_TRUE(TableRows({"Audit"}).contains("Archiving Database"));
+    ExpectReleased();
+
+    // Nothing left to archive: the archive is replaced, colleagues have nothing to reload.
+    QFile::remove(NoticeFile());
+    AnswerArchiveDialog();
+    answerer_.Answer(mrYes); // replace the archive
+    answerer_.Answer(mrOK);
+    Run("tbiArchiveDatabase");
+    EXPECT_TRUE(answerer_.Shown().last().endsWith("archived: 0"));
+    EXPECT_EQ(NoticedAction(), "");
+    ExpectReleased();
+}
+
+TEST_F(ArchiveCommandsTest, AnOpenArchiveTakesThePlaceOfTheWorkingDatabaseUntilClosed)
+{
+    const QString archive = MakeArchive();
+    const QString working = DatabaseLocation;
+    window_->SaveSettings();
+    const QByteArray settings = ReadFile(SettingsPath());
+    ASSERT_FALSE(Enabled("tbiCloseArchivedDatabase"));
+    AnswerFile(archive);
+    answerer_.Answer(mrOK); // now open
+    Run("tbiOpenArchivedDatabase");
+
+    EXPECT_EQ(answerer_.Shown().last(),
+              "The Archived Database is now open.  To return to your normal Database, select the "
+              "File->Database->Close Archived Database... menu option.");
+    EXPECT_TRUE(window_->ArchivedDatabaseOpen);
+    EXPECT_TRUE(IndicatorShown());
+    EXPECT_TRUE(window_->MenuItem("tbiArchivedDatabaseOpen")->isChecked());
+    EXPECT_EQ(Loaded(), (QStringList{"OLD-DONE", "OPEN"}));
+    for (const char* item : {"tbiArchiveDatabase", "tbiAddOrder", "tbiDatabaseBackup"})
+        EXPECT_FALSE(Enabled(item)) << item;
+    for (const char* item : {"tbiCloseArchivedDatabase", "tbiOpenArchivedDatabase", "tbsReports"})
+        EXPECT_TRUE(Enabled(item)) << item;
+    // Never the working database's place: not in the settings, not for backups, not locked.
+    EXPECT_EQ(DatabaseLocation, working);
+    EXPECT_EQ(BackedUpDatabase(), DatabasePath());
+    EXPECT_TRUE(window_->LockDatabase(true, "Edit an Order", false, true));
+    EXPECT_FALSE(QFile::exists(LockFile()));
+    window_->UnlockDatabase(true);
+    EXPECT_EQ(NoticedAction(), "");
+    window_->SaveSettings();
+    EXPECT_EQ(ReadFile(SettingsPath()), settings);
+
+    // No keeps the archive; the indicator does what the menu item does.
+    answerer_.Answer(mrNo);
+    window_->MenuItem("tbiArchivedDatabaseOpen")->trigger();
+    EXPECT_EQ(answerer_.Shown().last(), "Are you sure you wish to close the currently open "
+                                        "Archived Database and revert to your normal Database?");
+    EXPECT_TRUE(window_->ArchivedDatabaseOpen);
+    EXPECT_TRUE(window_->MenuItem("tbiArchivedDatabaseOpen")->isChecked());
+
+    answerer_.Answer(mrYes);
+    Run("tbiCloseArchivedDatabase");
+    EXPECT_FALSE(window_->ArchivedDatabaseOpen);
+    EXPECT_FALSE(IndicatorShown());
+    EXPECT_FALSE(Enabled("tbiCloseArchivedDatabase"));
+    EXPECT_TRUE(Enabled("tbiArchiveDatabase"));
+    EXPECT_EQ(Loaded(), (QStringList{"OLD-DONE", "ONLY-WORKING", "OPEN"}));
+    EXPECT_EQ(window_->ConnectionPath, working);
+
+    // With none open, the indicator's command only says so.
+    answerer_.Answer(mrOK);
+    window_->MenuItem("tbiArchivedDatabaseOpen")->trigger();
+    EXPECT_EQ(answerer_.Shown().last(), "There is currently no Archived Database open.");
+}
+
+TEST_F(ArchiveCommandsTest, AnOlderArchiveIsUpgradedInPlaceWithTheSettingsLeftAlone)
+{
+    const QString archive = TempPath("old.mdb");
+    CreateOldDatabase(archive, TOldVersion::V211);
+    AddOldSampleRows(archive, TOldVersion::V211);
+    window_->SaveSettings();
+    const QByteArray settings = ReadFile(SettingsPath());
+    AnswerFile(archive);
+    answerer_.AnswerWith([](QDialog& Window) {
+        Window.findChild<QPushButton*>("btnStartConversion")->click();
+        return Window.result();
+    });
+    answerer_.Answer(mrOK); // the upgrade's ACT! link: not installed here
+    answerer_.Answer(mrOK); // the conversion is complete
+    answerer_.Answer(mrOK); // now open
+    Run("tbiOpenArchivedDatabase");
+
+    EXPECT_TRUE(window_->ArchivedDatabaseOpen) << answerer_.Shown().join("|").toStdString();
+    EXPECT_EQ(window_->Orders.size(), 4u);
+    EXPECT_EQ(Scalar("select VersionStr from Version"), "3.1.0"); // on the archive
+    EXPECT_EQ(ReadFile(SettingsPath()), settings);
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+}
+
+TEST_F(ArchiveCommandsTest, AnotherVersionOrNoDatabaseIsRefusedAndTheWorkingOneReconnected)
+{
+    const QString otherVersion = TempPath("other.mdb");
+    ASSERT_TRUE(BackupDatabaseFile(DatabasePath(), otherVersion));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+        db.setDatabaseName(otherVersion);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("update Version set VersionStr='9.9.9'");
+    }
+    QSqlDatabase::removeDatabase("other");
+    const QString notADatabase = TempPath("text.mdb");
+    WriteFile(notADatabase, "just text\n");
+
+    const struct {
+        QString file;
+        QStringList shown;
+    } cases[] = {
+        {otherVersion,
+         {"The selected Database version is not compatible with the Archive Database feature in "
+          "this version of Tarnwell Quillmark.\r\n\r\nExpected Version: 3.1.0\r\nDatabase "
+          "Version: 9.9.9"}},
+        // SQLite refuses it as it connects: the link error follows.
+        {notADatabase,
+         {"file is not a database",
+          "An Error occurred while Quillmark was initialising the Database Link."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        window_->ShowCompletedOrders = false;
+        window_->ShowCancelledOrders = false;
+        window_->SampleOrdersCheckbox = true;
+        AnswerFile(c.file);
+        for (int n = 0; n < c.shown.size(); ++n)
+            answerer_.Answer(mrOK);
+        const auto before = answerer_.Shown().size();
+        Run("tbiOpenArchivedDatabase");
+        const QStringList shown = answerer_.Shown().mid(before + 1);
+        ASSERT_EQ(shown.size(), c.shown.size()) << shown.join("|").toStdString();
+        for (int n = 0; n < shown.size(); ++n)
+            EXPECT_TRUE(shown[n].startsWith(c.shown[n])) << shown[n].toStdString();
+        EXPECT_FALSE(window_->ArchivedDatabaseOpen);
+        EXPECT_FALSE(IndicatorShown());
+        EXPECT_EQ(window_->ConnectionPath, DatabaseLocation);
+        EXPECT_TRUE(dmOrders->Connected());
+        EXPECT_EQ(Loaded(), (QStringList{"OLD-DONE", "OPEN"}));
+        EXPECT_TRUE(window_->ShowCompletedOrders);
+        EXPECT_TRUE(window_->ShowCancelledOrders);
+        EXPECT_FALSE(window_->SampleOrdersCheckbox);
+        EXPECT_FALSE(window_->MenuItem("tbiShowCompletedOrders")->isChecked());
+        EXPECT_TRUE(Enabled("tbiArchiveDatabase"));
+    }
+}
+
+} // namespace
