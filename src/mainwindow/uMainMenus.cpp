@@ -12,6 +12,7 @@
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
 #include "uEmailCommands.h"
+#include "uExportCommands.h"
 #include "uHelpCommands.h"
 #include "uImportCommands.h"
 #include "uInformationCommands.h"
@@ -186,7 +187,8 @@ void TfrmMainQML::CreateMenus()
             "Restore your last Automatic Database Backup...",
             [this] { RestoreLastDatabaseBackup(*this); });
     database->addSeparator();
-    AddItem(database, "tbiDatabaseExport", "Export your Database...");
+    AddItem(database, "tbiDatabaseExport", "Export your Database...",
+            [this] { tbiDatabaseExportClick(*this); });
     AddItem(database, "tbiArchiveDatabase", "Archive your Database...");
     AddItem(database, "tbiOpenArchivedDatabase", "Open Archived Database...");
     AddItem(database, "tbiCloseArchivedDatabase", "Close Archived Database...");
