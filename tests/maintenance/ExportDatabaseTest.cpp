@@ -92,18 +92,14 @@ TEST_F(ExportDatabaseTest, GoldenCasesWriteTheirFilesExactly)
         EXPECT_EQ(RunExport(ticked), "Export Complete!");
         EXPECT_EQ(answerer_.Shown().last(), CompleteMessage());
         EXPECT_TRUE(QFileInfo(Folder()).isDir());
-        if (qEnvironmentVariableIsSet("QM_DUMP")) { // TEMPORARY
-            QDir().mkpath("/tmp/export-actual/" + name);
-            for (TExportFile file : AllFiles)
-                QFile::copy(Target(file), "/tmp/export-actual/" + name + "/" + ExportFileName(file));
-        }
         for (TExportFile file : AllFiles) {
             SCOPED_TRACE(ExportFileName(file).toStdString());
             const bool expected = QFileInfo::exists(caseFolder + ExportFileName(file));
             EXPECT_EQ(QFileInfo::exists(Target(file)), expected);
-            if (expected)
+            if (expected) {
                 EXPECT_EQ(QString::fromUtf8(ReadFile(Target(file))),
                           QString::fromUtf8(ReadFile(caseFolder + ExportFileName(file))));
+            }
         }
     }
 }
@@ -167,7 +163,8 @@ TEST_F(ExportDatabaseTest, AFileNotWrittenIsNamedAndKeepsItsPreviousVersion)
          "alter table Old rename to Tasks",
          "A Database Error occurred while Exporting the Customer Orders."},
         {"the products cannot be read", TExportFile::Products,
-         "alter table Products rename to Old", "alter table Old rename to Products",
+         "alter table Products drop column PriceLabel3",
+         "alter table Products add column PriceLabel3 VARCHAR(255)",
          "A Database Error occurred while Exporting the Products."},
     };
     for (const auto& c : cases) {
@@ -193,8 +190,9 @@ TEST_F(ExportDatabaseTest, AFileNotWrittenIsNamedAndKeepsItsPreviousVersion)
             << message.toStdString();
         EXPECT_EQ(ReadFile(failed), before);
         for (TExportFile file : AllFiles) {
-            if (file != c.failing)
+            if (file != c.failing) {
                 EXPECT_TRUE(ReadFile(Target(file)).startsWith("Tarnwell Database Archive\r\n"));
+            }
         }
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(),
                   3);
