@@ -117,8 +117,7 @@ TExportRows ReadExportCustomers(const QSqlDatabase& Database)
 
 TExportRows ReadExportProducts(const QSqlDatabase& Database)
 {
-    return ReadRows(Database, QString::fromLatin1(NamedQuerySql(qryArchiveProducts)),
-                    {"Products"});
+    return ReadRows(Database, QString::fromLatin1(NamedQuerySql(qryArchiveProducts)), {"Products"});
 }
 
 TExportOrderRows ReadExportOrderItems(const QSqlDatabase& Database)

@@ -243,9 +243,9 @@ TExportFileResult WriteOrdersExport(const QSqlDatabase& Database, const QString&
 }
 
 // A header line, then a line per row.
-TExportFileResult WriteTableExport(const TExportRows& Rows, TExportFile File,
-                                   const QString& Target, const QString& PriceMask,
-                                   const NumberSeparators& Separators, QProgressBar* Bar)
+TExportFileResult WriteTableExport(const TExportRows& Rows, TExportFile File, const QString& Target,
+                                   const QString& PriceMask, const NumberSeparators& Separators,
+                                   QProgressBar* Bar)
 {
     if (!Rows.Ok())
         return QueryFailed(Rows.Error);
@@ -336,8 +336,7 @@ TExportFileResult ExportFile(TExportFile File, const QSqlDatabase& Database, con
                             Formats.Separators, Progress);
 }
 
-TfrmBackupDB::TfrmBackupDB(const TSettings& Settings, const QSqlDatabase& Database,
-                           QWidget* Owner)
+TfrmBackupDB::TfrmBackupDB(const TSettings& Settings, const QSqlDatabase& Database, QWidget* Owner)
     : QDialog(Owner)
     , lblHeader(new QLabel("Export your Database", this))
     , elcbQuillmark(new QCheckBox("Export Customer Orders to quillmark_export.txt", this))

@@ -16,8 +16,7 @@
 
 namespace {
 
-const TExportFile AllFiles[] = {TExportFile::Orders, TExportFile::Customers,
-                                TExportFile::Products};
+const TExportFile AllFiles[] = {TExportFile::Orders, TExportFile::Customers, TExportFile::Products};
 
 // The export window on the test's database, in an English (United Kingdom) locale.
 class ExportDatabaseTest : public DatabaseTest {
@@ -137,8 +136,7 @@ TEST_F(ExportDatabaseTest, AFolderThatCannotBeMadeAbortsTheExport)
 {
     WriteFile(TfrmBackupDB::ExportFolder(), "a file where the folder belongs");
     answerer_.Answer(mrOK);
-    EXPECT_EQ(RunExport({std::begin(AllFiles), std::end(AllFiles)}),
-              "Export Aborted!");
+    EXPECT_EQ(RunExport({std::begin(AllFiles), std::end(AllFiles)}), "Export Aborted!");
     ASSERT_EQ(answerer_.Shown().size(), 1);
     EXPECT_EQ(answerer_.Shown().last(),
               "Quillmark was unable to create the folder below while Exporting your Database:\n\n" +
@@ -182,8 +180,7 @@ TEST_F(ExportDatabaseTest, AFileNotWrittenIsNamedAndKeepsItsPreviousVersion)
         const qsizetype shown = answerer_.Shown().size();
         answerer_.Answer(mrOK);
 
-        EXPECT_EQ(RunExport({std::begin(AllFiles), std::end(AllFiles)}),
-                  "Export Incomplete!");
+        EXPECT_EQ(RunExport({std::begin(AllFiles), std::end(AllFiles)}), "Export Incomplete!");
         ASSERT_EQ(answerer_.Shown().size() - shown, 1);
         const QString message = answerer_.Shown().last();
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message) + "\n\n" + failed + "\n\n"))
