@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace {
 
@@ -64,21 +65,31 @@ QVariantList ValuesOf(const QSqlQuery& Query, int First, int Count)
     return values;
 }
 
+// Runs Sql and hands each row to Row; the columns from First on are the ones written. The
+// reason of a failure, empty when every row was read.
+template <typename TRowHandler>
+QString ReadEach(const QSqlDatabase& Database, const QString& Sql, int First,
+                 std::initializer_list<const char*> Tables, TExportColumns& Columns,
+                 const TRowHandler& Row)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec(Sql))
+        return Store::ErrorOf(query);
+    const QSqlRecord record = query.record();
+    Columns = ColumnsOf(record, First, Tables);
+    while (query.next())
+        Row(query, ValuesOf(query, First, record.count()));
+    return query.lastError().isValid() ? Store::ErrorOf(query) : QString();
+}
+
 TExportRows ReadRows(const QSqlDatabase& Database, const QString& Sql,
                      std::initializer_list<const char*> Tables)
 {
     TExportRows result;
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!query.exec(Sql)) {
-        result.Error = Store::ErrorOf(query);
-        return result;
-    }
-    const QSqlRecord record = query.record();
-    result.Columns = ColumnsOf(record, 0, Tables);
-    while (query.next())
-        result.Rows.push_back(ValuesOf(query, 0, record.count()));
-    if (query.lastError().isValid())
-        result.Error = Store::ErrorOf(query);
+    result.Error = ReadEach(Database, Sql, 0, Tables, result.Columns,
+                            [&result](const QSqlQuery&, QVariantList Values) {
+                                result.Rows.push_back(std::move(Values));
+                            });
     return result;
 }
 
@@ -87,17 +98,10 @@ TExportOrderRows ReadOrderRows(const QSqlDatabase& Database, const QString& Sql,
                                std::initializer_list<const char*> Tables)
 {
     TExportOrderRows result;
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!query.exec(Sql)) {
-        result.Error = Store::ErrorOf(query);
-        return result;
-    }
-    const QSqlRecord record = query.record();
-    result.Columns = ColumnsOf(record, 1, Tables);
-    while (query.next())
-        result.Rows[query.value(0).toInt()].push_back(ValuesOf(query, 1, record.count()));
-    if (query.lastError().isValid())
-        result.Error = Store::ErrorOf(query);
+    result.Error = ReadEach(Database, Sql, 1, Tables, result.Columns,
+                            [&result](const QSqlQuery& Query, QVariantList Values) {
+                                result.Rows[Query.value(0).toInt()].push_back(std::move(Values));
+                            });
     return result;
 }
 

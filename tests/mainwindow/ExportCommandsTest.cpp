@@ -17,15 +17,6 @@ class ExportCommandsTest : public SharedMainWindowFixture {
 protected:
     void StartWindow() override { StartSharedWithOneOrder(); }
 
-    QStringList AuditDetails() const
-    {
-        QStringList details;
-        QSqlQuery query = Exec("select Name, Detail from Audit order by AuditID");
-        while (query.next())
-            details << query.value(0).toString() + ": " + query.value(1).toString();
-        return details;
-    }
-
     // Answers the export window with a run of the export, recording the lock it ran under.
     void ExportWhenShown()
     {
