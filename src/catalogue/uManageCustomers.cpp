@@ -8,6 +8,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "maintenance/uExportDatabase.h"
 #include "mainwindow/uOrderData.h"
 #include "mainwindow/uScopeGuards.h"
 #include "NumberMask.h"
@@ -149,9 +150,10 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     TBXItem1->setObjectName("TBXItem1");
     tbiPrintCustomerList->setObjectName("tbiPrintCustomerList");
     tbiPreviewCustomerList->setObjectName("tbiPreviewCustomerList");
-    // The export's window is not part of this program yet; the reports wait for the settings.
+    // The export and the reports wait for the settings they write with.
     for (QAction* later : {TBXItem1, tbiPrintCustomerList, tbiPreviewCustomerList})
         later->setEnabled(false);
+    connect(TBXItem1, &QAction::triggered, this, [this] { TBXItem1Click(); });
     connect(tbiPrintCustomerList, &QAction::triggered, this,
             [this] { tbiPrintCustomerListClick(); });
     connect(tbiPreviewCustomerList, &QAction::triggered, this,
@@ -484,8 +486,19 @@ void TfrmManageCustomers::tbiDeleteCustomersClick()
 void TfrmManageCustomers::SetReportSettings(const TSettings& Settings)
 {
     ReportSettings_ = &Settings;
+    TBXItem1->setEnabled(true);
     tbiPrintCustomerList->setEnabled(true);
     tbiPreviewCustomerList->setEnabled(true);
+}
+
+void TfrmManageCustomers::TBXItem1Click()
+{
+    if (!ReportSettings_)
+        return;
+    const QSqlDatabase database = SharedConnection();
+    TfrmBackupDB* form = nullptr;
+    CreateAndShowModal(form, *ReportSettings_, database);
+    delete form;
 }
 
 void TfrmManageCustomers::tbiPrintCustomerListClick()

@@ -74,8 +74,11 @@ public:
     // The customer import wizard, then the list read again whatever it did; the caller holds
     // the lock and reloads its own views once the manager closes.
     void tbiImportCustomersClick();
-    // The settings the customer list report prints with (and the import reads numbers with);
-    // Print List and Preview List stay off until they are given.
+    // Export Customers: the text export window, without a lock (nothing is changed).
+    void TBXItem1Click();
+    // The settings the customer list report prints with (and the import reads numbers with,
+    // and the export writes with); Export, Print List and Preview List stay off until they are
+    // given.
     void SetReportSettings(const TSettings& Settings);
     // Print List and Preview List: the customer list report in the preview window, from which
     // the user prints; an empty list is told instead.

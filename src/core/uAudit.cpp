@@ -33,12 +33,7 @@ QString ArchiveNameDate(TDateTime Value)
 // The locale's short date and long time, without the time zone.
 QString RowDateText(TDateTime Value)
 {
-    const QLocale locale;
-    const QDateTime moment = DaysToDateTime(Value);
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(u't');
-    return locale.toString(moment.date(), QLocale::ShortFormat) + " " +
-           locale.toString(moment.time(), timeFormat.trimmed());
+    return FormatShortDate(Value) + " " + FormatLongTime(Value);
 }
 
 // A value as one field of its line: a line break or TAB in a name or action would split

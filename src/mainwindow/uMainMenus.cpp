@@ -13,6 +13,7 @@
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
 #include "uEmailCommands.h"
+#include "uExportCommands.h"
 #include "uHelpCommands.h"
 #include "uImportCommands.h"
 #include "uInformationCommands.h"
@@ -188,7 +189,8 @@ void TfrmMainQML::CreateMenus()
             "Restore your last Automatic Database Backup...",
             [this] { RestoreLastDatabaseBackup(*this); });
     database->addSeparator();
-    AddItem(database, "tbiDatabaseExport", "Export your Database...");
+    AddItem(database, "tbiDatabaseExport", "Export your Database...",
+            [this] { tbiDatabaseExportClick(*this); });
     AddItem(database, "tbiArchiveDatabase", "Archive your Database...",
             [this] { tbiArchiveDatabaseClick(*this); });
     AddItem(database, "tbiOpenArchivedDatabase", "Open Archived Database...",

@@ -266,3 +266,20 @@ QString FormatLongDate(TDateTime value)
     const QDateTime moment = DaysToDateTime(value);
     return moment.isValid() ? QLocale().toString(moment.date(), QLocale::LongFormat) : QString();
 }
+
+QString FormatShortDate(TDateTime value)
+{
+    const QDateTime moment = DaysToDateTime(value);
+    return moment.isValid() ? QLocale().toString(moment.date(), QLocale::ShortFormat) : QString();
+}
+
+QString FormatLongTime(TDateTime value)
+{
+    const QDateTime moment = DaysToDateTime(value);
+    if (!moment.isValid())
+        return {};
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(u't');
+    return locale.toString(moment.time(), format.trimmed());
+}

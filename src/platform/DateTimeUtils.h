@@ -53,3 +53,7 @@ QString FormatDateTime(const QString& format, TDateTime value,
                        const DateFormatSettings& settings = {});
 // The date of value in the desktop's long date format ("dddddd"); empty like FormatDateTime.
 QString FormatLongDate(TDateTime value);
+// The date of value in the desktop's short date format, and its time in the desktop's long
+// time format without the time zone; empty like FormatDateTime.
+QString FormatShortDate(TDateTime value);
+QString FormatLongTime(TDateTime value);

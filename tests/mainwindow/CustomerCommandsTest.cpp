@@ -50,14 +50,6 @@ protected:
                                        {"OrderDueDate", 46200}});
     }
 
-    QStringList AuditDetails() const
-    {
-        QStringList details;
-        QSqlQuery query = Exec("select Name, Detail from Audit order by AuditID");
-        while (query.next())
-            details << query.value(0).toString() + ": " + query.value(1).toString();
-        return details;
-    }
     void ExpectLockFree() const
     {
         EXPECT_EQ(window_->LockDepth(), 0);

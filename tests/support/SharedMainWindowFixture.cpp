@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTreeWidget>
 
 void SharedMainWindowFixture::TearDown()
@@ -58,6 +59,15 @@ QString SharedMainWindowFixture::NoticedAction() const
 {
     return QFile::exists(NoticeFile()) ? IniFile(NoticeFile()).readString("Update", "Action")
                                        : QString();
+}
+
+QStringList SharedMainWindowFixture::AuditDetails()
+{
+    QStringList details;
+    QSqlQuery query = Exec("select Name, Detail from Audit order by AuditID");
+    while (query.next())
+        details << query.value(0).toString() + ": " + query.value(1).toString();
+    return details;
 }
 
 void SharedMainWindowFixture::Run(const char* Item) const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The main window on a database that ShareDatabase shares through its folder with a
 // colleague, Bob, who holds locks of his own; without the sample-order box.
@@ -25,6 +26,8 @@ protected:
     QString NoticeFile() const;
     // The action of the update notice, empty when there is none.
     QString NoticedAction() const;
+    // The audit rows, oldest first, as "Name: Detail".
+    static QStringList AuditDetails();
     // Chooses the enabled menu item of that name.
     void Run(const char* Item) const;
     // Selects the node of the order of that key in the order tree.
