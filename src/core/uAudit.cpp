@@ -30,17 +30,6 @@ QString ArchiveNameDate(TDateTime Value)
     return MakeFileNameSafe(FormatDateTime("yyyymmmdd_hhnnss", Value, format));
 }
 
-// The locale's short date and long time, without the time zone.
-QString RowDateText(TDateTime Value)
-{
-    const QLocale locale;
-    const QDateTime moment = DaysToDateTime(Value);
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(u't');
-    return locale.toString(moment.date(), QLocale::ShortFormat) + " " +
-           locale.toString(moment.time(), timeFormat.trimmed());
-}
-
 // A value as one field of its line: a line break or TAB in a name or action would split
 // the row or shift its columns.
 QString FieldText(QString Value)
@@ -61,12 +50,27 @@ QString NewArchiveFileName(const QString& Folder, TDateTime First, TDateTime Las
         name = stem + "_" + QString::number(copy) + ".log";
     return name;
 }
-
-bool WriteArchive(const QString& FileName, const QStringList& Lines)
-{
-    return WriteWholeFile(FileName, (Lines.join("\r\n") + "\r\n").toUtf8());
-}
 } // namespace
+
+QString AuditDateText(TDateTime Value)
+{
+    const QLocale locale;
+    const QDateTime moment = DaysToDateTime(Value);
+    // Without the time zone.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(u't');
+    return locale.toString(moment.date(), QLocale::ShortFormat) + " " +
+           locale.toString(moment.time(), timeFormat.trimmed());
+}
+
+QByteArray AuditFileText(const QString& Title, const std::vector<TAuditRow>& Rows)
+{
+    QStringList lines{Title, "AuditID, AuditDate, Name, Information"};
+    for (const TAuditRow& row : Rows)
+        lines.append(QString::number(row.AuditID) + "\t" + AuditDateText(row.AuditDate) + "\t" +
+                     FieldText(row.Name) + "\t" + FieldText(row.Detail) + "\t");
+    return (lines.join("\r\n") + "\r\n").toUtf8();
+}
 
 QString AuditArchiveFolder(const TSettings& Settings)
 {
@@ -112,17 +116,13 @@ void ArchiveAuditLog(const TSettings& Settings, int RowCount)
     const AuditStore::TRows oldest = AuditStore::Oldest(database, archived);
     if (!oldest.Ok || oldest.Rows.empty())
         return;
-    QStringList lines{"Tarnwell Audit Log Archive", "AuditID, AuditDate, Name, Information"};
     QList<int> ids;
-    for (const TAuditRow& row : oldest.Rows) {
+    for (const TAuditRow& row : oldest.Rows)
         ids.append(row.AuditID);
-        lines.append(QString::number(row.AuditID) + "\t" + RowDateText(row.AuditDate) + "\t" +
-                     FieldText(row.Name) + "\t" + FieldText(row.Detail) + "\t");
-    }
 
     const QString fileName =
         NewArchiveFileName(folder, oldest.Rows.front().AuditDate, oldest.Rows.back().AuditDate);
-    if (!WriteArchive(fileName, lines))
+    if (!WriteWholeFile(fileName, AuditFileText("Tarnwell Audit Log Archive", oldest.Rows)))
         return;
     // Rows that stay in the table must not also stay in a file.
     if (!AuditStore::Delete(database, ids).Ok() || !transaction.Commit())

@@ -8,6 +8,7 @@
 #include "uActImportCommand.h"
 #include "uActivityCommands.h"
 #include "uActLink.h"
+#include "uAuditLogCommand.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
@@ -355,7 +356,7 @@ void TfrmMainQML::CreateMenus()
     }
     AddItem(tools, "tbiSelectLanguage", "Select Language...",
             [this] { tbiSelectLanguageClick(*this); });
-    AddItem(tools, "tbiAuditLog", "Show Audit Log...");
+    AddItem(tools, "tbiAuditLog", "Show Audit Log...", [] { tbiAuditLogClick(); });
     AddItem(tools, "tbiRegAct", "Re-register ACT! Link", [this] { tbiRegActClick(*this); });
     AddItem(tools, "tbiDeRegAct", "De-register ACT! Link", [this] { tbiDeRegActClick(*this); });
 
