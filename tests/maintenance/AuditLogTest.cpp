@@ -1,3 +1,4 @@
+#include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "DateTimeUtils.h"
 #include "maintenance/uAuditLog.h"
@@ -200,8 +201,9 @@ TEST_F(AuditLogTest, AFailedReadOrWriteIsToldAndLeavesNoPartialFile)
 
         EXPECT_EQ(answerer_.Shown().last(), Failed);
         EXPECT_EQ(QFileInfo(Target()).isDir(), c.directoryInTheWay);
-        if (!c.directoryInTheWay)
+        if (!c.directoryInTheWay) {
             EXPECT_EQ(ReadFile(Target()), "earlier");
+        }
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
                   c.directoryInTheWay ? QStringList() : QStringList{"AuditLogExport.txt"});
     }

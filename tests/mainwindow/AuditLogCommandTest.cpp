@@ -1,4 +1,5 @@
 #include "core/uFileLock.h"
+#include "core/uTarnwellShow.h"
 #include "maintenance/uAuditLog.h"
 #include "mainwindow/uMain.h"
 #include "SharedMainWindowFixture.h"
@@ -19,8 +20,10 @@ TEST_F(AuditLogCommandTest, ShowsTheLogWhileAColleagueHoldsTheLockAndTakesNoLock
     int rows = -1;
     answerer_.AnswerWith([&rows](QDialog& Dialog) {
         auto* log = qobject_cast<TfrmAuditLog*>(&Dialog);
-        if (log)
+        if (log) {
+            log->show();
             rows = log->dbgrdAuditLog->rowCount();
+        }
         return int(mrOK);
     });
 
