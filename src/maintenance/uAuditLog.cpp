@@ -89,14 +89,8 @@ TfrmAuditLog::TfrmAuditLog(const QSqlDatabase& Database, QWidget* Owner)
     }
     dbgrdAuditLog->setHorizontalHeaderLabels(headers);
 
-    auto* title = new QLabel(windowTitle(), this);
-    title->setObjectName("lblTitle");
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    title->setFont(bold);
     auto* header = new QHBoxLayout;
-    header->addWidget(title, 1);
+    header->addWidget(NewFormHeading(this), 1);
     header->addWidget(imgLogo, 0, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnHelp);
