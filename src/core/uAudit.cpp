@@ -11,7 +11,6 @@
 #include "uTarnwellShow.h"
 #include "uTranslate.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -28,12 +27,6 @@ QString ArchiveNameDate(TDateTime Value)
     for (int month = 1; month <= 12; ++month)
         format.shortMonthNames[month - 1] = locale.monthName(month, QLocale::ShortFormat);
     return MakeFileNameSafe(FormatDateTime("yyyymmmdd_hhnnss", Value, format));
-}
-
-// The locale's short date and long time, without the time zone.
-QString RowDateText(TDateTime Value)
-{
-    return FormatShortDate(Value) + " " + FormatLongTime(Value);
 }
 
 // A value as one field of its line: a line break or TAB in a name or action would split
@@ -56,16 +49,28 @@ QString NewArchiveFileName(const QString& Folder, TDateTime First, TDateTime Las
         name = stem + "_" + QString::number(copy) + ".log";
     return name;
 }
-
-bool WriteArchive(const QString& FileName, const QStringList& Lines)
-{
-    return WriteWholeFile(FileName, (Lines.join("\r\n") + "\r\n").toUtf8());
-}
 } // namespace
+
+QString AuditDateText(TDateTime Value)
+{
+    return FormatShortDate(Value) + " " + FormatLongTime(Value);
+}
+
+QByteArray AuditFileText(const QString& Title, const std::vector<TAuditRow>& Rows)
+{
+    QStringList lines{Title, "AuditID, AuditDate, Name, Information"};
+    for (const TAuditRow& row : Rows)
+        lines.append(QString::number(row.AuditID) + "\t" + AuditDateText(row.AuditDate) + "\t" +
+                     FieldText(row.Name) + "\t" + FieldText(row.Detail) + "\t");
+    return (lines.join("\r\n") + "\r\n").toUtf8();
+}
 
 QString AuditArchiveFolder(const TSettings& Settings)
 {
-    return BackupRootFolder(Settings.SharedDatabaseBackup) + "AuditLogArchive/";
+    const QString root = Settings.SharedDatabaseBackup
+                             ? QFileInfo(DatabaseBackupLocation).absolutePath() + "/"
+                             : DataFolder;
+    return root + "AuditLogArchive/";
 }
 
 void AddAuditEntry(const TSettings& Settings, const QString& Detail)
@@ -104,17 +109,13 @@ void ArchiveAuditLog(const TSettings& Settings, int RowCount)
     const AuditStore::TRows oldest = AuditStore::Oldest(database, archived);
     if (!oldest.Ok || oldest.Rows.empty())
         return;
-    QStringList lines{"Tarnwell Audit Log Archive", "AuditID, AuditDate, Name, Information"};
     QList<int> ids;
-    for (const TAuditRow& row : oldest.Rows) {
+    for (const TAuditRow& row : oldest.Rows)
         ids.append(row.AuditID);
-        lines.append(QString::number(row.AuditID) + "\t" + RowDateText(row.AuditDate) + "\t" +
-                     FieldText(row.Name) + "\t" + FieldText(row.Detail) + "\t");
-    }
 
     const QString fileName =
         NewArchiveFileName(folder, oldest.Rows.front().AuditDate, oldest.Rows.back().AuditDate);
-    if (!WriteArchive(fileName, lines))
+    if (!WriteWholeFile(fileName, AuditFileText("Tarnwell Audit Log Archive", oldest.Rows)))
         return;
     // Rows that stay in the table must not also stay in a file.
     if (!AuditStore::Delete(database, ids).Ok() || !transaction.Commit())

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "data/uAuditStore.h"
+#include "DateTimeUtils.h"
+
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 struct TSettings;
 
@@ -23,3 +28,12 @@ void ArchiveAuditLog(const TSettings& Settings, int RowCount);
 // The folder of DatabaseBackupLocation with shared backups, else the data folder, plus
 // "AuditLogArchive/".
 QString AuditArchiveFolder(const TSettings& Settings);
+
+// An audit date as the audit grid and files show it: the locale's short date and long time.
+QString AuditDateText(TDateTime Value);
+
+// A whole audit file (the archive or an export): Title, the column line, then one line per
+// row in the order given, each value followed by a TAB; lines end in CR LF, UTF-8. A TAB or
+// line break inside a name or detail becomes a space, so each row keeps one line and its
+// columns.
+QByteArray AuditFileText(const QString& Title, const std::vector<TAuditRow>& Rows);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
@@ -177,4 +178,15 @@ void PaintFormWhite(QWidget* Form)
     QPalette white = Form->palette();
     white.setColor(QPalette::Window, Qt::white);
     Form->setPalette(white);
+}
+
+QLabel* NewFormHeading(QWidget* Form)
+{
+    auto* heading = new QLabel(Form->windowTitle(), Form);
+    heading->setObjectName("lblTitle");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    heading->setFont(bold);
+    return heading;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // The icons, buttons and modal results of the message windows by the names the system
@@ -99,6 +100,8 @@ QString HelpFilePath();
 
 // The white window every form of the program has.
 void PaintFormWhite(QWidget* Form);
+// The form's caption again as its heading "lblTitle", bold and two points larger.
+QLabel* NewFormHeading(QWidget* Form);
 
 // True when FileName does not exist yet, or the user agrees to replace it.
 bool ConfirmReplaceFile(const QString& FileName, QWidget* Owner = nullptr);

@@ -1,6 +1,35 @@
 #include "uAuditStore.h"
 
+#include "uOrders.h"
+
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+// The rows of an executed query; a key it does not select reads as 0. Rows of the same
+// moment keep the order they were added in.
+AuditStore::TRows ReadRows(QSqlQuery& Rows)
+{
+    AuditStore::TRows result{true, {}};
+    const QSqlRecord columns = Rows.record();
+    const int key = columns.indexOf("AuditID");
+    const int date = columns.indexOf("AuditDate");
+    const int name = columns.indexOf("Name");
+    const int detail = columns.indexOf("Detail");
+    while (Rows.next())
+        result.Rows.push_back({key < 0 ? 0 : Rows.value(key).toInt(), Rows.value(date).toDouble(),
+                               Rows.value(name).toString(), Rows.value(detail).toString()});
+    return result;
+}
+
+AuditStore::TRows ReadAll(const QSqlDatabase& Database, const QString& Sql)
+{
+    QSqlQuery rows = Store::NewQuery(Database);
+    if (!rows.exec(Sql))
+        return {};
+    return ReadRows(rows);
+}
+} // namespace
 
 namespace AuditStore {
 
@@ -33,11 +62,17 @@ TRows Oldest(const QSqlDatabase& Database, int Count)
     rows.bindValue(":p_Count", Count);
     if (!rows.exec())
         return {};
-    TRows result{true, {}};
-    while (rows.next())
-        result.Rows.push_back({rows.value(0).toInt(), rows.value(1).toDouble(),
-                               rows.value(2).toString(), rows.value(3).toString()});
-    return result;
+    return ReadRows(rows);
+}
+
+TRows All(const QSqlDatabase& Database)
+{
+    return ReadAll(Database, "select * from Audit order by AuditDate asc, AuditID asc");
+}
+
+TRows Log(const QSqlDatabase& Database)
+{
+    return ReadAll(Database, QString::fromLatin1(NamedQuerySql(qryAuditLog)) + ", AuditID");
 }
 
 TStoreResult Delete(const QSqlDatabase& Database, const QList<int>& AuditIDs)

@@ -30,6 +30,11 @@ struct TRows {
     std::vector<TAuditRow> Rows;
 };
 TRows Oldest(const QSqlDatabase& Database, int Count);
+// Every row, oldest first, with all its columns.
+TRows All(const QSqlDatabase& Database);
+// The rows as the audit grid lists them (qryAuditLog), oldest first: date, name and detail,
+// with no key.
+TRows Log(const QSqlDatabase& Database);
 // Deletes the rows of those keys; within the caller's transaction, so a failure part-way
 // leaves nothing deleted once the caller rolls back.
 TStoreResult Delete(const QSqlDatabase& Database, const QList<int>& AuditIDs);

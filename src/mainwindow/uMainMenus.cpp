@@ -9,6 +9,7 @@
 #include "uActivityCommands.h"
 #include "uActLink.h"
 #include "uArchiveCommands.h"
+#include "uAuditLogCommand.h"
 #include "uCustomerCommands.h"
 #include "uCustomerListPane.h"
 #include "uDatabaseBackupCommands.h"
@@ -364,7 +365,7 @@ void TfrmMainQML::CreateMenus()
     }
     AddItem(tools, "tbiSelectLanguage", "Select Language...",
             [this] { tbiSelectLanguageClick(*this); });
-    AddItem(tools, "tbiAuditLog", "Show Audit Log...");
+    AddItem(tools, "tbiAuditLog", "Show Audit Log...", [] { tbiAuditLogClick(); });
     AddItem(tools, "tbiRegAct", "Re-register ACT! Link", [this] { tbiRegActClick(*this); });
     AddItem(tools, "tbiDeRegAct", "De-register ACT! Link", [this] { tbiDeRegActClick(*this); });
 

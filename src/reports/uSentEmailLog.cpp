@@ -50,14 +50,7 @@ TSentEmailsWindow::TSentEmailsWindow(const TSettings& Settings, const QSqlDataba
         treeSentEmails->setColumnWidth(column, Columns[std::size_t(column)].second);
     treeSentEmails->header()->setStretchLastSection(true);
 
-    // The caption again, as the window's heading.
-    auto* title = new QLabel(windowTitle(), this);
-    title->setObjectName("lblTitle");
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    title->setFont(bold);
-    Heading->addWidget(title);
+    Heading->addWidget(NewFormHeading(this));
     auto* top = new QHBoxLayout;
     top->addLayout(Heading, 1);
     top->addWidget(imgLogo, 0, Qt::AlignTop);
