@@ -32,15 +32,18 @@ QString Destination(const QString& FileName, const QString& DestName)
     return destination;
 }
 
-// Another spelling, a symbolic or a hard link of the same file: writing one would
-// destroy the other, so both routines compare the files themselves, not their names.
-bool SameFile(const QString& A, const QString& B)
+// The file a path names once its links are followed; for a file not there yet, its
+// folder's links are followed.
+QString ResolvedPath(const QString& Path)
 {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(QFile::encodeName(A).constData(), &a) == 0 &&
-           ::stat(QFile::encodeName(B).constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    QFileInfo info(Path);
+    for (int depth = 0; info.isSymLink() && depth < 16; ++depth)
+        info = QFileInfo(info.symLinkTarget());
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + '/' + info.fileName();
 }
 
 bool IsReadOnly(const QFileInfo& Info)
@@ -60,6 +63,16 @@ bool RenameNoReplace(const QString& From, const QString& To)
     return std::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) == 0;
 }
 } // namespace
+
+bool SameFile(const QString& A, const QString& B)
+{
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(A).constData(), &a) == 0 &&
+        ::stat(QFile::encodeName(B).constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ResolvedPath(A) == ResolvedPath(B);
+}
 
 bool CopyFileTo(const QString& FileName, const QString& DestName, QString* Error)
 {

@@ -7,6 +7,11 @@ inline constexpr int faReadOnly = 0x01; // no write permission for the owner
 inline constexpr int faHidden = 0x02;   // the name starts with "."
 inline constexpr int faDirectory = 0x10;
 
+// True when A and B name one file: another spelling, a symbolic or a hard link (writing
+// one would destroy the other). A file not there yet is compared by its folder's real
+// path and its name.
+bool SameFile(const QString& A, const QString& B);
+
 // Copies FileName to DestName; when DestName is an existing folder the copy goes into it
 // under the source's name. An existing destination is replaced only once the whole copy
 // is written, so a failure leaves it as it was. False with the reason in Error when the

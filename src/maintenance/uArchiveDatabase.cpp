@@ -1,5 +1,6 @@
 #include "uArchiveDatabase.h"
 
+#include "core/FmxUtils.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
@@ -26,7 +27,6 @@
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <sys/stat.h>
 
 namespace {
 
@@ -38,31 +38,6 @@ template <typename Widget> Widget* Named(Widget* Control, const char* Name)
 
 // Copies, the order list, the archive trimmed, the working database trimmed.
 constexpr int RunSteps = 4;
-
-// The file a path names once its links are followed; for a file not there yet, its
-// folder's links are followed.
-QString ResolvedPath(const QString& Path)
-{
-    QFileInfo info(Path);
-    for (int depth = 0; info.isSymLink() && depth < 16; ++depth)
-        info = QFileInfo(info.symLinkTarget());
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + '/' + info.fileName();
-}
-
-// Hard links too: two names of one file share device and inode.
-bool SameFile(const QString& A, const QString& B)
-{
-    struct stat a {};
-    struct stat b {};
-    if (::stat(QFile::encodeName(A).constData(), &a) == 0 &&
-        ::stat(QFile::encodeName(B).constData(), &b) == 0)
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    return ResolvedPath(A) == ResolvedPath(B);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "uBackupDB.h"
 
+#include "core/FmxUtils.h"
 #include "core/uEditGuard.h"
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
@@ -176,12 +177,6 @@ void RefreshCaptions(TDatabaseLink& Link)
 {
     if (Link.Hooks.UpdateRestoreMenuCaptions)
         Link.Hooks.UpdateRestoreMenuCaptions();
-}
-
-bool SameFile(const QString& A, const QString& B)
-{
-    const QString canonical = QFileInfo(A).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(B).canonicalFilePath();
 }
 
 // Older editions' backups take the current name; any other file that is no automatic
