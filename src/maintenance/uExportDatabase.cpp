@@ -338,20 +338,21 @@ TExportFileResult ExportFile(TExportFile File, const QSqlDatabase& Database, con
 
 TfrmBackupDB::TfrmBackupDB(const TSettings& Settings, const QSqlDatabase& Database, QWidget* Owner)
     : QDialog(Owner)
-    , lblHeader(new QLabel("Export your Database", this))
-    , elcbQuillmark(new QCheckBox("Export Customer Orders to quillmark_export.txt", this))
-    , elcbCustomers(new QCheckBox("Export Customers to customers_export.txt", this))
-    , elcbProducts(new QCheckBox("Export Products to products_export.txt", this))
+    , lblHeader(new QLabel(TranslateText("Export your Database"), this))
+    , elcbQuillmark(
+          new QCheckBox(TranslateText("Export Customer Orders to quillmark_export.txt"), this))
+    , elcbCustomers(new QCheckBox(TranslateText("Export Customers to customers_export.txt"), this))
+    , elcbProducts(new QCheckBox(TranslateText("Export Products to products_export.txt"), this))
     , pbExport(new QProgressBar(this))
     , lblStatus(new QLabel(this))
-    , btnHelp(new QPushButton("&Help", this))
-    , elbtnExportOrderInformation(new QPushButton("Export Database Records", this))
-    , ElGraphicButton1(new QPushButton("Close", this))
+    , btnHelp(new QPushButton(TranslateText("&Help"), this))
+    , elbtnExportOrderInformation(new QPushButton(TranslateText("Export Database Records"), this))
+    , ElGraphicButton1(new QPushButton(TranslateText("Close"), this))
     , Formats_(ExportFormatsOf(Settings))
     , Database_(Database)
 {
     setObjectName("frmBackupDB");
-    setWindowTitle("Export Database");
+    setWindowTitle(TranslateText("Export Database"));
     PaintFormWhite(this);
     lblHeader->setObjectName("lblHeader");
     QFont headerFont = lblHeader->font();

@@ -6,8 +6,6 @@
 #include "maintenance/uExportDatabase.h"
 #include "uMain.h"
 
-#include <memory>
-
 void tbiDatabaseExportClick(TfrmMainQML& Window)
 {
     TEditGuard guard(Window, {.Action = "Exporting Database"});
