@@ -133,7 +133,7 @@ TExportOrderRows ReadExportOrderItems(const QSqlDatabase& Database)
                          "OrderItems.Tax2Rate, OrderItems.Tax2Used, ItemCompoundTax\n"
                          "from OrderItems,Products\n"
                          "where OrderItems.ProductID = Products.ProductID\n"
-                         "order by OrderItems.QuillmarkID, OrderItems.OrderItemsID",
+                         "order by OrderItems.OrderItemsID",
                          {"OrderItems", "Products"});
 }
 
@@ -143,6 +143,6 @@ TExportOrderRows ReadExportOrderTasks(const QSqlDatabase& Database)
                          "select OrderID,\n"
                          "TaskShort, TaskLong, CreatedDate, Completed, CompletedDate\n"
                          "from Tasks\n"
-                         "order by OrderID, TaskID",
+                         "order by TaskID",
                          {"Tasks"});
 }

@@ -7,7 +7,6 @@
 #include "DateTimeUtils.h"
 
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -15,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTime>
 #include <QVariant>
 #include <QVBoxLayout>
 
@@ -299,9 +297,7 @@ QString ExportValueText(const QVariant& Value, TExportValueKind Kind,
             break;
         const TDateTime days = Value.toDouble();
         const QString date = FormatShortDate(days);
-        if (DaysToDateTime(days).time() == QTime(0, 0))
-            return date;
-        return date + u' ' + FormatLongTime(days);
+        return HasTimeOfDay(days) ? date + u' ' + FormatLongTime(days) : date;
     }
     case TExportValueKind::Number:
         if (IsNumber(Value))

@@ -261,25 +261,33 @@ QString FormatDateTime(const QString& format, TDateTime value, const DateFormatS
     return out;
 }
 
+// These read the moment without a QDateTime: a local QDateTime consults the time zone
+// files on every call, which made a long export several times slower.
 QString FormatLongDate(TDateTime value)
 {
-    const QDateTime moment = DaysToDateTime(value);
-    return moment.isValid() ? QLocale().toString(moment.date(), QLocale::LongFormat) : QString();
+    const std::optional<Moment> moment = Decode(value);
+    return moment ? QLocale().toString(moment->date, QLocale::LongFormat) : QString();
 }
 
 QString FormatShortDate(TDateTime value)
 {
-    const QDateTime moment = DaysToDateTime(value);
-    return moment.isValid() ? QLocale().toString(moment.date(), QLocale::ShortFormat) : QString();
+    const std::optional<Moment> moment = Decode(value);
+    return moment ? QLocale().toString(moment->date, QLocale::ShortFormat) : QString();
 }
 
 QString FormatLongTime(TDateTime value)
 {
-    const QDateTime moment = DaysToDateTime(value);
-    if (!moment.isValid())
+    const std::optional<Moment> moment = Decode(value);
+    if (!moment)
         return {};
     const QLocale locale;
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(u't');
-    return locale.toString(moment.time(), format.trimmed());
+    return locale.toString(QTime::fromMSecsSinceStartOfDay(moment->msecs), format.trimmed());
+}
+
+bool HasTimeOfDay(TDateTime value)
+{
+    const std::optional<Moment> moment = Decode(value);
+    return moment && moment->msecs != 0;
 }

@@ -57,3 +57,5 @@ QString FormatLongDate(TDateTime value);
 // time format without the time zone; empty like FormatDateTime.
 QString FormatShortDate(TDateTime value);
 QString FormatLongTime(TDateTime value);
+// False at midnight (to the millisecond) and for a value outside the years 1 to 9999.
+bool HasTimeOfDay(TDateTime value);

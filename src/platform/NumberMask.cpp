@@ -1,7 +1,9 @@
 #include "NumberMask.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <QStringList>
 #include <vector>
 
@@ -40,11 +42,15 @@ void StripTrailingZeros(Decimal& number)
 // step is what turns 17.675 (binary 17.67499999...) into 17.675.
 Decimal FromDouble(double magnitude)
 {
-    const QString text = QString::number(magnitude, 'e', SignificantDigits - 1); // d.ddde+xx
-    const qsizetype e = text.indexOf(u'e');
+    // std::to_chars rounds as correctly as QString::number and is several times faster,
+    // which long exports feel.
+    char text[40];
+    const std::to_chars_result written = std::to_chars(
+        text, text + sizeof text, magnitude, std::chars_format::scientific, SignificantDigits - 1);
+    const char* e = std::find(text, written.ptr, 'e'); // d.ddde+xx
     Decimal number;
-    number.digits = text.left(1) + text.mid(2, e - 2);
-    number.exponent = text.mid(e + 1).toInt() + 1;
+    number.digits = QString::fromLatin1(text, 1) + QString::fromLatin1(text + 2, e - text - 2);
+    number.exponent = std::atoi(e + 1) + 1;
     StripTrailingZeros(number);
     return number;
 }
@@ -250,6 +256,9 @@ QStringList SplitSections(const QString& mask)
 // than 15 digits or the value is below 0.00001.
 QString GeneralFormat(double value, const NumberSeparators& separators)
 {
+    // Whole numbers of up to 15 digits, the commonest values, need no digit arithmetic.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
     const Decimal number = FromDouble(std::abs(value));
     if (number.IsZero())
         return QStringLiteral("0");
