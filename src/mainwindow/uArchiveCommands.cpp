@@ -15,6 +15,7 @@
 #include <optional>
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -59,6 +60,9 @@ std::optional<QString> AskArchiveFile(TfrmMainQML& Window)
     QFileDialog dialog(&Window, TranslateText("Please select an Archived Quillmark database."));
     dialog.setObjectName("odlgArchiveDatabase");
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Where the archive run puts them.
+    if (const QString folder = ArchiveFolder(Window); QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
     dialog.setNameFilter(TranslateText("Archived Quillmark Databases (*.mdb)"));
     if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
