@@ -42,8 +42,7 @@ bool CopyMissingFiles(const QString& Source, const QString& Target, QWidget* Own
 {
     // Regular files and links to them: a pipe or a device in the folder is no PDF. One that
     // cannot be read fails the transfer rather than being left behind unnoticed.
-    const QStringList names =
-        QDir(Source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names = QDir(Source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QProgressDialog progress(Owner);
     progress.setWindowTitle(TranslateText("Transferring Order PDF's - Please Wait..."));
     progress.setWindowModality(Qt::WindowModal);
@@ -100,8 +99,8 @@ bool TransferOrderPdfs(const QString& Source, const QString& Target, QWidget* Ow
     if (SameFile(Source, Target))
         return true;
     if (!CopyMissingFiles(WithSlash(Source), WithSlash(Target), Owner)) {
-        ShowTransferAborted(
-            "PROGRAM_NAME encountered an error while Transferring the Order PDF's.", Owner);
+        ShowTransferAborted("PROGRAM_NAME encountered an error while Transferring the Order PDF's.",
+                            Owner);
         return false;
     }
     return true;

@@ -9,12 +9,11 @@
 namespace {
 
 constexpr QSize PictureSize(275, 51);
-constexpr double TitleHeight = 40;
+constexpr double TitleHeight = 48;
 constexpr double PictureGap = 8;
-constexpr double LogoMargin = 4;
+constexpr int LogoMargin = 4;
 
-} // namespace
-
+// The picture under the title: the program's logo and name on a blue band.
 QImage TestReportPicture()
 {
     QImage picture(PictureSize, QImage::Format_RGB32);
@@ -23,18 +22,20 @@ QImage TestReportPicture()
     band.setColorAt(0, QColor(0x2B, 0x57, 0x9A));
     band.setColorAt(1, QColor(0xA9, 0xC4, 0xEB));
     painter.fillRect(picture.rect(), band);
-    const int logoSide = PictureSize.height() - 2 * int(LogoMargin);
-    const QRect logo(int(LogoMargin), int(LogoMargin), logoSide, logoSide);
+    const int logoSide = PictureSize.height() - 2 * LogoMargin;
+    const QRect logo(LogoMargin, LogoMargin, logoSide, logoSide);
     painter.drawImage(logo, QImage(":/pictures/logo_small.png"));
     QFont font(ResolveReportFontFamily(QStringLiteral("Tahoma"), DocumentFallbackFontFamily));
     font.setPixelSize(26);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QRect text = picture.rect().adjusted(logo.right() + 2 * int(LogoMargin), 0, 0, 0);
+    const QRect text = picture.rect().adjusted(logo.right() + 2 * LogoMargin, 0, 0, 0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quillmark"));
     return picture;
 }
+
+} // namespace
 
 TfrmTestReport::TfrmTestReport()
 {

@@ -2,8 +2,6 @@
 
 #include "ReportEngine.h"
 
-#include <QImage>
-
 // The test report (TfrmTestReport): one A4 portrait page with the title "Quillmark Test
 // Report" in 24 points centred above a picture of 275 by 51 pixels. It proves that a PDF can
 // be written to a folder; it prints nothing else.
@@ -13,6 +11,3 @@ public:
 
     Report qrptTestReport;
 };
-
-// The picture under the title: the program's logo and name on a blue band.
-QImage TestReportPicture();

@@ -48,9 +48,10 @@ TEST_F(SharedPdfFolderTest, MakesTheQuillmarkFolderInsideAnExistingDatabaseFolde
     };
     for (const auto& c : cases) {
         QString pdfFolder = "unset";
-        EXPECT_EQ(CreateSharedPdfFolder(c.DatabaseFolder, pdfFolder), c.Made) << c.DatabaseFolder;
+        EXPECT_EQ(CreateSharedPdfFolder(c.DatabaseFolder, pdfFolder), c.Made)
+            << c.DatabaseFolder.toStdString();
         EXPECT_EQ(pdfFolder, c.Expected);
-        EXPECT_EQ(QFileInfo(pdfFolder).isDir(), c.Made) << c.DatabaseFolder;
+        EXPECT_EQ(QFileInfo(pdfFolder).isDir(), c.Made) << c.DatabaseFolder.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(TempPath("missing")));
 }
@@ -79,7 +80,9 @@ TEST_F(SharedPdfFolderTest, TestPdfIsAWholeA4PageWithItsTitleAndIsDeletedAfterwa
 TEST_F(SharedPdfFolderTest, TestPdfFailsWhereItCannotBeWritten)
 {
     bool seen = false;
-    TestPdfSavedHook = [&](const QString&) { seen = true; };
+    TestPdfSavedHook = [&](const QString&) {
+        seen = true;
+    };
     EXPECT_FALSE(SaveTestPdf(TempPath("missing/Quillmark/")));
     EXPECT_FALSE(seen);
 
@@ -128,7 +131,8 @@ TEST_F(SharedPdfFolderTest, TransferWithAMissingFolderIsAbortedWithItsMessage)
     const QString message = "Quillmark was unable to locate the folders for the Order PDF "
                             "Transfer.\r\n\r\n" +
                             Aborted;
-    const std::pair<QString, QString> cases[] = {{missing, folder}, {folder, missing}, {"", folder}};
+    const std::pair<QString, QString> cases[] = {
+        {missing, folder}, {folder, missing}, {"", folder}};
     for (const auto& [source, target] : cases) {
         answerer_.Answer(mrOK);
         EXPECT_FALSE(TransferOrderPdfs(source, target));
