@@ -10,8 +10,8 @@
 #include "data/uDatabaseCheck.h"
 #include "data/uOrders.h"
 #include "uBackupDB.h"
-#include "uSharedPdfFolder.h"
 #include "UserFolders.h"
+#include "uSharedPdfFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -279,8 +279,8 @@ void TfrmTeamWorkingWizard::CreatePdfFolder()
     chkTransferOrderPDF->setObjectName("chkTransferOrderPDF");
     chkTransferOrderPDF->setChecked(true);
     txtCurrentPDFFolder = NewReadOnlyBox(page, "txtCurrentPDFFolder");
-    panPDFFolderTests = NewTestPanel(page, "panPDFFolderTests", PdfTestCaptions,
-                                     "lblPDFTestStatus", lblPDFTestStatus);
+    panPDFFolderTests = NewTestPanel(page, "panPDFFolderTests", PdfTestCaptions, "lblPDFTestStatus",
+                                     lblPDFTestStatus);
     btnPDFFolderBack = NewButton(page, "btnPDFFolderBack", "< Back");
     btnPDFFolderNext = NewButton(page, "btnPDFFolderNext", "Next >");
 
@@ -489,7 +489,7 @@ void TfrmTeamWorkingWizard::GoOnAfterDatabaseTests()
 void TfrmTeamWorkingWizard::GoOnAfterPdfFolder()
 {
     ShowPage(Settings_.GenerateInternalOrderNo || Settings_.GenerateQuoteNo ? tabAutonumber
-                                                                             : tabComplete);
+                                                                            : tabComplete);
 }
 
 void TfrmTeamWorkingWizard::tabPDFFolderEnter()
@@ -644,13 +644,33 @@ bool TfrmTeamWorkingWizard::RunDatabaseTests()
 {
     panDatabaseTest->show();
     const auto& s = lblDatabaseTestStatus;
-    return RunTests({{s[0], true, [this] { return TestFileCreation(); }},
-                     {s[1], true, [this] { return TestFileWrite(); }},
-                     {s[2], true, [this] { return TestFileRead(); }},
-                     {s[3], optServer->isChecked(), [this] { return TestCopyDatabase(); }},
-                     {s[4], true, [this] { return TestAccessDatabase(); }},
-                     {s[5], true, [this] { return TestUpdateDatabaseLink(); }},
-                     {s[6], true, [this] { return TestCreateBackupFolder(); }}});
+    return RunTests({{s[0], true,
+                      [this] {
+                          return TestFileCreation();
+                      }},
+                     {s[1], true,
+                      [this] {
+                          return TestFileWrite();
+                      }},
+                     {s[2], true,
+                      [this] {
+                          return TestFileRead();
+                      }},
+                     {s[3], optServer->isChecked(),
+                      [this] {
+                          return TestCopyDatabase();
+                      }},
+                     {s[4], true,
+                      [this] {
+                          return TestAccessDatabase();
+                      }},
+                     {s[5], true,
+                      [this] {
+                          return TestUpdateDatabaseLink();
+                      }},
+                     {s[6], true, [this] {
+                          return TestCreateBackupFolder();
+                      }}});
 }
 
 bool TfrmTeamWorkingWizard::TestFileCreation()
@@ -698,7 +718,8 @@ bool TfrmTeamWorkingWizard::TestCopyDatabase()
     // Perhaps a colleague's shared database: it goes only when the user says so.
     if (QFileInfo::exists(target) &&
         ShowMessageDialog(
-            TranslateText("The Folder you have selected already contains a PROGRAM_NAME Database:") +
+            TranslateText(
+                "The Folder you have selected already contains a PROGRAM_NAME Database:") +
                 "\r\n\r\n" + target + "\r\n\r\n" +
                 TranslateText("Do you wish to replace it with your Database?"),
             miWarning, mbYesNo, this) != mrYes)
@@ -754,9 +775,17 @@ bool TfrmTeamWorkingWizard::RunPdfFolderTests()
 {
     panPDFFolderTests->show();
     const auto& s = lblPDFTestStatus;
-    return RunTests({{s[0], true, [this] { return TestCreatePdfFolder(); }},
-                     {s[1], true, [this] { return TestPdfSaving(); }},
-                     {s[2], chkTransferOrderPDF->isChecked(), [this] { return TestTransferPdfs(); }}});
+    return RunTests({{s[0], true,
+                      [this] {
+                          return TestCreatePdfFolder();
+                      }},
+                     {s[1], true,
+                      [this] {
+                          return TestPdfSaving();
+                      }},
+                     {s[2], chkTransferOrderPDF->isChecked(), [this] {
+                          return TestTransferPdfs();
+                      }}});
 }
 
 bool TfrmTeamWorkingWizard::TestCreatePdfFolder()
@@ -778,7 +807,8 @@ bool TfrmTeamWorkingWizard::TestPdfSaving()
 
 bool TfrmTeamWorkingWizard::TestTransferPdfs()
 {
-    ShowStatus(lblPDFTestStatus[2], "Copying... Please Wait", QPalette().color(QPalette::WindowText));
+    ShowStatus(lblPDFTestStatus[2], "Copying... Please Wait",
+               QPalette().color(QPalette::WindowText));
     LetMessagesThrough();
     // Nothing to move when the PDFs were in the shared folder already.
     return OldPdfFolder.isEmpty() || TransferOrderPdfs(OldPdfFolder, NewPdfFolder, this);

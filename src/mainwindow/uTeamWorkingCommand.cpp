@@ -11,16 +11,18 @@ namespace {
 // The window's one wizard, its child, made at the first use.
 TfrmTeamWorkingWizard* Wizard(TfrmMainQML& Window)
 {
-    if (auto* wizard = Window.findChild<TfrmTeamWorkingWizard*>(QString(),
-                                                                 Qt::FindDirectChildrenOnly))
+    if (auto* wizard =
+            Window.findChild<TfrmTeamWorkingWizard*>(QString(), Qt::FindDirectChildrenOnly))
         return wizard;
     TSettings& settings = Window;
     TDatabaseLink& link = Window;
-    return new TfrmTeamWorkingWizard(
-        settings, link,
-        {.SaveSettings = [&Window] { return Window.SaveSettings(); },
-         .RestartDeferredStart = [&Window] { Window.tmrLoadOrders->start(); }},
-        &Window);
+    return new TfrmTeamWorkingWizard(settings, link,
+                                     {.SaveSettings = [&Window] { return Window.SaveSettings(); },
+                                      .RestartDeferredStart =
+                                          [&Window] {
+                                              Window.tmrLoadOrders->start();
+                                          }},
+                                     &Window);
 }
 } // namespace
 

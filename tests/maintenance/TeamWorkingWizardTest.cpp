@@ -41,14 +41,16 @@ protected:
         settings_.AutoSaveOrderPDF = false;
         // The tests reload the numbering, which says whether numbers are generated.
         WriteNumbering(false, false, 12);
-        wizard_ = std::make_unique<TfrmTeamWorkingWizard>(
-            settings_, link_,
-            TTeamWorkingHooks{.SaveSettings =
-                                  [this] {
-                                      ++saves_;
-                                      return true;
-                                  },
-                              .RestartDeferredStart = [this] { ++restarts_; }});
+        wizard_ = std::make_unique<TfrmTeamWorkingWizard>(settings_, link_,
+                                                          TTeamWorkingHooks{.SaveSettings =
+                                                                                [this] {
+                                                                                    ++saves_;
+                                                                                    return true;
+                                                                                },
+                                                                            .RestartDeferredStart =
+                                                                                [this] {
+                                                                                    ++restarts_;
+                                                                                }});
         wizard_->show();
     }
     void TearDown() override
@@ -228,7 +230,8 @@ TEST_F(TeamWorkingWizardTest, FolderChoicesAreCheckedAgainstTheChoice)
         wizard_->FormShow();
         Start(c.Choice);
         const int shownBefore = int(answerer_.Shown().size());
-        Choose(c.Folder, c.Message ? std::initializer_list<int>{mrOK} : std::initializer_list<int>{});
+        Choose(c.Folder,
+               c.Message ? std::initializer_list<int>{mrOK} : std::initializer_list<int>{});
         // The folder dialog, and the message when there is one.
         ASSERT_EQ(int(answerer_.Shown().size()), shownBefore + (c.Message ? 2 : 1));
         if (c.Message) {
@@ -303,23 +306,36 @@ TEST_F(TeamWorkingWizardTest, AFailedTestStopsTheRunAndLeavesNextForAnotherAttem
         bool Moved; // the connection went to the shared folder
     };
     const TCase cases[] = {
-        {"the folder went away", TChoice::Server,
+        {"the folder went away",
+         TChoice::Server,
          [this] { ASSERT_TRUE(QDir(Shared()).removeRecursively()); },
-         {"Failed", notTested, notTested, notTested, notTested, notTested, notTested}, false},
-        {"the folder went away (client)", TChoice::Client,
+         {"Failed", notTested, notTested, notTested, notTested, notTested, notTested},
+         false},
+        {"the folder went away (client)",
+         TChoice::Client,
          [this] { ASSERT_TRUE(QDir(Shared()).removeRecursively()); },
-         {"Failed", notTested, notTested, "N/A", notTested, notTested, notTested}, false},
-        {"a colleague's database kept", TChoice::Server, [this] { ColleaguesDatabase(); },
-         {"Passed", "Passed", "Passed", "Failed", notTested, notTested, notTested}, false},
-        {"an empty file of the database's name", TChoice::Client,
+         {"Failed", notTested, notTested, "N/A", notTested, notTested, notTested},
+         false},
+        {"a colleague's database kept",
+         TChoice::Server,
+         [this] { ColleaguesDatabase(); },
+         {"Passed", "Passed", "Passed", "Failed", notTested, notTested, notTested},
+         false},
+        {"an empty file of the database's name",
+         TChoice::Client,
          [this] { WriteFile(SharedDatabase(), {}); },
-         {"Passed", "Passed", "Passed", "N/A", "Failed", notTested, notTested}, false},
-        {"another file of the database's name", TChoice::Client,
+         {"Passed", "Passed", "Passed", "N/A", "Failed", notTested, notTested},
+         false},
+        {"another file of the database's name",
+         TChoice::Client,
          [this] { WriteFile(SharedDatabase(), QByteArray(4096, 'q')); },
-         {"Passed", "Passed", "Passed", "N/A", "Failed", notTested, notTested}, false},
-        {"a file where the backup folder goes", TChoice::Server,
+         {"Passed", "Passed", "Passed", "N/A", "Failed", notTested, notTested},
+         false},
+        {"a file where the backup folder goes",
+         TChoice::Server,
          [this] { WriteFile(Shared() + "BackupDatabases", "x"); },
-         {"Passed", "Passed", "Passed", "Passed", "Passed", "Passed", "Failed"}, true},
+         {"Passed", "Passed", "Passed", "Passed", "Passed", "Passed", "Failed"},
+         true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -490,7 +506,9 @@ TEST_F(TeamWorkingPdfPageTest, SharedPdfsMoveThePdfFolderAndItsFiles)
     EXPECT_EQ(Page(), "tabPDFFolder");
 
     QStringList saved;
-    TestPdfSavedHook = [&saved](const QString& File) { saved << File; };
+    TestPdfSavedHook = [&saved](const QString& File) {
+        saved << File;
+    };
     wizard_->optSharedPDF->setChecked(true);
     Next();
     TestPdfSavedHook = {};
@@ -526,7 +544,8 @@ TEST_F(TeamWorkingPdfPageTest, FailedTestsKeepThePdfFolder)
         QStringList Statuses;
     };
     const TCase cases[] = {
-        {"a file where the folder goes", [this] { WriteFile(Shared() + "Quillmark", "x"); },
+        {"a file where the folder goes",
+         [this] { WriteFile(Shared() + "Quillmark", "x"); },
          {"Failed", "Not Tested", "Not Tested"}},
         {"the test PDF cannot be written",
          [this] { ASSERT_TRUE(QDir().mkpath(SharedPdfs() + "TestPDF.pdf/in-the-way")); },

@@ -139,8 +139,8 @@ TEST_F(TeamWorkingCommandTest, FinishReloadsFromTheSharedFolder)
     ASSERT_TRUE(window_->tmrLoadOrdersTimer());
     EXPECT_EQ(OrderNumbers().join(' ').toStdString(), "W-00001 W-00002");
     EXPECT_EQ(window_->ConnectionPath, SharedDatabase());
-    EXPECT_TRUE(QFile::exists(Shared() + "BackupDatabases/" +
-                              DailyBackupName(AutoBackupPrefix, Now())));
+    EXPECT_TRUE(
+        QFile::exists(Shared() + "BackupDatabases/" + DailyBackupName(AutoBackupPrefix, Now())));
     EXPECT_FALSE(QFile::exists(Shared() + "TarnwellQuillmark.lck"));
     // The settings file names the new place.
     window_->LoadSettings();
@@ -168,7 +168,10 @@ TEST_F(TeamWorkingCommandTest, TwoComputersShareTheDatabase)
     ASSERT_TRUE(QDir().mkpath(TempPath("bob")));
     ASSERT_TRUE(CreateStarterDatabase(bDatabase));
     DatabaseLocation = bDatabase;
-    TfrmTeamWorkingWizard bWizard(b.settings, b.link, {[] { return true; }, [] {}});
+    TfrmTeamWorkingWizard bWizard(b.settings, b.link,
+                                  {[] { return true; },
+                                   [] {
+                                   }});
     bWizard.show();
     bWizard.btnIntroductionNext->click();
     bWizard.optClient->setChecked(true);
