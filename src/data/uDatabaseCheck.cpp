@@ -1,5 +1,6 @@
 #include "uDatabaseCheck.h"
 
+#include "data/uOrders.h"
 #include "data/uSchema.h"
 #include "data/uStoreSupport.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 #include <unistd.h>
 
@@ -29,6 +31,24 @@ bool ReadNames(const QSqlDatabase& Database, const QString& Sql, const char* Fie
 QString Quoted(const QString& Name)
 {
     return '"' + QString(Name).replace('"', "\"\"") + '"';
+}
+
+bool Fail(QString* Error, const QString& Reason)
+{
+    if (Error)
+        *Error = Reason;
+    return false;
+}
+
+bool CreateAndDropTable(const QSqlDatabase& Database, QString* Error)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    for (const char* sql :
+         {"CREATE TABLE TestTable (TestRecord VarChar(255) NULL)", "DROP TABLE TestTable"}) {
+        if (!query.exec(QString::fromLatin1(sql)))
+            return Fail(Error, Store::ErrorOf(query));
+    }
+    return true;
 }
 
 bool Accessible(const QString& Path, int Mode)
@@ -68,4 +88,27 @@ TDatabaseAccess CheckDatabaseAccess(const QString& Path)
     const QFileInfo file(Path);
     return {Accessible(file.absoluteFilePath(), W_OK),
             Accessible(file.absolutePath(), W_OK | X_OK)};
+}
+
+bool CheckDatabaseChangeable(const QString& FileName, QString* Error)
+{
+    const QString connection = "QuillmarkProbe-" + QUuid::createUuid().toString(QUuid::Id128);
+    bool changeable = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", connection);
+        if (OpenExistingDatabase(database, FileName, Error)) {
+            // SQLite takes an empty file for an empty database and would write one into it;
+            // every version of ours has the orders table.
+            const TSchemaGaps gaps = FindSchemaGaps(database);
+            if (!gaps.Error.isEmpty())
+                Fail(Error, gaps.Error);
+            else if (gaps.Tables.contains(QStringLiteral("Quillmark")))
+                Fail(Error, FileName + " is not a database of this program.");
+            else
+                changeable = CreateAndDropTable(database, Error);
+            database.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return changeable;
 }

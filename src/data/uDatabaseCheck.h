@@ -33,3 +33,9 @@ struct TDatabaseAccess {
 };
 
 TDatabaseAccess CheckDatabaseAccess(const QString& Path);
+
+// Whether the database file FileName can be changed by another connection than the shared
+// one: opened on a connection of its own, it must be a database of this program (its orders
+// table is there; an empty file or another program's file is not), and a table created in
+// it and dropped again. False with the reason in Error.
+bool CheckDatabaseChangeable(const QString& FileName, QString* Error = nullptr);

@@ -32,6 +32,7 @@
 #include "uReferenceCommands.h"
 #include "uReportCommands.h"
 #include "uSampleOrdersItem.h"
+#include "uTeamWorkingCommand.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -201,7 +202,8 @@ void TfrmMainQML::CreateMenus()
         tbiCloseArchivedDatabaseClick(*this);
     })->setEnabled(false);
     database->addSeparator();
-    AddItem(database, "tbiTeamWorkingWizard", "Networking and Sharing Wizard...");
+    AddItem(database, "tbiTeamWorkingWizard", "Networking and Sharing Wizard...",
+            [this] { tbiTeamWorkingWizardClick(*this); });
     AddItem(database, "tbiRefreshDatabase", "Refresh Database", [this] { ReloadOrders(); });
     AddItem(file, "tbiArchiveOrderPDF", "Archive old Quotation and Customer Order PDFs...",
             [this] { tbiArchiveOrderPDFClick(); });
