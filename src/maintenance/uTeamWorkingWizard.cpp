@@ -586,9 +586,11 @@ void TfrmTeamWorkingWizard::reject()
 
 void TfrmTeamWorkingWizard::done(int Result)
 {
-    // The window's orders still come from the database the connection left.
+    // The window's orders still come from the database the connection left, and the PDF
+    // folder and numbering chosen since the tests live only in memory until saved.
     if (DatabaseMoved_) {
         DatabaseMoved_ = false;
+        Hooks_.SaveSettings();
         Hooks_.RestartDeferredStart();
     }
     QDialog::done(Result);
