@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int DefaultSmtpPort = 25;
 // The login boxes' text while authentication is off (12632256, silver).
 const QColor SilverText(0xC0, 0xC0, 0xC0);
 
@@ -136,9 +135,7 @@ bool TfrmNewOptions::ValidateSmtpPort(int Account)
         copy.SMTPPort = port;
         return true;
     }
-    if (ShowMessageDialog(TranslateText("You have entered an invalid SMTP Port.\r\n\r\nDo you "
-                                        "wish to accept the default Port of 25?"),
-                          miWarning, mbYesNo, this) != mrYes)
+    if (!AcceptDefaultSmtpPort(this))
         return false;
     copy.SMTPPort = DefaultSmtpPort;
     txtSMTPPort->setText(QString::number(DefaultSmtpPort));

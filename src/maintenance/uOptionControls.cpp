@@ -1,6 +1,8 @@
 #include "uOptionControls.h"
 
 #include "core/uPaths.h"
+#include "core/uTarnwellShow.h"
+#include "core/uTranslate.h"
 
 #include <algorithm>
 #include <climits>
@@ -512,7 +514,9 @@ bool ShowsUnit(TOptionRule Rule)
     return Rule == Whole || Rule == WholeOrEmpty || Rule == NextNumber || Rule == Margin;
 }
 
-void FillControl(QWidget& Form, const TOptionControl& Control, const TSettings& Settings)
+} // namespace
+
+void FillOptionControl(QWidget& Form, const TOptionControl& Control, const TSettings& Settings)
 {
     const QString name = QString::fromUtf8(Control.Name);
     switch (Control.Rule) {
@@ -577,7 +581,7 @@ void FillControl(QWidget& Form, const TOptionControl& Control, const TSettings& 
     }
 }
 
-void StoreControl(const QWidget& Form, const TOptionControl& Control, TSettings& Settings)
+void StoreOptionControl(const QWidget& Form, const TOptionControl& Control, TSettings& Settings)
 {
     const QString name = QString::fromUtf8(Control.Name);
     switch (Control.Rule) {
@@ -641,7 +645,6 @@ void StoreControl(const QWidget& Form, const TOptionControl& Control, TSettings&
     }
     }
 }
-} // namespace
 
 std::span<const TOptionControl> OptionControls()
 {
@@ -659,16 +662,26 @@ void AddOptionControl(const TOptionControl& Control, QBoxLayout& Row)
         Row.addWidget(new QLabel(QString::fromUtf8(Control.Texts)));
 }
 
+const TOptionControl& OptionControl(QStringView Name)
+{
+    const auto found = std::find_if(std::begin(Table), std::end(Table),
+                                    [Name](const TOptionControl& Control) {
+                                        return QLatin1String(Control.Name) == Name;
+                                    });
+    Q_ASSERT(found != std::end(Table));
+    return *found;
+}
+
 void FillOptionControls(QWidget& Form, const TSettings& Settings)
 {
     for (const TOptionControl& control : Table)
-        FillControl(Form, control, Settings);
+        FillOptionControl(Form, control, Settings);
 }
 
 void StoreOptionControls(const QWidget& Form, TSettings& Settings)
 {
     for (const TOptionControl& control : Table)
-        StoreControl(Form, control, Settings);
+        StoreOptionControl(Form, control, Settings);
 }
 
 int WholeNumberOf(const QString& Text)
@@ -678,6 +691,13 @@ int WholeNumberOf(const QString& Text)
     if (!ok || value < 0)
         return 0;
     return int(std::min<qlonglong>(value, INT_MAX));
+}
+
+bool AcceptDefaultSmtpPort(QWidget* Owner)
+{
+    return ShowMessageDialog(TranslateText("You have entered an invalid SMTP Port.\r\n\r\nDo you "
+                                           "wish to accept the default Port of 25?"),
+                             miWarning, mbYesNo, Owner) == mrYes;
 }
 
 void ShowAsSecret(QLineEdit& Box)

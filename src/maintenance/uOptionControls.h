@@ -93,6 +93,23 @@ void FillOptionControls(QWidget& Form, const TSettings& Settings);
 // Stores what the controls among Form's children hold, each by its rule.
 void StoreOptionControls(const QWidget& Form, TSettings& Settings);
 
+// The control of the table named Name (option buttons: all their names, as in the table).
+const TOptionControl& OptionControl(QStringView Name);
+// Shows or stores the one control, found among Form's children by its name.
+void FillOptionControl(QWidget& Form, const TOptionControl& Control, const TSettings& Settings);
+void StoreOptionControl(const QWidget& Form, const TOptionControl& Control, TSettings& Settings);
+
+// The SMTP port every account falls back to.
+inline constexpr int DefaultSmtpPort = 25;
+// A port an SMTP server can listen on.
+inline bool IsSmtpPort(int Port)
+{
+    return Port >= 1 && Port <= 65535;
+}
+// The port box's text is not a port: asks whether the default port 25 is to be taken
+// instead; true on Yes.
+bool AcceptDefaultSmtpPort(QWidget* Owner);
+
 // A whole-number box's value: its digits, 0 when empty, at most INT_MAX.
 int WholeNumberOf(const QString& Text);
 

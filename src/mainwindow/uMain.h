@@ -545,6 +545,11 @@ private:
     // uMainStart.cpp
     bool LocateDatabase();
     bool CheckAndUpgradeDatabase();
+    // DatabaseLocation, when empty, from the older edition's data source or the data folder.
+    void ChooseDatabaseLocation();
+    // The first-run wizard's imports come before the deferred start: connects the data
+    // module to DatabaseLocation when it is of the current version. False after a message.
+    bool OpenDatabaseForImports();
     // Raises the reminders of overdue orders (ShowOverdueReminders of uOverdueReminders).
     void ShowOverdueReminders();
     void ShowDatabaseMissing();

@@ -77,7 +77,13 @@ void TfrmMainQML::FormShow()
             FirstRun = false;
             TfrmStartupWizard* wizard = nullptr;
             TSettings& settings = *this;
-            CreateAndShowModal(wizard, settings);
+            const TStartupWizardLinks links{
+                .MailAccounts = OutlookAccounts,
+                .OpenDatabase = [this] { return OpenDatabaseForImports(); },
+                .ActAutomation = ActAutomation,
+                .ActLogin = *frmActDatabaseLogin,
+                .ActDuplicate = *frmDuplicateContactFound};
+            CreateAndShowModal(wizard, settings, links);
             delete wizard;
             Checkpoint(16);
             if (YourName.isEmpty())

@@ -110,14 +110,41 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     return true;
 }
 
+void TfrmMainQML::ChooseDatabaseLocation()
+{
+    if (!DatabaseLocation.isEmpty())
+        return;
+    QString odbcPath;
+    const bool found = ReadOdbcDatabasePath(odbcPath);
+    DatabaseLocation =
+        found && QFileInfo(odbcPath).isFile() ? odbcPath : DataFolder + DatabaseFileName;
+}
+
+bool TfrmMainQML::OpenDatabaseForImports()
+{
+    if (dmOrders && dmOrders->Connected())
+        return true;
+    ChooseDatabaseLocation();
+    if (!dmOrders) {
+        OwnDataModule_ = std::make_unique<TdmOrders>();
+        dmOrders = OwnDataModule_.get();
+    }
+    // A database that needs an upgrade waits for the deferred start, which asks about it.
+    if (QFileInfo(DatabaseLocation).isFile() && dmOrders->Connect(DatabaseLocation) &&
+        CheckDatabaseVersion().Current)
+        return true;
+    dmOrders->Disconnect();
+    ShowMessageDialog(TranslateText("PROGRAM_NAME could not open its Database, so nothing can "
+                                    "be imported now.  You can import later, once "
+                                    "PROGRAM_NAME has started."),
+                      miWarning, mbOK, this);
+    return false;
+}
+
 bool TfrmMainQML::LocateDatabase()
 {
     const QString defaultDatabase = DataFolder + DatabaseFileName;
-    if (DatabaseLocation.isEmpty()) {
-        QString odbcPath;
-        const bool found = ReadOdbcDatabasePath(odbcPath);
-        DatabaseLocation = found && QFileInfo(odbcPath).isFile() ? odbcPath : defaultDatabase;
-    }
+    ChooseDatabaseLocation();
     if (QFileInfo(DatabaseLocation).isFile())
         return true;
 
