@@ -662,11 +662,11 @@ void AddOptionControl(const TOptionControl& Control, QBoxLayout& Row)
         Row.addWidget(new QLabel(QString::fromUtf8(Control.Texts)));
 }
 
-const TOptionControl& OptionControl(QStringView Name)
+const TOptionControl& OptionControl(const char* Name)
 {
     const auto found = std::find_if(std::begin(Table), std::end(Table),
                                     [Name](const TOptionControl& Control) {
-                                        return QLatin1String(Control.Name) == Name;
+                                        return qstrcmp(Control.Name, Name) == 0;
                                     });
     Q_ASSERT(found != std::end(Table));
     return *found;

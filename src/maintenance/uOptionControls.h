@@ -94,7 +94,7 @@ void FillOptionControls(QWidget& Form, const TSettings& Settings);
 void StoreOptionControls(const QWidget& Form, TSettings& Settings);
 
 // The control of the table named Name (option buttons: all their names, as in the table).
-const TOptionControl& OptionControl(QStringView Name);
+const TOptionControl& OptionControl(const char* Name);
 // Shows or stores the one control, found among Form's children by its name.
 void FillOptionControl(QWidget& Form, const TOptionControl& Control, const TSettings& Settings);
 void StoreOptionControl(const QWidget& Form, const TOptionControl& Control, TSettings& Settings);

@@ -177,7 +177,7 @@ QWidget* TfrmStartupWizard::NewSettingsPage(const char* Name, const char* Title,
     auto* form = new QFormLayout(page);
     std::vector<const TOptionControl*>& shown = PageControls_[page];
     for (const char* name : Controls) {
-        const TOptionControl& control = OptionControl(QLatin1String(name));
+        const TOptionControl& control = OptionControl(name);
         auto* row = new QHBoxLayout;
         AddOptionControl(control, *row);
         form->addRow(QString::fromUtf8(control.Label), row);
