@@ -664,10 +664,10 @@ void AddOptionControl(const TOptionControl& Control, QBoxLayout& Row)
 
 const TOptionControl& OptionControl(const char* Name)
 {
-    const auto found = std::find_if(std::begin(Table), std::end(Table),
-                                    [Name](const TOptionControl& Control) {
-                                        return qstrcmp(Control.Name, Name) == 0;
-                                    });
+    const auto found =
+        std::find_if(std::begin(Table), std::end(Table), [Name](const TOptionControl& Control) {
+            return qstrcmp(Control.Name, Name) == 0;
+        });
     Q_ASSERT(found != std::end(Table));
     return *found;
 }

@@ -129,10 +129,10 @@ void TfrmStartupWizard::CreatePages()
         {"txtCompanyAddress1", "txtCompanyAddress2", "txtCompanyAddress3", "txtCompanyCity",
          "txtCompanyRegion", "txtCompanyPostcode", "txtCompanyCountry", "txtCompanyTel",
          "txtCompanyFax", "txtCompanyEmail", "txtCompanyWeb"});
-    tabTaxes = NewSettingsPage("tabTaxes", "Startup Wizard:  Your Tax Details",
-                               {"chkUseTaxRate1", "txtTaxRate1Name", "txtTaxRate1",
-                                "chkUseTaxRate2", "txtTaxRate2Name", "txtTaxRate2",
-                                "chkCompoundTax", "cboTaxDP"});
+    tabTaxes =
+        NewSettingsPage("tabTaxes", "Startup Wizard:  Your Tax Details",
+                        {"chkUseTaxRate1", "txtTaxRate1Name", "txtTaxRate1", "chkUseTaxRate2",
+                         "txtTaxRate2Name", "txtTaxRate2", "chkCompoundTax", "cboTaxDP"});
     chkUseTaxRate1 = tabTaxes->findChild<QCheckBox*>("chkUseTaxRate1");
     chkCompoundTax = tabTaxes->findChild<QCheckBox*>("chkCompoundTax");
     cboTaxDP = tabTaxes->findChild<QComboBox*>("cboTaxDP");
@@ -194,9 +194,9 @@ QWidget* TfrmStartupWizard::NewImportPage(const char* Name, const char* Title, b
                                       : "Would you like to import your Products now?",
                               page));
     auto* group = new QButtonGroup(page);
-    QRadioButton* later = NewOption(WithAct ? "radiobtnLeaveUntilLater"
-                                            : "radiobtnProductsLeaveUntilLater",
-                                    "Leave until later", page);
+    QRadioButton* later =
+        NewOption(WithAct ? "radiobtnLeaveUntilLater" : "radiobtnProductsLeaveUntilLater",
+                  "Leave until later", page);
     QRadioButton* text = NewOption(WithAct ? "radiobtnTextImport" : "radiobtnProductsTextImport",
                                    "Import from text or .csv file", page);
     later->setChecked(true);
@@ -259,7 +259,11 @@ void TfrmStartupWizard::BindEnterKeys()
         if (btnNext->isEnabled())
             btnNextClick();
     };
-    const auto focus = [](QWidget* Control) { return [Control] { Control->setFocus(); }; };
+    const auto focus = [](QWidget* Control) {
+        return [Control] {
+            Control->setFocus();
+        };
+    };
     const auto moveOn = [&](QWidget* Page, std::initializer_list<const char*> Order) {
         QWidget* previous = nullptr;
         for (const char* name : Order) {
@@ -423,8 +427,8 @@ void TfrmStartupWizard::ImportCustomersNext()
     int result = mrOK;
     if (radiobtnACTImport->isChecked()) {
         result = RunImport([this] {
-            return new TfrmImportFromACT(Links_.ActAutomation, Links_.ActLogin,
-                                         Links_.ActDuplicate, nullptr);
+            return new TfrmImportFromACT(Links_.ActAutomation, Links_.ActLogin, Links_.ActDuplicate,
+                                         nullptr);
         });
     } else if (radiobtnTextImport->isChecked()) {
         result = RunImport([this] {

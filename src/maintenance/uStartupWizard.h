@@ -5,8 +5,8 @@
 
 #include <functional>
 #include <map>
-#include <vector>
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;

@@ -9,6 +9,7 @@
 #include "maintenance/uStartupWizard.h"
 
 #include <memory>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -19,7 +20,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -185,7 +185,9 @@ TEST_F(StartupWizardTest, NextAndSkipStoreEveryPageAlike)
         SCOPED_TRACE(skip ? "Skip" : "Next");
         settings_ = TSettings();
         OpenWithHome("");
-        const auto leave = [&] { (skip ? wizard_->btnSkip : wizard_->btnNext)->click(); };
+        const auto leave = [&] {
+            (skip ? wizard_->btnSkip : wizard_->btnNext)->click();
+        };
         PassDetails();
         Box("txtCompanyAddress1")->setText("1 High St");
         Box("txtCompanyWeb")->setText("www.test.example");
@@ -287,7 +289,8 @@ TEST_F(StartupWizardTest, ImportsWriteTheirRowsAndTheProductPageMovesOnWhateverI
     OpenWithHome("");
     ToPage(3);
     wizard_->radiobtnTextImport->setChecked(true);
-    answerer_.AnswerWith(ImportCsv("FullName,CompanyName\r\nAnn Lee,Lee Ltd\r\nBob Ray,Ray Co\r\n"));
+    answerer_.AnswerWith(
+        ImportCsv("FullName,CompanyName\r\nAnn Lee,Lee Ltd\r\nBob Ray,Ray Co\r\n"));
     wizard_->btnNext->click();
     ASSERT_EQ(Page(), wizard_->tabImportProducts);
     EXPECT_EQ(Scalar("select group_concat(CompanyName, '|') from Customers").toString(),
@@ -320,8 +323,7 @@ TEST_F(StartupWizardTest, TheEmailPageProposesOneAccountWhole)
         // Account 1 has no server: the mail program's account, port and all.
         {"thunderbird/one-account", "", 25, "ann@example.com", "mail.example.com", "587"},
         // Account 1 is configured: the mail program changes nothing.
-        {"thunderbird/one-account", "own.example", 465, "ann@example.com", "own.example",
-         "465"},
+        {"thunderbird/one-account", "own.example", 465, "ann@example.com", "own.example", "465"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Home) + " " + c.Server1);
@@ -411,8 +413,8 @@ TEST_F(StartupWizardTest, TheEnterKeyMovesThroughTheFieldsAndActsAsNext)
           "txtCompanyRegion", "txtCompanyPostcode", "txtCompanyCountry", "txtCompanyTel",
           "txtCompanyFax", "txtCompanyEmail", "txtCompanyWeb"});
     ASSERT_EQ(Page(), wizard_->tabTaxes);
-    walk({"chkUseTaxRate1", "txtTaxRate1Name", "txtTaxRate1", "chkUseTaxRate2",
-          "txtTaxRate2Name", "txtTaxRate2", "chkCompoundTax", "cboTaxDP"});
+    walk({"chkUseTaxRate1", "txtTaxRate1Name", "txtTaxRate1", "chkUseTaxRate2", "txtTaxRate2Name",
+          "txtTaxRate2", "chkCompoundTax", "cboTaxDP"});
     EXPECT_EQ(Page(), wizard_->tabImportSuppliers);
     PressEnter(wizard_->radiobtnLeaveUntilLater);
     EXPECT_EQ(Page(), wizard_->tabImportProducts);

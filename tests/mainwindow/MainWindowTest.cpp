@@ -8,6 +8,7 @@
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
 #include "IniFile.h"
+#include "maintenance/uStartupWizard.h"
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
@@ -22,6 +23,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTimer>
@@ -118,6 +121,60 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
     const IniFile closed(SettingsPath());
     EXPECT_FALSE(closed.readBool("Preferences", "ArchivePDFsOnStartup", true));
     EXPECT_TRUE(closed.sectionExists("Position"));
+}
+
+// The wizard runs before the deferred start: its import connects the database itself, and
+// what its pages stored is in the settings file FormShow writes.
+TEST_F(MainWindowTest, TheFirstRunWizardsPagesAreSavedWithFormShowsDefaults)
+{
+    WriteFile(SettingsFolder + "install.tmp", "");
+    TfrmMainQML window;
+    dmOrders->Disconnect();
+    qputenv("HOME", TestDataPath("thunderbird/one-account").toUtf8());
+
+    bool connectedForImport = false;
+    answerer_.Answer(mrOK); // no settings file
+    answerer_.AnswerWith([&](QDialog& Dialog) {
+        auto* wizard = qobject_cast<TfrmStartupWizard*>(&Dialog);
+        EXPECT_NE(wizard, nullptr);
+        if (!wizard)
+            return int(mrCancel);
+        wizard->show();
+        wizard->edUserName->setText("Tess Tester");
+        wizard->edUserCompany->setText("Test Ltd");
+        answerer_.Answer(mrYes);
+        wizard->btnNext->click();
+        wizard->findChild<QLineEdit*>("txtCompanyCity")->setText("Leeds");
+        wizard->btnNext->click();
+        wizard->btnNext->click();
+        wizard->radiobtnTextImport->setChecked(true);
+        answerer_.AnswerWith([&](QDialog&) {
+            connectedForImport = dmOrders->Connected();
+            return int(mrOK);
+        });
+        wizard->btnNext->click();
+        wizard->btnNext->click();
+        wizard->btnNext->click();
+        wizard->btnNext->click();
+        EXPECT_TRUE(wizard->Completed);
+        answerer_.Answer(mrOK); // tutorial
+        answerer_.Answer(mrOK); // tip of the day
+        return wizard->result();
+    });
+    window.FormShow();
+    qputenv("HOME", TempPath("home").toUtf8());
+
+    EXPECT_TRUE(connectedForImport);
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    const IniFile saved(SettingsPath());
+    EXPECT_EQ(saved.readString("Registration", "Name"), "Tess Tester");
+    EXPECT_EQ(saved.readString("Preferences", "CompanyCity"), "Leeds");
+    EXPECT_EQ(saved.readString("E-mail", "SMTPServer1"), "mail.example.com");
+    EXPECT_EQ(saved.readInteger("E-mail", "SMTPPort1", 0), 587);
+    EXPECT_EQ(saved.readString("E-mail", "UserName1"), "Tess Tester");
+    EXPECT_EQ(saved.readString("E-mail", "UserCC"), "ann@example.com");
+    EXPECT_EQ(window.OrderPrintoutCompanyName, "Test Ltd");
+    EXPECT_FALSE(window.AddAuthorisersSellersAndPurchaseMethods);
 }
 
 TEST_F(MainWindowTest, TheOrderTabsAreSeenWhenTheWindowIsShown)
