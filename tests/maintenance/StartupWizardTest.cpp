@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -362,8 +363,9 @@ TEST_F(StartupWizardTest, AnInvalidPortIsAskedAboutBeforeThePageIsStored)
         const int shown = int(answerer_.Shown().size());
         wizard_->btnNext->click();
         EXPECT_EQ(answerer_.Shown().size() > shown, c.Answer != 0);
-        if (c.Answer)
+        if (c.Answer) {
             EXPECT_EQ(answerer_.Shown().last(), PortQuestion);
+        }
         EXPECT_EQ(settings_.SMTPPort1, c.Stored ? c.Stored : 99);
         EXPECT_EQ(settings_.SMTPServer1, c.Stored ? "smtp.test.example" : "");
         EXPECT_EQ(Page() == wizard_->tabFinished, c.Stored != 0);
