@@ -299,7 +299,8 @@ TEST_F(StartupWizardTest, ImportsWriteTheirRowsAndTheProductPageMovesOnWhateverI
 
     wizard_->radiobtnProductsTextImport->setChecked(true);
     // Its Finish gives 2, and the wizard goes on all the same.
-    answerer_.AnswerWith(ImportCsv("Description,OrderCode,Price\r\nBolt,B-1,1.5\r\n"));
+    answerer_.AnswerWith(
+        ImportCsv("Description,OrderCode,Price,Category\r\nBolt,B-1,1.5,Nuts\r\n"));
     wizard_->btnNext->click();
     EXPECT_EQ(Page(), wizard_->tabEmail);
     EXPECT_EQ(Scalar("select OrderCode from Products").toString(), "B-1");
