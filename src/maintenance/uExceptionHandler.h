@@ -1,7 +1,86 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <QDialog>
 #include <QString>
+#include <QStringList>
 
-// The problem report: tells the user about an error that reached the event loop (or
-// broke the start), with its text.
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class TMailSending;
+struct TSettings;
+
+// The address support mails go to; empty when this build names none.
+QString SupportAddress();
+// Shown by the support commands while SupportAddress() is empty.
+QString NoSupportAddressText();
+
+// The settings file at Path as the report carries it: between its "<Start of" and "<End of"
+// lines, with the values of every login and password key (enciphered and older plain ones)
+// replaced by "<removed>"; a missing or unreadable file gives its one line instead. Ends
+// with an empty line.
+QStringList ConfigurationFileLines(const QString& Path);
+// The computer's fonts, printers, system facts, regional settings and environment.
+QStringList SystemInformationLines();
+// The whole report: the error block (error mode with a text only), the version block, the
+// settings file at SettingsPath and the system information.
+QString ProblemReportText(const QString& ErrorText, bool ErrorMode, const QString& SettingsPath);
+
+// The problem report window: made once and reused, in error mode for an exception that
+// reached the event loop, in support mode for "Send Info to Support...".
+class TfrmExceptionHandler : public QDialog {
+    Q_OBJECT
+
+public:
+    // ShowOptions opens the Options dialog (at the page Settings.OptionsStartPage names).
+    TfrmExceptionHandler(TSettings& Settings, std::function<void()> ShowOptions,
+                         QWidget* Parent = nullptr);
+    ~TfrmExceptionHandler() override;
+
+    // Fills the window for the mode (true: error) and shows it modally; the modal result.
+    int ShowProblemReport(const QString& ErrorText, bool ErrorMode);
+    // Fills the window without showing it.
+    void PrepareReport(const QString& ErrorText, bool ErrorMode);
+    void AppendConfigurationFiles(QPlainTextEdit* Report, const QString& Path);
+    void CollectSystemInformation(QPlainTextEdit* Report);
+
+    void btnEmailReportClick();
+    void btnEmailUsingNormalClientClick();
+    void btnCopyClipboardClick();
+    void btnExitClick();
+    void tmrDisplaySystemSetupTimer();
+    // Waits with the event loop running until a started e-mail has ended; false after
+    // TimeoutMs.
+    bool WaitForEmail(int TimeoutMs);
+
+    QLabel* lblInformation = nullptr;
+    QPlainTextEdit* memErrorReport = nullptr;
+    QPlainTextEdit* memSupportInfo = nullptr;
+    QPushButton* btnEmailReport = nullptr;
+    QPushButton* btnEmailUsingNormalClient = nullptr;
+    QPushButton* btnCopyClipboard = nullptr;
+    QPushButton* btnContinue = nullptr;
+    QPushButton* btnExit = nullptr;
+    QTimer* tmrDisplaySystemSetup = nullptr;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void BuildControls();
+    // The first of accounts 1 to 3 marked as default; 0 when none is.
+    int DefaultAccount() const;
+    QString MailSubject() const;
+
+    TSettings& Settings_;
+    std::function<void()> ShowOptions_;
+    std::unique_ptr<TMailSending> Sending_;
+    bool ErrorMode_ = false;
+};
+
+// Shows an error with the program's standard message, for errors before the problem
+// report window exists.
 void ShowProblemReport(const QString& ErrorText);
