@@ -5,6 +5,7 @@
 #include "maintenance/uExceptionHandler.h"
 #include "maintenance/uSplash.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/uOptionsCommand.h"
 #include "SingleInstance.h"
 #include "UserFolders.h"
 
@@ -35,14 +36,20 @@ int main(int argc, char* argv[])
     splash->repaint();
 
     // The main window comes first, so nothing in its making may use the data module; it
-    // also goes first, as closing it may still need the database.
+    // also goes first, as closing it may still need the database. The problem report comes
+    // second, so that it is there for any error of the database's opening.
     std::unique_ptr<TfrmMainQML> mainWindow;
+    std::unique_ptr<TfrmExceptionHandler> problemReport;
     std::unique_ptr<TdmOrders> dataModule;
     try {
         mainWindow = std::make_unique<TfrmMainQML>();
+        problemReport = std::make_unique<TfrmExceptionHandler>(
+            *mainWindow, [window = mainWindow.get()] { tbiOptionsClick(*window); });
+        frmExceptionHandler = problemReport.get();
         dataModule = std::make_unique<TdmOrders>();
     } catch (const std::exception& error) {
         ShowProblemReport(QString::fromUtf8(error.what()));
+        frmExceptionHandler = nullptr;
         return 1;
     }
     splash.reset();
@@ -59,6 +66,8 @@ int main(int argc, char* argv[])
     mainWindow->show();
     const int result = QApplication::exec();
     application.SetExceptionHandler(ShowProblemReport);
+    frmExceptionHandler = nullptr;
+    problemReport.reset();
     mainWindow.reset();
     dmOrders = nullptr;
     return result;

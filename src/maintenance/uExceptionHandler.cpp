@@ -133,6 +133,26 @@ QStringList RegionalLines()
     };
 }
 
+// The environment as NAME=value, without what looks like a secret: the values of names
+// that speak of passwords, secrets or tokens, and the login in a proxy's address.
+QStringList EnvironmentLines()
+{
+    static const QRegularExpression secretName("PASS|SECRET|TOKEN|CREDENTIAL",
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression addressLogin("://[^/@]*@");
+    QStringList lines;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        QString value = environment.value(name);
+        if (secretName.match(name).hasMatch())
+            value = "<removed>";
+        else
+            value.replace(addressLogin, "://<removed>@");
+        lines << name + "=" + value;
+    }
+    return lines;
+}
+
 } // namespace
 
 QString SupportAddress()
@@ -169,8 +189,7 @@ QStringList SystemInformationLines()
     lines << "<Start of Printers>" << QPrinterInfo::availablePrinterNames() << "<End of Printers>";
     lines << "Plus! not installed";
     lines << MachineLines() << RegionalLines();
-    lines << "<Start of Environment>" << QProcessEnvironment::systemEnvironment().toStringList()
-          << "<End of Environment>";
+    lines << "<Start of Environment>" << EnvironmentLines() << "<End of Environment>";
     return lines;
 }
 
@@ -193,7 +212,9 @@ QString ProblemReportText(const QString& ErrorText, bool ErrorMode, const QStrin
 
 TfrmExceptionHandler::TfrmExceptionHandler(TSettings& Settings, std::function<void()> ShowOptions,
                                            QWidget* Parent)
-    : QDialog(Parent, Qt::WindowStaysOnTopHint)
+    : QDialog(Parent)
+    , Recipient(SupportAddress())
+    , ServerFor(MailServer)
     , Settings_(Settings)
     , ShowOptions_(std::move(ShowOptions))
 {
@@ -266,7 +287,7 @@ void TfrmExceptionHandler::BuildControls()
 void TfrmExceptionHandler::PrepareReport(const QString& ErrorText, bool ErrorMode)
 {
     ErrorMode_ = ErrorMode;
-    const QString tail = SupportAddress() + ".";
+    const QString tail = Recipient + ".";
     if (ErrorMode) {
         lblInformation->setText(
             TranslateText("Sorry for the inconvenience, PROGRAM_NAME has experienced a problem.  "
@@ -289,7 +310,10 @@ void TfrmExceptionHandler::PrepareReport(const QString& ErrorText, bool ErrorMod
 int TfrmExceptionHandler::ShowProblemReport(const QString& ErrorText, bool ErrorMode)
 {
     PrepareReport(ErrorText, ErrorMode);
-    return ShowModalForm(this);
+    Showing_ = true;
+    const int result = ShowModalForm(this);
+    Showing_ = false;
+    return result;
 }
 
 void TfrmExceptionHandler::AppendConfigurationFiles(QPlainTextEdit* Report, const QString& Path)
@@ -307,8 +331,22 @@ void TfrmExceptionHandler::CollectSystemInformation(QPlainTextEdit* Report)
 void TfrmExceptionHandler::showEvent(QShowEvent* Event)
 {
     memSupportInfo->clear();
+    CentreOnScreen();
     QApplication::beep();
     QDialog::showEvent(Event);
+    // Above whatever window the error came from, yet not above the Options dialog it opens.
+    raise();
+    activateWindow();
+}
+
+void TfrmExceptionHandler::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = geometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 int TfrmExceptionHandler::DefaultAccount() const
@@ -336,7 +374,7 @@ void TfrmExceptionHandler::btnEmailReportClick()
         memSupportInfo->setFocus();
         return;
     }
-    if (SupportAddress().isEmpty()) {
+    if (Recipient.isEmpty()) {
         ShowMessageBox(NoSupportAddressText(), this);
         return;
     }
@@ -353,21 +391,17 @@ void TfrmExceptionHandler::btnEmailReportClick()
             tmrDisplaySystemSetup->start();
         return;
     }
+    // The check above also wants a server, a port and a sender.
     const TMailAccount sender = MailAccount(Settings_, account);
-    if (sender.SMTPServer.isEmpty() || sender.SMTPPort < 0 || sender.SenderAddress.isEmpty()) {
-        ShowMessageBox(
-            TranslateText("Your Email options have not been configured for this account."), this);
-        return;
-    }
     MailMessage message;
     message.from = {Settings_.YourName.isEmpty() ? sender.SenderAddress : Settings_.YourName,
                     sender.SenderAddress};
-    message.to = {{QString(), SupportAddress()}};
+    message.to = {{QString(), Recipient}};
     message.subject = MailSubject();
     message.mailer = QString(" ") + ProgramVersion + " " + ProgramBuild;
     message.plainText = "Problem Description:\r\n\r\n" + memSupportInfo->toPlainText() +
                         "\r\n\r\n" + memErrorReport->toPlainText();
-    Sending_->Start(MailServer(sender), std::move(message), [this](const SmtpResult& Result) {
+    Sending_->Start(ServerFor(sender), std::move(message), [this](const SmtpResult& Result) {
         if (!Result.accepted()) {
             const QString connect =
                 TranslateText("Error connecting to SMTP Server.  Please check your Email options.");
@@ -400,7 +434,7 @@ void TfrmExceptionHandler::tmrDisplaySystemSetupTimer()
 
 void TfrmExceptionHandler::btnEmailUsingNormalClientClick()
 {
-    if (SupportAddress().isEmpty()) {
+    if (Recipient.isEmpty()) {
         ShowMessageBox(NoSupportAddressText(), this);
         return;
     }
@@ -412,9 +446,9 @@ void TfrmExceptionHandler::btnEmailUsingNormalClientClick()
             TranslateText("The Support Information has also been copied to your Clipboard.  "
                           "Please type in the problem you are experiencing and then paste in the "
                           "Support Information beneath it and send the email to us at ") +
-            SupportAddress() + ".",
+            Recipient + ".",
         miInformation, mbOK, this);
-    if (!DesktopFiles::OpenUrl(QUrl("mailto:" + SupportAddress())))
+    if (!DesktopFiles::OpenUrl(QUrl("mailto:" + Recipient)))
         ShowMessageDialog(
             TranslateText("Unable to start email client. Please ensure it is correctly setup."),
             miWarning, mbOK, this);
@@ -432,8 +466,14 @@ void TfrmExceptionHandler::btnExitClick()
     done(mrClose);
 }
 
+TfrmExceptionHandler* frmExceptionHandler = nullptr;
+
 void ShowProblemReport(const QString& ErrorText)
 {
+    if (frmExceptionHandler && !frmExceptionHandler->IsShowing()) {
+        frmExceptionHandler->ShowProblemReport(ErrorText, true);
+        return;
+    }
     ShowMessageDialog(TranslateText("PROGRAM_NAME has encountered a problem:") + "\r\n\r\n" +
                           ErrorText,
                       miError, mbOK);

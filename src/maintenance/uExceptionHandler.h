@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SmtpClient.h"
+
 #include <functional>
 #include <memory>
 #include <QDialog>
@@ -11,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class TMailSending;
+struct TMailAccount;
 struct TSettings;
 
 // The address support mails go to; empty when this build names none.
@@ -42,6 +45,7 @@ public:
 
     // Fills the window for the mode (true: error) and shows it modally; the modal result.
     int ShowProblemReport(const QString& ErrorText, bool ErrorMode);
+    bool IsShowing() const { return Showing_; }
     // Fills the window without showing it.
     void PrepareReport(const QString& ErrorText, bool ErrorMode);
     void AppendConfigurationFiles(QPlainTextEdit* Report, const QString& Path);
@@ -65,12 +69,17 @@ public:
     QPushButton* btnContinue = nullptr;
     QPushButton* btnExit = nullptr;
     QTimer* tmrDisplaySystemSetup = nullptr;
+    // Where the report goes: SupportAddress(); tests replace it.
+    QString Recipient;
+    // How the account becomes a server; tests shorten the time-outs for a silent server.
+    std::function<SmtpServer(const TMailAccount&)> ServerFor;
 
 protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
     void BuildControls();
+    void CentreOnScreen();
     // The first of accounts 1 to 3 marked as default; 0 when none is.
     int DefaultAccount() const;
     QString MailSubject() const;
@@ -79,8 +88,12 @@ private:
     std::function<void()> ShowOptions_;
     std::unique_ptr<TMailSending> Sending_;
     bool ErrorMode_ = false;
+    bool Showing_ = false;
 };
 
-// Shows an error with the program's standard message, for errors before the problem
-// report window exists.
+// The problem report window made at start-up; null before it exists and after it has gone.
+extern TfrmExceptionHandler* frmExceptionHandler;
+
+// An error that reached the event loop: the problem report window in error mode, or the
+// program's standard message while that window does not exist or is already showing.
 void ShowProblemReport(const QString& ErrorText);

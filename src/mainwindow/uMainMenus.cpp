@@ -32,6 +32,7 @@
 #include "uReferenceCommands.h"
 #include "uReportCommands.h"
 #include "uSampleOrdersItem.h"
+#include "uSupportCommands.h"
 #include "uTeamWorkingCommand.h"
 
 #include <QAction>
@@ -378,7 +379,8 @@ void TfrmMainQML::CreateMenus()
     AddItem(help, "tbiTipOfTheDay", "Tip of the Day...", [this] { ShowTipsForm(*this); });
     help->addSeparator();
     AddItem(help, "tbiSupport", "Contact Support", [this] { tbiSupportClick(this); });
-    AddItem(help, "tbiSupportInformation", "Send Info to Support...");
+    AddItem(help, "tbiSupportInformation", "Send Info to Support...",
+            [] { tbiSupportInformationClick(); });
     AddItem(help, "tbiMenuIdeas", "Ideas...");
     // Only a build that names the product's web site offers it.
     const QString website = QString::fromUtf8(ProgramWebsite);

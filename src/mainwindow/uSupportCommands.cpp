@@ -1,0 +1,9 @@
+#include "uSupportCommands.h"
+
+#include "maintenance/uExceptionHandler.h"
+
+void tbiSupportInformationClick()
+{
+    if (frmExceptionHandler)
+        frmExceptionHandler->ShowProblemReport(QString(), false);
+}
