@@ -153,11 +153,24 @@ QStringList EnvironmentLines()
     return lines;
 }
 
+QString& SupportAddressForTesting()
+{
+    static QString address;
+    return address;
+}
+
 } // namespace
 
 QString SupportAddress()
 {
+    if (!SupportAddressForTesting().isEmpty())
+        return SupportAddressForTesting();
     return QString::fromUtf8(ProgramSupportEmail);
+}
+
+void SetSupportAddressForTesting(const QString& Address)
+{
+    SupportAddressForTesting() = Address;
 }
 
 QString NoSupportAddressText()

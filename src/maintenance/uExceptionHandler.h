@@ -18,6 +18,8 @@ struct TSettings;
 
 // The address support mails go to; empty when this build names none.
 QString SupportAddress();
+// Makes SupportAddress() give Address; an empty one gives the build's back.
+void SetSupportAddressForTesting(const QString& Address);
 // Shown by the support commands while SupportAddress() is empty.
 QString NoSupportAddressText();
 

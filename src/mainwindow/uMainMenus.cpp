@@ -381,7 +381,10 @@ void TfrmMainQML::CreateMenus()
     AddItem(help, "tbiSupport", "Contact Support", [this] { tbiSupportClick(this); });
     AddItem(help, "tbiSupportInformation", "Send Info to Support...",
             [] { tbiSupportInformationClick(); });
-    AddItem(help, "tbiMenuIdeas", "Ideas...");
+    AddItem(help, "tbiEmailOrdersDatabase", "Send Database to Support...",
+            [this] { tbiEmailOrdersDatabaseClick(*this); });
+    AddItem(help, "tbiMenuIdeas", "Ideas...",
+            [this] { MenuItem("tbiMenuFeatureRequest")->trigger(); });
     // Only a build that names the product's web site offers it.
     const QString website = QString::fromUtf8(ProgramWebsite);
     AddItem(
@@ -396,7 +399,7 @@ void TfrmMainQML::CreateMenus()
     AddItem(nullptr, "tbiMenuNewOrder", "New Order",
             [this] { MenuItem("tbiAddOrder")->trigger(); });
     AddItem(nullptr, "tbiNewQuote", "New Quote", [this] { tbiNewQuoteClick(*this); });
-    AddItem(nullptr, "tbiMenuFeatureRequest", "Ideas");
+    AddItem(nullptr, "tbiMenuFeatureRequest", "Ideas", [this] { SendIdeasEmail(*this); });
     AddItem(nullptr, "tbiMenuWebUpdate", "Update");
 
     // Shown only while an archived database is open.

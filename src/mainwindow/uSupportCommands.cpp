@@ -1,9 +1,62 @@
 #include "uSupportCommands.h"
 
+#include "core/uTarnwellShow.h"
+#include "data/uOrders.h"
+#include "maintenance/uEmailDatabase.h"
 #include "maintenance/uExceptionHandler.h"
+#include "maintenance/uFeatureRequest.h"
+#include "uEmailAccounts.h"
+#include "uMain.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+// The support address and the account check both allow a mail.
+bool CanMailSupport(TfrmMainQML& Window)
+{
+    if (SupportAddress().isEmpty()) {
+        ShowMessageBox(NoSupportAddressText(), &Window);
+        return false;
+    }
+    return CheckEmailAccount(Window.EmailAccountMenu());
+}
+
+// Shows Form, made by Create, with the signature in its text box; the window goes after.
+template <typename FormClass, typename Create> void ShowSupportMail(TfrmMainQML& Window, Create&& New)
+{
+    if (!CanMailSupport(Window))
+        return;
+    auto* form = static_cast<FormClass*>(CreateFormReported(New));
+    if (!form)
+        return;
+    form->memoFeatureRequestText->setPlainText(AppendEmailSignature(QString(), Window));
+    form->LoadEmailSettings();
+    QDialog* dialog = form;
+    const TModalFormScope modal;
+    ShowModalAndFreeForm(dialog);
+}
+
+} // namespace
 
 void tbiSupportInformationClick()
 {
     if (frmExceptionHandler)
         frmExceptionHandler->ShowProblemReport(QString(), false);
+}
+
+void SendIdeasEmail(TfrmMainQML& Window)
+{
+    ShowSupportMail<TfrmFeatureRequest>(Window, [&Window] {
+        return new TfrmFeatureRequest(Window, Window.CurrentEmailAccount, SharedConnection(),
+                                      &Window);
+    });
+}
+
+void tbiEmailOrdersDatabaseClick(TfrmMainQML& Window)
+{
+    ShowSupportMail<TfrmEmailDatabase>(Window, [&Window] {
+        return new TfrmEmailDatabase(Window, Window.CurrentEmailAccount, SharedConnection(),
+                                     &Window);
+    });
 }
