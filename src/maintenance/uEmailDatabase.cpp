@@ -4,6 +4,7 @@
 #include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "mainwindow/uScopeGuards.h"
 #include "uBackupDB.h"
 #include "uExceptionHandler.h"
 #include "ZipWriter.h"
@@ -75,6 +76,7 @@ QString TfrmEmailDatabase::ZipDatabase()
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/QuillmarkDatabase-XXXXXX");
     if (!folder->isValid())
         return {};
+    const TBusyCursor busy;
     // The online backup gives a consistent copy while the database is open and in use.
     const QString copy = folder->filePath(QFileInfo(DatabaseLocation).fileName());
     const QString zip = folder->filePath(DatabaseZipName);
