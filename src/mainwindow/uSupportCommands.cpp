@@ -23,7 +23,8 @@ bool CanMailSupport(TfrmMainQML& Window)
 }
 
 // Shows Form, made by Create, with the signature in its text box; the window goes after.
-template <typename FormClass, typename Create> void ShowSupportMail(TfrmMainQML& Window, Create&& New)
+template <typename FormClass, typename Create>
+void ShowSupportMail(TfrmMainQML& Window, Create&& New)
 {
     if (!CanMailSupport(Window))
         return;

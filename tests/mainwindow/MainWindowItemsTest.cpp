@@ -1,6 +1,9 @@
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "IniFile.h"
+#include "maintenance/uEmailDatabase.h"
+#include "maintenance/uExceptionHandler.h"
+#include "maintenance/uFeatureRequest.h"
 #include "mainwindow/uEmailAccountLabel.h"
 #include "mainwindow/uInformationCommands.h"
 #include "mainwindow/uMain.h"
@@ -13,6 +16,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -251,6 +256,64 @@ TEST_F(MainWindowItemsTest, ViewSampleOrdersTogglesThemAndThenHidesItselfForGood
     CreateAndShow();
     EXPECT_FALSE(window_->SampleOrdersCheckbox);
     EXPECT_FALSE(window_->tbiShowSampleOrders->isVisible());
+}
+
+TEST_F(MainWindowItemsTest, SupportItemsOpenTheirWindowsOnceMailCanGo)
+{
+    TfrmExceptionHandler report(*window_, {});
+    frmExceptionHandler = &report;
+    answerer_.AnswerWith([&report](QDialog& Dialog) {
+        EXPECT_EQ(&Dialog, &report);
+        return int(mrClose);
+    });
+    Run("tbiSupportInformation");
+    frmExceptionHandler = nullptr;
+    EXPECT_EQ(report.windowTitle(), "Send Info to Support");
+    EXPECT_TRUE(report.btnExit->isHidden());
+
+    const char* const items[] = {"tbiMenuIdeas", "tbiMenuFeatureRequest", "tbiEmailOrdersDatabase"};
+    if (ProgramSupportEmail[0] == '\0') {
+        for (const char* item : items) {
+            answerer_.Answer(mrOK);
+            Run(item);
+            EXPECT_EQ(answerer_.Shown().last(), NoSupportAddressText()) << item;
+        }
+    }
+
+    SetSupportAddressForTesting("support@example.com");
+    window_->SMTPServer1.clear();
+    answerer_.Answer(mrNo);
+    Run("tbiMenuIdeas");
+    EXPECT_TRUE(answerer_.Shown().last().startsWith(
+        "Your Email Options have not been configured for the default account."));
+
+    Configure(1, "Work");
+    window_->YourName = "Ann Oak";
+    window_->YourCompany = "Oak Ltd";
+    const struct {
+        const char* item;
+        const char* caption;
+    } windows[] = {{"tbiMenuIdeas", "Ideas"},
+                   {"tbiEmailOrdersDatabase", "Send Database to Support"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.item);
+        answerer_.AnswerWith([&w](QDialog& Dialog) {
+            EXPECT_EQ(Dialog.windowTitle(), w.caption);
+            EXPECT_TRUE(ModalFormOpen());
+            const auto* mail = dynamic_cast<TfrmSupportMail*>(&Dialog);
+            EXPECT_NE(mail, nullptr);
+            if (mail) {
+                EXPECT_EQ(mail->memoFeatureRequestText->toPlainText(), "\n\nAnn Oak\nOak Ltd");
+                EXPECT_EQ(mail->Recipient, "support@example.com");
+            }
+            return int(mrCancel);
+        });
+        Run(w.item);
+        EXPECT_FALSE(ModalFormOpen());
+    }
+    SetSupportAddressForTesting({});
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    ExpectReleased();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/uTarnwellShow.h"
+#include "maintenance/uExceptionHandler.h"
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
 #include "ModalHost.h"
@@ -63,7 +64,17 @@ protected:
                                          {"OrderDueDate", 46100}});
         WriteSettingsFile();
         CreateAndShow();
+        // Made beside the main window, as the program makes it.
+        problemReport_ = std::make_unique<TfrmExceptionHandler>(*window_, [] {});
+        frmExceptionHandler = problemReport_.get();
         ASSERT_TRUE(window_->tmrLoadOrdersTimer());
+    }
+
+    void TearDown() override
+    {
+        frmExceptionHandler = nullptr;
+        problemReport_.reset();
+        MainWindowFixture::TearDown();
     }
 
     // Every item of the menu bar, the toolbars and the popups, each once.
@@ -116,6 +127,7 @@ protected:
         QApplication::processEvents();
     }
 
+    std::unique_ptr<TfrmExceptionHandler> problemReport_;
     int order_ = 0;
     int shown_ = 0;
     // Every item in the order walked, fixed at the start.
