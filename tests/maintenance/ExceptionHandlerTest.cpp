@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTimer>
 
 // The problem report: its text, its two modes, and its three ways to support (a mail to a
@@ -34,7 +33,7 @@ protected:
         settings_.UserName2 = "Me";
         settings_.YourEmail2 = "me@example.com";
         settings_.SMTPServer2 = "127.0.0.1";
-        settings_.SMTPPort2 = ClosedPort();
+        settings_.SMTPPort2 = SmtpTestServer::ClosedPort();
         settings_.AccountAsDefault1 = false;
         settings_.AccountAsDefault2 = true;
         settings_.YourName = "Ann Oak";
@@ -43,14 +42,6 @@ protected:
             optionsPage_ = settings_.OptionsStartPage;
         });
         window_->Recipient = "support@example.com";
-    }
-
-    // A loopback port nothing listens on.
-    static int ClosedPort()
-    {
-        QTcpServer listener;
-        listener.listen(QHostAddress::LocalHost);
-        return listener.serverPort();
     }
 
     // The report prepared in Mode with a description typed, then "Email to Support...",

@@ -20,7 +20,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QToolBar>
 
 // The plain mail window: its account chooser, attachments and results, and its sending to a
@@ -55,7 +54,7 @@ protected:
         settings_.AccountName2 = "Home";
         settings_.AccountName3 = "Road";
         settings_.SMTPServer2 = "127.0.0.1";
-        settings_.SMTPPort2 = ClosedPort();
+        settings_.SMTPPort2 = SmtpTestServer::ClosedPort();
         settings_.YourEmail2 = "me@example.com";
         settings_.UserName2 = "Me";
         settings_.UserCC = "boss@example.com";
@@ -103,14 +102,6 @@ protected:
                 .ShowAccountName = [this] {
                     ++namesShown_;
                 }};
-    }
-
-    // A loopback port nothing listens on.
-    static int ClosedPort()
-    {
-        QTcpServer server;
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
-        return server.serverPort();
     }
 
     // A file of that name in a folder of the test's own.

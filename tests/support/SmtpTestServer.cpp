@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QTcpServer>
 
 namespace {
 
@@ -119,4 +120,11 @@ QString SmtpTestServer::CaFile()
 {
     return QFileInfo(QStringLiteral(QUILLMARK_SMTP_SERVER)).absolutePath() +
            QStringLiteral("/data/smtp/ca.pem");
+}
+
+int SmtpTestServer::ClosedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
 }

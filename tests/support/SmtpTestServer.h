@@ -51,6 +51,8 @@ public:
 
     // The certificate authority that signed the server's certificate.
     static QString CaFile();
+    // A loopback port nothing listens on.
+    static int ClosedPort();
 
 private:
     Mode mode_;
