@@ -102,12 +102,20 @@ TEST_F(ExceptionHandlerTest, ModesDifferInCaptionExitAndErrorBlock)
     TfrmExceptionHandler& window = *window_;
     window.PrepareReport("Boom", true);
     EXPECT_EQ(window.windowTitle(), "Quillmark has encountered a Problem!");
+    EXPECT_EQ(window.lblInformation->text(),
+              "Sorry for the inconvenience, Quillmark has experienced a problem.  To help us "
+              "improve Quillmark, please send the information below to us using the Email "
+              "button, or manually email it to support@example.com.");
     EXPECT_FALSE(window.btnExit->isHidden());
     EXPECT_TRUE(window.memErrorReport->toPlainText().startsWith(
         "Error Information:\n\nBoom\n\nQuillmark Information:\n\nError Date/Time - "));
 
     window.PrepareReport("Boom", false);
     EXPECT_EQ(window.windowTitle(), "Send Info to Support");
+    EXPECT_EQ(window.lblInformation->text(),
+              "If you encounter problems with Quillmark or have any other comments, please send "
+              "the information below to us using the Email button, or manually email it to "
+              "support@example.com.");
     EXPECT_TRUE(window.btnExit->isHidden());
     const QString report = window.memErrorReport->toPlainText();
     EXPECT_TRUE(report.startsWith("Quillmark Information:"));
