@@ -42,7 +42,7 @@ HttpTestServer::HttpTestServer()
 
 QString HttpTestServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+    return QStringLiteral("http://127.0.0.1:") + QString::number(port()) + path;
 }
 
 HttpRequest HttpTestServer::request(const QString& path) const
