@@ -135,7 +135,7 @@ TfrmTips::TfrmTips(TSettings& Settings, QWidget* Owner)
     bold.setPointSize(bold.pointSize() + 2);
     lblTipTitle->setFont(bold);
     lblTips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTips->setMinimumSize(420, 110);
+    lblTips->setMinimumSize(460, 110);
     lblTipNumber->setObjectName("lblTipNumber");
     chkShowTips->setObjectName("chkShowTips");
     chkShowTips->setChecked(Settings.ShowTips);

@@ -1,5 +1,6 @@
 #include "uTutorialPictures.h"
 
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,17 +65,24 @@ void Stage(QPainter& Painter, const QRectF& Box, TStage State)
     }
 }
 
-void Arrow(QPainter& Painter, const QPointF& From, const QPointF& To)
+// The head of an arrow arriving at To from the direction of From; short arrows get a
+// smaller one.
+void ArrowHead(QPainter& Painter, const QPointF& From, const QPointF& To)
 {
-    Painter.setPen(Outline(Navy, 2));
-    Painter.drawLine(From, To);
     const QLineF back(To, From);
     QLineF wing = back;
-    wing.setLength(7);
+    wing.setLength(std::min(7.0, back.length() * 0.6));
     for (const qreal turn : {30.0, -30.0}) {
         wing.setAngle(back.angle() + turn);
         Painter.drawLine(wing);
     }
+}
+
+void Arrow(QPainter& Painter, const QPointF& From, const QPointF& To)
+{
+    Painter.setPen(Outline(Navy, 2));
+    Painter.drawLine(From, To);
+    ArrowHead(Painter, From, To);
 }
 
 void Plus(QPainter& Painter, const QPointF& Centre, qreal Size, const QColor& Colour)
@@ -130,12 +138,13 @@ void DrawQuotation(QPainter& Painter)
     Painter.setPen(Outline(Navy, 2));
     Painter.setFont(QFont(Painter.font().family(), 26, QFont::Bold));
     Painter.drawText(QRectF(16, 70, 60, 50), Qt::AlignCenter, "?");
+    const QPointF start(84, 72), bend(112, 36), end(116, 70);
     QPainterPath turn;
-    turn.moveTo(84, 66);
-    turn.cubicTo(100, 40, 118, 40, 126, 60);
+    turn.moveTo(start);
+    turn.cubicTo(QPointF(90, 36), bend, end);
     Painter.setBrush(Qt::NoBrush);
     Painter.drawPath(turn);
-    Arrow(Painter, QPointF(124, 56), QPointF(127, 63));
+    ArrowHead(Painter, bend, end);
     Document(Painter, QRectF(124, 28, 60, 100), Blue);
     Stage(Painter, QRectF(140, 96, 28, 24), TStage::Done);
 }
@@ -200,7 +209,6 @@ void DrawNotify(QPainter& Painter)
     Painter.drawPolyline(
         QPolygonF({envelope.topLeft(), QPointF(envelope.center().x(), envelope.center().y() + 4),
                    envelope.topRight()}));
-    Plus(Painter, QPointF(178, 112), 7, Green);
 }
 
 // A short lifecycle and a long one.
@@ -217,7 +225,7 @@ void DrawStages(QPainter& Painter)
         }
     };
     chain(3, 30, 30, 24);
-    chain(8, 100, 16, 8);
+    chain(8, 104, 14, 9);
 }
 } // namespace
 
