@@ -121,7 +121,7 @@ QString CopyrightNoticesText()
 TfrmCopyright::TfrmCopyright(QWidget* Owner)
     : QDialog(Owner)
     , imgLogo(new QLabel(this))
-    , lblTitle(new QLabel(TranslateText("Copyright Notices"), this))
+    , lblTitle(NewFormHeading(this))
     , memCopyrightNotices(new QPlainTextEdit(CopyrightNoticesText(), this))
     , btnHelp(new QPushButton(TranslateText("Help"), this))
     , ElGraphicButton1(new QPushButton(TranslateText("OK"), this))
@@ -131,11 +131,7 @@ TfrmCopyright::TfrmCopyright(QWidget* Owner)
     PaintFormWhite(this);
     imgLogo->setObjectName("imgLogo");
     LoadSmallLogo(imgLogo);
-    lblTitle->setObjectName("lblTitle");
-    QFont bold = lblTitle->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    lblTitle->setFont(bold);
+    lblTitle->setText(TranslateText("Copyright Notices"));
     memCopyrightNotices->setObjectName("memCopyrightNotices");
     memCopyrightNotices->setReadOnly(true);
     memCopyrightNotices->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -97,14 +97,6 @@ QString TipText(const TTip& Tip)
             text += TranslateText(piece);
     return text;
 }
-
-QLabel* WrappedLabel(const char* Name, QWidget* Owner)
-{
-    auto* label = new QLabel(Owner);
-    label->setObjectName(Name);
-    label->setWordWrap(true);
-    return label;
-}
 } // namespace
 
 int FirstTipIndex(int Random)
@@ -115,8 +107,8 @@ int FirstTipIndex(int Random)
 TfrmTips::TfrmTips(TSettings& Settings, QWidget* Owner)
     : QDialog(Owner)
     , imgLogo(new QLabel(this))
-    , lblTipTitle(WrappedLabel("lblTipTitle", this))
-    , lblTips(WrappedLabel("lblTips", this))
+    , lblTipTitle(NewFormHeading(this))
+    , lblTips(new QLabel(this))
     , lblTipNumber(new QLabel(this))
     , chkShowTips(new QCheckBox("Show these tips every time PROGRAM_NAME starts", this))
     , btnHelp(new QPushButton("Help", this))
@@ -130,10 +122,10 @@ TfrmTips::TfrmTips(TSettings& Settings, QWidget* Owner)
     PaintFormWhite(this);
     imgLogo->setObjectName("imgLogo");
     LoadSmallLogo(imgLogo);
-    QFont bold = lblTipTitle->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    lblTipTitle->setFont(bold);
+    lblTipTitle->setObjectName("lblTipTitle");
+    lblTipTitle->setWordWrap(true);
+    lblTips->setObjectName("lblTips");
+    lblTips->setWordWrap(true);
     lblTips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTips->setMinimumSize(460, 110);
     lblTipNumber->setObjectName("lblTipNumber");

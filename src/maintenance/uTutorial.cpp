@@ -147,7 +147,7 @@ QString TutorialPageText(int Page)
 TfrmTutorial::TfrmTutorial(TSettings& Settings, QWidget* Owner)
     : QDialog(Owner)
     , imgLogo(new QLabel(this))
-    , lblTitle(new QLabel(this))
+    , lblTitle(NewFormHeading(this))
     , lblTutorial1(new QLabel(this))
     , lblPageNo(new QLabel(this))
     , chkShowTutorial(new QCheckBox("Show this tutorial every time PROGRAM_NAME starts", this))
@@ -162,11 +162,6 @@ TfrmTutorial::TfrmTutorial(TSettings& Settings, QWidget* Owner)
     PaintFormWhite(this);
     imgLogo->setObjectName("imgLogo");
     LoadSmallLogo(imgLogo);
-    lblTitle->setObjectName("lblTitle");
-    QFont bold = lblTitle->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    lblTitle->setFont(bold);
     lblTutorial1->setObjectName("lblTutorial1");
     lblTutorial1->setWordWrap(true);
     lblTutorial1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
