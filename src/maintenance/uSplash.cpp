@@ -1,10 +1,12 @@
 #include "uSplash.h"
 
+#include "catalogue/uCustomerDialog.h"
 #include "core/uTranslate.h"
 #include "QuillmarkVersion.h"
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -14,12 +16,23 @@ constexpr int SplashWidth = 376;
 constexpr int SplashHeight = 214;
 } // namespace
 
+QString VersionText()
+{
+    return "Version " + QString::fromLatin1(ProgramVersion);
+}
+
+QString BuildText()
+{
+    return "Build " + QString::fromLatin1(ProgramBuild);
+}
+
 TfrmSplash::TfrmSplash(QWidget* Owner)
     // A plain window rather than a splash screen, which some desktops keep above the
     // messages that the start may show meanwhile.
     : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint)
-    , lblVersion(new QLabel("Version " + QString::fromLatin1(ProgramVersion)))
-    , lblBuild(new QLabel("Build " + QString::fromLatin1(ProgramBuild)))
+    , imgLogo(new QLabel)
+    , lblVersion(new QLabel(VersionText()))
+    , lblBuild(new QLabel(BuildText()))
 {
     setObjectName("frmSplash");
     setFixedSize(SplashWidth, SplashHeight);
@@ -27,18 +40,25 @@ TfrmSplash::TfrmSplash(QWidget* Owner)
     auto* panel = new QFrame(this);
     panel->setObjectName("panSplash");
     panel->setFrameShape(QFrame::Box);
-    auto* logo = new QLabel(TranslateText("PROGRAM_NAME"), panel);
-    logo->setObjectName("imgLogo");
-    QFont font = logo->font();
+    imgLogo->setObjectName("imgLogo");
+    LoadSmallLogo(imgLogo);
+    auto* name = new QLabel(TranslateText("PROGRAM_NAME"), panel);
+    name->setObjectName("lblProductName");
+    QFont font = name->font();
     font.setPointSize(font.pointSize() * 3);
     font.setBold(true);
-    logo->setFont(font);
+    name->setFont(font);
     lblVersion->setObjectName("lblVersion");
     lblBuild->setObjectName("lblBuild");
 
+    auto* title = new QHBoxLayout;
+    title->addStretch(1);
+    title->addWidget(imgLogo);
+    title->addWidget(name);
+    title->addStretch(1);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->addStretch(1);
-    panelLayout->addWidget(logo, 0, Qt::AlignCenter);
+    panelLayout->addLayout(title);
     panelLayout->addStretch(1);
     panelLayout->addWidget(lblVersion, 0, Qt::AlignRight);
     panelLayout->addWidget(lblBuild, 0, Qt::AlignRight);

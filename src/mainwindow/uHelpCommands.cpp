@@ -1,6 +1,7 @@
 #include "uHelpCommands.h"
 
 #include "core/uTarnwellShow.h"
+#include "maintenance/uAboutBox.h"
 #include "maintenance/uTips.h"
 #include "maintenance/uTutorial.h"
 
@@ -14,6 +15,13 @@ void ShowTutorialForm(TSettings& Settings)
 void ShowTipsForm(TSettings& Settings)
 {
     TfrmTips* form = nullptr;
+    CreateAndShowModal(form, Settings);
+    delete form;
+}
+
+void ShowAboutBox(const TSettings& Settings)
+{
+    TAboutBox* form = nullptr;
     CreateAndShowModal(form, Settings);
     delete form;
 }

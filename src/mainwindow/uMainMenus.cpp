@@ -393,7 +393,7 @@ void TfrmMainQML::CreateMenus()
                           : [this, website] { tbiTarnwellWebsiteClick(website, this); });
     AddItem(help, "tbiWebUpdate", "Web Update...");
     help->addSeparator();
-    AddItem(help, "tbiAbout", "About...");
+    AddItem(help, "tbiAbout", "About...", [this] { ShowAboutBox(*this); });
 
     // The main toolbar's own items (uMainToolbar places them).
     AddItem(nullptr, "tbiMenuNewOrder", "New Order",
