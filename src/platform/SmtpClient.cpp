@@ -1,28 +1,11 @@
 #include "SmtpClient.h"
 
+#include "CurlSupport.h"
 #include "MailStream.h"
 
 #include <algorithm>
-#include <curl/curl.h>
-#include <memory>
-#include <mutex>
 
 namespace {
-
-struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-using CurlUrl = std::unique_ptr<CURLU, CurlDeleter>;
-using CurlList = std::unique_ptr<curl_slist, CurlDeleter>;
-
-void initialiseCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 SmtpResult failure(SmtpStage stage, const QString& detail)
 {
@@ -150,22 +133,6 @@ int followDialogue(CURL*, curl_infotype type, char* text, size_t size, void* dat
     return 0;
 }
 
-// smtp://host:port, the host checked by curl so that it cannot bring a path or a login.
-CurlUrl serverUrl(const SmtpServer& server)
-{
-    QString host = server.host.trimmed();
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
-        host = QLatin1Char('[') + host + QLatin1Char(']');
-    CurlUrl url(curl_url());
-    if (!url || host.isEmpty() ||
-        curl_url_set(url.get(), CURLUPART_SCHEME, "smtp", 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_HOST, host.toUtf8().constData(), 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_PORT, QByteArray::number(server.port).constData(), 0) !=
-            CURLUE_OK)
-        return nullptr;
-    return url;
-}
-
 long wholeSeconds(int milliseconds)
 {
     return std::max(1L, (long(milliseconds) + 999) / 1000);
@@ -191,7 +158,7 @@ SmtpResult resultOf(CURLcode code, const Transfer& transfer, const char* errorTe
         result.failedAt = SmtpStage::None;
         return result;
     }
-    result.detail = QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(code)) +
+    result.detail = curlReason(code, errorText) +
                     (result.detail.isEmpty() ? QString() : QStringLiteral(" / ") + result.detail);
     result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     result.cancelled = code == CURLE_ABORTED_BY_CALLBACK && transfer.cancelled;
@@ -249,19 +216,16 @@ SmtpResult sendMail(const SmtpServer& server, const MailMessage& message,
     const CurlList recipients = recipientList(message);
     if (!recipients)
         return failure(SmtpStage::Send, QStringLiteral("The message has no recipient."));
-    const CurlUrl url = serverUrl(server);
+    const CurlUrl url = curlHostUrl("smtp", server.host, server.port);
     if (!url)
         return failure(SmtpStage::Connect, QStringLiteral("Not a server address: ") + server.host);
-    initialiseCurl();
-    const CurlHandle curl(curl_easy_init());
+    char errorText[CURL_ERROR_SIZE] = {};
+    const CurlHandle curl = newCurlHandle(errorText);
     if (!curl)
         return failure(SmtpStage::Connect, QStringLiteral("The mail library could not start."));
     CURL* handle = curl.get();
-    char errorText[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(handle, CURLOPT_CURLU, url.get());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
