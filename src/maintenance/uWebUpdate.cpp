@@ -7,6 +7,7 @@
 #include "core/uTranslate.h"
 #include "mainwindow/uInformationCommands.h"
 #include "QuillmarkVersion.h"
+#include "TextFile.h"
 #include "UserFolders.h"
 #include "uWebUpdateServers.h"
 

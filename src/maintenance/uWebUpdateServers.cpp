@@ -117,7 +117,7 @@ TServerListRead ReadServerList(const QString& Path)
 
 bool WriteServerList(const QString& Path, const QStringList& Servers, QString* Error)
 {
-    const QString text = QStringList(QString(VersionLine) + Servers).join("\r\n") + "\r\n";
+    const QString text = (QStringList{VersionLine} + Servers).join("\r\n") + "\r\n";
     return WriteWholeFile(Path, text.toUtf8(), Error);
 }
 
