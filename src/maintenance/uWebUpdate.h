@@ -94,6 +94,9 @@ public:
     void btnResumeDownloadClick();
     void btnInstallUpdateClick();
     void lblHTMLUpdateAnchorClick(const QString& Link);
+    // A download attempt begins; Received bytes of it have come.
+    void httpUpdateWorkBegin();
+    void httpUpdateWork(qint64 Received);
 
     void LoadServerList();
     void SetDefaultServerList();
@@ -131,8 +134,6 @@ private:
     void CheckAnswered(const HttpResult& Result);
     void ApplyServerInformation();
     void DownloadFinished(const HttpResult& Result);
-    void httpUpdateWorkBegin();
-    void httpUpdateWork(qint64 Received);
     void FreeDownloadBuffer();
     // The text of a transfer that ended without an answer, or "" when it tells nothing.
     static QString TransferFailureText(const HttpResult& Result);
