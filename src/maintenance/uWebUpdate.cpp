@@ -12,6 +12,7 @@
 #include "uWebUpdateServers.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,8 +89,7 @@ QString TfrmWebUpdate2::TransferFailureText(const HttpResult& Result)
     }
 }
 
-TfrmWebUpdate2::TfrmWebUpdate2(TSettings& Settings, const TActivityList* Activities,
-                               QWidget* Owner)
+TfrmWebUpdate2::TfrmWebUpdate2(TSettings& Settings, const TActivityList* Activities, QWidget* Owner)
     : QDialog(Owner)
     , imgHeader(NewLabel(this, "imgHeader"))
     , lblYourVersion(NewLabel(this, "lblYourVersion"))
@@ -159,8 +159,7 @@ void TfrmWebUpdate2::BuildCheckPage()
     auto* layout = new QVBoxLayout(tabCheckForUpdate);
     layout->addWidget(lblHTMLUpdate, 1);
     layout->addLayout(ButtonRow({btnUpdateLater, btnUpdate}));
-    connect(lblHTMLUpdate, &QLabel::linkActivated, this,
-            &TfrmWebUpdate2::lblHTMLUpdateAnchorClick);
+    connect(lblHTMLUpdate, &QLabel::linkActivated, this, &TfrmWebUpdate2::lblHTMLUpdateAnchorClick);
     connect(btnUpdateLater, &QPushButton::clicked, this, &TfrmWebUpdate2::btnUpdateLaterClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmWebUpdate2::btnUpdateClick);
 }
@@ -168,8 +167,7 @@ void TfrmWebUpdate2::BuildCheckPage()
 void TfrmWebUpdate2::BuildInformationPage()
 {
     tabDownloadInformation = NewPage(pgcMain, "tabDownloadInformation");
-    txtDownloadInformationHTML =
-        NewHtmlText(tabDownloadInformation, "txtDownloadInformationHTML");
+    txtDownloadInformationHTML = NewHtmlText(tabDownloadInformation, "txtDownloadInformationHTML");
     btnDownloadInformationUpdateNow =
         NewButton(tabDownloadInformation, "btnDownloadInformationUpdateNow", "Update Now! >>");
     auto* layout = new QVBoxLayout(tabDownloadInformation);
@@ -185,9 +183,8 @@ void TfrmWebUpdate2::BuildErrorPage()
 {
     tabDownloadError = NewPage(pgcMain, "tabDownloadError");
     const bool website = ProgramWebsite[0] != '\0';
-    auto* problem = NewLabel(
-        tabDownloadError, "lblDownloadError",
-        "A problem has occurred while attempting to access the Web Update.");
+    auto* problem = NewLabel(tabDownloadError, "lblDownloadError",
+                             "A problem has occurred while attempting to access the Web Update.");
     auto* hint = NewLabel(tabDownloadError, "lblDownloadErrorHint",
                           website ? "Please try again later, or download the latest version "
                                     "from the PROGRAM_NAME Website."
@@ -221,9 +218,8 @@ void TfrmWebUpdate2::BuildDownloadPage()
     auto* figures = new QFormLayout;
     figures->addRow(NewLabel(tabDownloadUpdate, "lblBytesDownloadedCaption", "Downloaded:"),
                     lblBytesDownloaded);
-    figures->addRow(
-        NewLabel(tabDownloadUpdate, "lblBytesRemainingCaption", "Download Remaining:"),
-        lblBytesRemaining);
+    figures->addRow(NewLabel(tabDownloadUpdate, "lblBytesRemainingCaption", "Download Remaining:"),
+                    lblBytesRemaining);
     figures->addRow(NewLabel(tabDownloadUpdate, "lblTransferRateCaption", "Transfer Rate:"),
                     lblTransferRate);
     auto* layout = new QVBoxLayout(tabDownloadUpdate);
@@ -374,7 +370,16 @@ bool TfrmWebUpdate2::IsTransferring() const
 
 bool TfrmWebUpdate2::WaitForTransfer(int TimeoutMs)
 {
-    return !IsTransferring() || Work_->waitForFinished(TimeoutMs);
+    // The end of one transfer may start the next (another server, the download).
+    QElapsedTimer clock;
+    clock.start();
+    while (IsTransferring()) {
+        const qint64 left = TimeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        Work_->waitForFinished(int(left));
+    }
+    return true;
 }
 
 void TfrmWebUpdate2::CheckForUpdate()
@@ -394,7 +399,7 @@ void TfrmWebUpdate2::CheckForUpdate()
 void TfrmWebUpdate2::AskNextServer()
 {
     while (NextServer_ < ServersToAsk_.size()) {
-        const QUrl url(ServersToAsk_.at(NextServer_++), QUrl::StrictMode);
+        const QUrl url(ServersToAsk_.at(NextServer_++).trimmed(), QUrl::StrictMode);
         LastServerError_.clear();
         if (!url.isValid() || url.scheme() != "http" || url.host().isEmpty())
             continue;

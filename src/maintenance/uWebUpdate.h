@@ -109,7 +109,8 @@ public:
     void SaveAndCheckUpdate();
 
     bool IsTransferring() const;
-    // Waits with the event loop running until no transfer runs; false after TimeoutMs.
+    // Waits with the event loop running until no transfer runs (the end of one may start the
+    // next); false after TimeoutMs.
     bool WaitForTransfer(int TimeoutMs);
 
     // Every way of closing comes here; during a transfer it only asks the transfer to stop,

@@ -11,6 +11,7 @@
 #include "UserFolders.h"
 #include "uWebUpdate.h"
 
+#include <cmath>
 #include <limits>
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,8 @@ constexpr double RateIntervalSeconds = 5.0;
 // Seconds as h:nn:ss, the hours without a leading zero.
 QString DurationText(double Seconds)
 {
-    const qint64 whole = Seconds > 0 ? qint64(Seconds) : 0;
+    // To the millisecond first: a day count carries a little rounding noise.
+    const qint64 whole = Seconds > 0 ? std::llround(Seconds * 1000) / 1000 : 0;
     return QString("%1:%2:%3")
         .arg(whole / 3600)
         .arg(whole / 60 % 60, 2, 10, QChar('0'))

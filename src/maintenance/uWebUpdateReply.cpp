@@ -61,9 +61,8 @@ auto Number(std::function<void(TWebUpdateServerInformation&, qint64)> Store)
 
 auto Flag(bool TWebUpdateServerInformation::*Member)
 {
-    return Number([Member](TWebUpdateServerInformation& Info, qint64 Value) {
-        Info.*Member = Value != 0;
-    });
+    return Number(
+        [Member](TWebUpdateServerInformation& Info, qint64 Value) { Info.*Member = Value != 0; });
 }
 
 // The keys in the order a line is tested against them; the first one it starts with wins.
@@ -83,8 +82,7 @@ const std::vector<TReplyField>& ReplyFields()
         {"UpdateFileCRC32=",
          Number([](I& Info, qint64 Value) { Info.UpdateFileCRC32 = quint32(Value); })},
         {"ErrorOccurred=", Flag(&I::ErrorOccurred)},
-        {"WebUpdateCloseDelay=",
-         Number([](I& Info, qint64 Value) {
+        {"WebUpdateCloseDelay=", Number([](I& Info, qint64 Value) {
              Info.WebUpdateCloseDelay = int(std::clamp<qint64>(Value, 0, MaxCloseDelay));
          })},
     };

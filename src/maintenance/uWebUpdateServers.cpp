@@ -67,9 +67,10 @@ bool WebUpdateServerConfigured()
 void AddMissingEndpoints(QStringList& Servers)
 {
     for (const QString& endpoint : BuiltInUpdateEndpoints()) {
-        const bool present = std::any_of(Servers.cbegin(), Servers.cend(), [&](const QString& Line) {
-            return Line.contains(endpoint, Qt::CaseInsensitive);
-        });
+        const bool present =
+            std::any_of(Servers.cbegin(), Servers.cend(), [&](const QString& Line) {
+                return Line.contains(endpoint, Qt::CaseInsensitive);
+            });
         if (!present)
             Servers << endpoint;
     }

@@ -392,7 +392,9 @@ void TfrmMainQML::CreateMenus()
         help, "tbiTarnwellWebsite", "PROGRAM_NAME Website",
         website.isEmpty() ? std::function<void()>()
                           : [this, website] { tbiTarnwellWebsiteClick(website, this); });
-    ShowWebUpdate = [this] { tbiWebUpdateClick(*this); };
+    ShowWebUpdate = [this] {
+        tbiWebUpdateClick(*this);
+    };
     AddItem(help, "tbiWebUpdate", "Web Update...", [this] { ShowWebUpdate(); });
     help->addSeparator();
     AddItem(help, "tbiAbout", "About...");

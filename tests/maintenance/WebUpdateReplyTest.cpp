@@ -26,29 +26,29 @@ TEST_F(WebUpdateReplyTest, AFullReplyFillsEveryField)
 {
     // Blank lines and a preamble before the details, a stray LF in a line, and a section of
     // URLs with a line that is no URL.
-    const QString reply = "\r\n\r\nHTTP preamble\r\n" +
-                          Reply({"[WebUpdateServerDetails]",
-                                 "WebUpdateServerVersion=1.0.0",
-                                 "UpdateAllowed=1",
-                                 "ForceUpdate=0",
-                                 "UpdateVersion=4.1.0",
-                                 "UpdateBuild=0200",
-                                 "UpdateDate=01 May 2026",
-                                 "UpdateURL=http://files.test/a/Setup%20Quillmark.exe",
-                                 "UpdateInfoMessage=<b>New</b> in PROGRAM_NAME",
-                                 "UpdateVersionChanges=<ul><li>Faster</li></ul>",
-                                 "UpdateFileSize=10000\n",
-                                 "UpdateFileCRC32=-1",
-                                 "ErrorOccurred=0",
-                                 "WebUpdateCloseDelay=2500",
-                                 "[EndWebUpdateServerDetails]",
-                                 "UpdateFileSize=1",
-                                 "[WebUpdateInfoURLs]",
-                                 "http://one.test/u.aspx",
-                                 "not a url",
-                                 "http://two.test/u.aspx",
-                                 "[EndWebUpdateInfoURLs]",
-                                 "http://three.test/u.aspx"});
+    const QString reply =
+        "\r\n\r\nHTTP preamble\r\n" + Reply({"[WebUpdateServerDetails]",
+                                             "WebUpdateServerVersion=1.0.0",
+                                             "UpdateAllowed=1",
+                                             "ForceUpdate=0",
+                                             "UpdateVersion=4.1.0",
+                                             "UpdateBuild=0200",
+                                             "UpdateDate=01 May 2026",
+                                             "UpdateURL=http://files.test/a/Setup%20Quillmark.exe",
+                                             "UpdateInfoMessage=<b>New</b> in PROGRAM_NAME",
+                                             "UpdateVersionChanges=<ul><li>Faster</li></ul>",
+                                             "UpdateFileSize=10000\n",
+                                             "UpdateFileCRC32=-1",
+                                             "ErrorOccurred=0",
+                                             "WebUpdateCloseDelay=2500",
+                                             "[EndWebUpdateServerDetails]",
+                                             "UpdateFileSize=1",
+                                             "[WebUpdateInfoURLs]",
+                                             "http://one.test/u.aspx",
+                                             "not a url",
+                                             "http://two.test/u.aspx",
+                                             "[EndWebUpdateInfoURLs]",
+                                             "http://three.test/u.aspx"});
     TWebUpdateServerInformation info;
     QString error;
     ASSERT_EQ(ParseServerReply(reply, info, error), TReplyVerdict::Accepted) << error.toStdString();
@@ -88,7 +88,8 @@ TEST_F(WebUpdateReplyTest, RejectsRepliesItCannotTrust)
          Reply({"WebUpdateServerVersion=1.0.0", "[WebUpdateServerDetails]", "UpdateAllowed=1"}),
          TReplyVerdict::Rejected, ProcessingError},
         {"a number that is none",
-         Reply({"[WebUpdateServerDetails]", "WebUpdateServerVersion=1.0.0", "UpdateFileSize=10 KB"}),
+         Reply(
+             {"[WebUpdateServerDetails]", "WebUpdateServerVersion=1.0.0", "UpdateFileSize=10 KB"}),
          TReplyVerdict::Malformed, ""},
     };
     for (const auto& c : cases) {

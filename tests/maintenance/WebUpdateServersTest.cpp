@@ -39,7 +39,8 @@ protected:
 
 TEST_F(WebUpdateServersTest, LoadsTheFileOrFallsBackToTheBuiltInServers)
 {
-    const QByteArray defaults = ("Version 1.0\r\n" + Endpoint1 + "\r\n" + Endpoint2 + "\r\n").toUtf8();
+    const QByteArray defaults =
+        ("Version 1.0\r\n" + Endpoint1 + "\r\n" + Endpoint2 + "\r\n").toUtf8();
     const struct {
         const char* name;
         std::optional<QByteArray> file; // nullopt: no file
@@ -50,20 +51,33 @@ TEST_F(WebUpdateServersTest, LoadsTheFileOrFallsBackToTheBuiltInServers)
         {"no file", std::nullopt, {Endpoint1, Endpoint2}, "", true},
         {"empty", QByteArray(), {Endpoint1, Endpoint2}, "", true},
         {"no version line", "http://a.test/u\r\n", {Endpoint1, Endpoint2}, "", true},
-        {"later major", "Version 2.0\r\nhttp://a.test/u\r\n", {Endpoint1, Endpoint2},
-         VersionMessage, true},
-        {"later minor", "Version 1.1\r\nhttp://a.test/u\r\n", {Endpoint1, Endpoint2},
-         VersionMessage, true},
-        {"short version line", "Version 1\r\nhttp://a.test/u\r\n", {Endpoint1, Endpoint2},
-         LoadError, true},
-        {"letter for a digit", "Version 1.x\r\nhttp://a.test/u\r\n", {Endpoint1, Endpoint2},
-         LoadError, true},
+        {"later major",
+         "Version 2.0\r\nhttp://a.test/u\r\n",
+         {Endpoint1, Endpoint2},
+         VersionMessage,
+         true},
+        {"later minor",
+         "Version 1.1\r\nhttp://a.test/u\r\n",
+         {Endpoint1, Endpoint2},
+         VersionMessage,
+         true},
+        {"short version line",
+         "Version 1\r\nhttp://a.test/u\r\n",
+         {Endpoint1, Endpoint2},
+         LoadError,
+         true},
+        {"letter for a digit",
+         "Version 1.x\r\nhttp://a.test/u\r\n",
+         {Endpoint1, Endpoint2},
+         LoadError,
+         true},
         // Lines without "http://" go; an endpoint already listed (in other letter case) is
         // not added again.
         {"servers",
          "Version 1.0\nhttp://a.test/u\r\nftp://b.test/u\r\n\r\n" +
              Endpoint2.toUpper().replace("HTTP://", "http://").toUtf8() + "\r\n",
-         {"http://a.test/u", Endpoint2.toUpper().replace("HTTP://", "http://"), Endpoint1}, "",
+         {"http://a.test/u", Endpoint2.toUpper().replace("HTTP://", "http://"), Endpoint1},
+         "",
          false},
     };
     for (const auto& c : cases) {

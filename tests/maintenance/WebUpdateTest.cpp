@@ -116,9 +116,13 @@ protected:
         auto form = std::make_unique<TfrmWebUpdate2>(settings_, nullptr);
         form->ConnectTimeoutMs = 1000;
         form->StallTimeoutMs = 1000;
-        form->PickFirstServer = [this](qsizetype) { return firstServer_; };
+        form->PickFirstServer = [this](qsizetype) {
+            return firstServer_;
+        };
         form->ProgramFolder = TempPath("program");
-        form->EndApplication = [this] { ++ended_; };
+        form->EndApplication = [this] {
+            ++ended_;
+        };
         return form;
     }
 
@@ -132,12 +136,7 @@ protected:
         return form;
     }
 
-    static void Settle(TfrmWebUpdate2& Form)
-    {
-        for (int i = 0; i < 20 && Form.IsTransferring(); ++i)
-            ASSERT_TRUE(Form.WaitForTransfer(10000));
-        ASSERT_FALSE(Form.IsTransferring());
-    }
+    static void Settle(TfrmWebUpdate2& Form) { ASSERT_TRUE(Form.WaitForTransfer(20000)); }
 
     QStringList AskedPaths() const
     {
@@ -212,19 +211,23 @@ TEST_F(WebUpdateTest, TheServerGetsTheFormAndUserAgentDirectOrThroughTheProxy)
         const std::vector<std::pair<QString, QString>> start(request.form.begin(),
                                                              request.form.begin() + 9);
         const std::vector<std::pair<QString, QString>> expected = {
-            {"WebUpdateClientVersion", "1.0.0"}, {"ProgramType", "Quillmark"},
-            {"ProgramVersion", "4.0.0"},         {"ProgramBuild", "0179"},
-            {"ProgramSpecialBuildID", ""},       {"ProgramDate", "07 Apr 2008"},
-            {"UserName", "Ann 100_"},            {"UserCompany", "Smith & Co"},
+            {"WebUpdateClientVersion", "1.0.0"},
+            {"ProgramType", "Quillmark"},
+            {"ProgramVersion", "4.0.0"},
+            {"ProgramBuild", "0179"},
+            {"ProgramSpecialBuildID", ""},
+            {"ProgramDate", "07 Apr 2008"},
+            {"UserName", "Ann 100_"},
+            {"UserCompany", "Smith & Co"},
             {"UserEmail", "ann@example.test"},
         };
         EXPECT_EQ(start, expected);
         QStringList names;
         for (const auto& field : request.form)
             names << field.first;
-        EXPECT_EQ(names.mid(9), QStringList({"UserLanguage", "MultilizerLanguage",
-                                             "MultilizerLanguageCode", "QuickBooksEnabled",
-                                             "ActivitiesUsed", "UnusedPaddingField"}));
+        EXPECT_EQ(names.mid(9),
+                  QStringList({"UserLanguage", "MultilizerLanguage", "MultilizerLanguageCode",
+                               "QuickBooksEnabled", "ActivitiesUsed", "UnusedPaddingField"}));
     }
     EXPECT_TRUE(requests[0].proxyLogin.isNull());
     EXPECT_EQ(requests[1].proxyLogin, "proxy:secret");
@@ -245,12 +248,27 @@ TEST_F(WebUpdateTest, TheReplyChoosesTheBranch)
         {"offered", {.Allowed = 1}, "tabCheckForUpdate", true, false, 0, false},
         {"forced", {.Allowed = 1, .Force = 1}, "tabDownloadUpdate", false, true, 0, true},
         {"none", {.Allowed = 0, .CloseDelay = 2500}, "tabCheckForUpdate", false, true, 2500, false},
-        {"none, stays", {.Allowed = 0, .CloseDelay = 0}, "tabCheckForUpdate", false, true, 0,
+        {"none, stays",
+         {.Allowed = 0, .CloseDelay = 0},
+         "tabCheckForUpdate",
+         false,
+         true,
+         0,
          false},
-        {"none, long", {.Allowed = 0, .CloseDelay = 90000}, "tabCheckForUpdate", false, true,
-         30000, false},
-        {"server error", {.Allowed = 0, .ErrorOccurred = 1, .CloseDelay = 2500},
-         "tabCheckForUpdate", false, true, 0, false},
+        {"none, long",
+         {.Allowed = 0, .CloseDelay = 90000},
+         "tabCheckForUpdate",
+         false,
+         true,
+         30000,
+         false},
+        {"server error",
+         {.Allowed = 0, .ErrorOccurred = 1, .CloseDelay = 2500},
+         "tabCheckForUpdate",
+         false,
+         true,
+         0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,8 +282,7 @@ TEST_F(WebUpdateTest, TheReplyChoosesTheBranch)
         EXPECT_EQ(form->lblWebUpdateServer->text(), "http://127.0.0.1");
         EXPECT_EQ(form->btnUpdate->isEnabled(), c.updateEnabled);
         EXPECT_EQ(form->btnUpdateLater->isEnabled(), c.laterEnabled);
-        EXPECT_EQ(form->tmrAutoClose->isActive() ? form->tmrAutoClose->interval() : 0,
-                  c.autoClose);
+        EXPECT_EQ(form->tmrAutoClose->isActive() ? form->tmrAutoClose->interval() : 0, c.autoClose);
         EXPECT_EQ(form->btnInstallUpdate->isEnabled(), c.downloads);
         if (!c.downloads)
             EXPECT_EQ(form->lblHTMLUpdate->text(), "<p>Quillmark 4.1.0 is ready</p>");
@@ -276,7 +293,7 @@ TEST_F(WebUpdateTest, TheReplyChoosesTheBranch)
                 "What changed in Quillmark"));
         }
         if (c.autoClose) {
-            form->tmrAutoClose->timeout();
+            form->tmrAutoCloseTimer();
             EXPECT_EQ(form->result(), mrCancel);
         }
     }
@@ -284,14 +301,15 @@ TEST_F(WebUpdateTest, TheReplyChoosesTheBranch)
 
 TEST_F(WebUpdateTest, AsksARandomServerFirstThenTheListInOrder)
 {
-    const QString closed = QString("http://127.0.0.1:%1/down.aspx").arg(SmtpTestServer::ClosedPort());
+    const QString closed =
+        QString("http://127.0.0.1:%1/down.aspx").arg(SmtpTestServer::ClosedPort());
     server_.setReply("/missing.aspx", "gone", 404, "Not Found");
     SetReply({.ServerVersion = "1.0.1"}, "/later.aspx");
     SetReply({.Allowed = 0, .InfoURLs = {server_.url("/next.aspx"), "ftp://no.test/"}});
 
     // A random second entry, then every entry in order: the last server answers.
-    SetServers({closed, server_.url("/missing.aspx"), server_.url("/later.aspx"),
-                server_.url(ReplyPath)});
+    SetServers(
+        {closed, server_.url("/missing.aspx"), server_.url("/later.aspx"), server_.url(ReplyPath)});
     firstServer_ = 2;
     auto form = Check();
     EXPECT_EQ(AskedPaths(), QStringList({"POST /later.aspx", "POST /missing.aspx",
@@ -299,6 +317,8 @@ TEST_F(WebUpdateTest, AsksARandomServerFirstThenTheListInOrder)
     EXPECT_EQ(form->pgcMain->currentWidget(), form->tabCheckForUpdate);
     // The reply's list replaces the file's, with the built-in server added.
     SetUpdateHostsForTesting(TUpdateHosts{"one.test", ""});
+    SetServers({server_.url(ReplyPath)});
+    firstServer_ = 0;
     form = Check();
     EXPECT_EQ(ReadFile(SettingsFolder + ServerListFileName),
               "Version 1.0\r\n" + server_.url("/next.aspx").toUtf8() +
@@ -317,7 +337,6 @@ TEST_F(WebUpdateTest, AsksARandomServerFirstThenTheListInOrder)
          "Please upgrade to a newer version to regain access to Web Update."},
         {{closed}, ""},
     };
-    firstServer_ = 0;
     for (const auto& c : failures) {
         SCOPED_TRACE(c.error.toStdString());
         SetServers(c.servers);

@@ -1,6 +1,6 @@
 #include "Clock.h"
-#include "DateTimeUtils.h"
 #include "core/uTarnwellShow.h"
+#include "DateTimeUtils.h"
 #include "IniFile.h"
 #include "maintenance/uWebUpdateServers.h"
 #include "mainwindow/uMain.h"
