@@ -20,7 +20,8 @@ CurlUrl curlHostUrl(const char* scheme, const QString& host, int port)
     if (name.contains(QLatin1Char(':')) && !name.startsWith(QLatin1Char('[')))
         name = QLatin1Char('[') + name + QLatin1Char(']');
     CurlUrl url(curl_url());
-    if (!url || name.isEmpty() || curl_url_set(url.get(), CURLUPART_SCHEME, scheme, 0) != CURLUE_OK ||
+    if (!url || name.isEmpty() ||
+        curl_url_set(url.get(), CURLUPART_SCHEME, scheme, 0) != CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_HOST, name.toUtf8().constData(), 0) != CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_PORT, QByteArray::number(port).constData(), 0) !=
             CURLUE_OK)

@@ -239,7 +239,8 @@ HttpResult httpRequest(const HttpRequest& request, const HttpProgress& progress,
 {
     const CurlUrl url = httpUrl(request.url);
     if (!url)
-        return failure(HttpFailure::BadUrl, QStringLiteral("Not an http:// address: ") + request.url);
+        return failure(HttpFailure::BadUrl,
+                       QStringLiteral("Not an http:// address: ") + request.url);
     char errorText[CURL_ERROR_SIZE] = {};
     const CurlHandle curl = newCurlHandle(errorText);
     if (!curl)
@@ -254,7 +255,8 @@ HttpResult httpRequest(const HttpRequest& request, const HttpProgress& progress,
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_USERAGENT, request.userAgent.toUtf8().constData());
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, request.connectTimeoutMs)));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(std::max(1, request.connectTimeoutMs)));
     // A server that ignores "Expect: 100-continue" would hold every larger form back a second.
     const CurlList headers(curl_slist_append(nullptr, "Expect:"));
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());

@@ -1,27 +1,16 @@
 #include "SmtpTestServer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QTcpServer>
 
 namespace {
 
-constexpr int StartTimeoutMs = 20000;
-constexpr int StopTimeoutMs = 5000;
 // Long enough for a loaded machine to answer, short enough that a silent server ends a test
 // at once.
 constexpr int SilentTimeoutMs = 300;
 constexpr int ServerTimeoutMs = 15000;
-
-// Debian's python3 has aiosmtpd; another python3 earlier on the path may not.
-QString Python()
-{
-    const QString system = QStringLiteral("/usr/bin/python3");
-    return QFileInfo::exists(system) ? system : QStringLiteral("python3");
-}
 
 QString ModeName(SmtpTestServer::Mode mode)
 {
@@ -56,41 +45,29 @@ bool OffersStartTls(SmtpTestServer::Mode mode)
 const QString SmtpTestServer::User = QStringLiteral("orders@example.com");
 const QString SmtpTestServer::Password = QStringLiteral("pa55 w\u00f6rd");
 
-SmtpTestServer::SmtpTestServer(Mode mode)
-    : mode_(mode)
+namespace {
+
+QStringList Arguments(SmtpTestServer::Mode mode, const QString& folder)
 {
-    QStringList arguments{QStringLiteral(QUILLMARK_SMTP_SERVER), ModeName(mode), folder_.path()};
+    QStringList arguments{ModeName(mode), folder};
     if (NeedsLogin(mode))
-        arguments << "--user" << User << "--password" << Password;
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(Python(), arguments);
-    const QDeadlineTimer deadline(StartTimeoutMs);
-    while (!process_.canReadLine() && process_.state() != QProcess::NotRunning &&
-           process_.waitForReadyRead(int(deadline.remainingTime()))) {
-    }
-    const QByteArray line = process_.readLine().trimmed();
-    if (line.startsWith("PORT "))
-        port_ = line.mid(5).toInt();
-    if (port_ <= 0)
-        error_ = QStringLiteral("The mail server did not start: %1 %2")
-                     .arg(process_.errorString(), QString::fromUtf8(line));
+        arguments << "--user" << SmtpTestServer::User << "--password" << SmtpTestServer::Password;
+    return arguments;
 }
 
-SmtpTestServer::~SmtpTestServer()
+} // namespace
+
+SmtpTestServer::SmtpTestServer(Mode mode)
+    : mode_(mode)
+    , process_(QStringLiteral(QUILLMARK_SMTP_SERVER), Arguments(mode, folder_.path()))
 {
-    // The server ends when its input closes; killed only when it does not.
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(StopTimeoutMs)) {
-        process_.kill();
-        process_.waitForFinished(StopTimeoutMs);
-    }
 }
 
 SmtpServer SmtpTestServer::server() const
 {
     SmtpServer server;
     server.host = host();
-    server.port = port_;
+    server.port = port();
     server.authenticate = NeedsLogin(mode_);
     if (server.authenticate) {
         server.username = User;
@@ -120,11 +97,4 @@ QString SmtpTestServer::CaFile()
 {
     return QFileInfo(QStringLiteral(QUILLMARK_SMTP_SERVER)).absolutePath() +
            QStringLiteral("/data/smtp/ca.pem");
-}
-
-int SmtpTestServer::ClosedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "LoopbackServerProcess.h"
 #include "SmtpClient.h"
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <vector>
@@ -25,15 +25,12 @@ public:
     static const QString Password;
 
     explicit SmtpTestServer(Mode mode = Mode::Accept);
-    ~SmtpTestServer();
-    SmtpTestServer(const SmtpTestServer&) = delete;
-    SmtpTestServer& operator=(const SmtpTestServer&) = delete;
 
     // False, with errorString(), when the server did not start and tell its port in time.
-    bool isReady() const { return port_ > 0; }
-    QString errorString() const { return error_; }
+    bool isReady() const { return process_.port() > 0; }
+    QString errorString() const { return process_.errorString(); }
     QString host() const { return QStringLiteral("127.0.0.1"); }
-    int port() const { return port_; }
+    int port() const { return process_.port(); }
     // Where to send: this server with the login of its mode, the test certificate authority
     // for STARTTLS, and time-outs short enough that a failure ends a test quickly.
     SmtpServer server() const;
@@ -52,12 +49,10 @@ public:
     // The certificate authority that signed the server's certificate.
     static QString CaFile();
     // A loopback port nothing listens on.
-    static int ClosedPort();
+    static int ClosedPort() { return LoopbackServerProcess::ClosedPort(); }
 
 private:
     Mode mode_;
     QTemporaryDir folder_;
-    QProcess process_;
-    int port_ = 0;
-    QString error_;
+    LoopbackServerProcess process_;
 };
