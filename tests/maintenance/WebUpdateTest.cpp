@@ -33,6 +33,12 @@ quint32 Crc32Of(const QByteArray& Bytes)
     return quint32(crc32(0, reinterpret_cast<const Bytef*>(Bytes.constData()), uInt(Bytes.size())));
 }
 
+// What the error page shows, as read: HTML runs of blanks as one.
+QString ErrorText(const TfrmWebUpdate2& Form)
+{
+    return Form.memErrorHTML->toPlainText();
+}
+
 // 10000 bytes whose CRC-32 has its top bit set, so its signed and unsigned decimals differ.
 QByteArray UpdateFile()
 {
@@ -51,9 +57,9 @@ struct TReplyFields {
     int ErrorOccurred = 0;
     int CloseDelay = 0;
     QString ServerVersion = "1.0.0";
-    QString Crc;  // the file's CRC-32 as an unsigned decimal when empty
-    QString Size; // FileSize when empty
-    QStringList InfoURLs;
+    QString Crc = {};  // the file's CRC-32 as an unsigned decimal when empty
+    QString Size = {}; // FileSize when empty
+    QStringList InfoURLs = {};
 };
 
 class WebUpdateTest : public QuillmarkTest {
@@ -65,18 +71,12 @@ protected:
         SetUpdateHostsForTesting(TUpdateHosts{});
         ASSERT_TRUE(server_.isReady()) << server_.errorString().toStdString();
         server_.setReply(FilePath, file_);
-        SetServers({server_.url(ReplyPath)});
+        servers_ = {server_.url(ReplyPath)};
     }
     void TearDown() override
     {
         SetUpdateHostsForTesting(std::nullopt);
         QuillmarkTest::TearDown();
-    }
-
-    void SetServers(const QStringList& Servers)
-    {
-        WriteFile(SettingsFolder + ServerListFileName,
-                  ("Version 1.0\r\n" + Servers.join("\r\n") + "\r\n").toUtf8());
     }
 
     QByteArray ReplyText(const TReplyFields& Fields) const
@@ -111,8 +111,11 @@ protected:
         server_.setReply(Path, ReplyText(Fields));
     }
 
+    // A window that asks servers_ (a reply replaces the list in the file).
     std::unique_ptr<TfrmWebUpdate2> NewForm()
     {
+        WriteFile(SettingsFolder + ServerListFileName,
+                  ("Version 1.0\r\n" + servers_.join("\r\n") + "\r\n").toUtf8());
         auto form = std::make_unique<TfrmWebUpdate2>(settings_, nullptr);
         form->ConnectTimeoutMs = 1000;
         form->StallTimeoutMs = 1000;
@@ -173,6 +176,7 @@ protected:
     const QByteArray file_ = UpdateFile();
     HttpTestServer server_;
     TSettings settings_;
+    QStringList servers_;
     qsizetype firstServer_ = 0;
     int ended_ = 0;
 };
@@ -190,7 +194,7 @@ TEST_F(WebUpdateTest, TheServerGetsTheFormAndUserAgentDirectOrThroughTheProxy)
     settings_.YourName = "Ann 100%";
     settings_.YourCompany = "Smith & Co";
     settings_.YourEmail1 = "ann@example.test";
-    SetServers({server_.url(ReplyPath) + "?ignored=1"});
+    servers_ = {server_.url(ReplyPath) + "?ignored=1"};
     Check();
 
     settings_.UseProxyServer = true;
@@ -284,8 +288,9 @@ TEST_F(WebUpdateTest, TheReplyChoosesTheBranch)
         EXPECT_EQ(form->btnUpdateLater->isEnabled(), c.laterEnabled);
         EXPECT_EQ(form->tmrAutoClose->isActive() ? form->tmrAutoClose->interval() : 0, c.autoClose);
         EXPECT_EQ(form->btnInstallUpdate->isEnabled(), c.downloads);
-        if (!c.downloads)
+        if (!c.downloads) {
             EXPECT_EQ(form->lblHTMLUpdate->text(), "<p>Quillmark 4.1.0 is ready</p>");
+        }
         if (c.updateEnabled) {
             form->btnUpdate->click();
             EXPECT_EQ(form->pgcMain->currentWidget(), form->tabDownloadInformation);
@@ -308,8 +313,8 @@ TEST_F(WebUpdateTest, AsksARandomServerFirstThenTheListInOrder)
     SetReply({.Allowed = 0, .InfoURLs = {server_.url("/next.aspx"), "ftp://no.test/"}});
 
     // A random second entry, then every entry in order: the last server answers.
-    SetServers(
-        {closed, server_.url("/missing.aspx"), server_.url("/later.aspx"), server_.url(ReplyPath)});
+    servers_ = {closed, server_.url("/missing.aspx"), server_.url("/later.aspx"),
+                server_.url(ReplyPath)};
     firstServer_ = 2;
     auto form = Check();
     EXPECT_EQ(AskedPaths(), QStringList({"POST /later.aspx", "POST /missing.aspx",
@@ -317,7 +322,7 @@ TEST_F(WebUpdateTest, AsksARandomServerFirstThenTheListInOrder)
     EXPECT_EQ(form->pgcMain->currentWidget(), form->tabCheckForUpdate);
     // The reply's list replaces the file's, with the built-in server added.
     SetUpdateHostsForTesting(TUpdateHosts{"one.test", ""});
-    SetServers({server_.url(ReplyPath)});
+    servers_ = {server_.url(ReplyPath)};
     firstServer_ = 0;
     form = Check();
     EXPECT_EQ(ReadFile(SettingsFolder + ServerListFileName),
@@ -339,20 +344,20 @@ TEST_F(WebUpdateTest, AsksARandomServerFirstThenTheListInOrder)
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.error.toStdString());
-        SetServers(c.servers);
+        servers_ = c.servers;
         form = Check();
         EXPECT_EQ(form->pgcMain->currentWidget(), form->tabDownloadError);
-        EXPECT_EQ(form->memErrorHTML->toPlainText(), c.error);
+        EXPECT_EQ(ErrorText(*form), c.error.simplified());
     }
 
     // A reply with a number that is none ends the search at once, without a text.
     server_.setReply("/broken.aspx", ReplyText({.Size = "ten"}));
-    SetServers({server_.url("/broken.aspx"), server_.url(ReplyPath)});
+    servers_ = {server_.url("/broken.aspx"), server_.url(ReplyPath)};
     const size_t before = server_.requests().size();
     form = Check();
     EXPECT_EQ(server_.requests().size(), before + 1);
     EXPECT_EQ(form->pgcMain->currentWidget(), form->tabDownloadError);
-    EXPECT_EQ(form->memErrorHTML->toPlainText(), "");
+    EXPECT_EQ(ErrorText(*form), "");
 }
 
 TEST_F(WebUpdateTest, ABrokenDownloadResumesWhereItCan)
@@ -436,9 +441,9 @@ TEST_F(WebUpdateTest, OnlyAFileWithTheRightCrcIsOffered)
         EXPECT_EQ(QFile::exists(SettingsFolder + "Setup.exe"), c.offered);
         if (!c.offered) {
             EXPECT_EQ(form->pgcMain->currentWidget(), form->tabDownloadError);
-            EXPECT_EQ(form->memErrorHTML->toPlainText(),
-                      "An error occurred while checking the contents of the Update.  Please try "
-                      "again.");
+            EXPECT_EQ(ErrorText(*form), QString("An error occurred while checking the contents of "
+                                                "the Update.  Please try again.")
+                                            .simplified());
         }
         EXPECT_FALSE(form->DownloadBuffer.has_value());
     }
@@ -459,8 +464,7 @@ TEST_F(WebUpdateTest, TheFileGoesToTheProgramFolderWhenTheSettingsFolderRefusesI
     ASSERT_TRUE(QFile::remove(TempPath("program/Setup.exe")));
     ASSERT_TRUE(QDir().mkpath(TempPath("program/Setup.exe")));
     form = Check();
-    EXPECT_EQ(form->memErrorHTML->toPlainText(),
-              "An Error occurred while saving the Update File to your computer.");
+    EXPECT_EQ(ErrorText(*form), "An Error occurred while saving the Update File to your computer.");
     EXPECT_FALSE(form->btnInstallUpdate->isEnabled());
 }
 
