@@ -10,9 +10,8 @@
 class QUrl;
 struct TSettings;
 
-// The program as the update servers know it.
+// The version of the update protocol this program speaks.
 inline constexpr char WebUpdateClientVersion[] = "1.0.0";
-inline constexpr char ProgramReleaseDate[] = "07 Apr 2008";
 
 // What an update server answered. All fields start empty, false or 0.
 struct TWebUpdateServerInformation {
