@@ -398,8 +398,8 @@ public:
     std::unique_ptr<TfrmReportInvoicingSummary> frmReportInvoicingSummary;
     std::unique_ptr<QPrinter> SelectedPrinter_;
 
-    // Shows the web update window when the weekly check finds it due (uWebUpdateCheck); none
-    // is shown while this is empty.
+    // Shows the web update window (uWebUpdateCommand), from its menu items and when the weekly
+    // check finds it due (uWebUpdateCheck); tests replace it.
     std::function<void()> ShowWebUpdate;
 
     bool PanesPrepared = false;

@@ -34,6 +34,7 @@
 #include "uSampleOrdersItem.h"
 #include "uSupportCommands.h"
 #include "uTeamWorkingCommand.h"
+#include "uWebUpdateCommand.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -391,7 +392,10 @@ void TfrmMainQML::CreateMenus()
         help, "tbiTarnwellWebsite", "PROGRAM_NAME Website",
         website.isEmpty() ? std::function<void()>()
                           : [this, website] { tbiTarnwellWebsiteClick(website, this); });
-    AddItem(help, "tbiWebUpdate", "Web Update...");
+    ShowWebUpdate = [this] {
+        tbiWebUpdateClick(*this);
+    };
+    AddItem(help, "tbiWebUpdate", "Web Update...", [this] { ShowWebUpdate(); });
     help->addSeparator();
     AddItem(help, "tbiAbout", "About...", [this] { ShowAboutBox(*this); });
 
@@ -400,7 +404,7 @@ void TfrmMainQML::CreateMenus()
             [this] { MenuItem("tbiAddOrder")->trigger(); });
     AddItem(nullptr, "tbiNewQuote", "New Quote", [this] { tbiNewQuoteClick(*this); });
     AddItem(nullptr, "tbiMenuFeatureRequest", "Ideas", [this] { SendIdeasEmail(*this); });
-    AddItem(nullptr, "tbiMenuWebUpdate", "Update");
+    AddItem(nullptr, "tbiMenuWebUpdate", "Update", [this] { ShowWebUpdate(); });
 
     // Shown only while an archived database is open.
     QAction* archived = AddItem(help, "tbiArchivedDatabaseOpen", "Archived Database", [this] {

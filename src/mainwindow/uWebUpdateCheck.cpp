@@ -1,11 +1,12 @@
 #include "uWebUpdateCheck.h"
 
 #include "DateTimeUtils.h"
+#include "maintenance/uWebUpdateServers.h"
 #include "uMain.h"
 
 bool WeeklyWebUpdateCheck(TfrmMainQML& Window)
 {
-    if (Window.DisableWebUpdate || !Window.WeeklyCheck)
+    if (Window.DisableWebUpdate || !Window.WeeklyCheck || !WebUpdateServerConfigured())
         return false;
     const TDateTime now = Now();
     if (now <= Window.LastWeeklyCheck + 7)

@@ -1,18 +1,32 @@
 #include "Clock.h"
+#include "core/uTarnwellShow.h"
 #include "DateTimeUtils.h"
 #include "IniFile.h"
+#include "maintenance/uWebUpdateServers.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uWebUpdateCheck.h"
 #include "MainWindowFixture.h"
 
+#include <QAction>
 #include <vector>
 
-// The weekly web update check of the window's first showing; the web update window is replaced
-// by the test.
+// The weekly web update check of the window's first showing and the items that open the web
+// update window; the window is replaced by the test unless a test says otherwise.
 namespace {
 
 class WebUpdateCheckTest : public MainWindowFixture {
 protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        SetUpdateHostsForTesting(TUpdateHosts{"one.test", ""});
+    }
+    void TearDown() override
+    {
+        SetUpdateHostsForTesting(std::nullopt);
+        MainWindowFixture::TearDown();
+    }
+
     // The day of the last check as the settings file keeps it, 0 when it keeps none.
     int StoredLastCheck() const
     {
@@ -78,6 +92,33 @@ TEST_F(WebUpdateCheckTest, TheFirstShowingRunsTheCheck)
     WatchWindow();
     window_->FormShow();
     EXPECT_TRUE(shownWithStored_.empty());
+}
+
+TEST_F(WebUpdateCheckTest, WithoutAnUpdateServerNothingOpens)
+{
+    // The items open the real window (answered at once), or say there is no server.
+    const QString noServer = "No web update server has been set for this copy of Quillmark.";
+    for (const bool configured : {true, false}) {
+        SCOPED_TRACE(configured);
+        SetUpdateHostsForTesting(TUpdateHosts{configured ? "one.test" : "", ""});
+        const qsizetype shownBefore = answerer_.Shown().size();
+        for (const char* item : {"tbiWebUpdate", "tbiMenuWebUpdate"}) {
+            answerer_.Answer(mrCancel);
+            window_->MenuItem(item)->trigger();
+        }
+        EXPECT_EQ(answerer_.Shown().mid(shownBefore),
+                  QStringList(2, configured ? "Web Update" : noServer));
+    }
+
+    // The weekly check, due for a month, records and opens nothing.
+    WatchWindow();
+    const int monthAgo = int(Date()) - 30;
+    window_->LastWeeklyCheck = monthAgo;
+    ASSERT_TRUE(window_->SaveSettings());
+    EXPECT_FALSE(WeeklyWebUpdateCheck(*window_));
+    EXPECT_TRUE(shownWithStored_.empty());
+    EXPECT_EQ(window_->LastWeeklyCheck, monthAgo);
+    EXPECT_EQ(StoredLastCheck(), monthAgo);
 }
 
 } // namespace
