@@ -74,6 +74,14 @@ int ShowMessageDialog(const QString& Text, int Icon, int Buttons, QWidget* Owner
     return ModalHost::ExecModal(dialog);
 }
 
+void OpenEmailClient(const QString& Address, QWidget* Owner)
+{
+    if (!DesktopFiles::OpenUrl(DesktopFiles::MailToUrl(Address)))
+        ShowMessageDialog(
+            TranslateText("Unable to start email client. Please ensure it is correctly setup."),
+            miWarning, mbOK, Owner);
+}
+
 void ShowMessageBox(const QString& Text, QWidget* Owner)
 {
     ShowMessageDialog(Text, miNoIcon, mbOK, Owner);

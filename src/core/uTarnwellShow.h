@@ -41,6 +41,8 @@ inline constexpr int mrClose = TaskDialog::CloseResult;
 void ShowMessageBox(const QString& Text, QWidget* Owner = nullptr);
 // Shows Text with the icon and buttons given; returns the pressed button's result.
 int ShowMessageDialog(const QString& Text, int Icon, int Buttons, QWidget* Owner = nullptr);
+// Starts the user's mail program on a new mail to Address; says so when it cannot.
+void OpenEmailClient(const QString& Address, QWidget* Owner);
 
 // True while a message window or a form shown through the helpers (or held by a
 // TModalFormScope) is open. Nested windows keep it set until the outermost closes.

@@ -4,7 +4,6 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
-#include "DesktopFiles.h"
 #include "mainwindow/uInformationCommands.h"
 #include "QuillmarkVersion.h"
 #include "uCopyright.h"
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,10 +145,7 @@ void TAboutBox::URLClick()
 
 void TAboutBox::EmailAddyClick()
 {
-    if (!DesktopFiles::OpenUrl(QUrl("mailto:" + SupportEmail)))
-        ShowMessageDialog(
-            TranslateText("Unable to start email client. Please ensure it is correctly setup."),
-            miWarning, mbOK, this);
+    OpenEmailClient(SupportEmail, this);
 }
 
 void TAboutBox::Label12Click()

@@ -6,7 +6,6 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "DateTimeUtils.h"
-#include "DesktopFiles.h"
 #include "QuillmarkVersion.h"
 #include "reports/uMailSending.h"
 
@@ -31,7 +30,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QTimeZone>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -461,10 +459,7 @@ void TfrmExceptionHandler::btnEmailUsingNormalClientClick()
                           "Support Information beneath it and send the email to us at ") +
             Recipient + ".",
         miInformation, mbOK, this);
-    if (!DesktopFiles::OpenUrl(QUrl("mailto:" + Recipient)))
-        ShowMessageDialog(
-            TranslateText("Unable to start email client. Please ensure it is correctly setup."),
-            miWarning, mbOK, this);
+    OpenEmailClient(Recipient, this);
 }
 
 void TfrmExceptionHandler::btnCopyClipboardClick()

@@ -356,12 +356,6 @@ void TCustomerListPane::txtListWebsiteClick()
             miWarning, mbOK, window());
 }
 
-QUrl TCustomerListPane::MailToUrl(const QString& Address)
-{
-    return QUrl(QString::fromLatin1("mailto:" + QUrl::toPercentEncoding(Address, "@")),
-                QUrl::StrictMode);
-}
-
 void TCustomerListPane::txtListEmailAddressClick()
 {
     const QString address = txtListEmailAddress->text().trimmed();
@@ -370,7 +364,7 @@ void TCustomerListPane::txtListEmailAddressClick()
                        window());
         return;
     }
-    if (!OpenUrl || !OpenUrl(MailToUrl(address)))
+    if (!OpenUrl || !OpenUrl(DesktopFiles::MailToUrl(address)))
         ShowMessageDialog(
             TranslateText("Unable to start email client. Please ensure it is correctly setup."),
             miWarning, mbOK, window());

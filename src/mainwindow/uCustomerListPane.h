@@ -76,10 +76,6 @@ public:
     // name (with an optional port and path) with "http://" put before it; an invalid URL for
     // anything else (a path, a file: URL, another scheme).
     static QUrl WebSiteUrl(const QString& Text);
-    // "mailto:" and the address with every character but letters, digits, "-._~" and "@"
-    // percent-encoded, so that the address names one recipient and adds nothing (subject,
-    // further recipients, attachments) to the mail.
-    static QUrl MailToUrl(const QString& Address);
     // The address parts, each non-empty one followed by ", ", without the last ", ".
     static QString JoinAddress(const QStringList& Parts);
 

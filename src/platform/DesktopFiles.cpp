@@ -35,4 +35,10 @@ void SetOpenerForTesting(std::function<bool(const QString&)> Opener)
     OpenerForTesting() = std::move(Opener);
 }
 
+QUrl MailToUrl(const QString& Address)
+{
+    return QUrl(QString::fromLatin1("mailto:" + QUrl::toPercentEncoding(Address, "@")),
+                QUrl::StrictMode);
+}
+
 } // namespace DesktopFiles

@@ -15,6 +15,10 @@ bool Open(const QString& Path);
 // browser or mail program. False for any other scheme, which could start a program, and
 // when no handler could be started.
 bool OpenUrl(const QUrl& Url);
+// "mailto:" and Address with every character but letters, digits, "-._~" and "@"
+// percent-encoded, so that the address names one recipient and adds nothing (subject,
+// further recipients, attachments) to the mail.
+QUrl MailToUrl(const QString& Address);
 
 // Makes Open and OpenUrl call Opener (with the path, or the fully encoded address) instead
 // of the desktop; an empty function gives the desktop back.
