@@ -8,11 +8,11 @@
 #include "DateTimeUtils.h"
 #include "QuillmarkVersion.h"
 #include "reports/uMailSending.h"
+#include "TextFile.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QSet>
 #include <QSysInfo>
-#include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <QTimeZone>
@@ -180,14 +179,17 @@ QStringList ConfigurationFileLines(const QString& Path)
 {
     if (!QFileInfo::exists(Path))
         return {"Unable to find configuration file - " + Path, QString()};
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Read as the settings file is read, so its older Windows-1252 texts come out right.
+    QString text;
+    if (!ReadTextFile(Path, &text))
         return {"An Error occurred while opening " + Path, QString()};
+    static const QRegularExpression lineEnd("\\r\\n|\\n|\\r");
+    QStringList fileLines = text.split(lineEnd);
+    if (fileLines.last().isEmpty())
+        fileLines.removeLast();
     const QSet<QString> keys = CredentialKeys();
     QStringList lines{"<Start of " + Path + ">"};
-    QTextStream in(&file);
-    QString line;
-    while (in.readLineInto(&line))
+    for (const QString& line : fileLines)
         lines << MaskedLine(line, keys);
     lines << "<End of " + Path + ">" << QString();
     return lines;
@@ -231,12 +233,10 @@ TfrmExceptionHandler::TfrmExceptionHandler(TSettings& Settings, std::function<vo
 {
     setObjectName("frmExceptionHandler");
     BuildControls();
-    Sending_ = std::make_unique<TMailSending>(
+    Sending_ = new TMailSending(
         TMailSending::TControls{.DisabledWhileSending = {btnEmailReport, btnContinue, btnExit}},
         this);
 }
-
-TfrmExceptionHandler::~TfrmExceptionHandler() = default;
 
 void TfrmExceptionHandler::BuildControls()
 {

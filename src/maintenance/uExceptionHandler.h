@@ -3,7 +3,6 @@
 #include "SmtpClient.h"
 
 #include <functional>
-#include <memory>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -43,7 +42,6 @@ public:
     // ShowOptions opens the Options dialog (at the page Settings.OptionsStartPage names).
     TfrmExceptionHandler(TSettings& Settings, std::function<void()> ShowOptions,
                          QWidget* Parent = nullptr);
-    ~TfrmExceptionHandler() override;
 
     // Fills the window for the mode (true: error) and shows it modally; the modal result.
     int ShowProblemReport(const QString& ErrorText, bool ErrorMode);
@@ -88,7 +86,7 @@ private:
 
     TSettings& Settings_;
     std::function<void()> ShowOptions_;
-    std::unique_ptr<TMailSending> Sending_;
+    TMailSending* Sending_;
     bool ErrorMode_ = false;
     bool Showing_ = false;
 };

@@ -75,6 +75,17 @@ TEST_F(ExceptionHandlerTest, SettingsFileKeepsItsLinesButNotLoginsOrPasswords)
                            QString()}));
 }
 
+TEST_F(ExceptionHandlerTest, SettingsFileIsReadAsTheProgramReadsIt)
+{
+    // An older file in Windows-1252 with Windows line ends.
+    const QString path = TempPath("old.ini");
+    WriteFile(path, "[Preferences]\r\nCompanyCity=M\xfcnchen\r\n");
+    EXPECT_EQ(ConfigurationFileLines(path),
+              (QStringList{"<Start of " + path + ">", "[Preferences]",
+                           QString::fromUtf8("CompanyCity=M\u00fcnchen"), "<End of " + path + ">",
+                           QString()}));
+}
+
 TEST_F(ExceptionHandlerTest, EnvironmentKeepsNoSecrets)
 {
     qputenv("QM_TEST_PASSWORD", "hunter2");
