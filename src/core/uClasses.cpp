@@ -4,15 +4,30 @@
 #include "uTarnwellShow.h"
 #include "uTranslate.h"
 
+TChartSlot::TChartSlot(TOrder* Owner, TOrderItem* Item)
+    : Owner_(Owner)
+    , Item_(Item)
+{
+}
+
+TChartSlot::~TChartSlot() = default;
+
+TGraphicalStateChart* TChartSlot::get() const
+{
+    if (!Chart_)
+        Chart_ = std::make_unique<TGraphicalStateChart>(Owner_, Item_, Item_ ? 1 : 0);
+    return Chart_.get();
+}
+
 TOrderItem::TOrderItem(TOrder* Owner)
-    : Chart(std::make_unique<TGraphicalStateChart>(Owner, this, 1))
+    : Chart(Owner, this)
 {
 }
 
 TOrderItem::~TOrderItem() = default;
 
 TOrder::TOrder()
-    : Chart(std::make_unique<TGraphicalStateChart>(this, nullptr, 0))
+    : Chart(this, nullptr)
 {
 }
 

@@ -10,6 +10,7 @@
 
 class TGraphicalStateChart;
 class TOrder;
+class TOrderItem;
 
 // The in-memory records of orders and quotations. Fields are public and mirror their
 // columns; a new object starts with every number, flag and date at 0 and every text empty,
@@ -19,6 +20,27 @@ class TOrder;
 // An order owns its chart and its items, an item its chart. The charts point back at
 // their order and item, so neither class can be copied or moved.
 
+// An order's or item's progress chart, made when it is first used: a list of years of orders
+// shows few of them, so most are never made. It reads as a pointer that is never null.
+class TChartSlot {
+public:
+    TChartSlot(TOrder* Owner, TOrderItem* Item);
+    ~TChartSlot();
+    TChartSlot(const TChartSlot&) = delete;
+    TChartSlot& operator=(const TChartSlot&) = delete;
+
+    TGraphicalStateChart* get() const;
+    TGraphicalStateChart* operator->() const { return get(); }
+    TGraphicalStateChart& operator*() const { return *get(); }
+    explicit operator bool() const { return true; }
+    friend bool operator==(const TChartSlot&, std::nullptr_t) { return false; }
+
+private:
+    TOrder* Owner_;
+    TOrderItem* Item_;
+    mutable std::unique_ptr<TGraphicalStateChart> Chart_;
+};
+
 class TOrderItem : public TOrderItemRecord {
 public:
     // The item is not added to Owner's list: the caller does that.
@@ -27,14 +49,14 @@ public:
     TOrderItem(const TOrderItem&) = delete;
     TOrderItem& operator=(const TOrderItem&) = delete;
 
-    double DiscountedPrice = 0;                  // computed
-    double LineTotal = 0;                        // computed
-    double NetTotal = 0;                         // computed
-    double Tax1Amount = 0;                       // computed
-    double Tax2Amount = 0;                       // computed
-    double TaxTotal = 0;                         // computed
-    double ItemTotal = 0;                        // computed
-    std::unique_ptr<TGraphicalStateChart> Chart; // item kind, never null
+    double DiscountedPrice = 0; // computed
+    double LineTotal = 0;       // computed
+    double NetTotal = 0;        // computed
+    double Tax1Amount = 0;      // computed
+    double Tax2Amount = 0;      // computed
+    double TaxTotal = 0;        // computed
+    double ItemTotal = 0;       // computed
+    TChartSlot Chart;           // item kind
     bool ChartLoaded = false;
     bool Changed = false;
 };
@@ -46,8 +68,8 @@ public:
     TOrder(const TOrder&) = delete;
     TOrder& operator=(const TOrder&) = delete;
 
-    int ListIndex = 0;                           // index in the main window's order list
-    std::unique_ptr<TGraphicalStateChart> Chart; // order kind, never null
+    int ListIndex = 0; // index in the main window's order list
+    TChartSlot Chart;  // order kind
     bool ChartLoaded = false;
     std::vector<std::unique_ptr<TOrderItem>> Items; // in load order
     double DeliveryTax1Amount = 0;                  // computed

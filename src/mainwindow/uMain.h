@@ -333,6 +333,9 @@ public:
     // its node is missing). Its chart is read again: at once when it is the selected order,
     // else when it is next selected.
     void UpdateOrderNode(TOrder& Order);
+    // The item nodes of an order node are made when they are first shown or searched: Node's
+    // when it is an order node that has none yet. Nothing for an item node.
+    void EnsureItemNodes(QTreeWidgetItem* Node);
     // Shows the payment and memo images of Node's order node (Node may be an item node)
     // again from the order's flags, after they changed.
     void UpdateOrderNodeImages(QTreeWidgetItem* Node, const TOrder* Order);
@@ -559,6 +562,8 @@ private:
     void CreateOrderTree();
     QTreeWidgetItem* MakeOrderNode(TOrder& Order, int Index);
     void AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order);
+    // Node's item nodes go; they are made again at once when Node is open, else when shown.
+    void RemakeItemNodes(QTreeWidgetItem* Node, const TOrder& Order);
     void ShowTreeProgress(int Value);
     void IndexOrders() const;
     void treePurchaseOrdersItemExpand(QTreeWidgetItem* Node);

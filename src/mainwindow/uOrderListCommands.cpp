@@ -1,5 +1,6 @@
 #include "uOrderListCommands.h"
 
+#include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "uMain.h"
@@ -15,6 +16,17 @@ namespace {
 QString SearchTextOf(const QTreeWidgetItem* Node)
 {
     return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
+}
+
+// The items are searched in the order, whether or not their nodes have been made.
+bool AnItemContains(const TOrder* Order, const QString& LoweredTerm)
+{
+    if (!Order)
+        return false;
+    for (const auto& item : Order->Items)
+        if (item && ItemSearchText(*item).toLower().contains(LoweredTerm))
+            return true;
+    return false;
 }
 
 QString Quoted(const QString& Text)
@@ -100,14 +112,16 @@ void OrderTreeFindFast(TfrmMainQML& Window)
         // are not searched.
         for (int row = 0; row < tree->topLevelItemCount(); ++row) {
             QTreeWidgetItem* node = tree->topLevelItem(row);
-            bool childFound = false;
+            const bool shown = term.isEmpty() || SearchTextOf(node).contains(term) ||
+                               AnItemContains(Window.OrderOfNode(node), term);
+            // Only the orders found open to show their items: their item nodes are made now.
+            if (shown && !term.isEmpty())
+                Window.EnsureItemNodes(node);
             for (int child = 0; child < node->childCount(); ++child) {
                 QTreeWidgetItem* itemNode = node->child(child);
-                const bool shown = term.isEmpty() || SearchTextOf(itemNode).contains(term);
-                itemNode->setHidden(!shown);
-                childFound = childFound || (shown && !term.isEmpty());
+                itemNode->setHidden(!term.isEmpty() && !SearchTextOf(itemNode).contains(term));
             }
-            node->setHidden(!term.isEmpty() && !childFound && !SearchTextOf(node).contains(term));
+            node->setHidden(!shown);
         }
         QTreeWidgetItem* current = tree->currentItem();
         if (current &&

@@ -276,9 +276,7 @@ protected:
     QString SearchText() const override
     {
         const TOrderItem* item = Item(Window_.OrderOfNode(this));
-        return item ? QString::number(item->Quantity) % QLatin1String(" x ") % item->OrderCode %
-                          QLatin1String(", ") % item->Description
-                    : QString();
+        return item ? ItemSearchText(*item) : QString();
     }
 
 private:
@@ -294,6 +292,12 @@ private:
     }
 };
 
+// An order node whose items are or will be listed under it.
+bool HasItemNodes(const QTreeWidgetItem* Node)
+{
+    return Node->childCount() > 0 || Node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+}
+
 void Changed(QTreeWidgetItem* Node)
 {
     if (Node && (Node->type() == OrderNodeType || Node->type() == ItemNodeType))
@@ -301,6 +305,12 @@ void Changed(QTreeWidgetItem* Node)
 }
 
 } // namespace
+
+QString ItemSearchText(const TOrderItem& Item)
+{
+    return QString::number(Item.Quantity) % QLatin1String(" x ") % Item.OrderCode %
+           QLatin1String(", ") % Item.Description;
+}
 
 const QString StatusImageOutstanding = QStringLiteral("Outstanding");
 const QString StatusImageOutstandingDisabled = QStringLiteral("OutstandingDisabled");
@@ -336,10 +346,13 @@ void TfrmMainQML::CreateOrderTree()
         }
         treePurchaseOrdersItemSelectedChange(selected.first());
         // The selected order opens to show its items.
-        if (AutoExpandSelected_ && !TreeRebuilding && selected.first()->childCount() > 0)
+        if (AutoExpandSelected_ && !TreeRebuilding && HasItemNodes(selected.first()))
             selected.first()->setExpanded(true);
     });
-    connect(tree, &QTreeWidget::itemExpanded, this, &TfrmMainQML::treePurchaseOrdersItemExpand);
+    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* Node) {
+        EnsureItemNodes(Node);
+        treePurchaseOrdersItemExpand(Node);
+    });
     connect(tree, &QTreeWidget::itemCollapsed, this, &TfrmMainQML::treePurchaseOrdersItemCollapse);
 
     for (const char* caption : {"All", "Orders", "Quotations"})
@@ -434,6 +447,23 @@ void TfrmMainQML::IndexOrders() const
     OrderIndexStale_ = false;
 }
 
+void TfrmMainQML::EnsureItemNodes(QTreeWidgetItem* Node)
+{
+    if (!Node || Node->type() != OrderNodeType || Node->childCount() > 0)
+        return;
+    if (const TOrder* order = OrderOfNode(Node); order && !order->Items.empty())
+        AddItemNodes(Node, *order);
+}
+
+void TfrmMainQML::RemakeItemNodes(QTreeWidgetItem* Node, const TOrder& Order)
+{
+    qDeleteAll(Node->takeChildren());
+    Node->setChildIndicatorPolicy(Order.Items.empty() ? QTreeWidgetItem::DontShowIndicator
+                                                      : QTreeWidgetItem::ShowIndicator);
+    if (Node->isExpanded())
+        AddItemNodes(Node, Order);
+}
+
 void TfrmMainQML::AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order)
 {
     QList<QTreeWidgetItem*> children;
@@ -450,7 +480,9 @@ QTreeWidgetItem* TfrmMainQML::MakeOrderNode(TOrder& Order, int Index)
     auto* node = new TOrderNode(*this, *TreePictures_, Order.OrderID);
     // Kept for the order routines that count on it; the tree itself goes by the key.
     Order.ListIndex = Index;
-    AddItemNodes(node, Order);
+    // Most orders of a long list are never opened: their item nodes wait until they are.
+    node->setChildIndicatorPolicy(Order.Items.empty() ? QTreeWidgetItem::DontShowIndicator
+                                                      : QTreeWidgetItem::ShowIndicator);
     return node;
 }
 
@@ -583,8 +615,7 @@ void TfrmMainQML::UpdateOrderNode(TOrder& Order)
         tree->setUpdatesEnabled(false);
         try {
             // The items may have come or gone; the cells are written from the order anew.
-            qDeleteAll(node->takeChildren());
-            AddItemNodes(node, Order);
+            RemakeItemNodes(node, Order);
             Changed(node);
             if (QTreeWidgetItem* current = tree->currentItem())
                 tree->scrollToItem(current);

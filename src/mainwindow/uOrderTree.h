@@ -30,6 +30,11 @@ inline constexpr int StatusPictureRole = Qt::UserRole + 1;
 // On a node's Name cell: the text FindFast searches, as the user reads it (no markup).
 inline constexpr int SearchTextRole = Qt::UserRole + 2;
 
+class TOrderItem;
+
+// What FindFast searches of an item: its node's text as the user reads it.
+QString ItemSearchText(const TOrderItem& Item);
+
 // The images that order nodes show in their HTML cells (<img src="Unpaid">); every
 // rich-text cell of the program finds them once the main window has been made.
 extern const QString StatusImageOutstanding;
