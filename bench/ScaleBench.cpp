@@ -213,12 +213,10 @@ void BM_OrderListScale(benchmark::State& state)
     DatabaseLocation = database.Path;
     const double emptyMb = ResidentMegabytes();
 
-    double listMs = 0;
+    double loadMs = 0, listMs = 0;
     for (auto _ : state) {
-        listMs = MillisecondsOf([&window] {
-            window.LoadOrders(false);
-            window.BuildOrderTree();
-        });
+        loadMs = MillisecondsOf([&window] { window.LoadOrders(false); });
+        listMs = loadMs + MillisecondsOf([&window] { window.BuildOrderTree(); });
         state.SetIterationTime(listMs / 1000);
     }
     const double loadedMb = ResidentMegabytes();
@@ -285,6 +283,7 @@ void BM_OrderListScale(benchmark::State& state)
         return;
     }
     state.counters["list_ms"] = listMs;
+    state.counters["load_ms"] = loadMs;
     state.counters["scan_ms"] = scanMs;
     state.counters["ratio"] = listMs / scanMs;
     state.counters["rss_mb"] = loadedMb;
