@@ -114,10 +114,11 @@ bool DoubleClickStage(TfrmMainQML& Window, int Stage)
 // do what it should.
 class TDailyCommands {
 public:
-    TDailyCommands(TfrmMainQML& Window, ScriptedAnswerer& Answerer, int OrderID)
+    TDailyCommands(TfrmMainQML& Window, ScriptedAnswerer& Answerer, int OrderID, int OrderCount)
         : Window_(Window)
         , Answerer_(Answerer)
         , OrderID_(OrderID)
+        , OrderCount_(OrderCount)
     {
     }
 
@@ -163,16 +164,16 @@ public:
         return Window_.SearchActive && Window_.Orders.size() == SearchMatches ? ms : -1;
     }
 
-    double CancelSearch(int OrderCount)
+    double CancelSearch()
     {
         const double ms = MillisecondsOf([this] { tbiCancelSearchClick(Window_); });
-        return !Window_.SearchActive && ListedWhole(Window_, OrderCount) ? ms : -1;
+        return !Window_.SearchActive && ListedWhole(Window_, OrderCount_) ? ms : -1;
     }
 
-    double Refresh(int OrderCount)
+    double Refresh()
     {
         const double ms = MillisecondsOf([this] { Window_.ReloadOrders(); });
-        return ListedWhole(Window_, OrderCount) ? ms : -1;
+        return ListedWhole(Window_, OrderCount_) ? ms : -1;
     }
 
     // Every question was the one expected and answered, and no lock is left held.
@@ -192,6 +193,7 @@ private:
     TfrmMainQML& Window_;
     ScriptedAnswerer& Answerer_;
     const int OrderID_;
+    const int OrderCount_;
 };
 
 void BM_OrderListScale(benchmark::State& state)
@@ -238,36 +240,19 @@ void BM_OrderListScale(benchmark::State& state)
         state.SkipWithError("no open order to work on");
         return;
     }
-    TDailyCommands commands(window, answerer, orderID);
-    const std::pair<const char*, std::function<double()>> timed[] = {
-        {"tick",
-         [&] {
-             return commands.Tick();
-         }},
-        {"status",
-         [&] {
-             return commands.Status();
-         }},
-        {"memo",
-         [&] {
-             return commands.Memo();
-         }},
-        {"search",
-         [&] {
-             return commands.Search();
-         }},
-        {"search_cancel",
-         [&] {
-             return commands.CancelSearch(orderCount);
-         }},
-        {"refresh",
-         [&] {
-             return commands.Refresh(orderCount);
-         }},
+    TDailyCommands commands(window, answerer, orderID, orderCount);
+    using TCommand = double (TDailyCommands::*)();
+    const std::pair<const char*, TCommand> timed[] = {
+        {"tick", &TDailyCommands::Tick},
+        {"status", &TDailyCommands::Status},
+        {"memo", &TDailyCommands::Memo},
+        {"search", &TDailyCommands::Search},
+        {"search_cancel", &TDailyCommands::CancelSearch},
+        {"refresh", &TDailyCommands::Refresh},
     };
     std::string failure;
     for (const auto& [name, command] : timed) {
-        const double ms = command();
+        const double ms = (commands.*command)();
         if (ms < 0) {
             failure = std::string("the command did not do its work: ") + name;
             break;
