@@ -50,6 +50,14 @@ QString CurrencyOf(int Order, int Currencies)
 
 namespace BenchOrderHistory {
 
+TShape ScaleShape(int OrderCount)
+{
+    TShape shape;
+    shape.Customers = OrderCount * 3 / 10;
+    shape.Products = 2000;
+    return shape;
+}
+
 bool Fill(QSqlDatabase& Db, int OrderCount, const TShape& Shape)
 {
     std::mt19937 random(20260315);

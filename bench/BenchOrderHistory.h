@@ -22,6 +22,9 @@ struct TShape {
     bool TrackHalf = false; // every second product tracks its stock
 };
 
+// A firm grown large: a customer for every ten orders in three, and 2,000 products.
+TShape ScaleShape(int OrderCount);
+
 // Fills Db (made from the schema) with OrderCount orders in one transaction. Customer c is
 // "Customer Person c" of "Company c Ltd", product p "PRD-0000p" in "Category k", all with
 // the keys given here (from 1).

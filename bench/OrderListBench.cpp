@@ -1,9 +1,9 @@
 #include "BenchDatabase.h"
 #include "BenchOrderHistory.h"
+#include "BenchScan.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "data/uOrders.h"
-#include "data/uOrderStore.h"
 #include "data/uSchema.h"
 #include "mainwindow/uMain.h"
 
@@ -29,57 +29,12 @@ namespace {
 constexpr int OrderCount = 10000;
 using BenchOrderHistory::ItemsPerOrder;
 
-// The statements the load runs for the "all orders" tab, newest first.
-const QString OrderScanSql()
-{
-    return OrderSelectSql() + "\norder by Quillmark.OrderCreationDate Desc, Quillmark.OrderID Desc";
-}
-const QString ItemScanSql()
-{
-    return ItemSelectSql() + "\norder by OrderItems.OrderItemsID";
-}
-
-// Every column of every row read by its type, and dropped.
-double PlainScan(sqlite3* Db)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    for (const QString& sql : {OrderScanSql(), ItemScanSql()}) {
-        sqlite3_stmt* statement = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(Db, text.constData(), int(text.size()), &statement, nullptr) !=
-            SQLITE_OK)
-            return -1;
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(statement, c)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(statement, c));
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
-                    break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text16(statement, c));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes16(statement, c));
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // The same rows through the Qt driver the program reads with, for comparison.
 double QtScan()
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    for (const QString& sql : {OrderScanSql(), ItemScanSql()}) {
+    for (const QString& sql : {BenchScan::OrderScanSql(), BenchScan::ItemScanSql()}) {
         QSqlQuery query = dmOrders->NewQuery();
         query.setForwardOnly(true);
         if (!query.exec(sql))
@@ -118,7 +73,7 @@ void BM_OrderListLoadAndBuild(benchmark::State& state)
         window.BuildOrderTree();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         loadTime += std::chrono::duration<double>(loaded - start).count();
-        const double plainElapsed = PlainScan(plain);
+        const double plainElapsed = BenchScan::PlainOrderListScan(plain);
         const double qtElapsed = QtScan();
         if (plainElapsed < 0 || qtElapsed < 0) {
             state.SkipWithError("the plain scan failed");
