@@ -63,19 +63,23 @@ int Scalar(const QString& Sql)
     return query.exec(Sql) && query.next() ? query.value(0).toInt() : -1;
 }
 
-// Every order listed with its items, and a node for each.
+// Every order listed with its items, and a node for each that opens onto its items (made
+// when it is first opened).
 bool ListedWhole(const TfrmMainQML& Window, int OrderCount)
 {
     std::size_t items = 0;
     for (const auto& order : Window.Orders)
         items += order->Items.size();
     const QTreeWidget* tree = Window.treePurchaseOrders;
-    int itemNodes = 0;
-    for (int at = 0; at < tree->topLevelItemCount(); ++at)
-        itemNodes += tree->topLevelItem(at)->childCount();
+    int opening = 0;
+    for (int at = 0; at < tree->topLevelItemCount(); ++at) {
+        const QTreeWidgetItem* node = tree->topLevelItem(at);
+        opening += node->childCount() == ItemsPerOrder ||
+                   node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+    }
     return Window.Orders.size() == std::size_t(OrderCount) &&
            items == std::size_t(OrderCount * ItemsPerOrder) &&
-           tree->topLevelItemCount() == OrderCount && itemNodes == OrderCount * ItemsPerOrder;
+           tree->topLevelItemCount() == OrderCount && opening == OrderCount;
 }
 
 // Selects the newest order that every command can act on: a customer order neither

@@ -2,6 +2,7 @@
 
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
+#include "data/uRowCursor.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,37 +13,29 @@ namespace {
 
 enum TTreeTab { TabAll = 0, TabOrders = 1, TabQuotations = 2 };
 
-using TBind = std::function<void(QSqlQuery&)>;
+using TBind = std::function<void(TRowCursor&)>;
 
-TStoreResult Failure(const QSqlQuery& Query)
+// The statement ready to be read, its parameters bound.
+void Bind(TRowCursor& Rows, const TBind& Binding)
 {
-    return {Store::ErrorOf(Query)};
-}
-
-bool Run(QSqlQuery& Query, const QString& Sql, const TBind& Bind)
-{
-    if (!Query.prepare(Sql))
-        return false;
-    if (Bind)
-        Bind(Query);
-    return Query.exec();
+    if (Binding && Rows.Error().isEmpty())
+        Binding(Rows);
 }
 
 TStoreResult ReadOrders(const QSqlDatabase& Database, const QString& Sql, const TOrderRow& Row,
-                        const TBind& Bind = {})
+                        const TBind& Binding = {})
 {
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!Run(query, Sql, Bind))
-        return Failure(query);
-    const TOrderRowReader reader(query.record());
+    TRowCursor rows(Database, Sql);
+    Bind(rows, Binding);
+    if (!rows.Error().isEmpty())
+        return {rows.Error()};
+    const TOrderRowReader reader(rows);
     const TReadOrder read = [&](TOrderRecord& Order) {
-        reader.Read(Order, query);
+        reader.Read(Order, rows);
     };
-    while (query.next())
+    while (rows.Next())
         Row(read);
-    if (query.lastError().isValid())
-        return Failure(query);
-    return {};
+    return {rows.Error()};
 }
 
 // Equal sort keys keep a fixed order (the order's key in the sort's direction). Names sort
@@ -125,9 +118,9 @@ TDetailGroup DetailGroup(TOrderDetails Group)
 
 TBind BindOrderID(int OrderID)
 {
-    return [OrderID](QSqlQuery& Query) {
+    return [OrderID](TRowCursor& Rows) {
         if (OrderID != -1)
-            Query.bindValue(":p_OrderID", OrderID);
+            Rows.Bind(":p_OrderID", OrderID);
     };
 }
 
@@ -162,11 +155,11 @@ TStoreResult ReadPeriod(const QSqlDatabase& Database, const TOrderPeriodQuery& Q
     if (Query.CustomerID != -1)
         sql += "\nand Quillmark.CustomerID = :p_CustomerID";
     sql += "\norder by Quillmark.OrderCreationDate Asc, Quillmark.OrderID";
-    return ReadOrders(Database, sql, Row, [&Query](QSqlQuery& Statement) {
-        Statement.bindValue(":p_StartDate", Query.From);
-        Statement.bindValue(":p_EndDate", Query.Before);
+    return ReadOrders(Database, sql, Row, [&Query](TRowCursor& Rows) {
+        Rows.Bind(":p_StartDate", Query.From);
+        Rows.Bind(":p_EndDate", Query.Before);
         if (Query.CustomerID != -1)
-            Statement.bindValue(":p_CustomerID", Query.CustomerID);
+            Rows.Bind(":p_CustomerID", Query.CustomerID);
     });
 }
 
@@ -176,7 +169,7 @@ TOneOrder ReadOne(const QSqlDatabase& Database, int OrderID, TOrderRecord& Order
     query.prepare(NamedQuerySql(qryOrderDetailsByOrderID));
     query.bindValue(":P_OrderID", OrderID);
     if (!query.exec())
-        return {Failure(query), false};
+        return {{Store::ErrorOf(query)}, false};
     if (!query.next())
         return {};
     TOrderRowReader(query.record()).Read(Order, query);
@@ -201,18 +194,17 @@ TStoreResult ReadItems(const QSqlDatabase& Database, int OrderID, const TItemRow
     if (OrderID != -1)
         sql += "\nand OrderItems.QuillmarkID = :p_OrderID";
     sql += "\norder by OrderItems.OrderItemsID";
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!Run(query, sql, BindOrderID(OrderID)))
-        return Failure(query);
-    const TItemRowReader reader(query.record());
+    TRowCursor rows(Database, sql);
+    Bind(rows, BindOrderID(OrderID));
+    if (!rows.Error().isEmpty())
+        return {rows.Error()};
+    const TItemRowReader reader(rows);
     const TReadItem read = [&](TOrderItemRecord& Item) {
-        reader.Read(Item, query);
+        reader.Read(Item, rows);
     };
-    while (query.next())
-        Row(reader.OrderID(query), read);
-    if (query.lastError().isValid())
-        return Failure(query);
-    return {};
+    while (rows.Next())
+        Row(reader.OrderID(rows), read);
+    return {rows.Error()};
 }
 
 TStoreResult ReadDepartmentCodes(const QSqlDatabase& Database,
@@ -237,11 +229,10 @@ TOrderKeys OrdersWithOpenMemos(const QSqlDatabase& Database, int OrderID)
     QString sql = "select distinct OrderID from Tasks where Completed = 0";
     if (OrderID != -1)
         sql += " and OrderID = :p_OrderID";
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!Run(query, sql, BindOrderID(OrderID)))
-        return found;
-    while (query.next())
-        found.insert(query.value(0).toInt());
+    TRowCursor rows(Database, sql);
+    Bind(rows, BindOrderID(OrderID));
+    while (rows.Next())
+        found.insert(int(rows.Integer(0)));
     return found;
 }
 
@@ -254,16 +245,15 @@ TOrderKeys OrdersWithDetail(const QSqlDatabase& Database, TOrderDetails Group, i
     if (OrderID != -1)
         sql += (group.HasWhere ? "\nand " : "\nwhere ") + QLatin1String(group.KeyColumn) +
                " = :p_OrderID";
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!Run(query, sql, BindOrderID(OrderID)))
-        return found;
-    const int columns = query.record().count();
-    while (query.next()) {
-        const int key = query.value(0).toInt();
+    TRowCursor rows(Database, sql, false);
+    Bind(rows, BindOrderID(OrderID));
+    const int columns = rows.ColumnCount();
+    while (rows.Next()) {
+        const int key = int(rows.Integer(0));
         if (found.count(key))
             continue;
         for (int column = 1; column < columns; ++column) {
-            if (Matches(query.value(column).toString())) {
+            if (Matches(rows.Text(column))) {
                 found.insert(key);
                 break;
             }

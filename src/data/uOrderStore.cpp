@@ -264,26 +264,38 @@ TOrderRowReader::TOrderRowReader(const QSqlRecord& Record)
 {
 }
 
+TOrderRowReader::TOrderRowReader(const TRowCursor& Rows)
+    : Reader_(Rows, {OrderColumns(), OrderCustomerColumns()})
+    , ContactReader_(Rows, {CustomerContactColumns()})
+{
+}
+
 void TOrderRowReader::Read(TOrderRecord& Order, const QSqlQuery& Query) const
 {
     Reader_.Read(Order, Query);
     ContactReader_.Read(Order, Query);
 }
 
-TItemRowReader::TItemRowReader(const QSqlRecord& Record)
-    : OrderID_(Record.indexOf(QStringLiteral("QuillmarkID")))
-    , Reader_(Record, {OrderItemColumns()})
+void TOrderRowReader::Read(TOrderRecord& Order, const TRowCursor& Rows) const
+{
+    Reader_.Read(Order, Rows);
+    ContactReader_.Read(Order, Rows);
+}
+
+TItemRowReader::TItemRowReader(const TRowCursor& Rows)
+    : OrderID_(Rows.ColumnIndex(QLatin1String("QuillmarkID")))
+    , Reader_(Rows, {OrderItemColumns()})
 {
 }
 
-int TItemRowReader::OrderID(const QSqlQuery& Query) const
+int TItemRowReader::OrderID(const TRowCursor& Rows) const
 {
-    return OrderID_ >= 0 ? Query.value(OrderID_).toInt() : -1;
+    return OrderID_ >= 0 ? int(Rows.Integer(OrderID_)) : -1;
 }
 
-void TItemRowReader::Read(TOrderItemRecord& Item, const QSqlQuery& Query) const
+void TItemRowReader::Read(TOrderItemRecord& Item, const TRowCursor& Rows) const
 {
-    Reader_.Read(Item, Query);
+    Reader_.Read(Item, Rows);
 }
 
 namespace OrderStore {

@@ -33,7 +33,9 @@ QString ItemSelectSql();
 class TOrderRowReader {
 public:
     explicit TOrderRowReader(const QSqlRecord& Record);
+    explicit TOrderRowReader(const TRowCursor& Rows);
     void Read(TOrderRecord& Order, const QSqlQuery& Query) const;
+    void Read(TOrderRecord& Order, const TRowCursor& Rows) const;
 
 private:
     TRecordReader<TOrderRecord> Reader_;
@@ -43,11 +45,11 @@ private:
 // Reads rows of ItemSelectSql into items.
 class TItemRowReader {
 public:
-    explicit TItemRowReader(const QSqlRecord& Record);
+    explicit TItemRowReader(const TRowCursor& Rows);
 
     // The key of the order the current row's item belongs to.
-    int OrderID(const QSqlQuery& Query) const;
-    void Read(TOrderItemRecord& Item, const QSqlQuery& Query) const;
+    int OrderID(const TRowCursor& Rows) const;
+    void Read(TOrderItemRecord& Item, const TRowCursor& Rows) const;
 
 private:
     int OrderID_ = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/uRowCursor.h"
 #include "data/uStoreSupport.h"
 
 #include <QSqlRecord>
@@ -62,6 +63,27 @@ void SetColumn(Record& Target, const TRecordColumn<Record>& Column, const QVaria
         Column.Member);
 }
 
+// The same from the current row of a cursor.
+template <typename Record>
+void SetColumn(Record& Target, const TRecordColumn<Record>& Column, const TRowCursor& Rows,
+               int Index)
+{
+    std::visit(
+        [&](auto Member) {
+            auto& field = Target.*Member;
+            using T = std::decay_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, QString>)
+                field = Rows.Text(Index);
+            else if constexpr (std::is_same_v<T, bool>)
+                field = Rows.Integer(Index) != 0;
+            else if constexpr (std::is_same_v<T, int>)
+                field = int(Rows.Integer(Index));
+            else
+                field = Rows.Real(Index);
+        },
+        Column.Member);
+}
+
 template <typename Record>
 void AppendValues(TColumnValues& Values, const Record& Source, TRecordColumns<Record> Columns)
 {
@@ -101,13 +123,11 @@ template <typename Record> class TRecordReader {
 public:
     TRecordReader(const QSqlRecord& Result, std::initializer_list<TRecordColumns<Record>> Tables)
     {
-        for (const auto& table : Tables) {
-            for (const auto& column : table) {
-                const int index = Result.indexOf(QLatin1String(column.Name));
-                if (index >= 0)
-                    Found_.emplace_back(index, &column);
-            }
-        }
+        Find([&Result](QLatin1String Name) { return Result.indexOf(Name); }, Tables);
+    }
+    TRecordReader(const TRowCursor& Rows, std::initializer_list<TRecordColumns<Record>> Tables)
+    {
+        Find([&Rows](QLatin1String Name) { return Rows.ColumnIndex(Name); }, Tables);
     }
 
     void Read(Record& Target, const QSqlQuery& Query) const
@@ -115,7 +135,24 @@ public:
         for (const auto& [index, column] : Found_)
             Store::SetColumn(Target, *column, Query.value(index));
     }
+    void Read(Record& Target, const TRowCursor& Rows) const
+    {
+        for (const auto& [index, column] : Found_)
+            Store::SetColumn(Target, *column, Rows, index);
+    }
 
 private:
+    template <typename IndexOf>
+    void Find(const IndexOf& Index, std::initializer_list<TRecordColumns<Record>> Tables)
+    {
+        for (const auto& table : Tables) {
+            for (const auto& column : table) {
+                const int index = Index(QLatin1String(column.Name));
+                if (index >= 0)
+                    Found_.emplace_back(index, &column);
+            }
+        }
+    }
+
     std::vector<std::pair<int, const TRecordColumn<Record>*>> Found_;
 };
