@@ -279,7 +279,14 @@ void TOrderRowReader::Read(TOrderRecord& Order, const QSqlQuery& Query) const
 void TOrderRowReader::Read(TOrderRecord& Order, const TRowCursor& Rows) const
 {
     Reader_.Read(Order, Rows);
-    ContactReader_.Read(Order, Rows);
+    TCustomerContact& contact = Order;
+    const auto [known, added] = Contacts_.try_emplace(Order.CustomerID);
+    if (added) {
+        ContactReader_.Read(contact, Rows);
+        known->second = contact;
+    } else {
+        contact = known->second;
+    }
 }
 
 TItemRowReader::TItemRowReader(const TRowCursor& Rows)

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
 private:
     TRecordReader<TOrderRecord> Reader_;
     TRecordReader<TCustomerContact> ContactReader_;
+    // A customer's columns are the same on each of their orders: read from the cursor once
+    // per customer, then copied (their texts shared).
+    mutable std::unordered_map<int, TCustomerContact> Contacts_;
 };
 
 // Reads rows of ItemSelectSql into items.
