@@ -1,5 +1,6 @@
 #include "uOrderListStore.h"
 
+#include "data/uCustomerStore.h"
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
 #include "data/uRowCursor.h"
@@ -38,6 +39,107 @@ TStoreResult ReadOrders(const QSqlDatabase& Database, const QString& Sql, const 
     return {rows.Error()};
 }
 
+// A group of search details: the rows of an order's texts kept apart from its row.
+struct TDetailGroup {
+    const char* From;
+    const char* KeyColumn;
+    const char* Join; // nullptr: one table
+    QStringList Texts;
+};
+
+TDetailGroup DetailGroup(TOrderDetails Group)
+{
+    switch (Group) {
+    case TOrderDetails::Items:
+        return {"OrderItems,Products",
+                "OrderItems.QuillmarkID",
+                "OrderItems.ProductID = Products.ProductID",
+                {"Products.OrderCode", "Products.Description"}};
+    case TOrderDetails::Memos:
+        return {"Tasks", "OrderID", nullptr, {"TaskShort"}};
+    case TOrderDetails::Emails:
+        break;
+    }
+    return {"EmailStore",
+            "OrderID",
+            nullptr,
+            {"\"To\"", "\"From\"", "CC", "BCC", "Title", "Body", "HTMLBody", "FileAttachments"}};
+}
+
+// LIKE compares the letters A to Z without regard to case, as the search does, so a row it
+// passes over cannot match; the rows it lets through are still checked one by one.
+QString AnyMayContainTerm(const QStringList& Columns)
+{
+    QStringList conditions;
+    for (const QString& column : Columns)
+        conditions << column + " like :p_Term escape '\\'";
+    return "(" + conditions.join(" or ") + ")";
+}
+
+QString TermPattern(const QString& Term)
+{
+    QString escaped = Term;
+    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return '%' + escaped + '%';
+}
+
+// The group's rows that may contain the term (of OrderID's order only, unless it is -1),
+// with the columns Select.
+QString DetailSql(const TDetailGroup& Group, const QString& Select, int OrderID)
+{
+    QStringList conditions;
+    if (Group.Join)
+        conditions << QLatin1String(Group.Join);
+    conditions << AnyMayContainTerm(Group.Texts);
+    if (OrderID != -1)
+        conditions << QLatin1String(Group.KeyColumn) + " = :p_OrderID";
+    return "select " + Select + " from " + QLatin1String(Group.From) + "\nwhere " +
+           conditions.join("\nand ");
+}
+
+// "Table.Column" of each of Texts that Columns hold.
+template <typename Record>
+QStringList ColumnsOf(const char* Table, TRecordColumns<Record> Columns,
+                      std::span<const TOrderText> Texts)
+{
+    QStringList names;
+    for (const TOrderText text : Texts) {
+        for (const auto& column : Columns) {
+            const auto* member = std::get_if<QString Record::*>(&column.Member);
+            if (member && TOrderText(*member) == text)
+                names << QLatin1String(Table) + '.' + QLatin1String(column.Name);
+        }
+    }
+    return names;
+}
+
+// The list statement's condition for a search: the orders that may match.
+QString SearchCondition(const TOrderListSearch& Search)
+{
+    QStringList texts;
+    if (Search.OrderDetails)
+        texts << ColumnsOf("Quillmark", OrderColumns(), OrderListStore::OrderSearchTexts());
+    if (Search.CustomerDetails)
+        texts << ColumnsOf("Customers", CustomerContactColumns(),
+                           OrderListStore::CustomerSearchTexts());
+    QStringList any;
+    if (!texts.isEmpty())
+        any << AnyMayContainTerm(texts);
+    for (const auto& [ticked, group] : {std::pair(Search.ItemDetails, TOrderDetails::Items),
+                                        std::pair(Search.Memos, TOrderDetails::Memos),
+                                        std::pair(Search.Emails, TOrderDetails::Emails)}) {
+        if (!ticked)
+            continue;
+        const TDetailGroup details = DetailGroup(group);
+        any << "Quillmark.OrderID in (" + DetailSql(details, QLatin1String(details.KeyColumn), -1) +
+                   ")";
+    }
+    // An empty term matches nothing.
+    if (Search.Term.isEmpty() || any.isEmpty())
+        return "\nand 0";
+    return "\nand (" + any.join("\nor ") + ")";
+}
+
 // Equal sort keys keep a fixed order (the order's key in the sort's direction). Names sort
 // without regard to case; Yes/No columns may hold 1 or -1 for true, so they are compared
 // as "<> 0": ascending then lists false first, i.e. orders before quotations and unpaid
@@ -45,6 +147,8 @@ TStoreResult ReadOrders(const QSqlDatabase& Database, const QString& Sql, const 
 QStringList ListStatements(const TOrderListQuery& Query)
 {
     QString base = OrderSelectSql();
+    if (Query.Search)
+        base += SearchCondition(*Query.Search);
     if (!Query.ShowCompleted)
         base += "\nand Quillmark.OrderCompleted = 0";
     if (!Query.ShowCancelled)
@@ -91,31 +195,6 @@ QStringList ListStatements(const TOrderListQuery& Query)
     }
 }
 
-// A group of search details: a statement whose first column is the order's key and whose
-// other columns are the texts searched.
-struct TDetailGroup {
-    const char* Sql;
-    const char* KeyColumn;
-    bool HasWhere;
-};
-
-TDetailGroup DetailGroup(TOrderDetails Group)
-{
-    switch (Group) {
-    case TOrderDetails::Items:
-        return {"select OrderItems.QuillmarkID, Products.OrderCode, Products.Description "
-                "from OrderItems,Products\nwhere OrderItems.ProductID = Products.ProductID",
-                "OrderItems.QuillmarkID", true};
-    case TOrderDetails::Memos:
-        return {"select OrderID, TaskShort from Tasks", "OrderID", false};
-    case TOrderDetails::Emails:
-        break;
-    }
-    return {"select OrderID, \"To\", \"From\", CC, BCC, Title, Body, HTMLBody, "
-            "FileAttachments from EmailStore",
-            "OrderID", false};
-}
-
 TBind BindOrderID(int OrderID)
 {
     return [OrderID](TRowCursor& Rows) {
@@ -128,13 +207,56 @@ TBind BindOrderID(int OrderID)
 
 namespace OrderListStore {
 
+std::span<const TOrderText> OrderSearchTexts()
+{
+    static constexpr TOrderText texts[] = {&TOrderRecord::InternalOrderNo,
+                                           &TOrderRecord::CustomerOrderNo,
+                                           &TOrderRecord::DeliveryCourier,
+                                           &TOrderRecord::TrackingNumber,
+                                           &TOrderRecord::OrderNoteEntry,
+                                           &TOrderRecord::OrderName,
+                                           &TOrderRecord::AuthorisedBy,
+                                           &TOrderRecord::PaymentMethod,
+                                           &TOrderRecord::DeliveryPriceDescription,
+                                           &TOrderRecord::SellerName,
+                                           &TOrderRecord::QuoteNumber,
+                                           &TOrderRecord::CustomerReference};
+    return texts;
+}
+
+std::span<const TOrderText> CustomerSearchTexts()
+{
+    static constexpr TOrderText texts[] = {
+        &TOrderRecord::AccountNumber,   &TOrderRecord::FullName,
+        &TOrderRecord::CompanyName,     &TOrderRecord::EmailAddress,
+        &TOrderRecord::Salutation,      &TOrderRecord::FaxNumber,
+        &TOrderRecord::MobilePhone,     &TOrderRecord::HomePhone,
+        &TOrderRecord::WorkExtension,   &TOrderRecord::WorkPhone,
+        &TOrderRecord::Country,         &TOrderRecord::Region,
+        &TOrderRecord::PostalCode,      &TOrderRecord::City,
+        &TOrderRecord::Address1,        &TOrderRecord::Address2,
+        &TOrderRecord::Address3,        &TOrderRecord::InvoiceCountry,
+        &TOrderRecord::InvoiceRegion,   &TOrderRecord::InvoicePostalCode,
+        &TOrderRecord::InvoiceCity,     &TOrderRecord::InvoiceAddress1,
+        &TOrderRecord::InvoiceAddress2, &TOrderRecord::InvoiceAddress3,
+        &TOrderRecord::LastName,        &TOrderRecord::FirstName,
+        &TOrderRecord::Title,           &TOrderRecord::VATNumber,
+        &TOrderRecord::Notes,           &TOrderRecord::WebSite};
+    return texts;
+}
+
 TStoreResult ReadList(const QSqlDatabase& Database, const TOrderListQuery& Query,
                       const TOrderRow& Row)
 {
     // A statement that fails does not keep the other from being read.
+    TBind binding;
+    if (Query.Search)
+        binding = [Pattern = TermPattern(Query.Search->Term)](TRowCursor& Rows) {
+            Rows.Bind(":p_Term", Pattern);
+        };
     TStoreResult result;
     for (const QString& sql : ListStatements(Query)) {
-        const TStoreResult read = ReadOrders(Database, sql, Row);
+        const TStoreResult read = ReadOrders(Database, sql, Row, binding);
         if (result.Ok())
             result = read;
     }
@@ -237,16 +359,16 @@ TOrderKeys OrdersWithOpenMemos(const QSqlDatabase& Database, int OrderID)
 }
 
 TOrderKeys OrdersWithDetail(const QSqlDatabase& Database, TOrderDetails Group, int OrderID,
-                            const std::function<bool(const QString&)>& Matches)
+                            const QString& Term, const std::function<bool(const QString&)>& Matches)
 {
     const TDetailGroup group = DetailGroup(Group);
     TOrderKeys found;
-    QString sql = QString::fromLatin1(group.Sql);
-    if (OrderID != -1)
-        sql += (group.HasWhere ? "\nand " : "\nwhere ") + QLatin1String(group.KeyColumn) +
-               " = :p_OrderID";
-    TRowCursor rows(Database, sql, false);
+    TRowCursor rows(
+        Database,
+        DetailSql(group, QLatin1String(group.KeyColumn) + ", " + group.Texts.join(", "), OrderID),
+        false);
     Bind(rows, BindOrderID(OrderID));
+    Bind(rows, [&Term](TRowCursor& Rows) { Rows.Bind(":p_Term", TermPattern(Term)); });
     const int columns = rows.ColumnCount();
     while (rows.Next()) {
         const int key = int(rows.Integer(0));

@@ -5,8 +5,10 @@
 #include "DateTimeUtils.h"
 
 #include <functional>
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
+#include <span>
 #include <unordered_set>
 
 // Reading orders and their items for the order list, the reports and the archive. A load
@@ -17,13 +19,33 @@
 
 using TOrderKeys = std::unordered_set<int>;
 
+// A search of the order list: only the orders that may contain Term (the letters A to Z
+// compared without regard to case) in a group ticked are read, and the caller decides on
+// each of them.
+struct TOrderListSearch {
+    QString Term;
+    bool OrderDetails = false;
+    bool CustomerDetails = false;
+    bool ItemDetails = false;
+    bool Memos = false;
+    bool Emails = false;
+};
+
 // Which orders the order list reads, and in which order.
 struct TOrderListQuery {
     int Tab = 0;  // 0 all, 1 customer orders, 2 quotations
     int Sort = 0; // a SortOrder value 0 to 7; any other sorts by description
     bool ShowCompleted = true;
     bool ShowCancelled = true;
+    std::optional<TOrderListSearch> Search = std::nullopt;
 };
+
+// The texts of an order that the search looks in: the order's own, and its customer's.
+using TOrderText = QString TOrderRecord::*;
+namespace OrderListStore {
+std::span<const TOrderText> OrderSearchTexts();
+std::span<const TOrderText> CustomerSearchTexts();
+} // namespace OrderListStore
 
 // The orders (or quotations) created from the day From up to, not including, Before.
 struct TOrderPeriodQuery {
@@ -76,8 +98,9 @@ TStoreResult ReadItems(const QSqlDatabase& Database, int OrderID, const TItemRow
 // failure gives none.
 TOrderKeys OrdersWithOpenMemos(const QSqlDatabase& Database, int OrderID = -1);
 // The orders (or only OrderID, when it is not -1) having a row of the group with a text
-// that Matches accepts. A failure gives none.
+// that may contain Term and that Matches accepts. A failure gives none.
 TOrderKeys OrdersWithDetail(const QSqlDatabase& Database, TOrderDetails Group, int OrderID,
+                            const QString& Term,
                             const std::function<bool(const QString&)>& Matches);
 
 } // namespace OrderListStore

@@ -14,8 +14,8 @@ TRowCursor::TRowCursor(const QSqlDatabase& Database, const QString& Sql, bool Sh
         return;
     }
     const QByteArray text = Sql.toUtf8();
-    if (sqlite3_prepare_v2(Database_, text.constData(), int(text.size()), &Statement_,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(Database_, text.constData(), int(text.size()), &Statement_, nullptr) !=
+        SQLITE_OK)
         Fail("The statement could not be prepared.");
 }
 
@@ -120,9 +120,8 @@ QString TRowCursor::Text(int Column) const
         return QString::number(sqlite3_column_double(Statement_, Column), 'g',
                                QLocale::FloatingPointShortest);
     case SQLITE_BLOB:
-        return QString::fromUtf8(
-            static_cast<const char*>(sqlite3_column_blob(Statement_, Column)),
-            sqlite3_column_bytes(Statement_, Column));
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(Statement_, Column)),
+                                 sqlite3_column_bytes(Statement_, Column));
     default:
         break;
     }

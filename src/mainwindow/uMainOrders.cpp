@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -77,7 +78,7 @@ TSearch PrepareSearch(const TOrderSearch& Options, int OrderID)
         return search;
     const auto containing = [&search, OrderID](TOrderDetails Group) {
         return OrderListStore::OrdersWithDetail(
-            SharedConnection(), Group, OrderID,
+            SharedConnection(), Group, OrderID, search.Term,
             [&search](const QString& Text) { return ContainsTerm(Text, search.Term); });
     };
     if (search.ItemDetails)
@@ -91,34 +92,17 @@ TSearch PrepareSearch(const TOrderSearch& Options, int OrderID)
 
 bool Matches(const TSearch& Search, const TOrder& Order)
 {
-    const auto any = [&Search](std::initializer_list<const QString*> Texts) {
-        for (const QString* text : Texts)
-            if (ContainsTerm(*text, Search.Term))
+    const auto any = [&Search, &Order](std::span<const TOrderText> Texts) {
+        for (const TOrderText text : Texts)
+            if (ContainsTerm(Order.*text, Search.Term))
                 return true;
         return false;
     };
+    if (Search.OrderDetails && any(OrderListStore::OrderSearchTexts()))
+        return true;
+    if (Search.CustomerDetails && any(OrderListStore::CustomerSearchTexts()))
+        return true;
     const TOrder& o = Order;
-    if (Search.OrderDetails &&
-        any({&o.InternalOrderNo, &o.CustomerOrderNo, &o.DeliveryCourier, &o.TrackingNumber,
-             &o.OrderNoteEntry, &o.OrderName, &o.AuthorisedBy, &o.PaymentMethod,
-             &o.DeliveryPriceDescription, &o.SellerName, &o.QuoteNumber, &o.CustomerReference}))
-        return true;
-    if (Search.CustomerDetails && any({&o.AccountNumber,   &o.FullName,
-                                       &o.CompanyName,     &o.EmailAddress,
-                                       &o.Salutation,      &o.FaxNumber,
-                                       &o.MobilePhone,     &o.HomePhone,
-                                       &o.WorkExtension,   &o.WorkPhone,
-                                       &o.Country,         &o.Region,
-                                       &o.PostalCode,      &o.City,
-                                       &o.Address1,        &o.Address2,
-                                       &o.Address3,        &o.InvoiceCountry,
-                                       &o.InvoiceRegion,   &o.InvoicePostalCode,
-                                       &o.InvoiceCity,     &o.InvoiceAddress1,
-                                       &o.InvoiceAddress2, &o.InvoiceAddress3,
-                                       &o.LastName,        &o.FirstName,
-                                       &o.Title,           &o.VATNumber,
-                                       &o.Notes,           &o.WebSite}))
-        return true;
     return (Search.ItemDetails && Search.ItemMatches.count(o.OrderID)) ||
            (Search.Memos && Search.MemoMatches.count(o.OrderID)) ||
            (Search.Emails && Search.EmailMatches.count(o.OrderID));
@@ -249,10 +233,17 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
 
     const QSqlDatabase database = SharedConnection();
     const TOrderKeys openMemos = OrderListStore::OrdersWithOpenMemos(database);
-    const TOrderListQuery query{.Tab = Options.Tab,
-                                .Sort = Options.Sort,
-                                .ShowCompleted = Options.ShowCompleted,
-                                .ShowCancelled = Options.ShowCancelled};
+    TOrderListQuery query{.Tab = Options.Tab,
+                          .Sort = Options.Sort,
+                          .ShowCompleted = Options.ShowCompleted,
+                          .ShowCancelled = Options.ShowCancelled};
+    if (const std::optional<TOrderSearch>& asked = Options.Search)
+        query.Search = TOrderListSearch{.Term = asked->Term,
+                                        .OrderDetails = asked->OrderDetails,
+                                        .CustomerDetails = asked->CustomerDetails,
+                                        .ItemDetails = asked->ItemDetails,
+                                        .Memos = asked->Memos,
+                                        .Emails = asked->Emails};
     bool ok = ReportedOrderRead(
         OrderListStore::ReadList(database, query, AppendTo(Orders, openMemos, keep)));
     ok = ReadItems(Orders) && ok;

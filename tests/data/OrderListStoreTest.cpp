@@ -2,6 +2,9 @@
 #include "DatabaseTest.h"
 #include "OrderBuilders.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using OrderListStoreTest = DatabaseTest;
@@ -32,6 +35,78 @@ TEST_F(OrderListStoreTest, FindByNumberLooksOnlyAmongRowsOfTheSameKindWithoutReg
         EXPECT_FALSE(found.Failed()) << found.Error.toStdString();
         EXPECT_EQ(found.Key, c.Key);
     }
+}
+
+// The orders a search reads: only those whose texts may contain the term, its % and _ taken
+// as they are, letters A to Z compared without regard to case and no others.
+TEST_F(OrderListStoreTest, ASearchReadsTheOrdersWhoseTextsContainTheTermAsTyped)
+{
+    const int customer = AddTestCustomer("Ann Oak", "Oak Supplies", {{"City", "Leeds"}});
+    const auto order = [customer](const char* Name) {
+        return AddTestOrder(customer, {{"OrderName", QString::fromUtf8(Name)}});
+    };
+    const int percent = order("50% off");
+    const int fifty = order("500 off");
+    const int underscore = order("a_b");
+    const int axb = order("axb");
+    const int slash = order("back\\slash");
+    const int cafe = order("CAFÉ");
+    const int upper = order("OFFCUTS");
+
+    const struct {
+        const char* Name;
+        const char* Term;
+        bool CustomerDetails;
+        std::vector<int> Keys;
+    } cases[] = {
+        {"a percent sign", "50%", false, {percent}},
+        {"an underscore", "a_b", false, {underscore}},
+        {"a backslash", "k\\s", false, {slash}},
+        {"letters A to Z in any case", "oFf", false, {percent, fifty, upper}},
+        {"other letters as they are", "café", false, {}},
+        {"the same letters", "CAFÉ", false, {cafe}},
+        {"the customer's texts when asked",
+         "leeds",
+         true,
+         {percent, fifty, underscore, axb, slash, cafe, upper}},
+        {"not when not asked", "leeds", false, {}},
+        {"an empty term", "", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TOrderListQuery query{.Search =
+                                        TOrderListSearch{.Term = QString::fromUtf8(c.Term),
+                                                         .OrderDetails = true,
+                                                         .CustomerDetails = c.CustomerDetails}};
+        std::vector<int> read;
+        const TStoreResult result =
+            OrderListStore::ReadList(Db(), query, [&read](const TReadOrder& Read) {
+                TOrderRecord record;
+                Read(record);
+                read.push_back(record.OrderID);
+            });
+        EXPECT_TRUE(result.Ok()) << result.Error.toStdString();
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, c.Keys);
+    }
+}
+
+// The detail groups are narrowed alike before their texts are checked.
+TEST_F(OrderListStoreTest, TheDetailGroupsHandOnlyTextsThatMayContainTheTerm)
+{
+    const int customer = AddTestCustomer("Ann Oak");
+    const int first = AddTestOrder(customer);
+    const int second = AddTestOrder(customer);
+    InsertRow("Tasks", {{"OrderID", first}, {"TaskShort", "Take a 50% deposit"}});
+    InsertRow("Tasks", {{"OrderID", second}, {"TaskShort", "Take a 500 deposit"}});
+    QStringList handed;
+    const TOrderKeys found = OrderListStore::OrdersWithDetail(Db(), TOrderDetails::Memos, -1, "50%",
+                                                              [&handed](const QString& Text) {
+                                                                  handed << Text;
+                                                                  return true;
+                                                              });
+    EXPECT_EQ(found, TOrderKeys({first}));
+    EXPECT_EQ(handed, QStringList({"Take a 50% deposit"}));
 }
 
 TEST_F(OrderListStoreTest, FindByNumberGivesTheReasonOfAFailure)
