@@ -39,33 +39,6 @@ TStoreResult ReadOrders(const QSqlDatabase& Database, const QString& Sql, const 
     return {rows.Error()};
 }
 
-// A group of search details: the rows of an order's texts kept apart from its row.
-struct TDetailGroup {
-    const char* From;
-    const char* KeyColumn;
-    const char* Join; // nullptr: one table
-    QStringList Texts;
-};
-
-TDetailGroup DetailGroup(TOrderDetails Group)
-{
-    switch (Group) {
-    case TOrderDetails::Items:
-        return {"OrderItems,Products",
-                "OrderItems.QuillmarkID",
-                "OrderItems.ProductID = Products.ProductID",
-                {"Products.OrderCode", "Products.Description"}};
-    case TOrderDetails::Memos:
-        return {"Tasks", "OrderID", nullptr, {"TaskShort"}};
-    case TOrderDetails::Emails:
-        break;
-    }
-    return {"EmailStore",
-            "OrderID",
-            nullptr,
-            {"\"To\"", "\"From\"", "CC", "BCC", "Title", "Body", "HTMLBody", "FileAttachments"}};
-}
-
 // LIKE compares the letters A to Z without regard to case, as the search does, so a row it
 // passes over cannot match; the rows it lets through are still checked one by one.
 QString AnyMayContainTerm(const QStringList& Columns)
@@ -83,18 +56,51 @@ QString TermPattern(const QString& Term)
     return '%' + escaped + '%';
 }
 
+// A group of search details: the rows of an order's texts kept apart from its row.
+struct TDetailGroup {
+    QString From;
+    QString KeyColumn;
+    QString Join; // empty: one table
+    QStringList Texts;
+    // The group's rows that may contain the term, in KeyFrom's columns alone.
+    QString KeyFrom;
+    QString MayContain;
+};
+
+TDetailGroup DetailGroup(TOrderDetails Group)
+{
+    switch (Group) {
+    case TOrderDetails::Items:
+        // An item's texts are its product's: the few products are searched, not every item.
+        return {"OrderItems,Products",
+                "OrderItems.QuillmarkID",
+                "OrderItems.ProductID = Products.ProductID",
+                {"Products.OrderCode", "Products.Description"},
+                "OrderItems",
+                "OrderItems.ProductID in (select ProductID from Products where " +
+                    AnyMayContainTerm({"OrderCode", "Description"}) + ")"};
+    case TOrderDetails::Memos:
+        return {"Tasks", "OrderID", {}, {"TaskShort"}, "Tasks", AnyMayContainTerm({"TaskShort"})};
+    case TOrderDetails::Emails:
+        break;
+    }
+    const QStringList texts = {"\"To\"", "\"From\"", "CC",       "BCC",
+                               "Title",  "Body",     "HTMLBody", "FileAttachments"};
+    return {"EmailStore", "OrderID", {}, texts, "EmailStore", AnyMayContainTerm(texts)};
+}
+
 // The group's rows that may contain the term (of OrderID's order only, unless it is -1),
-// with the columns Select.
-QString DetailSql(const TDetailGroup& Group, const QString& Select, int OrderID)
+// with its key and texts.
+QString DetailSql(const TDetailGroup& Group, int OrderID)
 {
     QStringList conditions;
-    if (Group.Join)
-        conditions << QLatin1String(Group.Join);
-    conditions << AnyMayContainTerm(Group.Texts);
+    if (!Group.Join.isEmpty())
+        conditions << Group.Join;
+    conditions << Group.MayContain;
     if (OrderID != -1)
-        conditions << QLatin1String(Group.KeyColumn) + " = :p_OrderID";
-    return "select " + Select + " from " + QLatin1String(Group.From) + "\nwhere " +
-           conditions.join("\nand ");
+        conditions << Group.KeyColumn + " = :p_OrderID";
+    return "select " + Group.KeyColumn + ", " + Group.Texts.join(", ") + " from " + Group.From +
+           "\nwhere " + conditions.join("\nand ");
 }
 
 // "Table.Column" of each of Texts that Columns hold.
@@ -116,23 +122,25 @@ QStringList ColumnsOf(const char* Table, TRecordColumns<Record> Columns,
 // The list statement's condition for a search: the orders that may match.
 QString SearchCondition(const TOrderListSearch& Search)
 {
-    QStringList texts;
-    if (Search.OrderDetails)
-        texts << ColumnsOf("Quillmark", OrderColumns(), OrderListStore::OrderSearchTexts());
-    if (Search.CustomerDetails)
-        texts << ColumnsOf("Customers", CustomerContactColumns(),
-                           OrderListStore::CustomerSearchTexts());
     QStringList any;
-    if (!texts.isEmpty())
-        any << AnyMayContainTerm(texts);
+    if (Search.OrderDetails)
+        any << AnyMayContainTerm(
+            ColumnsOf("Quillmark", OrderColumns(), OrderListStore::OrderSearchTexts()));
+    // A customer's texts are searched once, not once per order.
+    if (Search.CustomerDetails)
+        any << "Quillmark.CustomerID in (select CustomerID from Customers where " +
+                   AnyMayContainTerm(ColumnsOf("Customers", CustomerContactColumns(),
+                                               OrderListStore::CustomerSearchTexts())) +
+                   ")";
     for (const auto& [ticked, group] : {std::pair(Search.ItemDetails, TOrderDetails::Items),
                                         std::pair(Search.Memos, TOrderDetails::Memos),
                                         std::pair(Search.Emails, TOrderDetails::Emails)}) {
         if (!ticked)
             continue;
         const TDetailGroup details = DetailGroup(group);
-        any << "Quillmark.OrderID in (" + DetailSql(details, QLatin1String(details.KeyColumn), -1) +
-                   ")";
+        const QString key = details.KeyColumn.mid(details.KeyColumn.indexOf('.') + 1);
+        any << "Quillmark.OrderID in (select " + key + " from " + details.KeyFrom + " where " +
+                   details.MayContain + ")";
     }
     // An empty term matches nothing.
     if (Search.Term.isEmpty() || any.isEmpty())
@@ -363,10 +371,7 @@ TOrderKeys OrdersWithDetail(const QSqlDatabase& Database, TOrderDetails Group, i
 {
     const TDetailGroup group = DetailGroup(Group);
     TOrderKeys found;
-    TRowCursor rows(
-        Database,
-        DetailSql(group, QLatin1String(group.KeyColumn) + ", " + group.Texts.join(", "), OrderID),
-        false);
+    TRowCursor rows(Database, DetailSql(group, OrderID), false);
     Bind(rows, BindOrderID(OrderID));
     Bind(rows, [&Term](TRowCursor& Rows) { Rows.Bind(":p_Term", TermPattern(Term)); });
     const int columns = rows.ColumnCount();

@@ -91,22 +91,40 @@ TEST_F(OrderListStoreTest, ASearchReadsTheOrdersWhoseTextsContainTheTermAsTyped)
     }
 }
 
-// The detail groups are narrowed alike before their texts are checked.
+// The detail groups are narrowed alike before their texts are checked: an item by its
+// product's texts, a memo by its text, a mail by any of its texts.
 TEST_F(OrderListStoreTest, TheDetailGroupsHandOnlyTextsThatMayContainTheTerm)
 {
     const int customer = AddTestCustomer("Ann Oak");
     const int first = AddTestOrder(customer);
     const int second = AddTestOrder(customer);
+    AddTestItem(first, AddTestProduct("P-1", {{"Description", "Card, 50% recycled"}}));
+    AddTestItem(second, AddTestProduct("P-2", {{"Description", "Card, 500 sheets"}}));
     InsertRow("Tasks", {{"OrderID", first}, {"TaskShort", "Take a 50% deposit"}});
     InsertRow("Tasks", {{"OrderID", second}, {"TaskShort", "Take a 500 deposit"}});
-    QStringList handed;
-    const TOrderKeys found = OrderListStore::OrdersWithDetail(Db(), TOrderDetails::Memos, -1, "50%",
-                                                              [&handed](const QString& Text) {
-                                                                  handed << Text;
-                                                                  return true;
-                                                              });
-    EXPECT_EQ(found, TOrderKeys({first}));
-    EXPECT_EQ(handed, QStringList({"Take a 50% deposit"}));
+    InsertRow("EmailStore", {{"OrderID", first}, {"Title", "Invoice"}, {"Body", "50% now"}});
+    InsertRow("EmailStore", {{"OrderID", second}, {"Title", "Invoice"}, {"Body", "500 now"}});
+
+    const struct {
+        const char* Name;
+        TOrderDetails Group;
+        QStringList Handed;
+    } cases[] = {
+        {"items", TOrderDetails::Items, {"P-1", "Card, 50% recycled"}},
+        {"memos", TOrderDetails::Memos, {"Take a 50% deposit"}},
+        {"mails", TOrderDetails::Emails, {"", "", "", "", "Invoice", "50% now", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList handed;
+        const TOrderKeys found = OrderListStore::OrdersWithDetail(Db(), c.Group, -1, "50%",
+                                                                  [&handed](const QString& Text) {
+                                                                      handed << Text;
+                                                                      return false;
+                                                                  });
+        EXPECT_TRUE(found.empty());
+        EXPECT_EQ(handed, c.Handed);
+    }
 }
 
 TEST_F(OrderListStoreTest, FindByNumberGivesTheReasonOfAFailure)
