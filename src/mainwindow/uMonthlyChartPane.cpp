@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -161,14 +162,22 @@ std::vector<double> MonthlyTotals(const TOrderList& Orders, const TChartSelectio
     return totals;
 }
 
-// Distinct texts, letter case ignored, in order of first appearance.
+// Distinct texts, letter case ignored, in order of first appearance. The orders of one
+// customer share their texts: a text already met at the same place is passed over unread.
 QStringList DistinctTexts(const TOrderList& Orders,
                           const std::function<const QString&(const TOrder&)>& Field)
 {
     TTextGroups texts;
-    for (const auto& order : Orders)
-        if (order)
-            texts.IndexOf(Field(*order));
+    QSet<std::pair<const QChar*, qsizetype>> met;
+    for (const auto& order : Orders) {
+        if (!order)
+            continue;
+        const QString& text = Field(*order);
+        if (!met.contains({text.constData(), text.size()})) {
+            met.insert({text.constData(), text.size()});
+            texts.IndexOf(text);
+        }
+    }
     return texts.Names;
 }
 
@@ -371,10 +380,16 @@ void TMonthlyChartPane::FillSortedBox(QComboBox* Box, const QString& First,
     const std::optional<QString> chosen =
         Box->currentIndex() >= 0 ? std::optional(Box->currentText()) : std::nullopt;
     QStringList entries = DistinctTexts(Orders_, Field);
-    std::sort(entries.begin(), entries.end(), [](const QString& A, const QString& B) {
+    entries.prepend(TranslateText(First));
+    // Each selection refills the boxes: unless the orders' texts changed, the box already
+    // lists them sorted and keeps its choice.
+    QStringList& listed = ListedTexts_[Box];
+    if (chosen && entries == listed)
+        return;
+    listed = entries;
+    std::sort(std::next(entries.begin()), entries.end(), [](const QString& A, const QString& B) {
         return A.compare(B, Qt::CaseInsensitive) < 0;
     });
-    entries.prepend(TranslateText(First));
     const QSignalBlocker blocker(Box);
     ReplaceEntries(Box, entries);
     Box->setCurrentIndex(std::max(chosen ? FindEntry(Box, *chosen) : -1, AllEntry));

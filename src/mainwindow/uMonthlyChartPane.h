@@ -3,7 +3,9 @@
 #include "core/uClasses.h"
 
 #include <functional>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QBarCategoryAxis;
@@ -86,6 +88,8 @@ private:
     void SetValueTicks(const std::vector<double>& Values, const QString& Currency);
 
     const TOrderList& Orders_;
+    // The distinct texts each sorted box was last filled from, in order of appearance.
+    QHash<const QComboBox*, QStringList> ListedTexts_;
     QChart* Chart_ = nullptr;
     QBarCategoryAxis* MonthAxis_ = nullptr;
     QCategoryAxis* ValueAxis_ = nullptr;

@@ -361,6 +361,29 @@ TEST_F(MonthlyChartTest, ChoicesSurviveAReloadWhileTheirValueIsStillThere)
     EXPECT_EQ(Failure(), "");
 }
 
+// Each selection refills the boxes from the orders in memory: an order changed in place since
+// the last refill shows its new texts, and the choice made stays.
+TEST_F(MonthlyChartTest, ARefillShowsTextsChangedInPlaceAndKeepsTheChoice)
+{
+    Add({{10, {{"OrderCreationDate", Day(2026, 1, 5)}}, "Beta Ltd"},
+         {20, {{"OrderCreationDate", Day(2026, 2, 5)}}, "Alpha Ltd"}});
+    Start();
+    Choose(pane_->cboPOMonthlySummarySupplier, "Beta Ltd");
+    window_->RefreshOrderPanels();
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "Beta Ltd");
+
+    for (const auto& order : window_->Orders)
+        if (order->CompanyName == "Alpha Ltd")
+            order->CompanyName = "Gamma Ltd";
+    window_->RefreshOrderPanels();
+    QStringList listed;
+    for (int i = 0; i < pane_->cboPOMonthlySummarySupplier->count(); ++i)
+        listed << pane_->cboPOMonthlySummarySupplier->itemText(i);
+    EXPECT_EQ(listed, QStringList({"ALL Customers", "Beta Ltd", "Gamma Ltd"}));
+    EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "Beta Ltd");
+    EXPECT_EQ(Bars(), "Jan 2026=10, Feb 2026=0");
+}
+
 TEST_F(MonthlyChartTest, AFailureHidesTheBoxesAndChartUntilABuildSucceeds)
 {
     Start();
