@@ -2,6 +2,7 @@
 #include "core/uSettingsFile.h"
 #include "core/uStartup.h"
 #include "data/uOrders.h"
+#include "HugePageHeap.h"
 #include "maintenance/uExceptionHandler.h"
 #include "maintenance/uSplash.h"
 #include "mainwindow/uMain.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    UseHugePagesForHeap(argv);
     TApplication application(argc, argv);
     application.SetExceptionHandler(ShowProblemReport);
     QApplication::setApplicationName("Quillmark");

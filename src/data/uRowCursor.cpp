@@ -2,8 +2,14 @@
 
 #include "data/uStoreSupport.h"
 
+#include <algorithm>
 #include <QtMath>
 #include <sqlite3.h>
+
+namespace {
+// The texts of a column read before its sharing is judged.
+constexpr int SharingTrial = 1000;
+} // namespace
 
 TRowCursor::TRowCursor(const QSqlDatabase& Database, const QString& Sql, bool ShareTexts)
     : Database_(Store::SqliteHandle(Database))
@@ -131,9 +137,17 @@ QString TRowCursor::Text(int Column) const
         return QString(reinterpret_cast<const QChar*>(data), 0);
     if (!ShareTexts_)
         return text.toString();
+    if (Sharing_.empty())
+        Sharing_.resize(std::size_t(std::max(ColumnCount(), 1)));
+    TColumnSharing& sharing = Sharing_[std::size_t(Column)];
+    if (sharing.Read >= SharingTrial && sharing.Found * 10 < sharing.Read)
+        return text.toString();
+    ++sharing.Read;
     const auto pooled = Texts_.constFind(text);
-    if (pooled != Texts_.cend())
+    if (pooled != Texts_.cend()) {
+        ++sharing.Found;
         return *pooled;
+    }
     const QString kept = text.toString();
     Texts_.insert(QStringView(kept), kept);
     return kept;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,4 +48,11 @@ private:
     bool ShareTexts_;
     // Keys view the texts of their values, which the pool keeps alive.
     mutable QHash<QStringView, QString> Texts_;
+    // Per column: texts read and texts found in the pool. A column whose texts seldom recur
+    // (an order's own number) stops being pooled.
+    struct TColumnSharing {
+        int Read = 0;
+        int Found = 0;
+    };
+    mutable std::vector<TColumnSharing> Sharing_;
 };
