@@ -156,11 +156,14 @@ void TfrmMainQML::CreateControls()
     auto* loadingLayout = new QVBoxLayout(panDatabaseLoading);
     lblLoadingStatus = new QLabel(TranslateText("Loading..."), panDatabaseLoading);
     lblLoadingStatus->setObjectName("lblLoadingStatus");
+    // The label spans the panel: its texts change while nothing lays the panel out again, and
+    // a label sized to its first text would cut the longer ones short.
+    lblLoadingStatus->setAlignment(Qt::AlignCenter);
     pbLoading = new QProgressBar(panDatabaseLoading);
     pbLoading->setObjectName("pbLoading");
     pbLoading->setRange(0, 0);
     loadingLayout->addStretch(1);
-    loadingLayout->addWidget(lblLoadingStatus, 0, Qt::AlignHCenter);
+    loadingLayout->addWidget(lblLoadingStatus);
     loadingLayout->addWidget(pbLoading);
     loadingLayout->addStretch(1);
     panDatabaseLoading->hide();
