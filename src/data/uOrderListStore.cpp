@@ -49,9 +49,9 @@ TStoreResult ReadOrders(const QSqlDatabase& Database, const QString& Sql, const 
 // without regard to case; Yes/No columns may hold 1 or -1 for true, so they are compared
 // as "<> 0": ascending then lists false first, i.e. orders before quotations and unpaid
 // before paid.
-QStringList ListStatements(const TOrderListQuery& Query)
+QStringList ListStatements(const TOrderListQuery& Query, const QString& Select)
 {
-    QString base = OrderSelectSql();
+    QString base = Select;
     if (!Query.ShowCompleted)
         base += "\nand Quillmark.OrderCompleted = 0";
     if (!Query.ShowCancelled)
@@ -140,12 +140,31 @@ TStoreResult ReadList(const QSqlDatabase& Database, const TOrderListQuery& Query
 {
     // A statement that fails does not keep the other from being read.
     TStoreResult result;
-    for (const QString& sql : ListStatements(Query)) {
+    for (const QString& sql : ListStatements(Query, OrderSelectSql())) {
         const TStoreResult read = ReadOrders(Database, sql, Row);
         if (result.Ok())
             result = read;
     }
     return result;
+}
+
+TStoreResult ReadListKeys(const QSqlDatabase& Database, const TOrderListQuery& Query,
+                          std::vector<int>& Keys)
+{
+    const QString select = "select Quillmark.OrderID from Quillmark,Customers\n"
+                           "where Quillmark.CustomerID = Customers.CustomerID";
+    Keys.clear();
+    for (const QString& sql : ListStatements(Query, select)) {
+        QSqlQuery query = Store::NewQuery(Database);
+        query.setForwardOnly(true);
+        if (!Run(query, sql, {}))
+            return Failure(query);
+        while (query.next())
+            Keys.push_back(query.value(0).toInt());
+        if (query.lastError().isValid())
+            return Failure(query);
+    }
+    return {};
 }
 
 TStoreResult ReadAll(const QSqlDatabase& Database, const TOrderRow& Row)

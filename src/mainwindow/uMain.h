@@ -353,6 +353,19 @@ public:
     // 4 on hold; 5 to 8 the same for quotations (open, completed, overdue, cancelled).
     static int OrderStatusPicture(const TOrder& Order, TDateTime Now);
 
+    // --- one order listed or unlisted (uOrderRefresh.cpp) -------------------------------
+
+    // The order node of the order OrderID, or nullptr.
+    QTreeWidgetItem* OrderNode(int OrderID) const;
+    // Reads the stored order OrderID and lists it with its node where a reload would put it,
+    // when the tab, the status filters and the search in force take it; the selection stays.
+    // The listed order, else nullptr (after the message of a failed read).
+    TOrder* ListNewOrder(int OrderID);
+    // Takes the order OrderID out of Orders and its node out of the tree; when it was the
+    // selected order, the first node is selected, as a rebuilt tree does. The order is handed
+    // to the caller, who may still hold references to it; nullptr when it was not listed.
+    std::unique_ptr<TOrder> UnlistOrder(int OrderID);
+
     // --- selection, status and commands (uOrderSelection.cpp) --------------------------
 
     // A node was selected: its order becomes CurrentOrder, its chart is read the first
