@@ -336,8 +336,8 @@ TEST_F(OrderListRefreshTest, CommandsOnOneOrderShowWhatAFullReloadShows)
         }
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " +
                      done.join(", ").toStdString());
-        const QStringList refreshed = Shown();
+        const std::string refreshed = Shown().join('\n').toStdString();
         window_->ReloadOrders();
-        EXPECT_EQ(refreshed, Shown());
+        EXPECT_EQ(refreshed, Shown().join('\n').toStdString());
     }
 }
