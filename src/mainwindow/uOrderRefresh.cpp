@@ -175,6 +175,11 @@ void RefreshCustomerOrders(TfrmMainQML& Window, int CustomerID, int ExceptOrderI
             Window.ReloadOrderById(order->OrderID, *order))
             Window.UpdateOrderNode(*order);
     }
+    ReloadCustomerList(Window);
+}
+
+void ReloadCustomerList(TfrmMainQML& Window)
+{
     Window.LoadCustomerList();
     if (Window.CurrentOrder)
         Window.tabCustomerList->SelectCustomer(Window.CurrentOrder->CustomerID);

@@ -35,6 +35,9 @@ TOrder* RefreshListedOrder(TfrmMainQML& Window, int OrderID, TOrderChange Change
 // selected.
 void RefreshCustomerOrders(TfrmMainQML& Window, int CustomerID, int ExceptOrderID);
 
+// The customer list read again, with the selected order's customer selected.
+void ReloadCustomerList(TfrmMainQML& Window);
+
 // The selected node's order shown again in full, as after a new selection; without a
 // selected node, the empty panes.
 void ShowSelectedOrderAgain(TfrmMainQML& Window);

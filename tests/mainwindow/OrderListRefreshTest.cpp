@@ -11,6 +11,7 @@
 #include "mainwindow/uOrderMemosTab.h"
 #include "mainwindow/uOrderSummaryTab.h"
 #include "mainwindow/uOrderTree.h"
+#include "mainwindow/uSampleOrders.h"
 #include "mainwindow/uSentEmailGrids.h"
 #include "OrderBuilders.h"
 #include "orderentry/uInvoicesAndPayments.h"
@@ -59,13 +60,8 @@ protected:
         window_->AutoSaveOrderPDF = false;
     }
 
-    QByteArray SettingsFileText() const override
-    {
-        return SharedMainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
-    }
-
-    // The order of that number: kinds, states, currencies, departments, dates and items
-    // varied by it; created later than every order before it.
+    // The order of that number: kinds, states, currencies, departments, dates, numbers and
+    // items varied by it.
     int AddOrder(int Number)
     {
         const int chart = InsertRow("States", {{"State1Text", "Make"},
@@ -80,7 +76,8 @@ protected:
             {"QuoteNumber", quote ? QString("Q-%1").arg(Number) : QString()},
             {"CustomerOrderNo", QString("PO-%1").arg(Number)},
             {"MasterStatesID", chart},
-            {"OrderCreationDate", 46000.0 + Number},
+            // Later orders fall between earlier ones.
+            {"OrderCreationDate", 46000.0 + (Number * 11) % 31 + 0.001 * Number},
             {"OrderDueDate", 46060.0 + 7 * (Number % 9)},
             {"OrderCurrency", Number % 3 == 2 ? "$" : QString(QChar(0xA3))},
             {"DepartmentCode", Number % 2 ? "Sales" : "Works"},
@@ -162,6 +159,22 @@ protected:
         return lines;
     }
 
+    // The keys of the order nodes, and "!" where Orders does not hold their order at the
+    // same place.
+    QStringList ListedKeys() const
+    {
+        QStringList keys;
+        const QTreeWidget& tree = *window_->treePurchaseOrders;
+        for (int row = 0; row < tree.topLevelItemCount(); ++row) {
+            const TOrder* order = window_->OrderOfNode(tree.topLevelItem(row));
+            const bool same =
+                order && std::size_t(row) < window_->Orders.size() &&
+                window_->Orders[std::size_t(row)].get() == order && order->ListIndex == row;
+            keys << QString::number(order ? order->OrderID : -1) + (same ? "" : "!");
+        }
+        return keys;
+    }
+
     // The order tree (each order's key, cells, status picture and item nodes), the selected
     // order and the panes.
     QStringList Shown() const
@@ -187,14 +200,17 @@ protected:
                      .arg(tree.currentItem()
                               ? window_->OrderOfNode(tree.currentItem())->OrderID
                               : -1);
-        const QWidget* panes[] = {window_->tabOrderSummary, window_->tabMemos,
-                                  window_->tabFinancials,   window_->tabSummary,
-                                  window_->tabStockLevels,  window_->tabOrderEmails,
-                                  window_->tabAllSentEmails, window_->tabCustomerList,
-                                  window_->tabMonthlyChart};
+        const QWidget* panes[] = {window_->tabOrderSummary,  window_->tabFinancials,
+                                  window_->tabSummary,       window_->tabStockLevels,
+                                  window_->tabOrderEmails,   window_->tabAllSentEmails,
+                                  window_->tabCustomerList,  window_->tabMonthlyChart};
         for (const QWidget* pane : panes)
             lines << PaneTexts(pane);
-        return lines;
+        // The memo list keeps a memo where it was when it is added or ticked; read again, it
+        // lists the open ones first.
+        QStringList memos = PaneTexts(window_->tabMemos);
+        memos.sort();
+        return lines + memos;
     }
 
     // --- the commands --------------------------------------------------------------------
@@ -218,7 +234,8 @@ protected:
             answerer_.Answer(mrYes);
             answerer_.Answer(mrNo);
         };
-        if (!order.OrderCancelled && !order.OrderOnHold) {
+        // Ticks count twice: they are the commands used most.
+        for (int twice = 0; twice < 2 && !order.OrderCancelled && !order.OrderOnHold; ++twice) {
             const std::size_t stage = Random() % 3;
             choices.push_back({"tick a stage", [this, stage] {
                                    const QPoint at =
@@ -301,6 +318,11 @@ protected:
                                window_->BuildFinancialsSummary();
                                ASSERT_TRUE(window_->SelectOrderNode(added));
                            }});
+        choices.push_back({"sample orders", [this] {
+                               window_->tbiShowSampleOrders->setChecked(
+                                   !window_->tbiShowSampleOrders->isChecked());
+                               ToggleSampleOrders(*window_);
+                           }});
         return choices;
     }
 
@@ -339,5 +361,50 @@ TEST_F(OrderListRefreshTest, CommandsOnOneOrderShowWhatAFullReloadShows)
         const std::string refreshed = Shown().join('\n').toStdString();
         window_->ReloadOrders();
         EXPECT_EQ(refreshed, Shown().join('\n').toStdString());
+    }
+}
+
+TEST_F(OrderListRefreshTest, ANewOrderIsListedWhereAReloadListsIt)
+{
+    const struct {
+        const char* name;
+        int sort;
+        int tab;
+        bool showCompleted;
+        bool listed; // the new orders, open customer orders, belong in the list
+    } cases[] = {
+        {"newest first", 0, 0, true, true},
+        {"due date", 1, 0, true, true},
+        {"company", 2, 0, true, true},
+        {"description", 3, 0, true, true},
+        {"orders, then quotations", 4, 0, true, true},
+        {"customer's number", 5, 0, true, true},
+        {"quotation number", 6, 0, true, true},
+        {"paid last", 7, 0, true, true},
+        {"orders tab, completed hidden", 1, 1, false, true},
+        {"quotations tab", 0, 2, true, false},
+    };
+    int number = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_->SortItems[std::size_t(c.sort)]->setChecked(true);
+        window_->ShowCompletedOrders = c.showCompleted;
+        window_->OrderTreeTabs->setCurrentIndex(c.tab);
+        window_->ReloadOrders();
+        const int selected = window_->CurrentOrder ? window_->CurrentOrder->OrderID : -1;
+        for (int i = 0; i < 3; ++i) {
+            const int added = AddOrder(number += 4);
+            EXPECT_EQ(window_->ListNewOrder(added) != nullptr, c.listed);
+        }
+        // A completed order is left out where completed orders are hidden.
+        const int completed = AddOrder(++number);
+        Exec("update Quillmark set OrderCompleted=1 where OrderID=:id", {{"id", completed}});
+        EXPECT_EQ(window_->ListNewOrder(completed) != nullptr, c.listed && c.showCompleted);
+
+        ASSERT_NE(window_->CurrentOrder, nullptr);
+        EXPECT_EQ(window_->CurrentOrder->OrderID, selected);
+        const QStringList listed = ListedKeys();
+        window_->ReloadOrders();
+        EXPECT_EQ(listed, ListedKeys());
     }
 }
