@@ -121,6 +121,7 @@ struct TOrderPeriod {
 //   uOrderTree.cpp     the order tree
 //   uOrderSelection.cpp  the selected order, its chart and colour, the status save
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
+//   uOrderRefresh.cpp  one order listed or unlisted without reading the list again
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
 // uMainTimers, uCustomerCommands, uEmailCommands), its panes are widgets of their own

@@ -297,9 +297,8 @@ void tbiSelectCustomerClick(TfrmMainQML& Window)
 
 void tbiEditCustomerOrderOrderItemsClick(TfrmMainQML& Window)
 {
-    RunPartEdit(
-        Window, ItemsForm, [](const TOrderWizardRun& Run, int) { return WriteItems(Run); },
-        {.Figures = true});
+    RunPartEdit(Window, ItemsForm, [](const TOrderWizardRun& Run, int) { return WriteItems(Run); },
+                {.Figures = true});
 }
 
 void tbiEditCustomerOrderProgressChartClick(TfrmMainQML& Window)

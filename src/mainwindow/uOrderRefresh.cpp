@@ -31,8 +31,9 @@ std::size_t PositionOf(const TOrderList& Orders, const TOrder& Order)
     const auto at = std::size_t(Order.ListIndex);
     if (Order.ListIndex >= 0 && at < Orders.size() && Orders[at].get() == &Order)
         return at;
-    const auto found = std::find_if(Orders.begin(), Orders.end(),
-                                    [&Order](const auto& Listed) { return Listed.get() == &Order; });
+    const auto found = std::find_if(Orders.begin(), Orders.end(), [&Order](const auto& Listed) {
+        return Listed.get() == &Order;
+    });
     return std::size_t(found - Orders.begin());
 }
 
@@ -84,8 +85,8 @@ TOrder* TfrmMainQML::ListNewOrder(int OrderID)
                                                             .ShowCancelled = options.ShowCancelled},
                                                            keys);
     if (!read.Ok()) {
-        ReportStoreFailure("An Error occurred while PROGRAM_NAME was loading the Order Information.",
-                           read.Error);
+        ReportStoreFailure(
+            "An Error occurred while PROGRAM_NAME was loading the Order Information.", read.Error);
         return nullptr;
     }
     if (std::find(keys.begin(), keys.end(), OrderID) == keys.end())
@@ -98,7 +99,8 @@ TOrder* TfrmMainQML::ListNewOrder(int OrderID)
     QTreeWidgetItem* nextNode = next ? OrderNode(next->OrderID) : nullptr;
     const int row = nextNode ? tree->indexOfTopLevelItem(nextNode) : tree->topLevelItemCount();
 
-    TOrder* listed = Orders.insert(Orders.begin() + std::ptrdiff_t(position), std::move(order))->get();
+    TOrder* listed =
+        Orders.insert(Orders.begin() + std::ptrdiff_t(position), std::move(order))->get();
     for (std::size_t at = position + 1; at < Orders.size(); ++at) {
         if (Orders[at])
             Orders[at]->ListIndex = int(at);

@@ -18,8 +18,8 @@
 #include "orderentry/uSetupProcessChartStages.h"
 #include "reports/uOrderDocuments.h"
 #include "uMain.h"
-#include "uOrderRefresh.h"
 #include "uOptionsCommand.h"
+#include "uOrderRefresh.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -199,7 +199,6 @@ bool RunSteps(TOrderWizardRun& Run, TOrderWizardCommand Command, bool SelectedIs
     }
     return step == 5;
 }
-
 
 // Yes ticks the first stage as a double click on it would, inside the command's lock.
 void OfferFirstStage(TfrmMainQML& Window, const TCommandRow& Row)

@@ -95,7 +95,8 @@ void UnlistRemovedOrders(TfrmMainQML& Window, const std::vector<int>& Orders)
 bool RemoveSampleOrders(TfrmMainQML& Window)
 {
     const TSampleKeys keys = RememberedSampleKeys(Window);
-    const TSampleResult removed = SampleStore::Remove(SharedConnection(), SampleSetOf(Window), keys);
+    const TSampleResult removed =
+        SampleStore::Remove(SharedConnection(), SampleSetOf(Window), keys);
     // Some may have gone before a failure.
     UnlistRemovedOrders(Window, keys.Orders);
     if (!removed.Ok()) {

@@ -48,11 +48,11 @@ protected:
             customers_.push_back(AddTestCustomer(name, QString(name).section(' ', 1) + " Ltd"));
         const int category = AddTestCategory("Parts");
         for (int i = 0; i < 3; ++i)
-            products_.push_back(AddTestProduct(QString("P-%1").arg(i),
-                                               {{"Description", QString("Part %1").arg(i)},
-                                                {"CategoryID", category},
-                                                {"TrackStock", i != 2},
-                                                {"StockLevel", 50}}));
+            products_.push_back(
+                AddTestProduct(QString("P-%1").arg(i), {{"Description", QString("Part %1").arg(i)},
+                                                        {"CategoryID", category},
+                                                        {"TrackStock", i != 2},
+                                                        {"StockLevel", 50}}));
         for (int i = 0; i < OrderCount; ++i)
             AddOrder(i);
         MainWindowFixture::StartWindow();
@@ -70,27 +70,27 @@ protected:
                                                {"State1Completed", Number % 5 == 1},
                                                {"EntryKey", QString("k%1").arg(Number)}});
         const bool quote = Number % 4 == 3;
-        QVariantMap columns = {
-            {"Quote", quote},
-            {"InternalOrderNo", QString("W-%1").arg(Number, 5, 10, QChar('0'))},
-            {"QuoteNumber", quote ? QString("Q-%1").arg(Number) : QString()},
-            {"CustomerOrderNo", QString("PO-%1").arg(Number)},
-            {"MasterStatesID", chart},
-            // Later orders fall between earlier ones.
-            {"OrderCreationDate", 46000.0 + (Number * 11) % 31 + 0.001 * Number},
-            {"OrderDueDate", 46060.0 + 7 * (Number % 9)},
-            {"OrderCurrency", Number % 3 == 2 ? "$" : QString(QChar(0xA3))},
-            {"DepartmentCode", Number % 2 ? "Sales" : "Works"},
-            {"OrderCancelled", Number % 7 == 5},
-            {"OrderOnHold", !quote && Number % 7 == 4},
-            {"OrderPaid", Number % 6 == 1},
-            {"OrderInvoiced", Number % 6 == 1},
-            {"DeliveryCourier", "Normal Delivery"},
-            {"PaymentMethodID", 1},
-            {"PaymentMethod", "Invoice"},
-            {"AuthorisedBy", "Tess"},
-            {"OrderName", QString("Job %1").arg(Number)}};
-        const int order = AddTestOrder(customers_[std::size_t(Number) % customers_.size()], columns);
+        QVariantMap columns = {{"Quote", quote},
+                               {"InternalOrderNo", QString("W-%1").arg(Number, 5, 10, QChar('0'))},
+                               {"QuoteNumber", quote ? QString("Q-%1").arg(Number) : QString()},
+                               {"CustomerOrderNo", QString("PO-%1").arg(Number)},
+                               {"MasterStatesID", chart},
+                               // Later orders fall between earlier ones.
+                               {"OrderCreationDate", 46000.0 + (Number * 11) % 31 + 0.001 * Number},
+                               {"OrderDueDate", 46060.0 + 7 * (Number % 9)},
+                               {"OrderCurrency", Number % 3 == 2 ? "$" : QString(QChar(0xA3))},
+                               {"DepartmentCode", Number % 2 ? "Sales" : "Works"},
+                               {"OrderCancelled", Number % 7 == 5},
+                               {"OrderOnHold", !quote && Number % 7 == 4},
+                               {"OrderPaid", Number % 6 == 1},
+                               {"OrderInvoiced", Number % 6 == 1},
+                               {"DeliveryCourier", "Normal Delivery"},
+                               {"PaymentMethodID", 1},
+                               {"PaymentMethod", "Invoice"},
+                               {"AuthorisedBy", "Tess"},
+                               {"OrderName", QString("Job %1").arg(Number)}};
+        const int order =
+            AddTestOrder(customers_[std::size_t(Number) % customers_.size()], columns);
         for (int i = 0; i < Number % 3; ++i)
             AddTestItem(order, products_[std::size_t(Number + i) % products_.size()],
                         {{"Quantity", 1 + Number % 4}, {"Price", 10.5 * (i + 1)}});
@@ -167,9 +167,9 @@ protected:
         const QTreeWidget& tree = *window_->treePurchaseOrders;
         for (int row = 0; row < tree.topLevelItemCount(); ++row) {
             const TOrder* order = window_->OrderOfNode(tree.topLevelItem(row));
-            const bool same =
-                order && std::size_t(row) < window_->Orders.size() &&
-                window_->Orders[std::size_t(row)].get() == order && order->ListIndex == row;
+            const bool same = order && std::size_t(row) < window_->Orders.size() &&
+                              window_->Orders[std::size_t(row)].get() == order &&
+                              order->ListIndex == row;
             keys << QString::number(order ? order->OrderID : -1) + (same ? "" : "!");
         }
         return keys;
@@ -197,13 +197,12 @@ protected:
         const TOrder* current = window_->CurrentOrder;
         lines << QString("selected %1, node %2")
                      .arg(current ? current->OrderID : -1)
-                     .arg(tree.currentItem()
-                              ? window_->OrderOfNode(tree.currentItem())->OrderID
-                              : -1);
-        const QWidget* panes[] = {window_->tabOrderSummary,  window_->tabFinancials,
-                                  window_->tabSummary,       window_->tabStockLevels,
-                                  window_->tabOrderEmails,   window_->tabAllSentEmails,
-                                  window_->tabCustomerList,  window_->tabMonthlyChart};
+                     .arg(tree.currentItem() ? window_->OrderOfNode(tree.currentItem())->OrderID
+                                             : -1);
+        const QWidget* panes[] = {window_->tabOrderSummary, window_->tabFinancials,
+                                  window_->tabSummary,      window_->tabStockLevels,
+                                  window_->tabOrderEmails,  window_->tabAllSentEmails,
+                                  window_->tabCustomerList, window_->tabMonthlyChart};
         for (const QWidget* pane : panes)
             lines << PaneTexts(pane);
         // The memo list keeps a memo where it was when it is added or ticked; read again, it
@@ -258,11 +257,11 @@ protected:
                                    Run("tbiCancelOrder2");
                                }});
         if (!order.Quote && !order.OrderCompleted && !order.OrderCancelled)
-            choices.push_back({order.OrderOnHold ? "unhold" : "hold",
-                               [this, yes, held = order.OrderOnHold] {
-                                   yes();
-                                   Run(held ? "tbiRemoveOrderOnHold" : "tbiOrderOnHold");
-                               }});
+            choices.push_back(
+                {order.OrderOnHold ? "unhold" : "hold", [this, yes, held = order.OrderOnHold] {
+                     yes();
+                     Run(held ? "tbiRemoveOrderOnHold" : "tbiOrderOnHold");
+                 }});
         choices.push_back({"add a memo", [this] {
                                TOrderMemosTab& memos = *window_->tabMemos;
                                memos.lblTasksClick();
@@ -270,13 +269,12 @@ protected:
                                memos.edTasksKeyDown(Qt::Key_Return);
                            }});
         if (window_->tabMemos->treeTasklist->topLevelItemCount() > 0)
-            choices.push_back({"complete or reopen a memo", [this] {
-                                   QTreeWidgetItem* memo =
-                                       window_->tabMemos->treeTasklist->topLevelItem(0);
-                                   memo->setCheckState(0, memo->checkState(0) == Qt::Checked
-                                                              ? Qt::Unchecked
-                                                              : Qt::Checked);
-                               }});
+            choices.push_back(
+                {"complete or reopen a memo", [this] {
+                     QTreeWidgetItem* memo = window_->tabMemos->treeTasklist->topLevelItem(0);
+                     memo->setCheckState(0, memo->checkState(0) == Qt::Checked ? Qt::Unchecked
+                                                                               : Qt::Checked);
+                 }});
         if (!order.OrderCancelled) {
             if (!order.OrderPaid)
                 choices.push_back({"paid", [this] {
@@ -304,8 +302,7 @@ protected:
             choices.push_back({"edit the customer", [this] {
                                    answerer_.AnswerWith([this](QDialog& Dialog) {
                                        auto& form = dynamic_cast<TfrmEditACustomer&>(Dialog);
-                                       form.edCompany->setText("Firm " +
-                                                               QString::number(++edits_));
+                                       form.edCompany->setText("Firm " + QString::number(++edits_));
                                        form.btnFinishClick();
                                        return form.result();
                                    });
