@@ -148,13 +148,23 @@ QString SearchCondition(const TOrderListSearch& Search)
     return "\nand (" + any.join("\nor ") + ")";
 }
 
+// The search term bound to the list statements, when a search is in force.
+TBind SearchBinding(const TOrderListQuery& Query)
+{
+    if (!Query.Search)
+        return {};
+    return [Pattern = TermPattern(Query.Search->Term)](TRowCursor& Rows) {
+        Rows.Bind(":p_Term", Pattern);
+    };
+}
+
 // Equal sort keys keep a fixed order (the order's key in the sort's direction). Names sort
 // without regard to case; Yes/No columns may hold 1 or -1 for true, so they are compared
 // as "<> 0": ascending then lists false first, i.e. orders before quotations and unpaid
 // before paid.
-QStringList ListStatements(const TOrderListQuery& Query)
+QStringList ListStatements(const TOrderListQuery& Query, const QString& Select)
 {
-    QString base = OrderSelectSql();
+    QString base = Select;
     if (Query.Search)
         base += SearchCondition(*Query.Search);
     if (!Query.ShowCompleted)
@@ -257,18 +267,30 @@ TStoreResult ReadList(const QSqlDatabase& Database, const TOrderListQuery& Query
                       const TOrderRow& Row)
 {
     // A statement that fails does not keep the other from being read.
-    TBind binding;
-    if (Query.Search)
-        binding = [Pattern = TermPattern(Query.Search->Term)](TRowCursor& Rows) {
-            Rows.Bind(":p_Term", Pattern);
-        };
     TStoreResult result;
-    for (const QString& sql : ListStatements(Query)) {
-        const TStoreResult read = ReadOrders(Database, sql, Row, binding);
+    for (const QString& sql : ListStatements(Query, OrderSelectSql())) {
+        const TStoreResult read = ReadOrders(Database, sql, Row, SearchBinding(Query));
         if (result.Ok())
             result = read;
     }
     return result;
+}
+
+TStoreResult ReadListKeys(const QSqlDatabase& Database, const TOrderListQuery& Query,
+                          std::vector<int>& Keys)
+{
+    const QString select = "select Quillmark.OrderID from Quillmark,Customers\n"
+                           "where Quillmark.CustomerID = Customers.CustomerID";
+    Keys.clear();
+    for (const QString& sql : ListStatements(Query, select)) {
+        TRowCursor rows(Database, sql);
+        Bind(rows, SearchBinding(Query));
+        while (rows.Next())
+            Keys.push_back(int(rows.Integer(0)));
+        if (!rows.Error().isEmpty())
+            return {rows.Error()};
+    }
+    return {};
 }
 
 TStoreResult ReadAll(const QSqlDatabase& Database, const TOrderRow& Row)

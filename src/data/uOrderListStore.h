@@ -10,6 +10,7 @@
 #include <QString>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 // Reading orders and their items for the order list, the reports and the archive. A load
 // costs a fixed number of statements whatever the number of orders: the orders (two for the
@@ -70,6 +71,9 @@ namespace OrderListStore {
 // statement ends with its reason; the rows read before it have been handed over.
 TStoreResult ReadList(const QSqlDatabase& Database, const TOrderListQuery& Query,
                       const TOrderRow& Row);
+// The keys of the orders ReadList reads, in its order, and nothing else.
+TStoreResult ReadListKeys(const QSqlDatabase& Database, const TOrderListQuery& Query,
+                          std::vector<int>& Keys);
 // Every order and quotation, newest first by nothing in particular (the archive).
 TStoreResult ReadAll(const QSqlDatabase& Database, const TOrderRow& Row);
 // The orders of a period, oldest first.

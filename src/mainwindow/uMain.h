@@ -121,6 +121,7 @@ struct TOrderPeriod {
 //   uOrderTree.cpp     the order tree
 //   uOrderSelection.cpp  the selected order, its chart and colour, the status save
 //   uOrderChartClicks.cpp  the mouse on the selected order's chart
+//   uOrderRefresh.cpp  one order listed or unlisted without reading the list again
 // Its commands and the services it starts live in units of their own beside it
 // (uOrderListCommands, uHelpCommands, uEmailAccounts, uOrderPdfCopies, uStartupJobs,
 // uMainTimers, uCustomerCommands, uEmailCommands), its panes are widgets of their own
@@ -355,6 +356,19 @@ public:
     // The status picture of an order node: 0 open, 1 completed, 2 overdue, 3 cancelled,
     // 4 on hold; 5 to 8 the same for quotations (open, completed, overdue, cancelled).
     static int OrderStatusPicture(const TOrder& Order, TDateTime Now);
+
+    // --- one order listed or unlisted (uOrderRefresh.cpp) -------------------------------
+
+    // The order node of the order OrderID, or nullptr.
+    QTreeWidgetItem* OrderNode(int OrderID) const;
+    // Reads the stored order OrderID and lists it with its node where a reload would put it,
+    // when the tab, the status filters and the search in force take it; the selection stays.
+    // The listed order, else nullptr (after the message of a failed read).
+    TOrder* ListNewOrder(int OrderID);
+    // Takes the order OrderID out of Orders and its node out of the tree; when it was the
+    // selected order, the first node is selected, as a rebuilt tree does. The order is handed
+    // to the caller, who may still hold references to it; nullptr when it was not listed.
+    std::unique_ptr<TOrder> UnlistOrder(int OrderID);
 
     // --- selection, status and commands (uOrderSelection.cpp) --------------------------
 

@@ -81,12 +81,10 @@ void TfrmMainQML::imgOrderProgressDblClick(int X, int Y)
         return;
     // The status is written by the tick's default, which tells of a failure only once the
     // tick's transaction has rolled back.
+    // The node's update shows the selected order's panes again.
     TStageTickingHooks hooks;
     hooks.RepaintOrderTree = [this, &order] {
         UpdateOrderNode(order);
-    };
-    hooks.RefreshOrderPanels = [this](TOrder&) {
-        RefreshOrderPanels();
     };
     hooks.BuildFinancialsSummary = [this] {
         BuildFinancialsSummary();

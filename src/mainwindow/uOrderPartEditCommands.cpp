@@ -18,6 +18,7 @@
 #include "orderentry/uOrderWizardRun.h"
 #include "orderentry/uUpdateExistingOrder.h"
 #include "uMain.h"
+#include "uOrderRefresh.h"
 #include "uSelectedOrderGuard.h"
 
 #include <functional>
@@ -122,24 +123,22 @@ bool WriteInOneTransaction(const std::function<TWriteFailure(const QSqlDatabase&
     return false;
 }
 
-// The edited order read again into its place in the list, its PDF copies written and its
-// node redrawn.
-void RefreshEditedOrder(TfrmMainQML& Window, int OrderID)
+// The edited order read again into its place in the list and shown with what else the edit
+// touched, and its PDF copies written.
+void RefreshEditedOrder(TfrmMainQML& Window, int OrderID, TOrderChange Change)
 {
-    TOrder* order = Window.OrderByID(OrderID);
-    if (!order || !Window.ReloadOrderById(OrderID, *order))
-        return;
-    Window.SaveOrderPdf(*order);
-    Window.UpdateOrderNode(*order);
+    if (TOrder* order = RefreshListedOrder(Window, OrderID, Change))
+        Window.SaveOrderPdf(*order);
 }
 
 // One part edit of the selected order: Prepare makes the run's forms for it and gives the
 // one to show (nullptr: the edit ends). Once that is finished, Store writes the part of the
-// order OrderID (false after its message: the edit ends there), and the order is refreshed.
+// order OrderID (false after its message: the edit ends there), and the order is refreshed
+// with what else Change says the edit touched.
 void RunPartEdit(
     TfrmMainQML& Window,
     const std::function<TWizardStepForm*(TOrderWizardRun& Run, const TOrder& Selected)>& Prepare,
-    const std::function<bool(const TOrderWizardRun& Run, int OrderID)>& Store)
+    const std::function<bool(const TOrderWizardRun& Run, int OrderID)>& Store, TOrderChange Change)
 {
     const TPartEditOpening opening(Window);
     const TOrder* selected = opening.Order();
@@ -153,7 +152,7 @@ void RunPartEdit(
         return;
     if (!Store(run, opening.OrderID()))
         return;
-    RefreshEditedOrder(Window, opening.OrderID());
+    RefreshEditedOrder(Window, opening.OrderID(), Change);
 }
 
 // One of the seven basics differs from the order as loaded.
@@ -282,7 +281,8 @@ void tbiEditCustomerOrderBasicsClick(TfrmMainQML& Window)
                 [](const TOrderWizardRun& Run, int) {
                     return !BasicsChanged(*Run.frmMainAddAnOrder) ||
                            WriteBasics(*Run.WizardOrder());
-                });
+                },
+                {.Figures = true});
 }
 
 void tbiSelectCustomerClick(TfrmMainQML& Window)
@@ -291,12 +291,14 @@ void tbiSelectCustomerClick(TfrmMainQML& Window)
                 [](const TOrderWizardRun& Run, int OrderID) {
                     return SaveOrderCustomer(*Run.WizardOrder(),
                                              Run.frmMainAddAnOrder->SelectedCustomerID(), OrderID);
-                });
+                },
+                {.Customer = true});
 }
 
 void tbiEditCustomerOrderOrderItemsClick(TfrmMainQML& Window)
 {
-    RunPartEdit(Window, ItemsForm, [](const TOrderWizardRun& Run, int) { return WriteItems(Run); });
+    RunPartEdit(Window, ItemsForm, [](const TOrderWizardRun& Run, int) { return WriteItems(Run); },
+                {.Figures = true});
 }
 
 void tbiEditCustomerOrderProgressChartClick(TfrmMainQML& Window)
@@ -322,7 +324,7 @@ void tbiEditCustomerOrderProgressChartClick(TfrmMainQML& Window)
     }
     if (!WriteChart(*editor->Chart, statesID, opening.OrderID()))
         return;
-    RefreshEditedOrder(Window, opening.OrderID());
+    RefreshEditedOrder(Window, opening.OrderID(), {.Figures = true});
 }
 
 void tbiCustomerClick(TfrmMainQML& Window)
@@ -338,11 +340,7 @@ void tbiCustomerClick(TfrmMainQML& Window)
     form->LoadCustomer(selected->CustomerID);
     if (ShowModalAndFree(form) != mrOK)
         return;
-    TOrder* order = Window.OrderByID(opening.OrderID());
-    if (order && Window.ReloadOrderById(opening.OrderID(), *order))
-        Window.SaveOrderPdf(*order);
-    Window.LoadOrders(false);
-    Window.BuildOrderTree();
+    RefreshEditedOrder(Window, opening.OrderID(), {.Customer = true});
 }
 
 bool SaveOrderCustomer(const TOrder& WizardOrder, int CustomerID, int OrderID)

@@ -7,6 +7,7 @@
 #include "DateTimeUtils.h"
 #include "uMain.h"
 #include "uOrderData.h"
+#include "uOrderRefresh.h"
 #include "uScopeGuards.h"
 #include "uSelectedOrderGuard.h"
 
@@ -214,13 +215,14 @@ bool StoreStanding(TfrmMainQML& Window, TOrder& Order, const TStanding& Before)
     return false;
 }
 
-// The end of a status change: stored or put back, the tree and summary show it.
+// The end of a status change: stored or put back, the order's node and panes show it; a
+// change of its cancellation changes the summaries too.
 void StoreAndShow(TfrmMainQML& Window, TStatusOpening& Opening, const TStanding& Before)
 {
-    if (StoreStanding(Window, *Opening.Order(), Before))
+    TOrder& order = *Opening.Order();
+    if (StoreStanding(Window, order, Before))
         Opening.MarkChanged();
-    Window.BuildOrderTree();
-    Window.ShowOrderSummary();
+    ShowChangedOrder(Window, order, {.Figures = order.OrderCancelled != Before.Cancelled});
 }
 
 } // namespace
@@ -238,14 +240,13 @@ void tbiDeleteOrderClick(TfrmMainQML& Window)
         return;
     OfferStatusEmail(Window, opening, Cancellation);
     const TOrder& order = *opening.Order();
-    // Freed at the end, once the rebuilt tree and its selection no longer point at it.
+    // Freed at the end, once the tree and its selection no longer point at it.
     std::unique_ptr<TOrder> deleted;
-    if (DeleteOrder(order)) {
-        opening.MarkChanged();
-        deleted = TakeOrderFromList(Window.Orders, order.OrderID);
-    }
-    Window.BuildOrderTree();
-    Window.ShowOrderSummary();
+    if (!DeleteOrder(order))
+        return;
+    opening.MarkChanged();
+    deleted = Window.UnlistOrder(order.OrderID);
+    Window.BuildFinancialsSummary();
 }
 
 void tbiCancelOrderClick(TfrmMainQML& Window)

@@ -599,12 +599,7 @@ bool TfrmMainQML::BuildOrderTree()
 void TfrmMainQML::UpdateOrderNode(TOrder& Order)
 {
     QTreeWidget* tree = treePurchaseOrders;
-    QTreeWidgetItem* node = nullptr;
-    for (int row = 0; row < tree->topLevelItemCount() && !node; ++row) {
-        QTreeWidgetItem* candidate = tree->topLevelItem(row);
-        if (candidate->data(OrderTreeColumn::Name, OrderIDRole).toInt() == Order.OrderID)
-            node = candidate;
-    }
+    QTreeWidgetItem* node = OrderNode(Order.OrderID);
     if (!node) {
         BuildOrderTree();
         return;

@@ -19,6 +19,7 @@
 #include "reports/uOrderDocuments.h"
 #include "uMain.h"
 #include "uOptionsCommand.h"
+#include "uOrderRefresh.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -199,15 +200,6 @@ bool RunSteps(TOrderWizardRun& Run, TOrderWizardCommand Command, bool SelectedIs
     return step == 5;
 }
 
-// Selects the order's node unless the rebuilt tree selected it already. False when no node
-// shows it (the tab, the search or the hide options left it out).
-bool SelectNewOrder(TfrmMainQML& Window, int OrderID)
-{
-    if (Window.CurrentOrder && Window.CurrentOrder->OrderID == OrderID)
-        return true;
-    return Window.SelectOrderNode(OrderID);
-}
-
 // Yes ticks the first stage as a double click on it would, inside the command's lock.
 void OfferFirstStage(TfrmMainQML& Window, const TCommandRow& Row)
 {
@@ -227,15 +219,16 @@ void CompleteNewOrder(TfrmMainQML& Window, const TCommandRow& Row, const TOrder&
 {
     const int orderID = WizardOrder.OrderID;
     Window.ShowOrderTabs(WizardOrder);
-    // A new order goes to the top of these two sorts; under any other the rebuilt tree
-    // selects the order selected before, and the new one is looked for below.
-    const bool newOrderOnTop = Window.SortItems[0]->isChecked() || Window.SortItems[1]->isChecked();
-    if (Row.Command != TOrderWizardCommand::NewOrder || newOrderOnTop)
-        Window.SelectedOrderID = -1;
-    Window.LoadOrders(false);
-    Window.BuildOrderTree();
-    if (SelectNewOrder(Window, orderID))
+    // The stored order may have added or changed its customer, and products.
+    RefreshCustomerOrders(Window, WizardOrder.CustomerID, orderID);
+    const bool listed = Window.ListNewOrder(orderID) != nullptr;
+    Window.BuildFinancialsSummary();
+    // The tab, the search or the status filters may leave it out: the order selected before
+    // is shown again then.
+    if (listed && Window.SelectOrderNode(orderID))
         OfferFirstStage(Window, Row);
+    else
+        ShowSelectedOrderAgain(Window);
 }
 
 // The selected order's stored columns and items, without its charts: LoadOrder reads those
@@ -329,10 +322,9 @@ void RecordConversion(int QuotationID, const TOrder& NewOrder)
 
 void CompleteEdit(TfrmMainQML& Window, int SelectedOrderID, const TOrder& WizardOrder)
 {
-    TOrder* selected = Window.OrderByID(SelectedOrderID);
-    if (!selected || !Window.ReloadOrderById(WizardOrder.OrderID, *selected))
-        return;
-    Window.UpdateOrderNode(*selected);
+    // The edit writes the order's customer too.
+    if (SelectedOrderID == WizardOrder.OrderID)
+        RefreshListedOrder(Window, SelectedOrderID, {.Figures = true, .Customer = true});
 }
 
 } // namespace
@@ -411,8 +403,11 @@ TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
         CompleteEdit(Window, selectedID, *run.WizardOrder());
         return TOrderWizardEnd::Completed;
     }
-    if (Command == TOrderWizardCommand::Convert)
+    if (Command == TOrderWizardCommand::Convert) {
         RecordConversion(selectedID, *run.WizardOrder());
+        // The quotation took the order's numbers and gave it its memos.
+        RefreshListedOrder(Window, selectedID, {});
+    }
     CompleteNewOrder(Window, row, *run.WizardOrder());
     return TOrderWizardEnd::Completed;
 }

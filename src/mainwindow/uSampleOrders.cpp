@@ -4,9 +4,11 @@
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
 #include "core/uStoreMessages.h"
+#include "data/uOrderListStore.h"
 #include "data/uOrders.h"
 #include "data/uSampleStore.h"
 #include "uMain.h"
+#include "uOrderRefresh.h"
 #include "uSampleOrderSet.h"
 
 #include <QAction>
@@ -72,16 +74,31 @@ bool AddSampleOrders(TfrmMainQML& Window)
         TOrder order;
         if (Window.ReloadOrderById(orderID, order))
             Window.SaveOrderPdf(order);
+        Window.ListNewOrder(orderID);
     }
     Window.DemoEntryAdded = true;
     return true;
 }
 
+// The listed sample orders that are no longer stored leave the list.
+void UnlistRemovedOrders(TfrmMainQML& Window, const std::vector<int>& Orders)
+{
+    for (const int orderID : Orders) {
+        TOrderRecord stored;
+        if (Window.OrderByID(orderID) &&
+            !OrderListStore::ReadOne(SharedConnection(), orderID, stored).Found)
+            Window.UnlistOrder(orderID);
+    }
+}
+
 // False after its message when nothing was removed.
 bool RemoveSampleOrders(TfrmMainQML& Window)
 {
+    const TSampleKeys keys = RememberedSampleKeys(Window);
     const TSampleResult removed =
-        SampleStore::Remove(SharedConnection(), SampleSetOf(Window), RememberedSampleKeys(Window));
+        SampleStore::Remove(SharedConnection(), SampleSetOf(Window), keys);
+    // Some may have gone before a failure.
+    UnlistRemovedOrders(Window, keys.Orders);
     if (!removed.Ok()) {
         ReportStoreFailure(RemoveFailureText(removed.FailedAt), removed.Error);
         return false;
@@ -99,12 +116,11 @@ void ToggleSampleOrders(TfrmMainQML& Window)
         if (guard.Granted()) {
             const bool written =
                 Window.DemoEntryAdded ? RemoveSampleOrders(Window) : AddSampleOrders(Window);
-            if (written) {
-                Window.LoadOrders(false);
-                Window.BuildOrderTree();
-            }
+            if (written)
+                ReloadCustomerList(Window);
             Window.BuildFinancialsSummary();
-            Window.ShowOrderSummary();
+            // The monthly chart too: it sums the whole list.
+            Window.RefreshOrderPanels();
             guard.MarkChanged();
         }
     }

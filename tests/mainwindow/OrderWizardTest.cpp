@@ -482,7 +482,11 @@ TEST_F(OrderWizardTest, NoQuestionWithoutAStageOrWhenTheOrderIsFilteredOut)
 
         EXPECT_EQ(answerer_.Unanswered(), 0);
         if (c.search) {
-            EXPECT_EQ(window_->CurrentOrder, nullptr);
+            // Not listed; the list keeps what it showed.
+            const int stored = Scalar("select max(OrderID) from Quillmark").toInt();
+            EXPECT_EQ(window_->OrderByID(stored), nullptr);
+            ASSERT_NE(window_->CurrentOrder, nullptr);
+            EXPECT_NE(window_->CurrentOrder->OrderID, stored);
         }
         ExpectReleased();
     }

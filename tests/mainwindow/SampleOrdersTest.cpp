@@ -225,6 +225,8 @@ TEST_F(SampleOrdersTest, TheRemovalKeepsWhatTheUserAddedToTheSetOrUsesOfIt)
     Toggle();
     const int order = AddTestOrder(window_->DemoCustomerID1, {{"InternalOrderNo", "W-00001"}});
     AddTestItem(order, window_->DemoProductID3);
+    // Listed as a colleague's order is once the update check has read the list again.
+    window_->ReloadOrders();
     const int memo = InsertRow(
         "Tasks", {{"OrderID", window_->DemoOrderID1}, {"TaskShort", "Ring before delivery"}});
     // A memo of the set the user edited goes with the set.
