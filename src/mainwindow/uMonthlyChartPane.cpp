@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -162,22 +161,14 @@ std::vector<double> MonthlyTotals(const TOrderList& Orders, const TChartSelectio
     return totals;
 }
 
-// Distinct texts, letter case ignored, in order of first appearance. The orders of one
-// customer share their texts: a text already met at the same place is passed over unread.
+// Distinct texts, letter case ignored, in order of first appearance.
 QStringList DistinctTexts(const TOrderList& Orders,
                           const std::function<const QString&(const TOrder&)>& Field)
 {
     TTextGroups texts;
-    QSet<std::pair<const QChar*, qsizetype>> met;
-    for (const auto& order : Orders) {
-        if (!order)
-            continue;
-        const QString& text = Field(*order);
-        if (!met.contains({text.constData(), text.size()})) {
-            met.insert({text.constData(), text.size()});
-            texts.IndexOf(text);
-        }
-    }
+    for (const auto& order : Orders)
+        if (order)
+            texts.IndexOf(Field(*order));
     return texts.Names;
 }
 
