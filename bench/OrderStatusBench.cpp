@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <QDialog>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVariant>
@@ -55,8 +56,12 @@ void BM_OrderStatusCommand(benchmark::State& state, TCommand command)
     window.SharedDatabase = true;
     window.YourName = "Bench";
     DatabaseLocation = database.Path;
-    // Every question is answered Yes.
-    ModalHost::SetAnswerer([](QDialog&) { return std::optional<int>(mrYes); });
+    // The command's own question is answered Yes; any other window (the offer to set up an
+    // e-mail account for the status mail) No, or Yes would open the options again and again.
+    ModalHost::SetAnswerer([](QDialog& Dialog) {
+        const QString text = Dialog.property(ModalHost::MessageTextProperty).toString();
+        return std::optional<int>(text.startsWith("Are you sure") ? mrYes : mrNo);
+    });
     const int cancelledBefore = Scalar("select count(*) from Quillmark where OrderCancelled=1");
 
     using Clock = std::chrono::steady_clock;
