@@ -1,6 +1,7 @@
 #include "BenchDatabase.h"
 #include "BenchOrderHistory.h"
 #include "core/uClasses.h"
+#include "data/uOrderListStore.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMonthlyChartPane.h"
 

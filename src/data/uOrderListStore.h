@@ -20,16 +20,16 @@
 
 using TOrderKeys = std::unordered_set<int>;
 
-// A search of the order list: only the orders that may contain Term (the letters A to Z
-// compared without regard to case) in a group ticked are read, and the caller decides on
-// each of them.
+// What a search of the order list looks for: the term (letters A to Z compared without
+// regard to case; an empty term matches nothing) and the groups of details it looks in. The
+// store reads only the orders that may match; the caller decides on each of them.
 struct TOrderListSearch {
     QString Term;
-    bool OrderDetails = false;
-    bool CustomerDetails = false;
-    bool ItemDetails = false;
+    bool OrderDetails = false;    // the order's numbers, names, notes and payment
+    bool CustomerDetails = false; // the customer's names, addresses and numbers
+    bool ItemDetails = false;     // the items' order codes and descriptions
     bool Memos = false;
-    bool Emails = false;
+    bool Emails = false; // the e-mails sent about the order
 };
 
 // Which orders the order list reads, and in which order.
@@ -38,6 +38,7 @@ struct TOrderListQuery {
     int Sort = 0; // a SortOrder value 0 to 7; any other sorts by description
     bool ShowCompleted = true;
     bool ShowCancelled = true;
+    // Only the orders that match; no search is in force without one.
     std::optional<TOrderListSearch> Search = std::nullopt;
 };
 

@@ -68,26 +68,12 @@ class TfrmReportPurchaseOrders;
 class TOrderTreePictures;
 class TStateChartHost;
 
-// What a search of the order list looks for: the term (letters A to Z compared without
-// regard to case; an empty term matches nothing) and the groups of details it looks in.
-struct TOrderSearch {
-    QString Term = {};
-    bool OrderDetails = true;    // the order's numbers, names, notes and payment
-    bool CustomerDetails = true; // the customer's names, addresses and numbers
-    bool ItemDetails = true;     // the items' order codes and descriptions
-    bool Memos = true;
-    bool Emails = true; // the e-mails sent about the order
-};
-
-// Which orders the order list holds, and in which order.
-struct TOrderListOptions {
-    int Tab = 0;  // 0 all, 1 customer orders, 2 quotations
-    int Sort = 0; // a SortOrder value 0 to 7; any other sorts by description
-    bool ShowCompleted = true;
-    bool ShowCancelled = true;
-    // Only the orders that match; no search is in force without one.
-    std::optional<TOrderSearch> Search = std::nullopt;
-};
+// The order list's search and the orders it holds, as the store reads them
+// (data/uOrderListStore.h).
+struct TOrderListSearch;
+struct TOrderListQuery;
+using TOrderSearch = TOrderListSearch;
+using TOrderListOptions = TOrderListQuery;
 
 // Which orders of a report period are kept.
 enum class TPeriodOrders {

@@ -233,19 +233,8 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
 
     const QSqlDatabase database = SharedConnection();
     const TOrderKeys openMemos = OrderListStore::OrdersWithOpenMemos(database);
-    TOrderListQuery query{.Tab = Options.Tab,
-                          .Sort = Options.Sort,
-                          .ShowCompleted = Options.ShowCompleted,
-                          .ShowCancelled = Options.ShowCancelled};
-    if (const std::optional<TOrderSearch>& asked = Options.Search)
-        query.Search = TOrderListSearch{.Term = asked->Term,
-                                        .OrderDetails = asked->OrderDetails,
-                                        .CustomerDetails = asked->CustomerDetails,
-                                        .ItemDetails = asked->ItemDetails,
-                                        .Memos = asked->Memos,
-                                        .Emails = asked->Emails};
     bool ok = ReportedOrderRead(
-        OrderListStore::ReadList(database, query, AppendTo(Orders, openMemos, keep)));
+        OrderListStore::ReadList(database, Options, AppendTo(Orders, openMemos, keep)));
     ok = ReadItems(Orders) && ok;
     for (const auto& order : Orders)
         CalculateOrderTotals(*order);

@@ -76,14 +76,11 @@ TOrder* TfrmMainQML::ListNewOrder(int OrderID)
     auto order = std::make_unique<TOrder>();
     if (!ReloadOrderById(OrderID, *order) || !OrderMatchesSearch(*order))
         return nullptr;
-    const TOrderListOptions options = OrderListOptions();
+    // The order itself was matched against the search just now; the keys place it.
+    TOrderListOptions options = OrderListOptions();
+    options.Search.reset();
     std::vector<int> keys;
-    const TStoreResult read = OrderListStore::ReadListKeys(SharedConnection(),
-                                                           {.Tab = options.Tab,
-                                                            .Sort = options.Sort,
-                                                            .ShowCompleted = options.ShowCompleted,
-                                                            .ShowCancelled = options.ShowCancelled},
-                                                           keys);
+    const TStoreResult read = OrderListStore::ReadListKeys(SharedConnection(), options, keys);
     if (!read.Ok()) {
         ReportStoreFailure(
             "An Error occurred while PROGRAM_NAME was loading the Order Information.", read.Error);

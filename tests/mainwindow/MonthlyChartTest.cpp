@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "data/uOrderListStore.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMonthlyChartPane.h"
