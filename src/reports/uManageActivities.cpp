@@ -3,7 +3,6 @@
 #include "core/uEditGuard.h"
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
-#include "core/uPrinterCheck.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -599,8 +598,6 @@ void TfrmManageActivities::SnoozeSelected(TDateTime Days)
 
 void TfrmManageActivities::tbiAllActivitiesReportClick()
 {
-    if (!CheckDefaultPrinter(Settings_.DisableDefaultPrinterCheck, this))
-        return;
     if (ActivityList.empty()) {
         ShowMessageBox(
             TranslateText("You must enter an Activity before attempting to Preview a Report."),

@@ -6,6 +6,7 @@
 #include "mainwindow/uActivityCommands.h"
 #include "mainwindow/uMain.h"
 #include "ModalHost.h"
+#include "Printers.h"
 #include "reports/uAddActivity.h"
 #include "reports/uCustomQRPreview.h"
 #include "reports/uManageActivities.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -531,9 +533,12 @@ TEST_F(ActivitiesTest, WithoutAFileTheStarterActivityIsWrittenAtTheFirstClose)
     EXPECT_EQ(ReadFile(FilePath()).count("\r\n"), 18);
 }
 
-TEST_F(ActivitiesTest, TheReportPreviewsTheListOrSaysThereIsNone)
+TEST_F(ActivitiesTest, TheReportPreviewsTheListOrSaysThereIsNoneWithoutAPrinter)
 {
-    window_->DisableDefaultPrinterCheck = true;
+    window_->DisableDefaultPrinterCheck = false;
+    Printers::SetDefaultPrinterNameForTesting(QString());
+    const auto askPrintSystemAgain =
+        qScopeGuard([] { Printers::SetDefaultPrinterNameForTesting(std::nullopt); });
     SetList({});
     M().show();
     answerer_.Answer(mrOK);
