@@ -502,7 +502,7 @@ QString TDatabaseLink::LockIDFileName() const
     return LockIDFile.isEmpty() ? SettingsFileName() : LockIDFile;
 }
 
-void TDatabaseLink::SetDatabaseConnection(const QString& Path)
+void TDatabaseLink::SetDatabaseConnection(const QString& Path, TLinkFailure Failure)
 {
     ConnectionPath = Path;
     QString error;
@@ -521,7 +521,7 @@ void TDatabaseLink::SetDatabaseConnection(const QString& Path)
     }
     if (Hooks.ShowDatabaseConnection)
         Hooks.ShowDatabaseConnection(DatabaseConnectionCaption, DatabaseConnectionHint);
-    if (!connected)
+    if (!connected && Failure == TLinkFailure::Shown)
         ShowFileError(error, "An error occurred while updating the ADO Database Connection.");
 }
 

@@ -143,9 +143,13 @@ public:
     // or less, or when AutoRefreshSharedDB is false.
     std::unique_ptr<QTimer> tmrDBUpdateCheck;
 
+    // Who tells the user that the connection could not be made again.
+    enum class TLinkFailure { Shown, LeftToCaller };
+
     // Points the data module at Path, reconnecting when it was connected, and sets the
-    // connection label. A failed reconnect shows its message and the label says so.
-    void SetDatabaseConnection(const QString& Path);
+    // connection label. A failed reconnect shows its message, unless the caller reports it,
+    // and the label says so.
+    void SetDatabaseConnection(const QString& Path, TLinkFailure Failure = TLinkFailure::Shown);
 
     // Step 3 of an editing command: true when it may go on. Outside shared mode and while
     // an archive is open, true at once without touching a file. A refusal (another

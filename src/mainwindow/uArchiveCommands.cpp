@@ -78,9 +78,20 @@ void ShowIncompatibleArchive(const TDatabaseVersionCheck& Check)
                    "\r\n" + TranslateText("Database Version:") + " " + Check.FoundVersion);
 }
 
+bool OpensAsDatabase(const QString& File)
+{
+    return dmOrders && (dmOrders->Connected() || dmOrders->Connect(File));
+}
+
 // The version rule for the archive File, already on the connection.
 bool AcceptArchive(TfrmMainQML& Window, const QString& File)
 {
+    // A file that is no database has no version to read: refused as "Unknown", after the
+    // check's own message, like any other version.
+    if (!OpensAsDatabase(File)) {
+        ShowIncompatibleArchive(CheckDatabaseVersion());
+        return false;
+    }
     TVersionRuleSteps steps;
     steps.Services = Window.UpgradeServices();
     steps.ArchiveDatabase = true;
@@ -125,7 +136,8 @@ void tbiOpenArchivedDatabaseClick(TfrmMainQML& Window)
         return;
     bool accepted = false;
     try {
-        Window.SetDatabaseConnection(*file);
+        // A file that is no database is told by the version check, as any unreadable version.
+        Window.SetDatabaseConnection(*file, TDatabaseLink::TLinkFailure::LeftToCaller);
         accepted = AcceptArchive(Window, *file);
     } catch (...) {
         // Never left working on a file the flag does not guard.

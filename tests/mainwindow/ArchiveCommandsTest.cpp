@@ -198,19 +198,31 @@ TEST_F(ArchiveCommandsTest, AnotherVersionOrNoDatabaseIsRefusedAndTheWorkingOneR
     QSqlDatabase::removeDatabase("other");
     const QString notADatabase = TempPath("text.mdb");
     WriteFile(notADatabase, "just text\n");
+    const QString emptyFile = TempPath("empty.mdb");
+    WriteFile(emptyFile, "");
+    const QString someoneElses = TempPath("foreign.mdb");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(someoneElses);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("create table Notes (Text text)");
+        QSqlQuery(db).exec("insert into Notes values ('hello')");
+    }
+    QSqlDatabase::removeDatabase("foreign");
 
+    const QString incompatible = "The selected Database version is not compatible with the "
+                                 "Archive Database feature in this version of Tarnwell "
+                                 "Quillmark.\r\n\r\nExpected Version: 3.1.0\r\nDatabase Version: ";
+    const QString versionUnread =
+        "An error occurred while checking the Quillmark Database Version.";
     const struct {
         QString file;
         QStringList shown;
     } cases[] = {
-        {otherVersion,
-         {"The selected Database version is not compatible with the Archive Database feature in "
-          "this version of Tarnwell Quillmark.\r\n\r\nExpected Version: 3.1.0\r\nDatabase "
-          "Version: 9.9.9"}},
-        // SQLite refuses it as it connects: the link error follows.
-        {notADatabase,
-         {"file is not a database",
-          "An Error occurred while Quillmark was initialising the Database Link."}},
+        {otherVersion, {incompatible + "9.9.9"}},
+        {notADatabase, {versionUnread, incompatible + "Unknown"}},
+        {emptyFile, {versionUnread, incompatible + "Unknown"}},
+        {someoneElses, {versionUnread, incompatible + "Unknown"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
