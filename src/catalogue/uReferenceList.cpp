@@ -40,7 +40,7 @@ TReferenceListWindow::TReferenceListWindow(const TReferenceListMember& Member, Q
     , Tree(new QTreeWidget(this))
     , lblFilter(new QLabel(Member.FilterLabel, this))
     , edCompanyFilter(new QLineEdit(this))
-    , lblTotal(new QLabel("0", this))
+    , lblTotal(new QLabel("Total:", this))
     , lblVisible(new QLabel("0", this))
     , AddLink(new TLinkLabel(Member.AddCaption, this))
     , EditLink(new TLinkLabel(Member.EditCaption, this))
@@ -172,17 +172,15 @@ void TReferenceListWindow::RequeryList(const QString& Filter)
 {
     FilterText = Filter;
     std::vector<ReferenceStore::TReferenceListRow> rows;
-    TRowsResult total;
     {
         const TBusyCursor busy;
         ClearListTree();
-        if (ReadRows(Filter, rows))
-            total = ReferenceStore::CountRows(SharedConnection(), Member_.List);
+        ReadRows(Filter, rows);
         FillListTree(rows);
     }
-    // Every row counts, whatever the filter shows.
-    if (total.Ok())
-        lblTotal->setText(QString::number(total.Rows));
+    // Only the whole list gives the total; an empty one leaves the count last written.
+    if (Filter.isEmpty() && !rows.empty())
+        lblTotal->setText(QString::number(rows.size()));
 }
 
 void TReferenceListWindow::FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows)

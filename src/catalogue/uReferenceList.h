@@ -82,9 +82,9 @@ QString FormatAmount(const TAmountFormat& Format, double Amount);
 
 // A window of one reference list: the rows whose text begins with the filter, in a tree of
 // two HTML columns (each row carrying its key in KeyRole), the count of those shown and of
-// all rows, and links that add, edit and remove rows through the list's record dialog and
-// routines. Created for one use and shown modally; "Close" ends it with 1. Takes no lock:
-// its callers hold it.
+// all rows (written by an unfiltered list that has rows, "Total:" until then), and links
+// that add, edit and remove rows through the list's record dialog and routines. Created for
+// one use and shown modally; "Close" ends it with 1. Takes no lock: its callers hold it.
 class TReferenceListWindow : public QDialog {
     Q_OBJECT
 
@@ -116,7 +116,7 @@ public:
     // How amounts are shown and handed to the dialog; set before showing.
     void SetAmountFormat(const TAmountFormat& Format) { Format_ = Format; }
 
-    // Reads the rows for Filter and the count of all rows, and shows them.
+    // Reads the rows for Filter and shows them; without a filter their count is the total.
     void RequeryList(const QString& Filter);
     void ShowVisibleCount(int Count);
     void ClearListTree();

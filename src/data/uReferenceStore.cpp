@@ -729,14 +729,4 @@ TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const Q
     return {};
 }
 
-TRowsResult CountRows(const QSqlDatabase& Database, TReferenceList List)
-{
-    QSqlQuery query = Store::NewQuery(Database);
-    if (!query.exec(QStringLiteral("select count(*) from %1")
-                        .arg(QLatin1String(ListStatement(List).Table))) ||
-        !query.next())
-        return {-1, Store::ErrorOf(query)};
-    return {query.value(0).toInt(), QString()};
-}
-
 } // namespace ReferenceStore

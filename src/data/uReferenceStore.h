@@ -204,7 +204,5 @@ struct TReferenceListRow {
 // customer orders first and then those of quotations, the others by text.
 TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const QString& Filter,
                       std::vector<TReferenceListRow>& Rows);
-// How many rows List has.
-TRowsResult CountRows(const QSqlDatabase& Database, TReferenceList List);
 
 } // namespace ReferenceStore

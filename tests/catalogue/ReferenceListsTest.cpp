@@ -556,13 +556,37 @@ TEST_F(ReferenceListsTest, OnlyTheDefaultCurrencyIsKept)
     }
 }
 
+TEST_F(ReferenceListsTest, TheTotalIsWrittenOnlyByAnUnfilteredListWithRows)
+{
+    for (const TMember& member : Members()) {
+        SCOPED_TRACE(member.Name);
+        TReferenceListWindow& form = Open(member);
+        EXPECT_EQ(form.Tree->topLevelItemCount(), 0);
+        EXPECT_EQ(form.lblVisible->text(), "0");
+        EXPECT_EQ(form.lblTotal->text(), "Total:");
+
+        const int row = AddRow(member, "Only");
+        form.RequeryList("O");
+        EXPECT_EQ(form.lblVisible->text(), "1");
+        EXPECT_EQ(form.lblTotal->text(), "Total:");
+        form.RequeryList("");
+        EXPECT_EQ(form.lblTotal->text(), "1");
+
+        // The empty list that follows the last remove leaves the count it had.
+        Select(row);
+        answerer_.Answer(mrYes);
+        answerer_.Answer(mrOK);
+        form.RemoveClick();
+        EXPECT_EQ(Count(member), 0);
+        EXPECT_EQ(form.lblVisible->text(), "0");
+        EXPECT_EQ(form.lblTotal->text(), "1");
+    }
+}
+
 TEST_F(ReferenceListsTest, TheFilterFollowsTheTextAndTheTotalCountsEveryRow)
 {
     const TMember member = Members()[2];
     TReferenceListWindow& form = Open(member);
-    EXPECT_EQ(form.Tree->topLevelItemCount(), 0);
-    EXPECT_EQ(form.lblVisible->text(), "0");
-    EXPECT_EQ(form.lblTotal->text(), "0");
 
     for (const char* text : {"banana", "Apple", "apricot", "Cherry"})
         AddRow(member, text);
@@ -597,11 +621,15 @@ TEST_F(ReferenceListsTest, TheFilterFollowsTheTextAndTheTotalCountsEveryRow)
     EXPECT_EQ(form.lblVisible->text(), "0");
     EXPECT_EQ(form.lblTotal->text(), "4");
 
-    // A saved row is listed under the filter in force; the total counts it.
+    // A saved row is listed under the filter in force; the total waits for an unfiltered list.
     Filter("a");
     RunDialog(member, &TReferenceListWindow::AddClick, mrOK, [&] { AddRow(member, "Almond"); });
     EXPECT_EQ(form.FilterText, "a");
     EXPECT_EQ(form.Tree->topLevelItemCount(), 4);
+    EXPECT_EQ(form.lblTotal->text(), "4");
+    Filter("");
+    EXPECT_EQ(form.lblTotal->text(), "4");
+    form.RequeryList(form.FilterText);
     EXPECT_EQ(form.lblTotal->text(), "6");
 }
 

@@ -241,10 +241,10 @@ TEST_F(ManageOrderTemplatesTest, AddStoresTheEditorsChartAsANewTemplateOfItsKind
     // The new default is the only one of its kind; the order default stands.
     EXPECT_EQ(Stored(3), "Tender q1 qd0 od0: Priced, Submitted, Won");
     EXPECT_EQ(Stored(1), "standard q0 qd0 od1: Received, Made, Delivered");
-    // Listed again under the filter in force.
+    // Listed again under the filter in force; the total waits for an unfiltered list.
     EXPECT_EQ(Keys(), QList<int>({4, added}));
     EXPECT_EQ(Rows().last(), QuoteKind + DefaultMark + " | <html>Offer Plus");
-    EXPECT_EQ(form.lblTotal->text(), "8");
+    EXPECT_EQ(form.lblTotal->text(), "7");
     EXPECT_EQ(answerer_.Shown(), QStringList({"Add a Template", "Add a Template"}));
 }
 
