@@ -156,19 +156,25 @@ struct Rendered {
     bool zero = false;
 };
 
-Rendered Render(const Section& section, double magnitude, const NumberSeparators& separators)
+// The magnitude rounded to the digits the section writes.
+Decimal RoundedFor(const Section& section, double magnitude)
 {
     Decimal number = FromDouble(magnitude);
-    int exponent = 0;
-    if (section.scientific) {
+    if (section.scientific)
         RoundToDigits(number, std::clamp(section.integerPlaces + section.decimalPlaces, 1,
                                          SignificantDigits));
-        if (!number.IsZero()) {
-            exponent = number.exponent - section.integerPlaces;
-            number.exponent = section.integerPlaces;
-        }
-    } else {
+    else
         RoundToDigits(number, number.exponent + section.decimalPlaces);
+    return number;
+}
+
+Rendered Render(const Section& section, double magnitude, const NumberSeparators& separators)
+{
+    Decimal number = RoundedFor(section, magnitude);
+    int exponent = 0;
+    if (section.scientific && !number.IsZero()) {
+        exponent = number.exponent - section.integerPlaces;
+        number.exponent = section.integerPlaces;
     }
 
     const bool grouping = section.grouping && !section.scientific && !separators.thousands.isNull();
@@ -282,6 +288,18 @@ QString GeneralFormat(double value, const NumberSeparators& separators)
     return out;
 }
 
+// The section a value is written with before the zero section is considered: the
+// negative section for a negative value when the mask has one, else the first.
+int SectionIndexOf(const QStringList& sections, double value)
+{
+    return value < 0 && sections.size() > 1 && !sections[1].isEmpty() ? 1 : 0;
+}
+
+double ToDouble(const Decimal& number)
+{
+    return QStringLiteral("0.%1e%2").arg(number.digits).arg(number.exponent).toDouble();
+}
+
 } // namespace
 
 QString FormatFloat(const QString& mask, double value, const NumberSeparators& separators)
@@ -293,7 +311,7 @@ QString FormatFloat(const QString& mask, double value, const NumberSeparators& s
 
     const QStringList sections = SplitSections(mask);
     const bool negative = value < 0;
-    const int index = negative && sections.size() > 1 && !sections[1].isEmpty() ? 1 : 0;
+    const int index = SectionIndexOf(sections, value);
     if (sections[index].isEmpty())
         return GeneralFormat(value, separators);
 
@@ -306,4 +324,18 @@ QString FormatFloat(const QString& mask, double value, const NumberSeparators& s
     if (index != 0)
         return Render(ParseSection(sections[0]), 0.0, separators).text;
     return rendered.text;
+}
+
+double RoundAsShown(const QString& mask, double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const QStringList sections = SplitSections(mask);
+    const QString& section = sections[SectionIndexOf(sections, value)];
+    const double magnitude = std::abs(value);
+    const Decimal number =
+        section.isEmpty() ? FromDouble(magnitude) : RoundedFor(ParseSection(section), magnitude);
+    if (number.IsZero())
+        return 0.0;
+    return value < 0 ? -ToDouble(number) : ToDouble(number);
 }

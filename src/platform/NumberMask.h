@@ -24,3 +24,8 @@ struct NumberSeparators {
 // shortest form of 15 significant digits, "1E20" for large values). NaN and infinities give
 // "NAN", "INF" and "-INF".
 QString FormatFloat(const QString& mask, double value, const NumberSeparators& separators = {});
+
+// The number FormatFloat(mask, value) shows, as a value: rounded exactly as the text is, so
+// that sums of these add up to what a reader adds from the texts. NaN and infinities are
+// returned as they are.
+double RoundAsShown(const QString& mask, double value);

@@ -20,14 +20,12 @@ constexpr double FigureWidths[3] = {72, 180, 180};
 
 struct TTally {
     int Count = 0;
-    double Net = 0;
-    double Gross = 0;
+    TOrderSums Sums;
 
-    void Add(const TOrder& Order)
+    void Add(const TOrder& Order, const QString& Mask)
     {
         ++Count;
-        Net += Order.NetTotal;
-        Gross += Order.GrossTotal;
+        Sums.Add(Order, Mask);
     }
 };
 
@@ -167,15 +165,15 @@ void TfrmReportInvoicingSummary::Count(const std::vector<std::unique_ptr<TOrder>
                                        bool Quotations)
 {
     const TDateTime now = Now();
+    const QString& mask = Settings.TotalsFormat;
     TPerCurrency<std::array<TTally, RowCount>> tallies;
     for (const auto& order : Orders) {
         std::array<TTally, RowCount>& rows = tallies[order->OrderCurrency];
         ++rows[rowTotal].Count;
         if (order->OrderCancelled)
             continue;
-        rows[RowOf(*order, now)].Add(*order);
-        rows[rowTotal].Net += order->NetTotal;
-        rows[rowTotal].Gross += order->GrossTotal;
+        rows[RowOf(*order, now)].Add(*order, mask);
+        rows[rowTotal].Sums.Add(*order, mask);
     }
     std::vector<TState::TCurrencyTexts>& texts = state_->Currencies;
     texts.clear();
@@ -187,8 +185,8 @@ void TfrmReportInvoicingSummary::Count(const std::vector<std::unique_ptr<TOrder>
                 continue;
             const TTally& tally = rows[row];
             band.Figures[row] = {QString::number(tally.Count),
-                                 MoneyText(currency, tally.Net, Settings.TotalsFormat, Settings),
-                                 MoneyText(currency, tally.Gross, Settings.TotalsFormat, Settings)};
+                                 MoneyText(currency, tally.Sums.Net, mask, Settings),
+                                 MoneyText(currency, tally.Sums.Gross, mask, Settings)};
         }
     }
 }

@@ -65,11 +65,6 @@ QString StatusText(const TOrder& Order, bool Quotations, TDateTime Now)
     return TranslateText(Quotations ? "Live" : "Incomplete");
 }
 
-struct TSums {
-    double Net = 0;
-    double Gross = 0;
-};
-
 } // namespace
 
 struct TfrmReportPurchaseOrders::TState {
@@ -295,13 +290,11 @@ void TfrmReportPurchaseOrders::TakeRows(const std::vector<std::unique_ptr<TOrder
 
 void TfrmReportPurchaseOrders::FillTotals(const std::vector<std::unique_ptr<TOrder>>& Orders)
 {
-    TPerCurrency<TSums> totals;
+    TPerCurrency<TOrderSums> totals;
     for (const auto& order : Orders) {
-        TSums& sums = totals[order->OrderCurrency];
-        if (order->OrderCancelled)
-            continue;
-        sums.Net += order->NetTotal;
-        sums.Gross += order->GrossTotal;
+        TOrderSums& sums = totals[order->OrderCurrency];
+        if (!order->OrderCancelled)
+            sums.Add(*order, Settings.TotalsFormat);
     }
     QStringList currencies, net, gross;
     for (const auto& [currency, sums] : totals.Entries()) {

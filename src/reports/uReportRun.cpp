@@ -1,7 +1,9 @@
 #include "uReportRun.h"
 
+#include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "core/uTranslate.h"
+#include "NumberMask.h"
 #include "uCompanyLogo.h"
 #include "uOrderDocumentTexts.h"
 
@@ -114,4 +116,10 @@ void BuildPageNumberFooter(TReportFrame& Frame, ReportBand& Band, double Height,
         Band, QRectF(NumberLeft, 9, 100, 14), "Page",
         {.font = {.points = 8}, .align = ReportAlign::Right, .pageNumbers = true}, " {page}");
     Frame.AnchorRight(Band, number);
+}
+
+void TOrderSums::Add(const TOrder& Order, const QString& Mask)
+{
+    Net += RoundAsShown(Mask, Order.NetTotal);
+    Gross += RoundAsShown(Mask, Order.GrossTotal);
 }

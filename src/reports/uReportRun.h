@@ -9,6 +9,7 @@
 #include <vector>
 
 struct TSettings;
+class TOrder;
 
 // What the report setup hands the period reports (the listing and the overview) for one run.
 struct TReportRun {
@@ -115,6 +116,15 @@ private:
 // The page footer of the listings: a separator across the band and below it "Page n" in 8
 // points, right-aligned to the band's right edge from NumberLeft.
 void BuildPageNumberFooter(TReportFrame& Frame, ReportBand& Band, double Height, double NumberLeft);
+
+// Orders' net and gross amounts added as their rows show them: each amount rounded once
+// through the rows' mask, so that a total reads as the sum a reader makes of the rows.
+struct TOrderSums {
+    double Net = 0;
+    double Gross = 0;
+
+    void Add(const TOrder& Order, const QString& Mask);
+};
 
 // Accumulators per currency, in the order the currencies first appear.
 template <typename T> class TPerCurrency {

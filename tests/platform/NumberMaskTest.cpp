@@ -1,5 +1,6 @@
 #include "NumberMask.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <span>
@@ -173,4 +174,35 @@ TEST(NumberMaskTest, NonFiniteValues)
     EXPECT_EQ(FormatFloat("0", std::numeric_limits<double>::max()).size(), 309);
     EXPECT_EQ(FormatFloat("0.00", std::numeric_limits<double>::denorm_min()), "0.00");
     EXPECT_EQ(FormatFloat("", std::numeric_limits<double>::denorm_min()), "4.94065645841247E-324");
+}
+
+TEST(NumberMaskTest, RoundAsShownGivesTheNumberTheTextShows)
+{
+    const struct {
+        const char* mask;
+        double value;
+        double expected;
+    } cases[] = {
+        {"#,##0.00", 109.075, 109.08}, // binary 109.07499999...
+        {"0.00", 1.005, 1.01},          {"0.00", -2.675, -2.68},
+        {"0.000", 0.0005, 0.001},       {"#,##0", 1527.5, 1528},
+        {"0.00;(0.00)", -0.005, -0.01}, {"0;0.0", -0.04, 0}, // the negative section's own rounding
+        {"0.00E+00", 123456, 123000},   {"", 0.1 + 0.2, 0.3},
+        {"'kg' 0.0", 2.25, 2.3},
+    };
+    for (const auto& c : cases) {
+        const double rounded = RoundAsShown(c.mask, c.value);
+        EXPECT_EQ(rounded, c.expected) << "mask \"" << c.mask << "\" value " << c.value;
+        EXPECT_EQ(FormatFloat(c.mask, rounded), FormatFloat(c.mask, c.value)) << c.mask;
+    }
+    EXPECT_FALSE(std::signbit(RoundAsShown("#,##0.00", -0.004))) << "zero has no sign";
+
+    double sum = 0;
+    for (int n = 0; n < 14; ++n)
+        sum += RoundAsShown("#,##0.00", 109.075);
+    EXPECT_EQ(FormatFloat("#,##0.00", sum), "1,527.12");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(RoundAsShown("0.00", -inf), -inf);
+    EXPECT_TRUE(std::isnan(RoundAsShown("0.00", std::numeric_limits<double>::quiet_NaN())));
 }

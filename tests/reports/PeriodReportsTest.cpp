@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 // The listing and the overview of a period's orders or quotations. The clock stands at
 // 15 March 2026 10:30.
@@ -39,6 +40,11 @@ std::unique_ptr<TOrder> Listed(const TListed& Options = {})
     order->OrderDueDate = EncodeDate(2026, 4, 1);
     CalculateOrderTotals(*order);
     return order;
+}
+
+std::string Joined(const QStringList& Texts)
+{
+    return Texts.join(" | ").toStdString();
 }
 
 double TopOf(const PreparedReport& Prepared, const QString& Text)
@@ -347,6 +353,75 @@ TEST_F(PeriodReportsTest, QuotationOverviewLeavesTheInvoicedRowEmpty)
             << op.text.toStdString();
     for (const char* text : {"Orders:", "Total Orders:", "Orders Completed (Invoiced):"})
         EXPECT_EQ(FindDrawnText(overview, text), nullptr) << text;
+}
+
+// A reader adds the amounts the rows show; the totals must read the same. Orders take the
+// states in turn, so the overview's state rows share them out.
+TEST_F(PeriodReportsTest, TotalsAddTheAmountsTheRowsShow)
+{
+    const auto amountOf = [](const QString& Text) {
+        return QString(Text).remove(Pound).remove(u',').toDouble();
+    };
+    const auto sumOf = [&](const QStringList& Texts) {
+        double sum = 0;
+        for (const QString& text : Texts)
+            sum += amountOf(text);
+        return MoneyText(Pound, sum, "#,##0.00", settings_);
+    };
+    const struct Case {
+        const char* name;
+        std::vector<double> nets;
+        QString net, gross;
+    } cases[] = {
+        {"fourteen half pennies up", std::vector<double>(14, 109.075), "1,527.12", "1,832.46"},
+        {"amounts below a penny", {0.005, 0.005, 0.005, 0.004}, "0.03", "0.03"},
+        {"halves stored just below", {2.675, 1.005, 17.675}, "21.37", "25.63"},
+    };
+    for (const bool quotes : {false, true}) {
+        const QString number = quotes ? "Q-00007" : "W-00012";
+        const std::vector<const char*> stateRows =
+            quotes ? std::vector<const char*>{"Live Quotations:", "Quotations Completed:",
+                                              "Expired Quotations:"}
+                   : std::vector<const char*>{
+                         "Orders In Progress:", "Orders Completed (Dispatched):",
+                         "Orders Completed (Invoiced):", "Orders Overdue to Dispatch:"};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (quotes ? ", quotations" : ", orders"));
+            orders_.clear();
+            for (size_t n = 0; n < c.nets.size(); ++n) {
+                TOrder& order = Add({.Net = c.nets[n], .Quote = quotes});
+                const size_t state = n % stateRows.size();
+                order.OrderCompleted = state == 1 || (!quotes && state == 2);
+                order.OrderInvoiced = !quotes && state == 2;
+                if (state + 1 == stateRows.size())
+                    order.OrderDueDate = EncodeDate(2026, 3, 1);
+            }
+
+            const PreparedReport listing = Listing(Period(quotes));
+            QStringList netRows, grossRows;
+            for (int n = 0; n < int(c.nets.size()); ++n) {
+                const QStringList row = LineOf(listing, number, n);
+                netRows << row.value(5);
+                grossRows << row.value(6);
+            }
+            const std::string totals = Joined(LineOf(listing, Pound).mid(1));
+            EXPECT_EQ(totals, Joined({Pound + c.net, Pound + c.gross}));
+            EXPECT_EQ(totals, Joined({sumOf(netRows), sumOf(grossRows)}));
+
+            const PreparedReport overview = Overview(quotes);
+            netRows.clear();
+            grossRows.clear();
+            for (const char* caption : stateRows) {
+                const QStringList row = LineOf(overview, caption);
+                netRows << row.value(2);
+                grossRows << row.value(3);
+            }
+            const std::string overall =
+                Joined(LineOf(overview, quotes ? "Total Quotations:" : "Total Orders:").mid(2));
+            EXPECT_EQ(overall, Joined({Pound + c.net, Pound + c.gross}));
+            EXPECT_EQ(overall, Joined({sumOf(netRows), sumOf(grossRows)}));
+        }
+    }
 }
 
 TEST_F(PeriodReportsTest, ListingAsPdf)
