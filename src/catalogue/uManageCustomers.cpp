@@ -3,6 +3,7 @@
 #include "catalogue/uAddACustomer.h"
 #include "catalogue/uCustomerImport.h"
 #include "catalogue/uEditACustomer.h"
+#include "catalogue/uGridSearchFooter.h"
 #include "core/uSettings.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
@@ -127,6 +128,7 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     , lblPleaseWait(
           new QLabel("Please wait while your Customers' Details are processed...", pnlGrid))
     , sgrdCustomers(new QTableWidget(0, 2, pnlGrid))
+    , SearchFooter(new TGridSearchFooter(sgrdCustomers, this))
     , btnHelp(new QPushButton("&Help", this))
     , btnClose(new QPushButton("Close", this))
 {
@@ -212,6 +214,7 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     layout->addLayout(header);
     layout->addWidget(tbCustomers);
     layout->addWidget(pnlGrid, 1);
+    layout->addWidget(SearchFooter);
     layout->addLayout(buttons);
 
     connect(tbiAddCustomer, &QAction::triggered, this, &TfrmManageCustomers::tbiAddCustomerClick);

@@ -11,6 +11,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QToolBar;
+class TGridSearchFooter;
 struct TSettings;
 
 // The customer manager: every customer in a grid of two HTML cells, from which the user adds,
@@ -41,6 +42,7 @@ public:
     QStackedWidget* pnlGrid;
     QLabel* lblPleaseWait;
     QTableWidget* sgrdCustomers;
+    TGridSearchFooter* SearchFooter;
     QPushButton* btnHelp;
     QPushButton* btnClose;
 

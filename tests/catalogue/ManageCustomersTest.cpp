@@ -1,4 +1,5 @@
 #include "catalogue/uCustomerImport.h"
+#include "catalogue/uGridSearchFooter.h"
 #include "catalogue/uManageCustomers.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
@@ -7,14 +8,18 @@
 #include "OrderBuilders.h"
 #include "reports/uCustomQRPreview.h"
 
+#include <algorithm>
 #include <memory>
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -469,6 +474,162 @@ TEST_F(ManageCustomersTest, PrintAndPreviewListShowTheCustomerListReport)
         EXPECT_TRUE(texts.contains("05%"));
         EXPECT_TRUE(texts.contains("12.5%"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// How the user starts a search: a key in the footer's box or in the grid, or a footer button.
+enum class TSearchBy { Enter, F3InBox, F3InGrid, Button };
+constexpr TSearchBy EverySearchWay[] = {TSearchBy::Enter, TSearchBy::F3InBox, TSearchBy::F3InGrid,
+                                        TSearchBy::Button};
+
+// Types Text into the footer's box and searches down, or up when Backward.
+void Search(TfrmManageCustomers& Form, const QString& Text, bool Backward, TSearchBy By)
+{
+    TGridSearchFooter& footer = *Form.SearchFooter;
+    footer.edtSearch->setText(Text);
+    const Qt::KeyboardModifiers shift = Backward ? Qt::ShiftModifier : Qt::NoModifier;
+    switch (By) {
+    case TSearchBy::Enter:
+        QTest::keyClick(footer.edtSearch, Qt::Key_Return, shift);
+        break;
+    case TSearchBy::F3InBox:
+        QTest::keyClick(footer.edtSearch, Qt::Key_F3, shift);
+        break;
+    case TSearchBy::F3InGrid:
+        QTest::keyClick(Form.sgrdCustomers, Qt::Key_F3, shift);
+        break;
+    case TSearchBy::Button:
+        QTest::mouseClick(Backward ? footer.btnFindPrevious : footer.btnFindNext, Qt::LeftButton);
+        break;
+    }
+}
+
+QList<int> SelectedRowNumbers(const TfrmManageCustomers& Form)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : Form.sgrdCustomers->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Four customers; "leeds" is in the Details column of rows 1 and 3 only.
+class CustomerSearchTest : public ManageCustomersTest {
+protected:
+    void SetUp() override
+    {
+        ManageCustomersTest::SetUp();
+        AddTestCustomer("Ann Lee", "Acme Ltd", {{"City", "York"}});
+        AddTestCustomer("Bob Birch", "Birch Bakery", {{"City", "Leeds"}});
+        AddTestCustomer("Cy Cole", "Cog & Co <Jo's>");
+        AddTestCustomer("Di Dale", "Delta", {{"EmailAddress", "di@LEEDS.test"}});
+        form_ = ShowManager();
+        // F3 belongs to the window the user works in.
+        QApplication::setActiveWindow(form_.get());
+    }
+    void MakeCurrent(int Row)
+    {
+        QTableWidget& grid = *form_->sgrdCustomers;
+        grid.clearSelection();
+        grid.setCurrentIndex(Row < 0 ? QModelIndex() : grid.model()->index(Row, 0));
+    }
+
+    std::unique_ptr<TfrmManageCustomers> form_;
+};
+
+TEST_F(CustomerSearchTest, FindsTheNextOrPreviousRowShowingTheTextInEitherColumnGoingRound)
+{
+    struct TCase {
+        const char* name;
+        int current; // -1: no current row
+        QString text;
+        bool backward;
+        int found;
+    };
+    const TCase cases[] = {
+        {"down to the Details column", 0, "leeds", false, 1},
+        {"on past the current row", 1, "LEEDS", false, 3},
+        {"round past the last row", 3, "Leeds", false, 1},
+        {"up", 3, "leeds", true, 1},
+        {"round past the first row", 1, "leeds", true, 3},
+        {"a company, whatever its case, round", 2, "aCmE lTd", false, 0},
+        {"the text as shown, not its markup", 0, "& co <jo's", false, 2},
+        {"the current row alone shows it, down", 1, "bakery", false, 1},
+        {"the current row alone shows it, up", 1, "bakery", true, 1},
+        {"no current row, down", -1, "leeds", false, 1},
+        {"no current row, up", -1, "leeds", true, 3},
+    };
+    for (const TCase& c : cases) {
+        for (const TSearchBy by : EverySearchWay) {
+            SCOPED_TRACE(testing::Message() << c.name << ", way " << int(by));
+            MakeCurrent(c.current);
+            Search(*form_, c.text, c.backward, by);
+            EXPECT_EQ(form_->sgrdCustomers->currentRow(), c.found);
+            EXPECT_EQ(SelectedRowNumbers(*form_), QList<int>{c.found});
+            EXPECT_EQ(form_->SearchFooter->lblSearchResult->text(), "");
+        }
+    }
+    EXPECT_TRUE(form_->isVisible()) << "Enter in the box is not the window's default button";
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+TEST_F(CustomerSearchTest, NoRowShowingTheTextKeepsTheSelectionAndTheFooterSaysSo)
+{
+    QTableWidget& grid = *form_->sgrdCustomers;
+    QLabel& result = *form_->SearchFooter->lblSearchResult;
+    for (const TSearchBy by : EverySearchWay) {
+        for (const bool backward : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "way " << int(by) << ", backward " << backward);
+            MakeCurrent(1);
+            Select(*form_, 1, 2);
+            // Every cell's markup holds "font"; the user sees none.
+            Search(*form_, "font", backward, by);
+            EXPECT_EQ(grid.currentRow(), 1);
+            EXPECT_EQ(SelectedRowNumbers(*form_), (QList<int>{1, 2}));
+            EXPECT_EQ(result.text(), "\"font\" was not found.");
+
+            // An empty box searches nothing and says nothing.
+            Search(*form_, "", backward, by);
+            EXPECT_EQ(SelectedRowNumbers(*form_), (QList<int>{1, 2}));
+            EXPECT_EQ(result.text(), "");
+
+            Search(*form_, "zz", backward, by);
+            EXPECT_EQ(result.text(), "\"zz\" was not found.");
+            QTest::keyClick(form_->SearchFooter->edtSearch, Qt::Key_Z);
+            EXPECT_EQ(result.text(), "") << "the message goes once the text is changed";
+
+            Search(*form_, "zz", backward, by);
+            Search(*form_, "delta", backward, by);
+            EXPECT_EQ(SelectedRowNumbers(*form_), QList<int>{3});
+            EXPECT_EQ(result.text(), "");
+        }
+    }
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+TEST_F(ManageCustomersTest, TheFoundRowIsScrolledIntoView)
+{
+    for (int i = 0; i < 40; ++i)
+        AddTestCustomer("Contact", QString("Firm %1").arg(i, 2, 10, QChar('0')));
+    AddTestCustomer("Zoe Zed", "Zulu", {{"City", "Far Away"}});
+    const auto form = ShowManager();
+    QTableWidget& grid = *form->sgrdCustomers;
+    const auto shown = [&grid](int Row) {
+        return grid.viewport()->rect().contains(grid.visualItemRect(grid.item(Row, 0)));
+    };
+    grid.setCurrentCell(0, 0);
+    ASSERT_FALSE(shown(40));
+
+    Search(*form, "far away", false, TSearchBy::Button);
+    EXPECT_EQ(grid.currentRow(), 40);
+    EXPECT_TRUE(shown(40));
+    Search(*form, "firm 00", false, TSearchBy::Button);
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_TRUE(shown(0));
 }
 
 } // namespace
