@@ -36,7 +36,7 @@ QString FieldText(QString Value)
     Value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (const QChar breaking : {u'\r', u'\n', u'\t'})
         Value.replace(breaking, u' ');
-    return Value;
+    return TabSeparatedField(Value);
 }
 
 // An archive never replaces an older one that happens to carry the same times.
@@ -60,7 +60,7 @@ QByteArray AuditFileText(const QString& Title, const std::vector<TAuditRow>& Row
 {
     QStringList lines{Title, "AuditID, AuditDate, Name, Information"};
     for (const TAuditRow& row : Rows)
-        lines.append(QString::number(row.AuditID) + "\t" + AuditDateText(row.AuditDate) + "\t" +
+        lines.append(QString::number(row.AuditID) + "\t" + DateTimeToStr(row.AuditDate) + "\t" +
                      FieldText(row.Name) + "\t" + FieldText(row.Detail) + "\t");
     return (lines.join("\r\n") + "\r\n").toUtf8();
 }

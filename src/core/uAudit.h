@@ -29,11 +29,12 @@ void ArchiveAuditLog(const TSettings& Settings, int RowCount);
 // "AuditLogArchive/".
 QString AuditArchiveFolder(const TSettings& Settings);
 
-// An audit date as the audit grid and files show it: the locale's short date and long time.
+// An audit date as the audit grid shows it: the locale's short date and long time.
 QString AuditDateText(TDateTime Value);
 
 // A whole audit file (the archive or an export): Title, the column line, then one line per
-// row in the order given, each value followed by a TAB; lines end in CR LF, UTF-8. A TAB or
+// row in the order given, each value followed by a TAB; lines end in CR LF, UTF-8. The date
+// is in its text form (DateTimeToStr), as the database's text export writes it. A TAB or
 // line break inside a name or detail becomes a space, so each row keeps one line and its
-// columns.
+// columns; a value holding a double quote is written quoted, as spreadsheets write it.
 QByteArray AuditFileText(const QString& Title, const std::vector<TAuditRow>& Rows);

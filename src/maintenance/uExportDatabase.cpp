@@ -5,6 +5,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "DateTimeUtils.h"
+#include "TextFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -112,7 +113,7 @@ public:
         for (int i = First_; i < Values.size(); ++i) {
             QString text = ValueText(i, Values[i]);
             text.replace(u'\t', u'_');
-            line += text + u'\t';
+            line += TabSeparatedField(text) + u'\t';
         }
         return CleanExportLine(std::move(line));
     }
@@ -292,13 +293,10 @@ QString ExportValueText(const QVariant& Value, TExportValueKind Kind,
     switch (Kind) {
     case TExportValueKind::YesNo:
         return Value.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case TExportValueKind::Date: {
-        if (!IsNumber(Value))
-            break;
-        const TDateTime days = Value.toDouble();
-        const QString date = FormatShortDate(days);
-        return HasTimeOfDay(days) ? date + u' ' + FormatLongTime(days) : date;
-    }
+    case TExportValueKind::Date:
+        if (IsNumber(Value))
+            return DateTimeToStr(Value.toDouble());
+        break;
     case TExportValueKind::Number:
         if (IsNumber(Value))
             return FormatFloat(QString(), Value.toDouble(), Separators);

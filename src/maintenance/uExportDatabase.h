@@ -16,7 +16,8 @@ struct TSettings;
 
 // The text export of the database: the orders (with their items and memos), the customers
 // and the products as tab-separated UTF-8 files with CR LF line ends, each replaced whole,
-// in the data folder's "ExportedDatabase" folder.
+// in the data folder's "ExportedDatabase" folder. A value holding a double quote is written
+// quoted, as spreadsheets write it.
 
 enum class TExportFile { Orders, Customers, Products };
 

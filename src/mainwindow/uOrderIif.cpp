@@ -25,7 +25,7 @@ QString Field(QString Value)
     for (QChar& c : Value)
         if (c == u'\t' || c == u'\r' || c == u'\n')
             c = u' ';
-    return Value;
+    return TabSeparatedField(Value);
 }
 
 QString Line(const QStringList& Values)

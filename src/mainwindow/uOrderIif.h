@@ -25,5 +25,6 @@ TIifSeparators IifSeparators(const QString& DecimalSeparator);
 // lines, the transaction line (minus the gross total), one split line per item in the order's
 // item list, "ENDTRNS"; every line ends with a TAB and CR LF; Windows-1252. The amounts are the
 // order's computed totals as they stand. A TAB, CR or LF inside a value is written as a blank,
-// so a value never breaks the layout.
+// so a value never breaks the layout; a value holding a double quote is written quoted, as
+// spreadsheets write it.
 QByteArray OrderIifFile(const TOrder& Order, const TIifSeparators& Separators);

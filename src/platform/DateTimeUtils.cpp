@@ -291,3 +291,9 @@ bool HasTimeOfDay(TDateTime value)
     const std::optional<Moment> moment = Decode(value);
     return moment && moment->msecs != 0;
 }
+
+QString DateTimeToStr(TDateTime value)
+{
+    const QString date = FormatShortDate(value);
+    return HasTimeOfDay(value) ? date + u' ' + FormatLongTime(value) : date;
+}

@@ -59,3 +59,6 @@ QString FormatShortDate(TDateTime value);
 QString FormatLongTime(TDateTime value);
 // False at midnight (to the millisecond) and for a value outside the years 1 to 9999.
 bool HasTimeOfDay(TDateTime value);
+// The text form of a moment (the classic DateTimeToStr): the short date, then a blank and the
+// long time unless it is midnight; empty like FormatDateTime.
+QString DateTimeToStr(TDateTime value);

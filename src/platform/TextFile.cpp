@@ -66,6 +66,15 @@ QByteArray EncodeWindows1252(const QString& text)
     return bytes;
 }
 
+QString TabSeparatedField(const QString& value)
+{
+    if (!value.contains(u'"'))
+        return value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 bool ReadTextFile(const QString& path, QString* text, QString* error)
 {
     QFile file(path);

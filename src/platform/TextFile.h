@@ -12,6 +12,11 @@ QString DecodeText(const QByteArray& bytes);
 // the code page cannot hold becomes "?".
 QByteArray EncodeWindows1252(const QString& text);
 
+// A value as one field of a tab-separated line, as spreadsheets write it: a value holding a
+// double quote is enclosed in double quotes with each of its own doubled, so a reader that
+// honours quotes does not run it on into the next fields; any other value is kept as it is.
+QString TabSeparatedField(const QString& value);
+
 // Reads and decodes the whole file. On failure text is left unchanged and error (when
 // given) says why; a folder in place of the file is a failure.
 bool ReadTextFile(const QString& path, QString* text, QString* error = nullptr);

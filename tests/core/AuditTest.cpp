@@ -89,7 +89,7 @@ TEST_F(AuditTest, OldestRowsGoToTheArchiveFileBeyondElevenHundred)
     EXPECT_EQ(lines[0], "Tarnwell Audit Log Archive\r");
     EXPECT_EQ(lines[1], "AuditID, AuditDate, Name, Information\r");
     // The oldest first: minute 0 was inserted last, as key 1099.
-    EXPECT_EQ(lines[2], "1099\t01/01/2026 00:00:00\tUser0\tAction 0\t\r");
+    EXPECT_EQ(lines[2], "1099\t01/01/2026\tUser0\tAction 0\t\r");
     EXPECT_EQ(lines[102], "999\t01/01/2026 01:40:00\tUser100\tAction 100\t\r");
     EXPECT_TRUE(lines[103].isEmpty());
 
@@ -114,7 +114,7 @@ TEST_F(AuditTest, ArchiveKeepsOneLinePerRowAndNeverReplacesAnOlderFile)
               (QStringList{older, "AuditLog_2026Jan01_000000_to_2026Jan01_000100_2.log"}));
     const QList<QByteArray> lines = ReadFile(ArchiveFolder() + ArchiveFiles()[1]).split('\n');
     ASSERT_EQ(lines.size(), 2 + 2 + 1);
-    EXPECT_EQ(lines[2], "1002\t01/01/2026 00:00:00\tBob Smith\tLine one Line two three\t\r");
+    EXPECT_EQ(lines[2], "1002\t01/01/2026\tBob Smith\tLine one Line two three\t\r");
     EXPECT_EQ(lines[3], "1001\t01/01/2026 00:01:00\tUser1\tAction 1\t\r");
 }
 

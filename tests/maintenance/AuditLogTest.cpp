@@ -2,6 +2,7 @@
 #include "DatabaseTest.h"
 #include "DateTimeUtils.h"
 #include "maintenance/uAuditLog.h"
+#include "TabSeparatedReadBack.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -147,9 +148,50 @@ TEST_F(AuditLogTest, ExportKeepsEachRowOnOneLineWithItsColumns)
 
     window_->btnExportAuditLog->click();
 
+    EXPECT_EQ(ReadFile(Target()), Header + QByteArray::number(id) +
+                                      "\t01/03/2026\tAnn Lee\tEdit an Order 'W-1' now\t\r\n");
+}
+
+// As the database's text export writes a date: the time only when it is not midnight.
+TEST_F(AuditLogTest, ExportWritesAMidnightDateAsTheDateAlone)
+{
+    const int midnight = AddRow(EncodeDate(2026, 3, 1), "Ann", "Options");
+    const int afterMidnight =
+        AddRow(EncodeDate(2026, 3, 1) + EncodeTime(0, 0, 1, 0), "Ann", "Options");
+    AnswerSaveDialog(Target());
+    answerer_.Answer(mrOK);
+
+    window_->btnExportAuditLog->click();
+
     EXPECT_EQ(ReadFile(Target()),
-              Header + QByteArray::number(id) +
-                  "\t01/03/2026 00:00:00\tAnn Lee\tEdit an Order 'W-1' now\t\r\n");
+              Header + QByteArray::number(midnight) + "\t01/03/2026\tAnn\tOptions\t\r\n" +
+                  QByteArray::number(afterMidnight) + "\t01/03/2026 00:00:01\tAnn\tOptions\t\r\n");
+}
+
+// A reader that honours quotes, as spreadsheets do, gets every text back in its own column.
+TEST_F(AuditLogTest, ExportedTextsWithDoubleQuotesReadBackWhole)
+{
+    const QStringList texts = DoubleQuoteTexts();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        AddRow(EncodeDate(2026, 3, 1 + int(i)) + EncodeTime(9, 0, 0, 0), texts[i], texts[i]);
+    AnswerSaveDialog(Target());
+    answerer_.Answer(mrOK);
+
+    window_->btnExportAuditLog->click();
+
+    const QList<QStringList> records = PythonTabSeparatedRecords(Target(), "utf-8");
+    ASSERT_EQ(records.size(), 2 + texts.size());
+    EXPECT_EQ(records[0], QStringList("Tarnwell Audit Log Export"));
+    EXPECT_EQ(records[1], QStringList("AuditID, AuditDate, Name, Information"));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QStringList& row = records[2 + i];
+        SCOPED_TRACE(texts[i].toStdString());
+        // The four columns and the empty field after the line's closing TAB.
+        ASSERT_EQ(row.size(), 5);
+        EXPECT_EQ(row[2], texts[i]);
+        EXPECT_EQ(row[3], texts[i]);
+        EXPECT_EQ(row[4], "");
+    }
 }
 
 TEST_F(AuditLogTest, ExportAsksBeforeReplacingAndCancelWritesNothing)

@@ -3,6 +3,7 @@
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "maintenance/uExportDatabase.h"
+#include "TabSeparatedReadBack.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -130,6 +131,36 @@ TEST_F(ExportDatabaseTest, ValuesAreWrittenAsTheirColumnsKindSays)
         EXPECT_EQ(ExportValueText(c.value, c.kind, c.separators), QString::fromUtf8(c.text));
     }
     EXPECT_EQ(CleanExportLine("it's\r\nfine\t"), "it_s__fine\t");
+}
+
+// A reader that honours quotes, as spreadsheets do, gets every text back in its own column.
+TEST_F(ExportDatabaseTest, TextsWithDoubleQuotesReadBackWhole)
+{
+    QStringList texts = DoubleQuoteTexts();
+    for (const QString& text : texts)
+        InsertRow("Customers", {{"FullName", text}, {"CompanyName", text}, {"Notes", "plain"}});
+    QDir().mkpath(Folder());
+    const QString target = Target(TExportFile::Customers);
+    ASSERT_TRUE(
+        ExportFile(TExportFile::Customers, Db(), target, ExportFormatsOf(settings_)).Written());
+
+    const QList<QStringList> records = PythonTabSeparatedRecords(target, "utf-8");
+    // Four heading lines, the column names, then the customers by company name.
+    ASSERT_EQ(records.size(), 5 + texts.size());
+    const QStringList& header = records[4];
+    const qsizetype fullName = header.indexOf("FullName");
+    const qsizetype company = header.indexOf("CompanyName");
+    const qsizetype notes = header.indexOf("Notes");
+    ASSERT_TRUE(fullName >= 0 && company >= 0 && notes >= 0);
+    texts.sort();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QStringList& row = records[5 + i];
+        SCOPED_TRACE(texts[i].toStdString());
+        EXPECT_EQ(row.size(), header.size());
+        EXPECT_EQ(row.value(fullName), texts[i]);
+        EXPECT_EQ(row.value(company), texts[i]);
+        EXPECT_EQ(row.value(notes), "plain");
+    }
 }
 
 TEST_F(ExportDatabaseTest, AFolderThatCannotBeMadeAbortsTheExport)

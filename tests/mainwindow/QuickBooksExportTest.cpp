@@ -6,6 +6,7 @@
 #include "mainwindow/uOrderIif.h"
 #include "OrderBuilders.h"
 #include "SharedMainWindowFixture.h"
+#include "TabSeparatedReadBack.h"
 
 #include <QAction>
 #include <QDate>
@@ -83,6 +84,43 @@ TEST_F(OrderIifTest, GoldenCasesWriteTheExpectedFile)
                                         .Date = ini.readString("Separators", "Date", "/").front()};
         EXPECT_EQ(OrderIifFile(order, separators), ReadFile(folder + "expected.iif"));
     }
+}
+
+// A reader that honours quotes gets every text back in its own field, each line as wide as
+// the header of its kind.
+TEST_F(OrderIifTest, TextsWithDoubleQuotesReadBackWhole)
+{
+    const QStringList texts = DoubleQuoteTexts();
+    TOrder order;
+    order.CompanyName = texts.first();
+    order.OrderCreationDate = EncodeDate(2026, 3, 15);
+    for (const QString& text : texts) {
+        TOrderItem& item = AddOrderItem(order);
+        item.OrderCode = text;
+        item.Description = text;
+        item.Quantity = 1;
+        item.Price = 10;
+    }
+    CalculateOrderTotals(order);
+    const QString path = TempPath("order.iif");
+    WriteFile(path, OrderIifFile(order, {}));
+
+    const QList<QStringList> records = PythonTabSeparatedRecords(path, "cp1252");
+    // The three header lines, the transaction, a split per item, the end.
+    ASSERT_EQ(records.size(), 3 + 1 + texts.size() + 1);
+    const QStringList& transactionHeader = records[0];
+    const QStringList& splitHeader = records[1];
+    const QStringList& transaction = records[3];
+    EXPECT_EQ(transaction.size(), transactionHeader.size());
+    EXPECT_EQ(transaction.value(transactionHeader.indexOf("NAME")), texts.first());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QStringList& split = records[4 + i];
+        SCOPED_TRACE(texts[i].toStdString());
+        EXPECT_EQ(split.size(), splitHeader.size());
+        EXPECT_EQ(split.value(splitHeader.indexOf("MEMO")), texts[i] + ',' + texts[i]);
+        EXPECT_EQ(split.value(splitHeader.indexOf("INVITEM")), texts[i]);
+    }
+    EXPECT_EQ(records.last(), QStringList({"ENDTRNS", ""}));
 }
 
 TEST_F(OrderIifTest, DateSeparatorOfTheShortDateFormat)

@@ -60,6 +60,24 @@ TEST(EncodeWindows1252Test, WritesTheCodePageAndMarksWhatItCannotHold)
     EXPECT_EQ(EncodeWindows1252(DecodeText(all)), all);
 }
 
+TEST(TabSeparatedFieldTest, QuotesOnlyAValueHoldingADoubleQuote)
+{
+    const struct {
+        QString value;
+        QString expected;
+    } cases[] = {
+        {"", ""},
+        {"Oak Ltd", "Oak Ltd"},
+        {u" it's, 'mine' “not” "_s, u" it's, 'mine' “not” "_s},
+        {R"("Ann Oak)", R"("""Ann Oak")"},
+        {R"(12" pipe)", R"("12"" pipe")"},
+        {R"(Say ""hi"")", R"("Say """"hi""""")"},
+        {R"(")", R"("""")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TabSeparatedField(c.value), c.expected) << c.value.toStdString();
+}
+
 class ReadTextFileTest : public QuillmarkTest {};
 
 TEST_F(ReadTextFileTest, ReadsAFileAndReportsWhatCannotBeRead)
