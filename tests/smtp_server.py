@@ -48,6 +48,15 @@ def layout(part):
     return part.get_content_type()
 
 
+def defects(part):
+    """What Python's email package found wrong in the part and its own headers."""
+    found = ["%s: %s" % (type(defect).__name__, defect) for defect in part.defects]
+    for name, value in part.items():
+        found += ["%s: %s: %s" % (name, type(defect).__name__, defect)
+                  for defect in getattr(value, "defects", ())]
+    return found
+
+
 def part_summary(part, depth):
     summary = {
         "depth": depth,
@@ -57,6 +66,7 @@ def part_summary(part, depth):
         "content_id": part.get("Content-ID"),
         "disposition": part.get_content_disposition(),
         "filename": part.get_filename(),
+        "defects": defects(part),
     }
     if not part.is_multipart():
         payload = part.get_payload(decode=True) or b""

@@ -13,8 +13,11 @@ constexpr int MaxLineLength = 78;
 constexpr int MaxQuotedPrintableLine = 76;
 constexpr qsizetype Base64LineLength = 76;
 // 39 bytes make 52 base64 characters: with "=?UTF-8?B?" and "?=" a word of 64, which fits a
-// line also as a quoted parameter (' filename="' before it, '"' after).
+// folded line.
 constexpr qsizetype EncodedWordBytes = 39;
+// The marks RFC 2231 lets a parameter's value hold unescaped, besides letters, digits and
+// "-._~", which percent-encoding keeps anyway.
+constexpr char ParameterMarks[] = "!#$&+^`{|}";
 // A longer word than this cannot be folded into a line of 78 after a header's name.
 constexpr qsizetype MaxPlainWord = 60;
 
@@ -81,6 +84,43 @@ QByteArray quoted(const QString& text)
     return '"' + escaped + '"';
 }
 
+// The value's characters each as UTF-8 with percent escapes, for RFC 2231.
+QList<QByteArray> escapedCharacters(const QString& value)
+{
+    QList<QByteArray> characters;
+    for (const char32_t codePoint : value.toUcs4())
+        characters += QString::fromUcs4(&codePoint, 1).toUtf8().toPercentEncoding(ParameterMarks);
+    return characters;
+}
+
+QByteArray sectionStart(const QByteArray& attribute, qsizetype number)
+{
+    return attribute + '*' + QByteArray::number(number) + "*=" + (number == 0 ? "UTF-8''" : "");
+}
+
+// Each section on a line of its own: a blank before it and ";" after it. Sections end at whole
+// characters, as readers decode each section's escapes on their own.
+QByteArray extendedParameter(const QByteArray& attribute, const QString& value)
+{
+    const QList<QByteArray> characters = escapedCharacters(value);
+    const QByteArray whole = attribute + "*=UTF-8''" + characters.join();
+    if (1 + whole.size() + 1 <= MaxLineLength)
+        return whole;
+    QList<QByteArray> sections;
+    QByteArray text;
+    for (const QByteArray& character : characters) {
+        const qsizetype line = 1 + sectionStart(attribute, sections.size()).size() + text.size() +
+                               character.size() + 1;
+        if (line > MaxLineLength && !text.isEmpty()) {
+            sections += sectionStart(attribute, sections.size()) + text;
+            text.clear();
+        }
+        text += character;
+    }
+    sections += sectionStart(attribute, sections.size()) + text;
+    return sections.join("; ");
+}
+
 QByteArray quotedPrintableToken(uchar c, bool lastOfLine, int column)
 {
     const bool blank = c == ' ' || c == '\t';
@@ -140,12 +180,12 @@ QByteArray mailbox(const MailAddress& address)
     return shown + " <" + bare.toUtf8() + '>';
 }
 
-QByteArray quotedParameter(const QString& value)
+QByteArray parameter(const char* attribute, const QString& value)
 {
     const QString clean = withoutControls(value);
     if (isPlainAscii(clean) && !hasLongWord(clean))
-        return quoted(clean);
-    return '"' + encodedWords(clean) + '"';
+        return attribute + ('=' + quoted(clean));
+    return extendedParameter(attribute, clean);
 }
 
 QByteArray headerLine(const char* name, const QByteArray& value)

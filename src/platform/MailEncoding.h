@@ -18,8 +18,12 @@ QByteArray headerText(const QString& text);
 // encoded; the bare address when the name is empty.
 QByteArray mailbox(const MailAddress& address);
 
-// A parameter value in quotes ("name=" and "filename=" of a part), encoded as headerText.
-QByteArray quotedParameter(const QString& value);
+// A file's name as a parameter of a part's header ("name", "filename"): a plain ASCII name
+// in quotes, 'filename="plan.pdf"'; any other in RFC 2231's UTF-8 with percent escapes,
+// "filename*=UTF-8''M%C3%BCller.pdf", in numbered sections ("filename*0*=UTF-8''...;
+// filename*1*=...") of whole characters when one would not fit a line. Encoded words are
+// not allowed in a parameter.
+QByteArray parameter(const char* attribute, const QString& value);
 
 // "Name: value" CR LF, folded at the blanks of value into lines of at most 78 characters
 // where its words allow.

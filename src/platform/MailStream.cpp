@@ -50,14 +50,13 @@ Entity fileEntity(const MailFilePart& part)
     const QString type =
         part.contentType.isEmpty() ? QStringLiteral("application/octet-stream") : part.contentType;
     Entity entity;
-    entity.headers =
-        headerLine("Content-Type", headerText(type) + "; name=" + quotedParameter(name)) +
-        headerLine("Content-Transfer-Encoding", "base64");
+    entity.headers = headerLine("Content-Type", headerText(type) + "; " + parameter("name", name)) +
+                     headerLine("Content-Transfer-Encoding", "base64");
     if (!part.contentId.isEmpty())
         entity.headers += headerLine("Content-ID", '<' + headerText(part.contentId) + '>');
     entity.headers +=
         headerLine("Content-Disposition", QByteArray(part.isInline ? "inline" : "attachment") +
-                                              "; filename=" + quotedParameter(name));
+                                              "; " + parameter("filename", name));
     entity.file = &part;
     return entity;
 }

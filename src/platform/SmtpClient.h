@@ -39,7 +39,7 @@ struct MailFilePart {
 //   with the inline pictures when there are any, inside a multipart/mixed when there are
 //   attachments.
 // Texts are sent as UTF-8 (quoted-printable); headers with other than ASCII are encoded
-// words (RFC 2047).
+// words (RFC 2047), file names with other than ASCII RFC 2231 parameters.
 struct MailMessage {
     MailAddress from;
     std::vector<MailAddress> to;

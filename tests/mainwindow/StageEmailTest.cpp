@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 // The stage e-mail from a double click on the selected order's chart to the loopback mail
 // server: the stage's e-mail mark, the mail's parts, its log row and memos.
 namespace {
@@ -260,6 +262,39 @@ TEST_F(StageEmailTest, SentStageEmailCarriesItsPartsAndIsLoggedOnce)
             EXPECT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(MailFolders(), foldersBefore);
     }
+}
+
+// The documents are named after the customer's company and the user's files keep their own
+// names: Python's email package reads each name back exactly, without a defect.
+TEST_F(StageEmailTest, FileNamesOfAnyCharactersArriveExactly)
+{
+    const QString company = u"M\u00fcller \u2013 S\u00f6hne \u20ac"_s;
+    Exec("update Customers set CompanyName=:name", {{"name", company}});
+    ASSERT_TRUE(window_->LoadOrders(false));
+    window_->BuildOrderTree();
+    window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(0));
+    const QString base = "W-00001-09-Mar-2026-" + company + "-";
+    const QStringList userFiles = {u"Caf\u00e9 \u2013 notes \u20ac.txt"_s,
+                                   u"Lieferung f\u00fcr \u00c4tna "_s.repeated(6) + "01.pdf"};
+    ASSERT_EQ(userFiles[1].size(), 120);
+    for (const QString& name : userFiles)
+        WriteFile(TempPath(name), "notes");
+    AnswerTheWindow([&](TfrmEmailDisplay& Window) {
+        Window.chkIncludeInvoiceAsPDF->setChecked(true);
+        for (const QString& name : userFiles) {
+            Window.AttachedFiles << TempPath(name);
+            Window.lstAttachedFiles->addItem(name);
+        }
+    });
+    answerer_.Answer(mrOK); // "The Customer Order Email has been sent."
+
+    DoubleClickStage(false);
+
+    const auto messages = server_.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].defects().toStdString(), "");
+    const QStringList names = QStringList({base + "1.pdf", base + "Invoice-1.pdf"}) + userFiles;
+    EXPECT_EQ(messages[0].attachmentNames().join('|').toStdString(), names.join('|').toStdString());
 }
 
 // The e-mail icon of an e-mailed stage that is not complete offers the mail again: sent, it

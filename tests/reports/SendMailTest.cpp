@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 // The plain mail window: its account chooser, attachments and results, and its sending to a
 // mail server on loopback (what arrives and what is logged) or to none.
 namespace {
@@ -362,6 +364,40 @@ TEST_F(SendMailTest, TheMailArrivesAsWrittenAndIsLoggedWithTheFilesReallySent)
         EXPECT_EQ(Scalar("select group_concat(TaskShort, '|') from Tasks").toString(),
                   c.files.isEmpty() ? QString() : "File Attachment - 15 Mar 2026 - plan.pdf");
         EXPECT_EQ(answerer_.Unanswered(), 0);
+    }
+}
+
+// Python's email package reads every attached file's name back exactly, without a defect.
+TEST_F(SendMailTest, AttachedFileNamesArriveExactly)
+{
+    const QString long120 = u"M\u00fcller \u2013 Invoice \u20ac "_s.repeated(6) + "01.pdf";
+    ASSERT_EQ(long120.size(), 120);
+    const struct {
+        const char* what;
+        QStringList names;
+    } cases[] = {
+        {"accents, a dash and a euro sign",
+         {u"M\u00fcller \u2013 Invoice.pdf"_s, u"Caf\u00e9 cr\u00e8me.txt"_s,
+          u"Prices \u20ac.csv"_s}},
+        {"120 characters, ASCII without a blank or with specials",
+         {long120, "order-" + QString(110, 'x') + ".pdf", "plan (v2); a=b.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpTestServer server;
+        ASSERT_TRUE(server.isReady()) << server.errorString().toStdString();
+        NewWindowFor(server);
+        for (const QString& name : c.names)
+            Attach(NewFile(c.what, name));
+        answerer_.Answer(mrOK);
+
+        Send();
+
+        const auto messages = server.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].defects().toStdString(), "");
+        EXPECT_EQ(messages[0].attachmentNames().join('|').toStdString(),
+                  c.names.join('|').toStdString());
     }
 }
 

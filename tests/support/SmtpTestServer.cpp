@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
@@ -91,6 +92,25 @@ std::vector<SmtpTestServer::Message> SmtpTestServer::messages() const
             return messages;
         messages.push_back({QJsonDocument::fromJson(summary.readAll()).object(), raw.readAll()});
     }
+}
+
+QString SmtpTestServer::Message::defects() const
+{
+    QStringList defects;
+    const QJsonArray parts = summary["parts"].toArray();
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (const QJsonValue& defect : parts[i]["defects"].toArray())
+            defects << QString::number(i) + ": " + defect.toString();
+    return defects.join('\n');
+}
+
+QStringList SmtpTestServer::Message::attachmentNames() const
+{
+    QStringList names;
+    for (const QJsonValue& part : summary["parts"].toArray())
+        if (part["disposition"].toString() == "attachment")
+            names << part["filename"].toString();
+    return names;
 }
 
 QString SmtpTestServer::CaFile()

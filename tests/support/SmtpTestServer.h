@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -39,9 +40,15 @@ public:
         // The envelope ("mail_from", "rcpt_tos", "tls", "login"), the decoded "headers", the
         // "layout" of the MIME tree ("multipart/mixed(text/plain,application/pdf)") and its
         // "parts" in order, each with its content type, charset, transfer encoding, content
-        // id, disposition, filename, decoded size and sha256 (and "text" for text parts).
+        // id, disposition, filename, the "defects" Python's email package found in it and its
+        // headers, decoded size and sha256 (and "text" for text parts).
         QJsonObject summary;
         QByteArray raw;
+
+        // The defects of every part, one a line after its part's number; empty when none.
+        QString defects() const;
+        // The file names of the parts sent as attachments, in order.
+        QStringList attachmentNames() const;
     };
     // The messages accepted so far, in order.
     std::vector<Message> messages() const;
