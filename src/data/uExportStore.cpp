@@ -130,9 +130,9 @@ TExportOrderRows ReadExportOrderItems(const QSqlDatabase& Database)
                          "select OrderItems.QuillmarkID,\n"
                          "Products.OrderCode, Products.Description, OrderItems.Price,\n"
                          "OrderItems.Quantity, OrderItems.Tax1Rate, OrderItems.Tax1Used,\n"
-                         "OrderItems.Tax2Rate, OrderItems.Tax2Used, ItemCompoundTax\n"
-                         "from OrderItems,Products\n"
-                         "where OrderItems.ProductID = Products.ProductID\n"
+                         "OrderItems.Tax2Rate, OrderItems.Tax2Used, OrderItems.ItemCompoundTax\n"
+                         "from OrderItems\n"
+                         "left join Products on Products.ProductID = OrderItems.ProductID\n"
                          "order by OrderItems.OrderItemsID",
                          {"OrderItems", "Products"});
 }

@@ -42,7 +42,8 @@ struct TExportOrderRows {
 TExportRows ReadExportOrders(const QSqlDatabase& Database);
 TExportRows ReadExportCustomers(const QSqlDatabase& Database);
 TExportRows ReadExportProducts(const QSqlDatabase& Database);
-// The items of every order (with their product's code and description), and every order's
-// memos, each read in one pass: one look-up per order would scan the whole table each time.
+// The items of every order (with their product's code and description, empty when the
+// product has gone), and every order's memos, each read in one pass: one look-up per order
+// would scan the whole table each time.
 TExportOrderRows ReadExportOrderItems(const QSqlDatabase& Database);
 TExportOrderRows ReadExportOrderTasks(const QSqlDatabase& Database);

@@ -344,7 +344,7 @@ TStoreResult ReadItems(const QSqlDatabase& Database, int OrderID, const TItemRow
 {
     QString sql = ItemSelectSql();
     if (OrderID != -1)
-        sql += "\nand OrderItems.QuillmarkID = :p_OrderID";
+        sql += "\nwhere OrderItems.QuillmarkID = :p_OrderID";
     sql += "\norder by OrderItems.OrderItemsID";
     TRowCursor rows(Database, sql);
     Bind(rows, BindOrderID(OrderID));

@@ -250,10 +250,12 @@ QString ItemSelectSql()
         QStringList columns = {QStringLiteral("OrderItems.QuillmarkID")};
         for (const TItemSource& source : ItemSources)
             columns << QLatin1String(source.Table) + '.' + QLatin1String(source.Column.Name);
+        // Outer joins: an item stays in its order when its product has no category (0,
+        // "No Category") or the product itself has gone; their columns then read as empty.
         return "select " + columns.join(", ") +
-               " from OrderItems,Products,Categories\n"
-               "where OrderItems.ProductID = Products.ProductID\n"
-               "and Products.CategoryID = Categories.CategoryID";
+               " from OrderItems\n"
+               "left join Products on Products.ProductID = OrderItems.ProductID\n"
+               "left join Categories on Categories.CategoryID = Products.CategoryID";
     }();
     return sql;
 }

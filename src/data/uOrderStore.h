@@ -27,7 +27,8 @@ TRecordColumns<TOrderItemRecord> OrderItemColumns();
 // "select <the order's and its customer's columns> from Quillmark,Customers where <join>";
 // a caller adds "and ..." and "order by ...".
 QString OrderSelectSql();
-// "select <the item columns> from OrderItems,Products,Categories where <joins>".
+// "select <the item columns> from OrderItems left join Products ... left join Categories ...";
+// a caller adds "where ..." and "order by ...".
 QString ItemSelectSql();
 
 // Reads rows of OrderSelectSql into orders.

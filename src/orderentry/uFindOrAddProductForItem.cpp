@@ -25,7 +25,7 @@ TKeyResult TItemProducts::FindOrAddProductForItem(const TOrderItem& Item) const
     TKeyResult product = ProductStore::FindInCategory(Database_, Item.OrderCode, Item.Description,
                                                       Item.CategoryName);
     if (!product.Failed() && !product.Found()) {
-        // In a category the order list joins, so that the item is listed with its order.
+        // In a category the product manager lists, so that the product can be found there.
         const TKeyResult category = ProductStore::FindOrAddCategory(Database_, Item.CategoryName);
         // Priced as the item is: in the order's currency.
         product = category.Found()

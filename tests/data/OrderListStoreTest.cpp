@@ -127,6 +127,68 @@ TEST_F(OrderListStoreTest, TheDetailGroupsHandOnlyTextsThatMayContainTheTerm)
     }
 }
 
+// An item keeps its own columns whatever became of its product: the product's texts and
+// category read as empty then.
+TEST_F(OrderListStoreTest, ItemsStayWithTheirOrderWhenTheirProductOrCategoryIsMissing)
+{
+    const int parts = AddTestCategory("Parts");
+    const int removed = AddTestCategory("Removed");
+    const int order = AddTestOrder(AddTestCustomer("Ann Oak"));
+    const auto item = [order](int Product, int Quantity, double Price) {
+        AddTestItem(order, Product,
+                    {{"Quantity", Quantity},
+                     {"Price", Price},
+                     {"StatesID", 40 + Quantity},
+                     {"Tax1Rate", 20},
+                     {"Tax1Used", 1},
+                     {"StockDecremented", 1}});
+    };
+    item(AddTestProduct("P-1", {{"Description", "Card"}, {"CategoryID", parts}}), 1, 1.5);
+    item(AddTestProduct("NC-1", {{"Description", "Loose"}, {"CategoryID", 0}}), 2, 2.5);
+    item(AddTestProduct("RC-1", {{"Description", "Orphan"}, {"CategoryID", removed}}), 3, 3.5);
+    const int gone = AddTestProduct("GONE-1", {{"Description", "Old"}, {"CategoryID", parts}});
+    item(gone, 4, 4.5);
+    Exec("delete from Categories where CategoryID = :id", {{"id", removed}});
+    Exec("delete from Products where ProductID = :id", {{"id", gone}});
+    // Another order's item, passed over when one order is read.
+    AddTestItem(AddTestOrder(), gone, {{"Quantity", 9}});
+
+    const QStringList expected = {
+        QString("P-1|Card|%1|Parts|1|1.5|41|20|1|1").arg(parts),
+        "NC-1|Loose|0||2|2.5|42|20|1|1",
+        QString("RC-1|Orphan|%1||3|3.5|43|20|1|1").arg(removed),
+        "||0||4|4.5|44|20|1|1",
+    };
+    for (const int wanted : {-1, order}) {
+        SCOPED_TRACE(wanted);
+        QStringList read;
+        std::vector<int> products;
+        const TStoreResult result =
+            OrderListStore::ReadItems(Db(), wanted, [&](int OrderID, const TReadItem& Read) {
+                if (OrderID != order)
+                    return;
+                TOrderItemRecord i;
+                Read(i);
+                products.push_back(i.ProductID);
+                read << QStringList{i.OrderCode,
+                                    i.Description,
+                                    QString::number(i.CategoryID),
+                                    i.CategoryName,
+                                    QString::number(i.Quantity),
+                                    QString::number(i.Price),
+                                    QString::number(i.StatesID),
+                                    QString::number(i.Tax1Rate),
+                                    QString::number(i.Tax1Used),
+                                    QString::number(i.StockDecremented)}
+                            .join('|');
+            });
+        EXPECT_TRUE(result.Ok()) << result.Error.toStdString();
+        EXPECT_EQ(read, expected);
+        ASSERT_EQ(products.size(), 4u);
+        EXPECT_EQ(products.back(), gone) << "the item keeps its product's key";
+    }
+}
+
 TEST_F(OrderListStoreTest, FindByNumberGivesTheReasonOfAFailure)
 {
     Exec("alter table Quillmark rename to Elsewhere");

@@ -1,11 +1,16 @@
 #include "core/uClasses.h"
 #include "core/uPaths.h"
+#include "core/uSettings.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
+#include "DocumentTestOrders.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderTree.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
+#include "reports/uReportOrderDetails.h"
+#include "reports/uReportPurchaseOrders.h"
+#include "reports/uReportRun.h"
 #include "RichText.h"
 
 #include <algorithm>
@@ -229,7 +234,7 @@ TEST_F(OrderListTest, AnOrderLoadsWithItsItemsTotalsMemoFlagAndChart)
                                               {"OrderDueDate", Today + 10}});
     AddItem(order, "SH-1", 3, 10, {{"Tax1Rate", 20}, {"Tax1Used", 1}, {"StockDecremented", 1}});
     AddItem(order, "SH-2", 1, 1234.5);
-    // An item whose product has gone, and one whose product's category has gone.
+    // An item whose product has gone, and one whose product's category has gone: both stay.
     AddTestItem(order, 9999, {{"Quantity", 1}});
     AddTestItem(order, AddTestProduct("X", {{"CategoryID", 9999}}), {{"Quantity", 1}});
     InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Call back"}, {"Completed", 0}});
@@ -240,7 +245,7 @@ TEST_F(OrderListTest, AnOrderLoadsWithItsItemsTotalsMemoFlagAndChart)
     EXPECT_EQ(loaded.FullName, "Ann Archer");
     EXPECT_EQ(loaded.CustomerID, customer);
     EXPECT_TRUE(loaded.HasOpenMemos);
-    ASSERT_EQ(loaded.Items.size(), 2u);
+    ASSERT_EQ(loaded.Items.size(), 4u);
     EXPECT_EQ(loaded.Items[0]->OrderCode, "SH-1");
     EXPECT_EQ(loaded.Items[0]->CategoryName, "Parts");
     EXPECT_TRUE(loaded.Items[0]->StockDecremented);
@@ -271,6 +276,75 @@ TEST_F(OrderListTest, AnOrderLoadsWithItsItemsTotalsMemoFlagAndChart)
     EXPECT_TRUE(loaded.Chart->Stages[0]->Completed);
     EXPECT_EQ(loaded.Chart->Stages[1]->Text, "Delivered");
     EXPECT_FALSE(window_->imgOrderProgress->pixmap().isNull());
+}
+
+// A product of no category and one deleted since: their items are listed, counted and
+// printed with the rest, from the list, the report loader and a reload alike.
+TEST_F(OrderListTest, AnItemOfNoCategoryOrOfADeletedProductStaysInItsOrder)
+{
+    const int customer = AddTestCustomer("Ann Archer", "Archer & Co");
+    const int order = AddTestOrder(
+        customer,
+        {{"InternalOrderNo", "W-00001"}, {"OrderCurrency", "£"}, {"OrderCreationDate", Today - 1}});
+    AddItem(order, "SH-1", 2, 10);
+    const QVariantMap taxed = {{"Quantity", 3}, {"Price", 5}, {"Tax1Rate", 20}, {"Tax1Used", 1}};
+    AddTestItem(order, AddTestProduct("NC-1", {{"Description", "Loose"}, {"CategoryID", 0}}),
+                taxed);
+    const int gone = AddTestProduct("GONE-1", {{"Description", "Old"}, {"CategoryID", category_}});
+    AddTestItem(order, gone, {{"Quantity", 4}, {"Price", 2.5}, {"Tax1Rate", 20}, {"Tax1Used", 1}});
+    Exec("delete from Products where ProductID = :id", {{"id", gone}});
+
+    const auto expectWhole = [gone](const TOrder& Loaded) {
+        ASSERT_EQ(Loaded.Items.size(), 3u);
+        EXPECT_EQ(Loaded.Items[1]->OrderCode, "NC-1");
+        EXPECT_EQ(Loaded.Items[1]->CategoryName, "");
+        EXPECT_EQ(Loaded.Items[2]->ProductID, gone);
+        EXPECT_EQ(Loaded.Items[2]->Description, "");
+        EXPECT_EQ(Loaded.Items[2]->Quantity, 4);
+        // 20 + 15 + 10 net; tax 3 on the second item and 2 on the third.
+        EXPECT_DOUBLE_EQ(Loaded.NetTotal, 45);
+        EXPECT_DOUBLE_EQ(Loaded.GrossTotal, 50);
+    };
+    ASSERT_TRUE(window_->LoadOrders(false));
+    ASSERT_EQ(window_->Orders.size(), 1u);
+    TOrder& listed = *window_->Orders[0];
+    expectWhole(listed);
+    EXPECT_TRUE(window_->ReloadOrderById(order, listed));
+    expectWhole(listed);
+    ASSERT_TRUE(window_->BuildOrderTree());
+    const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(0);
+    ASSERT_EQ(node->childCount(), 3);
+    EXPECT_EQ(node->child(2)->text(OrderTreeColumn::Name),
+              "<html><font color=\"clGray\">4 x , </font>");
+
+    TSettings settings;
+    FillDocumentSettings(settings);
+    TfrmReportOrderDetails invoice(settings);
+    invoice.Order = &listed;
+    invoice.ReportTitle = "Invoice";
+    invoice.PrintPricesAndTotals = true;
+    const PreparedReport printed = PrepareReport(*invoice.Run());
+    const QString pound = QString::fromUtf8("\u00a3");
+    EXPECT_EQ(LineOf(printed, ", Loose, NC-1"),
+              QStringList({", Loose, NC-1", "3 unit(s)", pound + "5.000", pound + "3.000",
+                           pound + "18.00"}));
+    // The deleted product's item: its description is the separators alone.
+    EXPECT_EQ(LineOf(printed, ", ,"),
+              QStringList({", ,", "4 unit(s)", pound + "2.500", pound + "2.000", pound + "12.00"}));
+    EXPECT_EQ(LineOf(printed, "Order Total:"), QStringList({"Order Total:", pound + "50.00"}));
+
+    window_->LoadOrdersForPeriod({.Start = Today - 1, .End = Today});
+    ASSERT_EQ(window_->ReportOrders.size(), 1u);
+    expectWhole(*window_->ReportOrders[0]);
+    TReportRun run;
+    run.Title = "Full Customer Order Listing";
+    TfrmReportPurchaseOrders listing(settings);
+    const PreparedReport report = PrepareReport(*listing.Run(window_->ReportOrders, run));
+    EXPECT_EQ(LineOf(report, "NC-1"),
+              QStringList({"NC-1", ", Loose", "3", pound + "15.00", pound + "18.00"}));
+    EXPECT_EQ(LineOf(report, ","), QStringList({",", "4", pound + "10.00", pound + "12.00"}));
+    EXPECT_EQ(LineOf(report, "Overdue"),
+              QStringList({"Overdue", pound + "45.00", pound + "50.00"}));
 }
 
 TEST_F(OrderListTest, StatusPicturesAndImagesFollowTheOrdersState)

@@ -504,13 +504,13 @@ TEST_F(OrderStatusCommandsTest, DeleteRemovesTheOrdersRowsAndRebuildsTheTreeFrom
         {{"InternalOrderNo", "W-00001"}, {"MasterStatesID", chart}, {"OrderCreationDate", Now()}});
     for (int i = 0; i < 2; ++i)
         AddTestItem(order, product, {{"StatesID", InsertRow("States", {{"State1Text", "Cut"}})}});
-    // An item whose product has gone is not loaded; its rows go all the same.
-    AddTestItem(order, product + 100, {{"StatesID", InsertRow("States", {})}});
     InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Chase"}});
     InsertRow("EmailStore", {{"OrderID", order}, {"Title", "Sent"}});
     window_->ReloadOrders();
     SelectOrder(order);
     ASSERT_EQ(window_->CurrentOrder->Items.size(), 2u);
+    // An item added behind the window's back is not loaded; its rows go all the same.
+    AddTestItem(order, product, {{"StatesID", InsertRow("States", {})}});
     const TOrder* kept = window_->OrderByID(bystander_);
     // Written behind the window's back: only a reload would show it.
     Exec("update Quillmark set OrderName='Renamed' where OrderID=:id", {{"id", bystander_}});
