@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace UserFolders {
@@ -24,7 +25,13 @@ QString DataFolder()
 
 QString ProgramFolder()
 {
-    return WithTrailingSlash(QCoreApplication::applicationDirPath());
+    // The build tree keeps the program's files beside it; an installation keeps them in
+    // share/quillmark/ beside its bin/.
+    const QDir executableFolder(QCoreApplication::applicationDirPath());
+    const QString installed = QDir::cleanPath(executableFolder.filePath("../share/quillmark"));
+    if (!executableFolder.exists("Initialisation Files") && QFileInfo(installed).isDir())
+        return WithTrailingSlash(installed);
+    return WithTrailingSlash(executableFolder.path());
 }
 
 QString WithTrailingSlash(const QString& path)

@@ -9,7 +9,8 @@ namespace UserFolders {
 QString SettingsFolder();
 // The user's documents folder + "Quillmark/".
 QString DataFolder();
-// The folder of the running executable.
+// The folder of the program's files (help, starter files): the running executable's own,
+// or ../share/quillmark/ beside it when they are not there (an installed program).
 QString ProgramFolder();
 
 // The path with one trailing "/" (an empty path stays empty).
