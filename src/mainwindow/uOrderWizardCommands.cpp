@@ -188,10 +188,15 @@ TWizardStepForm* StepFormOf(TOrderWizardRun& Run, TOrderWizardCommand Command, i
 bool RunSteps(TOrderWizardRun& Run, TOrderWizardCommand Command, bool SelectedIsQuote)
 {
     int step = 1;
+    const TWizardStepForm* shown = nullptr;
     while (step >= 1 && step <= 4) {
         TWizardStepForm* form = StepFormOf(Run, Command, step, SelectedIsQuote);
         if (!form)
             return false;
+        // Each step comes up where the user left the one before, moved or resized.
+        if (shown)
+            form->setGeometry(shown->geometry());
+        shown = form;
         const int result = ShowModalForm(form);
         if (result == mrStepClosed)
             return false;

@@ -61,8 +61,6 @@ TfrmAddASubItem::TfrmAddASubItem(TOrderWizardRun& Run, QWidget* Owner)
     , Run_(Run)
 {
     BuildItemsPart(Page);
-    // The items list shows nine columns beside the catalogue.
-    resize(1240, 780);
     btnBack = AddResultButton("btnBack", QStringLiteral("<< Back "), mrStepBack);
     btnNext = AddButton("btnNext", QStringLiteral("Next >>"));
     connect(btnNext, &QPushButton::clicked, this, &TfrmAddASubItem::nClick);

@@ -121,8 +121,6 @@ TfrmCompleteOrder::TfrmCompleteOrder(TOrderWizardRun& Run, QWidget* Owner)
     , treeProducts(SummaryTree("treeProducts", 1, Page))
     , Run_(Run)
 {
-    resize(900, 697);
-
     treePurchaseOrder->setColumnHidden(ItemColumn::Index, true);
     treePurchaseOrder->header()->setStretchLastSection(false);
     treePurchaseOrder->header()->setSectionResizeMode(ItemColumn::Text, QHeaderView::Stretch);

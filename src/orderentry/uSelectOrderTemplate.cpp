@@ -41,8 +41,6 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
     , PreviewChart(std::make_unique<TGraphicalStateChart>(nullptr, nullptr, 0))
     , Run_(Run)
 {
-    resize(722, 697);
-
     auto* subHeading = new QLabel(TranslateText("Select your Progress Chart"), Page);
     QFont subHeadingFont = subHeading->font();
     subHeadingFont.setBold(true);
@@ -67,13 +65,14 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
     imgProcessChart->setObjectName("imgProcessChart");
     auto* previewView = new QScrollArea(Page);
     SetUpChartPreview(previewView, imgProcessChart);
+    previewView->setMinimumWidth(PreviewWidth + 24);
     auto* previewGroup = new QGroupBox(TranslateText("Preview"), Page);
     auto* previewLayout = new QVBoxLayout(previewGroup);
     previewLayout->addWidget(previewView);
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(templatesGroup, 1);
-    groups->addWidget(previewGroup, 1);
+    groups->addWidget(previewGroup);
     auto* page = new QVBoxLayout(Page);
     page->addWidget(subHeading);
     page->addWidget(

@@ -23,8 +23,6 @@ TfrmSetupProcessChartStages::TfrmSetupProcessChartStages(TOrderWizardRun& Run, Q
     , imgProcessChart(StageTabs->imgPreview)
     , Run_(Run)
 {
-    resize(722, 697);
-
     auto* count = new QHBoxLayout;
     count->addWidget(StageTabs->lblNumStages);
     count->addWidget(StageTabs->seNumStages);

@@ -49,6 +49,7 @@ TWizardStepForm::TWizardStepForm(QWidget* Owner, const char* Name, const QString
     layout->addLayout(banner);
     layout->addWidget(Page, 1);
     layout->addWidget(ButtonRow_);
+    resize(WizardStepSize);
 }
 
 void TWizardStepForm::SetModes(const TWizardModes& Modes)

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QSize>
 
 class QKeyEvent;
 class QLabel;
@@ -12,6 +13,10 @@ class QVBoxLayout;
 inline constexpr int mrStepNext = 6;   // Next, or Finish once the order is stored
 inline constexpr int mrStepBack = 7;   // Back, and the basics step's Cancel
 inline constexpr int mrStepClosed = 2; // the window was closed
+
+// The size every step form comes up at: the items step's, the largest, since its items list
+// shows nine columns beside the catalogue. One size keeps the window still from step to step.
+inline constexpr QSize WizardStepSize(1240, 780);
 
 // The mode flags the driver gives a step form when it makes it, before the first showing.
 struct TWizardModes {

@@ -3,6 +3,7 @@
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "OrderBuilders.h"
+#include "StepSizes.h"
 
 #include <memory>
 #include <QCheckBox>
@@ -561,6 +562,29 @@ TEST_F(CsvImportWizardTest, AnUnreadableFileIsToldAtThePreviewAndAtTheImport)
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(form_->result(), mrCancel);
     EXPECT_EQ(RowCount("Products"), 0);
+}
+
+TEST_F(CsvImportWizardTest, EveryPageOfBothWizardsShowsAtItsOneSize)
+{
+    const QString customers = Csv(Contacts);
+    const QString products =
+        Csv("Description,OrderCode,Price,Category\r\nBolt,B-1,1.5,Nuts\r\n", "p.csv");
+    for (const bool ofCustomers : {true, false}) {
+        SCOPED_TRACE(ofCustomers ? "customers" : "products");
+        if (ofCustomers)
+            Open<TfrmCustomerImport>();
+        else
+            Open<TfrmProductsImport>();
+        TStepSizes sizes;
+        sizes.Record(*form_);
+        ToPreview(ofCustomers ? customers : products);
+        sizes.Record(*form_);
+        ToMapping(1, true);
+        sizes.Record(*form_);
+        Import();
+        sizes.Record(*form_);
+        EXPECT_TRUE(sizes.AllAlike());
+    }
 }
 
 TEST_F(CsvImportWizardTest, TheWindowRefusesToCloseWhileItImports)

@@ -7,6 +7,7 @@
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "maintenance/uStartupWizard.h"
+#include "StepSizes.h"
 
 #include <memory>
 #include <QApplication>
@@ -429,6 +430,20 @@ TEST_F(StartupWizardTest, TheEnterKeyMovesThroughTheFieldsAndActsAsNext)
     PressEnter(wizard_->btnNext);
     EXPECT_TRUE(wizard_->Completed);
     EXPECT_EQ(answerer_.Unanswered(), 0);
+}
+
+TEST_F(StartupWizardTest, EveryPageShowsAtTheWizardsOneSize)
+{
+    OpenWithHome("");
+    TStepSizes sizes;
+    sizes.Record(*wizard_);
+    PassDetails();
+    while (Page() != wizard_->tabFinished) {
+        sizes.Record(*wizard_);
+        wizard_->btnNext->click();
+    }
+    sizes.Record(*wizard_);
+    EXPECT_TRUE(sizes.AllAlike());
 }
 
 TEST_F(StartupWizardTest, ClosingEarlyAsksAndKeepsWhatEarlierPagesStored)

@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "maintenance/uSharedPdfFolder.h"
 #include "maintenance/uTeamWorkingWizard.h"
+#include "StepSizes.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -469,6 +471,52 @@ TEST_F(TeamWorkingWizardTest, FinishRestartsTheDeferredStart)
     EXPECT_FALSE(wizard_->isVisible());
     EXPECT_EQ(wizard_->result(), mrYes);
     EXPECT_EQ(restarts_, 1);
+}
+
+// Every page, the test panels as they run and the messages at their ends among them.
+TEST_F(TeamWorkingWizardTest, EveryPageShowsAtTheWizardsOneSize)
+{
+    settings_.AutoSaveOrderPDF = true;
+    WriteNumbering(true, false, 12);
+    TStepSizes sizes;
+    const auto record = [&] {
+        sizes.Record(*wizard_);
+    };
+    const auto recordAtMessage = [&] {
+        answerer_.AnswerWith([&](QDialog&) {
+            record();
+            return int(mrOK);
+        });
+    };
+    record();
+    wizard_->btnIntroductionNext->click();
+    record();
+    for (auto [link, back] : {std::pair{wizard_->lnkServerInfo, wizard_->btnServerInfoBack},
+                              {wizard_->lnkClientInfo, wizard_->btnClientInfoBack}}) {
+        link->click();
+        record();
+        back->click();
+    }
+    wizard_->optServer->setChecked(true);
+    wizard_->btnServerClientNext->click();
+    record();
+    Choose(Shared());
+    record();
+    recordAtMessage();
+    wizard_->btnDatabaseSelectionNext->click();
+    ASSERT_EQ(Page(), "tabPDFFolder");
+    record();
+    wizard_->optSharedPDF->setChecked(true);
+    recordAtMessage();
+    wizard_->btnPDFFolderNext->click();
+    ASSERT_EQ(Page(), "tabAutonumber");
+    record();
+    wizard_->optPOServer->setChecked(true);
+    wizard_->btnAutonumberNext->click();
+    ASSERT_EQ(Page(), "tabComplete");
+    record();
+    EXPECT_TRUE(sizes.AllAlike());
+    EXPECT_EQ(answerer_.Unanswered(), 0);
 }
 
 class TeamWorkingPdfPageTest : public TeamWorkingWizardTest {

@@ -6,6 +6,7 @@
 #include "maintenance/uTutorialPictures.h"
 #include "mainwindow/uHelpCommands.h"
 #include "QuillmarkTest.h"
+#include "StepSizes.h"
 
 #include <functional>
 #include <QCheckBox>
@@ -270,6 +271,18 @@ TEST_F(HelpWindowsTest, BackAndNextStopAtTheFirstAndLastPage)
     for (int click = 0; click < 6; ++click)
         tutorial->btnNext->click();
     EXPECT_EQ(tutorial->lblPageNo->text(), "Page 7 of 7");
+}
+
+TEST_F(HelpWindowsTest, EveryTutorialPageShowsAtTheTutorialsOneSize)
+{
+    const auto tutorial = ShownTutorial();
+    TStepSizes sizes;
+    sizes.Record(*tutorial);
+    for (int page = 2; page <= 7; ++page) {
+        tutorial->btnNext->click();
+        sizes.Record(*tutorial);
+    }
+    EXPECT_TRUE(sizes.AllAlike());
 }
 
 TEST_F(HelpWindowsTest, TheTutorialPicturesAreSevenDifferentDrawings)

@@ -173,6 +173,28 @@ TEST_F(OrderWizardTest, NextMovesOnBackMovesBackAndOnlyTheStoredOrderEndsTheRun)
     }
 }
 
+// The user moves and enlarges the first step: every later step, and a step shown again,
+// comes up in that place at that size.
+TEST_F(OrderWizardTest, EveryStepComesUpWhereTheStepBeforeWasLeft)
+{
+    const QRect placed(40, 30, 1300, 820);
+    answerer_.AnswerWith([&placed](QDialog& Dialog) {
+        Dialog.setGeometry(placed);
+        return mrStepNext;
+    });
+    std::vector<QRect> shownAt;
+    for (const int result : {mrStepNext, mrStepNext, mrStepBack, mrStepNext, mrStepClosed})
+        answerer_.AnswerWith([&shownAt, result](QDialog& Dialog) {
+            shownAt.push_back(Dialog.geometry());
+            return result;
+        });
+
+    EXPECT_EQ(RunOrderWizard(*window_, Command::NewOrder), TOrderWizardEnd::Abandoned);
+
+    EXPECT_EQ(shownAt, std::vector<QRect>(5, placed));
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+}
+
 TEST_F(OrderWizardTest, EachCommandGivesItsStepsTheirModes)
 {
     const TWizardModes none{},
