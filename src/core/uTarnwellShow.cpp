@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -54,6 +55,19 @@ TaskDialog::Icon TaskIcon(int Icon)
 void ReportFormError(const char* Text)
 {
     ShowMessageBox(TranslateText(Text), MainWindow());
+}
+
+// A dialog without a default makes its first auto-default button the default, and Help
+// usually comes first: Enter would open the help instead of doing the dialog's work.
+void KeepEnterOffHelp(QDialog& Form)
+{
+    const QString help = TranslateText("&Help");
+    for (QPushButton* button : Form.findChildren<QPushButton*>()) {
+        if (button->objectName() == QLatin1String("btnHelp") || button->text() == help) {
+            button->setDefault(false);
+            button->setAutoDefault(false);
+        }
+    }
 }
 } // namespace
 
@@ -120,6 +134,7 @@ int ShowModalForm(QDialog* Form)
         return 0;
     }
     try {
+        KeepEnterOffHelp(*Form);
         TModalFormScope modal;
         return ModalHost::ExecModal(*Form);
     } catch (...) {
@@ -156,7 +171,7 @@ void ShowHelpFile(QWidget* Form)
         return;
     }
     HelpViewer::CloseAll();
-    if (!HelpViewer::Show(helpFile))
+    if (!HelpViewer::Show(helpFile, Form))
         ShowMessageBox(TranslateText("Error opening help file.  Please ensure that you have "
                                      "the HTML Help library installed."),
                        Form);

@@ -63,7 +63,7 @@ QDialog* CreateFormReported(const std::function<QDialog*()>& create);
 // while showing gives a message and 0.
 int ShowModalAndFreeForm(QDialog*& Form);
 // Shows the form modally and leaves it alive; the caller frees it. 0 when Form is missing
-// or showing fails.
+// or showing fails. Its Help buttons never take Enter.
 int ShowModalForm(QDialog* Form);
 
 // Creates a FormClass owned by Owner into FormRef; on failure FormRef keeps its value.

@@ -23,7 +23,7 @@ TfrmTarnwellShow::TfrmTarnwellShow(QWidget* Owner)
     , tmrAutoClose(new QTimer(this))
 {
     setObjectName("frmTarnwellShow");
-    setWindowTitle("Form");
+    setWindowTitle(TranslateText("PROGRAM_NAME"));
     setFixedSize(514, 399);
     PaintFormWhite(this);
 

@@ -150,6 +150,27 @@ QStringList EnvironmentLines()
     return lines;
 }
 
+// What the window asks of the user; without an address to mail the report to, it says so
+// rather than naming an empty one.
+QString InformationText(bool ErrorMode, const QString& Recipient)
+{
+    if (Recipient.isEmpty()) {
+        if (!ErrorMode)
+            return NoSupportAddressText();
+        return TranslateText("Sorry for the inconvenience, PROGRAM_NAME has experienced a "
+                             "problem.") +
+               "  " + NoSupportAddressText();
+    }
+    const QString request =
+        ErrorMode ? "Sorry for the inconvenience, PROGRAM_NAME has experienced a problem.  To "
+                    "help us improve PROGRAM_NAME, please send the information below to us using "
+                    "the Email button, or manually email it to "
+                  : "If you encounter problems with PROGRAM_NAME or have any other comments, "
+                    "please send the information below to us using the Email button, or "
+                    "manually email it to ";
+    return TranslateText(request) + Recipient + ".";
+}
+
 QString& SupportAddressForTesting()
 {
     static QString address;
@@ -211,9 +232,12 @@ QString ProblemReportText(const QString& ErrorText, bool ErrorMode, const QStrin
     QStringList lines;
     if (ErrorMode && !ErrorText.isEmpty())
         lines << "Error Information:" << QString() << ErrorText << QString();
-    const TDateTime now = Now();
     lines << TranslateText("PROGRAM_NAME Information:") << QString();
-    lines << "Error Date/Time - " + FormatDateTime("dd mmm yyyy", now) + " " + FormatLongTime(now);
+    // A report asked for without an error has no error time to give.
+    const TDateTime now = Now();
+    lines << "Error Date/Time - " +
+                 (ErrorMode ? FormatDateTime("dd mmm yyyy", now) + " " + FormatLongTime(now)
+                            : QString());
     lines << TranslateText("PROGRAM_NAME Version - ") + ProgramVersion + " Build " + ProgramBuild
           << QString();
     lines << TranslateText("PROGRAM_NAME Configuration Files:") << QString();
@@ -298,22 +322,9 @@ void TfrmExceptionHandler::BuildControls()
 void TfrmExceptionHandler::PrepareReport(const QString& ErrorText, bool ErrorMode)
 {
     ErrorMode_ = ErrorMode;
-    const QString tail = Recipient + ".";
-    if (ErrorMode) {
-        lblInformation->setText(
-            TranslateText("Sorry for the inconvenience, PROGRAM_NAME has experienced a problem.  "
-                          "To help us improve PROGRAM_NAME, please send the information below to "
-                          "us using the Email button, or manually email it to ") +
-            tail);
-        setWindowTitle(TranslateText("PROGRAM_NAME has encountered a Problem!"));
-    } else {
-        lblInformation->setText(
-            TranslateText("If you encounter problems with PROGRAM_NAME or have any other "
-                          "comments, please send the information below to us using the Email "
-                          "button, or manually email it to ") +
-            tail);
-        setWindowTitle(TranslateText("Send Info to Support"));
-    }
+    lblInformation->setText(InformationText(ErrorMode, Recipient));
+    setWindowTitle(TranslateText(ErrorMode ? "PROGRAM_NAME has encountered a Problem!"
+                                           : "Send Info to Support"));
     btnExit->setVisible(ErrorMode);
     memErrorReport->setPlainText(ProblemReportText(ErrorText, ErrorMode, SettingsFileName()));
 }

@@ -363,6 +363,7 @@ TfrmBackupDB::TfrmBackupDB(const TSettings& Settings, const QSqlDatabase& Databa
     lblStatus->setTextFormat(Qt::PlainText);
     btnHelp->setObjectName("btnHelp");
     elbtnExportOrderInformation->setObjectName("elbtnExportOrderInformation");
+    elbtnExportOrderInformation->setDefault(true);
     ElGraphicButton1->setObjectName("ElGraphicButton1");
     connect(elbtnExportOrderInformation, &QPushButton::clicked, this,
             [this] { elbtnExportOrderInformationClick(); });

@@ -13,8 +13,10 @@
 #include "reports/uOrderPdf.h"
 #include "uMain.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -220,7 +222,12 @@ bool PrinterSetupDialog1(TfrmMainQML& Window)
 {
     QPrintDialog dialog(&Window.SelectedPrinter(), &Window);
     dialog.setObjectName("PrinterSetupDialog1");
+    dialog.setWindowTitle(TranslateText("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog only sets the printer up, so its confirmation must not promise a print.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok))
+            confirm->setText(TranslateText("OK"));
     return ShowModalForm(&dialog) == QDialog::Accepted;
 }
 

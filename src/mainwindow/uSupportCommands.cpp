@@ -12,14 +12,19 @@
 
 namespace {
 
+// The build names a support address; without one, says so.
+bool SupportAddressSet(QWidget* Owner)
+{
+    if (!SupportAddress().isEmpty())
+        return true;
+    ShowMessageBox(NoSupportAddressText(), Owner);
+    return false;
+}
+
 // The support address and the account check both allow a mail.
 bool CanMailSupport(TfrmMainQML& Window)
 {
-    if (SupportAddress().isEmpty()) {
-        ShowMessageBox(NoSupportAddressText(), &Window);
-        return false;
-    }
-    return CheckEmailAccount(Window.EmailAccountMenu());
+    return SupportAddressSet(&Window) && CheckEmailAccount(Window.EmailAccountMenu());
 }
 
 // Shows Form, made by Create, with the signature in its text box; the window goes after.
@@ -42,7 +47,7 @@ void ShowSupportMail(TfrmMainQML& Window, Create&& New)
 
 void tbiSupportInformationClick()
 {
-    if (frmExceptionHandler)
+    if (SupportAddressSet(nullptr) && frmExceptionHandler)
         frmExceptionHandler->ShowProblemReport(QString(), false);
 }
 

@@ -2,8 +2,8 @@
 
 class TfrmMainQML;
 
-// The Help menu's ways to reach support. The mails need the support address the build
-// names; without one the commands say so and open nothing.
+// The Help menu's ways to reach support. They need the support address the build names;
+// without one the commands say so and open nothing.
 
 // "Send Info to Support...": the problem report made at start-up, in support mode.
 void tbiSupportInformationClick();

@@ -2,12 +2,16 @@
 
 #include "BackgroundWork.h"
 #include "core/uSettings.h"
+#include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "QuillmarkVersion.h"
 
 #include <limits>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStringList>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -30,6 +34,58 @@ void ShowProgressControls(QLabel* Label, QProgressBar* Bar, bool Visible)
         Label->setVisible(Visible);
     if (Bar)
         Bar->setVisible(Visible);
+}
+
+// The window the controls sit in: the mail window.
+QWidget* MailWindow(const TMailSending::TControls& Controls)
+{
+    std::vector<QWidget*> controls{Controls.lblEmailing, Controls.prgEmailing};
+    controls.insert(controls.end(), Controls.DisabledWhileSending.begin(),
+                    Controls.DisabledWhileSending.end());
+    for (QWidget* control : controls)
+        if (control)
+            return control->window();
+    return nullptr;
+}
+
+QString Recipients(const std::vector<MailAddress>& Addresses)
+{
+    QStringList shown;
+    for (const MailAddress& address : Addresses)
+        shown << (address.name.isEmpty() ? address.address
+                                         : address.name + " <" + address.address + ">");
+    return shown.join(", ");
+}
+
+QString SendingText(const MailMessage& Message)
+{
+    QStringList lines{Message.subject.isEmpty()
+                          ? TranslateText("Sending an Email")
+                          : TranslateText("Sending the Email \"%1\"").arg(Message.subject)};
+    lines << TranslateText("To: %1").arg(Recipients(Message.to));
+    if (!Message.cc.empty())
+        lines << TranslateText("CC: %1").arg(Recipients(Message.cc));
+    return lines.join('\n');
+}
+
+// Not modal: the mail window keeps repainting and the send ends it, not the user.
+QDialog* ShowSendingWindow(const MailMessage& Message, QWidget* Owner)
+{
+    auto* window = new QDialog(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setObjectName("frmMailSending");
+    window->setWindowTitle(TranslateText("PROGRAM_NAME - Sending Email"));
+    PaintFormWhite(window);
+    auto* text = new QLabel(SendingText(Message), window);
+    text->setObjectName("lblSending");
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setMinimumWidth(440);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->addWidget(text);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    window->show();
+    return window;
 }
 
 } // namespace
@@ -142,13 +198,17 @@ TMailSending::TMailSending(TControls Controls, QObject* Parent)
     connect(Work_.get(), &BackgroundWork::finished, this, &TMailSending::Finish);
 }
 
-TMailSending::~TMailSending() = default;
+TMailSending::~TMailSending()
+{
+    delete SendingWindow_.data();
+}
 
 bool TMailSending::Start(const SmtpServer& Server, MailMessage Message, TDone Done)
 {
     if (Work_->isRunning())
         return false;
     auto result = std::make_shared<SmtpResult>();
+    SendingWindow_ = ShowSendingWindow(Message, MailWindow(Controls_));
     Work_->start([Server, Message = std::move(Message), result](BackgroundWorkControl& Control) {
         *result = sendMail(
             Server, Message,
@@ -198,6 +258,7 @@ void TMailSending::Finish()
     Done_ = nullptr;
     EnableAll(Controls_.DisabledWhileSending, true);
     ShowProgressControls(Controls_.lblEmailing, Controls_.prgEmailing, false);
+    delete SendingWindow_.data();
     // Done may free this object: nothing of it is used afterwards.
     if (done)
         done(result);

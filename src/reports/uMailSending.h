@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
 class BackgroundWork;
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -54,10 +56,11 @@ QString MailFailureText(const SmtpResult& Result, const TMailFailureTexts& Texts
 TMailFailureTexts MailWindowFailureTexts(const QString& SendFailure);
 
 // One mail window's sending: the transfer runs off the GUI thread through BackgroundWork
-// while the window repaints, its progress label and bar show the bytes sent, and the given
-// controls are disabled; Done is called on the GUI thread with the result, after the
-// controls are enabled again and the progress hidden. Freeing it cancels a running send
-// and waits for it to end.
+// while the window repaints, its progress label and bar show the bytes sent, the given
+// controls are disabled, and a small window over the mail window ("frmMailSending") names
+// the subject and the recipients; Done is called on the GUI thread with the result, after
+// the controls are enabled again, the progress hidden and the small window closed. Freeing
+// it cancels a running send and waits for it to end.
 class TMailSending : public QObject {
     Q_OBJECT
 
@@ -92,4 +95,6 @@ private:
     qint64 BytesPerStep_ = 1;
     std::shared_ptr<SmtpResult> Result_;
     TDone Done_;
+    // Gone with the mail window if that goes first.
+    QPointer<QDialog> SendingWindow_;
 };

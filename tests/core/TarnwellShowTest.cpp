@@ -149,6 +149,12 @@ TEST_F(TarnwellShowTest, TimedMessageClosesItselfWithOK)
     EXPECT_EQ(frmTarnwellShow, nullptr);
 }
 
+TEST_F(TarnwellShowTest, TheNoticeIsTitledWithTheProgramName)
+{
+    const TfrmTarnwellShow form;
+    EXPECT_EQ(form.windowTitle(), "Quillmark");
+}
+
 TEST_F(TarnwellShowTest, PressingOKStopsTheTimerAndClosesAtOnce)
 {
     TfrmTarnwellShow form;

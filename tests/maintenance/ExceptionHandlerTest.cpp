@@ -136,6 +136,34 @@ TEST_F(ExceptionHandlerTest, ModesDifferInCaptionExitAndErrorBlock)
         EXPECT_TRUE(report.contains(block)) << block;
 }
 
+TEST_F(ExceptionHandlerTest, NoTextNamesAnEmptyAddressOrATimeWithoutAnError)
+{
+    const auto errorTime = [](const QString& Report) {
+        return Report.split('\n').filter("Error Date/Time").value(0).toStdString();
+    };
+    const QString settingsFile = TempPath("none.ini");
+    EXPECT_TRUE(errorTime(ProblemReportText("Boom", true, settingsFile))
+                    .starts_with("Error Date/Time - 15 Mar 2026 "));
+    EXPECT_EQ(errorTime(ProblemReportText(QString(), false, settingsFile)), "Error Date/Time - ");
+
+    window_->Recipient.clear();
+    const struct {
+        bool errorMode;
+        QString information;
+    } cases[] = {
+        {true, "Sorry for the inconvenience, Quillmark has experienced a problem.  " +
+                   NoSupportAddressText()},
+        {false, NoSupportAddressText()},
+    };
+    for (const auto& c : cases) {
+        window_->PrepareReport("Boom", c.errorMode);
+        EXPECT_EQ(window_->lblInformation->text().toStdString(), c.information.toStdString())
+            << c.errorMode;
+    }
+    EXPECT_EQ(NoSupportAddressText(),
+              "No support address has been set for this copy of Quillmark.");
+}
+
 TEST_F(ExceptionHandlerTest, SupportMailCarriesDescriptionAndReport)
 {
     const struct {

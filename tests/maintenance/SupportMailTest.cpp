@@ -370,7 +370,8 @@ TEST_F(SupportMailTest, TheDatabaseGoesAsAZippedConsistentCopyThatIsRemovedAfter
     SendTo(server);
     database_ = NewWindow<TfrmEmailDatabase>();
     const QString report = database_->memErrorReport->toPlainText();
-    EXPECT_TRUE(report.startsWith("Quillmark Information:\n\nError Date/Time - "))
+    EXPECT_TRUE(
+        report.startsWith("Quillmark Information:\n\nError Date/Time - \nQuillmark Version"))
         << report.toStdString();
     EXPECT_TRUE(report.contains("<Start of Fonts>"));
     EXPECT_TRUE(database_->memErrorReport->isHidden());

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -260,6 +261,20 @@ TEST_F(MainWindowItemsTest, ViewSampleOrdersTogglesThemAndThenHidesItselfForGood
 
 TEST_F(MainWindowItemsTest, SupportItemsOpenTheirWindowsOnceMailCanGo)
 {
+    const char* const items[] = {"tbiSupportInformation", "tbiMenuIdeas", "tbiMenuFeatureRequest",
+                                 "tbiEmailOrdersDatabase"};
+    if (ProgramSupportEmail[0] == '\0') {
+        for (const char* item : items) {
+            answerer_.Answer(mrOK);
+            const qsizetype before = answerer_.Shown().size();
+            Run(item);
+            EXPECT_EQ(answerer_.Shown().mid(before).join('|').toStdString(),
+                      NoSupportAddressText().toStdString())
+                << item;
+        }
+    }
+
+    SetSupportAddressForTesting("support@example.com");
     TfrmExceptionHandler report(*window_, {});
     frmExceptionHandler = &report;
     answerer_.AnswerWith([&report](QDialog& Dialog) {
@@ -270,17 +285,9 @@ TEST_F(MainWindowItemsTest, SupportItemsOpenTheirWindowsOnceMailCanGo)
     frmExceptionHandler = nullptr;
     EXPECT_EQ(report.windowTitle(), "Send Info to Support");
     EXPECT_TRUE(report.btnExit->isHidden());
+    EXPECT_TRUE(
+        report.lblInformation->text().endsWith("manually email it to support@example.com."));
 
-    const char* const items[] = {"tbiMenuIdeas", "tbiMenuFeatureRequest", "tbiEmailOrdersDatabase"};
-    if (ProgramSupportEmail[0] == '\0') {
-        for (const char* item : items) {
-            answerer_.Answer(mrOK);
-            Run(item);
-            EXPECT_EQ(answerer_.Shown().last(), NoSupportAddressText()) << item;
-        }
-    }
-
-    SetSupportAddressForTesting("support@example.com");
     window_->SMTPServer1.clear();
     answerer_.Answer(mrNo);
     Run("tbiMenuIdeas");

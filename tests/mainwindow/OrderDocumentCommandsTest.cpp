@@ -14,9 +14,12 @@
 #include "reports/uReportPurchaseOrders.h"
 #include "SharedMainWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -364,6 +367,30 @@ TEST_F(OrderDocumentCommandsTest, PrintSetupAppliesThePaperSizeWhateverTheDialog
         EXPECT_EQ(window_->OrderDocuments->frmReportOrderDetails->Document.setup.paper, c.paper);
         EXPECT_EQ(window_->frmReportPurchaseOrders->Document.setup.paper, c.paper);
     }
+}
+
+TEST_F(OrderDocumentCommandsTest, PrintSetupIsConfirmedWithOKAndPrintsNothing)
+{
+    window_->EnableCommands(true);
+    const QString target = TempPath("printed.pdf");
+    QString confirm;
+    answerer_.AnswerWith([&](QDialog& Dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&Dialog);
+        EXPECT_NE(print, nullptr);
+        if (print) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(target);
+        }
+        for (QDialogButtonBox* box : Dialog.findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    confirm = button->text();
+        return int(QDialog::Accepted);
+    });
+    Run("tbiPrintSetup");
+    EXPECT_EQ(confirm.toStdString(), "OK");
+    EXPECT_EQ(answerer_.Shown().size(), 1) << "no notice of printing";
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 } // namespace

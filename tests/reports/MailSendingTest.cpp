@@ -3,6 +3,8 @@
 #include "reports/uMailSending.h"
 #include "SmtpTestServer.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -141,6 +143,52 @@ TEST_F(MailSendingTest, DisablesTheControlsWhileSendingAndCallsDoneOnTheGuiThrea
     EXPECT_TRUE(result.accepted()) << result.detail.toStdString();
     EXPECT_FALSE(sending.IsSending());
     EXPECT_EQ(server.messages().size(), 1u);
+}
+
+// The window that says what is being sent to whom, from the start of a send to its end.
+QDialog* SendingWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "frmMailSending" && widget->isVisible())
+            return qobject_cast<QDialog*>(widget);
+    return nullptr;
+}
+
+TEST_F(MailSendingTest, AWindowNamesSubjectAndRecipientsUntilTheResultArrives)
+{
+    SmtpTestServer accepting;
+    SmtpTestServer silent(SmtpTestServer::Mode::Silent);
+    const struct {
+        const SmtpTestServer* server;
+        QString subject;
+        QString heading;
+    } cases[] = {{&accepting, "Order", "Sending the Email \"Order\""},
+                 {&silent, "", "Sending an Email"}};
+    for (const auto& c : cases) {
+        const SmtpTestServer* server = c.server;
+        ASSERT_TRUE(server->isReady()) << server->errorString().toStdString();
+        TMailSending sending(Controls());
+        MailMessage message = Message();
+        message.subject = c.subject;
+        message.to.push_back({"Bob Elm", "bob@example.com"});
+        message.cc = {{"", "desk@firm.example"}};
+        bool goneAtTheResult = false;
+        ASSERT_TRUE(sending.Start(server->server(), message,
+                                  [&](const SmtpResult&) { goneAtTheResult = !SendingWindow(); }));
+
+        const QDialog* window = SendingWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), "Quillmark - Sending Email");
+        EXPECT_EQ(window->parentWidget(), &window_) << "over the mail window";
+        const QLabel* text = window->findChild<QLabel*>("lblSending");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), c.heading + "\nTo: ann@example.com, Bob Elm <bob@example.com>\nCC: "
+                                            "desk@firm.example");
+
+        ASSERT_TRUE(sending.WaitForFinished(WaitMs));
+        EXPECT_TRUE(goneAtTheResult);
+        EXPECT_EQ(SendingWindow(), nullptr);
+    }
 }
 
 TEST_F(MailSendingTest, MovesTheBarOnlyInStepsOfMoreThanTheProgressStep)
