@@ -2,6 +2,7 @@
 
 #include "catalogue/uCustomerDialog.h"
 #include "catalogue/uListControls.h"
+#include "core/uFileDialogs.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -178,9 +179,11 @@ QWidget* TCsvImportWizard::NewIntroductionPage()
         for (const QString& filter : Kind_.FileFilters)
             filters << TranslateText(filter);
         dialog.setNameFilters(filters);
-        if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const std::optional<QString> chosen =
+            AskFileName(dialog, {.Kind = TFileKind::CommaSeparatedImport});
+        if (!chosen)
             return;
-        txtImportFilename->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+        txtImportFilename->setText(QDir::toNativeSeparators(*chosen));
         txtImportFilenameDialogExecute();
     });
     connect(btnIntroductionCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });

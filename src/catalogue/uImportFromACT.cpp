@@ -5,6 +5,7 @@
 #include "catalogue/uActMessages.h"
 #include "catalogue/uCustomerDialog.h"
 #include "catalogue/uDuplicateContactFound.h"
+#include "core/uFileDialogs.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uCustomerStore.h"
@@ -157,13 +158,14 @@ void TfrmImportFromACT::reject()
 
 void TfrmImportFromACT::ElSpeedButton1Click()
 {
-    QFileDialog dialog(this, TranslateText("Select an ACT! database to Import"), "c:\\",
+    QFileDialog dialog(this, TranslateText("Select an ACT! database to Import"), QString(),
                        TranslateText("ACT! Databases (*.dbf)"));
     dialog.setObjectName("odlg1");
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> chosen = AskFileName(dialog, {.Kind = TFileKind::ActDatabase});
+    if (!chosen)
         return;
-    ElEdit1->setText(dialog.selectedFiles().constFirst());
+    ElEdit1->setText(*chosen);
     if (OpenActDatabase()) {
         btnFinish->setEnabled(true);
     } else {

@@ -2,6 +2,7 @@
 
 #include "core/FmxUtils.h"
 #include "core/uClasses.h"
+#include "core/uFileDialogs.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
@@ -160,20 +161,16 @@ void TfrmArchiveDatabase::FormShow()
 
 void TfrmArchiveDatabase::sbtnArchiveDatabaseLocationClick()
 {
-    const QString current = txtArchiveDatabaseLocation->text();
     QFileDialog dialog(this, TranslateText("Select Database to Archive to"));
     dialog.setObjectName("odlgArchiveDatabase");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(TranslateText("Database (*.mdb)"));
     dialog.setDefaultSuffix("mdb");
-    if (!current.isEmpty()) {
-        dialog.setDirectory(QFileInfo(current).absolutePath());
-        dialog.selectFile(QFileInfo(current).fileName());
-    }
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    txtArchiveDatabaseLocation->setText(dialog.selectedFiles().constFirst());
+    if (const std::optional<QString> chosen =
+            AskFileName(dialog, {.Kind = TFileKind::ArchivedDatabase,
+                                 .Current = txtArchiveDatabaseLocation->text()}))
+        txtArchiveDatabaseLocation->setText(*chosen);
 }
 
 TDateTime TfrmArchiveDatabase::ArchiveDay() const

@@ -2,6 +2,7 @@
 
 #include "catalogue/uCustomerDialog.h"
 #include "core/uAudit.h"
+#include "core/uFileDialogs.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uAuditStore.h"
@@ -38,11 +39,9 @@ std::optional<QString> AskExportFile(QWidget* Owner)
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(TranslateText("Tab Separated Values (*.txt)"));
     dialog.setDefaultSuffix("txt");
-    dialog.selectFile("AuditLogExport.txt");
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    if (fileName.isEmpty() || !ConfirmReplaceFile(fileName, Owner))
+    const std::optional<QString> fileName =
+        AskFileName(dialog, {.Kind = TFileKind::AuditExport, .FileName = "AuditLogExport.txt"});
+    if (!fileName || !ConfirmReplaceFile(*fileName, Owner))
         return std::nullopt;
     return fileName;
 }

@@ -1,5 +1,6 @@
 #include "uFeatureRequest.h"
 
+#include "core/uFileDialogs.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 
@@ -68,9 +69,7 @@ void TfrmFeatureRequest::elsbAttachmentClick()
     QFileDialog dialog(this, TranslateText("Attach File to E-mail"));
     dialog.setObjectName("OpenDialog");
     dialog.setFileMode(QFileDialog::ExistingFile);
-    const bool chosen =
-        ShowModalForm(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    SetAttachment(chosen ? dialog.selectedFiles().constFirst() : QString());
+    SetAttachment(AskFileName(dialog, {.Kind = TFileKind::Attachment}).value_or(QString()));
 }
 
 bool TfrmFeatureRequest::CheckAttachment()

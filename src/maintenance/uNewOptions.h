@@ -19,6 +19,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 class TDatabaseLink;
+enum class TFileKind;
 struct TSettings;
 
 // The options: every setting of Settings (and the path globals) on the pages of three tabs,
@@ -206,9 +207,9 @@ private:
     void WarnOfLargeLogo();
     void FillBackupLocation();
     void StoreBackupLocation();
-    // The folder dialog Name, starting at Box's folder; the chosen folder goes into Box with
-    // a trailing "/".
-    void ChooseFolder(QLineEdit* Box, const char* Name, const char* Title);
+    // The folder dialog Name for folders of Kind, starting at Box's folder; the chosen folder
+    // goes into Box with a trailing "/".
+    void ChooseFolder(QLineEdit* Box, TFileKind Kind, const char* Name, const char* Title);
 
     // uNewOptions.cpp
     // A control of the numbering page changed: its kind's preview follows, and a number box

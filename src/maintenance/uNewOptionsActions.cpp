@@ -2,6 +2,7 @@
 // number previews, the proxy boxes, the logo, the folders, the database lock, the template
 // manager and the label resets.
 
+#include "core/uFileDialogs.h"
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
@@ -235,12 +236,11 @@ void TfrmNewOptions::btnCustomImagePathClick()
     dialog.setObjectName("dlgCustomImagePath");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter("Bitmap (*.bmp)");
-    const QFileInfo current(txtCustomImagePath->text());
-    if (current.isFile())
-        dialog.selectFile(current.absoluteFilePath());
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> chosen = AskFileName(
+        dialog, {.Kind = TFileKind::CompanyLogo, .Current = txtCustomImagePath->text()});
+    if (!chosen)
         return;
-    txtCustomImagePath->setText(dialog.selectedFiles().constFirst());
+    txtCustomImagePath->setText(*chosen);
     txtCustomImagePathDialogExecute();
 }
 
@@ -252,21 +252,22 @@ void TfrmNewOptions::txtCustomImagePathDialogExecute()
     ShowCustomLogo();
 }
 
-void TfrmNewOptions::ChooseFolder(QLineEdit* Box, const char* Name, const char* Title)
+void TfrmNewOptions::ChooseFolder(QLineEdit* Box, TFileKind Kind, const char* Name,
+                                  const char* Title)
 {
     QFileDialog dialog(this, TranslateText(Title));
     dialog.setObjectName(QLatin1String(Name));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (QFileInfo(Box->text()).isDir())
-        dialog.setDirectory(Box->text());
-    if (ShowModalForm(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        Box->setText(UserFolders::WithTrailingSlash(dialog.selectedFiles().constFirst()));
+    if (const std::optional<QString> chosen =
+            AskFileName(dialog, {.Kind = Kind, .Current = Box->text()}))
+        Box->setText(UserFolders::WithTrailingSlash(*chosen));
 }
 
 void TfrmNewOptions::sbtnPurchaseOrderFileDirectoryClick()
 {
-    ChooseFolder(txtPurchaseOrderFileDirectory, "dlgBrowse", "Select Purchase Order PDF Folder");
+    ChooseFolder(txtPurchaseOrderFileDirectory, TFileKind::PdfFolder, "dlgBrowse",
+                 "Select Purchase Order PDF Folder");
 }
 
 void TfrmNewOptions::FillBackupLocation()
@@ -280,7 +281,8 @@ void TfrmNewOptions::FillBackupLocation()
 
 void TfrmNewOptions::btnDatabaseBackupLocationFolderClick()
 {
-    ChooseFolder(txtDatabaseBackupLocation, "dlgDBBackupBrowse", "Select Database Backup Folder");
+    ChooseFolder(txtDatabaseBackupLocation, TFileKind::BackupFolder, "dlgDBBackupBrowse",
+                 "Select Database Backup Folder");
 }
 
 void TfrmNewOptions::StoreBackupLocation()

@@ -1,6 +1,7 @@
 #include "uTeamWorkingWizard.h"
 
 #include "core/FmxUtils.h"
+#include "core/uFileDialogs.h"
 #include "core/uFileLock.h"
 #include "core/uOrderNumbering.h"
 #include "core/uPaths.h"
@@ -416,9 +417,10 @@ void TfrmTeamWorkingWizard::txtDatabaseFolderNameDialogExecute()
     dialog.setObjectName("dlgDatabaseFolder");
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> chosen = AskFileName(dialog, {.Kind = TFileKind::SharedFolder});
+    if (!chosen)
         return;
-    const QString folder = UserFolders::WithTrailingSlash(dialog.selectedFiles().constFirst());
+    const QString folder = UserFolders::WithTrailingSlash(*chosen);
     const bool server = optServer->isChecked();
     txtDatabaseFolderName->setText(folder);
     FolderCheckedForServer_ = server;

@@ -2,6 +2,7 @@
 
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
+#include "core/uFileDialogs.h"
 #include "core/uPaths.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -15,7 +16,6 @@
 #include <optional>
 #include <QAction>
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace {
 
@@ -60,13 +60,10 @@ std::optional<QString> AskArchiveFile(TfrmMainQML& Window)
     QFileDialog dialog(&Window, TranslateText("Please select an Archived Quillmark database."));
     dialog.setObjectName("odlgArchiveDatabase");
     dialog.setFileMode(QFileDialog::ExistingFile);
-    // Where the archive run puts them.
-    if (const QString folder = ArchiveFolder(Window); QFileInfo(folder).isDir())
-        dialog.setDirectory(folder);
     dialog.setNameFilter(TranslateText("Archived Quillmark Databases (*.mdb)"));
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    // Where the archive run puts them.
+    return AskFileName(dialog,
+                       {.Kind = TFileKind::ArchivedDatabase, .Usual = ArchiveFolder(Window)});
 }
 
 void ShowIncompatibleArchive(const TDatabaseVersionCheck& Check)

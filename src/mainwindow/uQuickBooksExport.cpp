@@ -2,6 +2,7 @@
 
 #include "core/FmxUtils.h"
 #include "core/uClasses.h"
+#include "core/uFileDialogs.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "TextFile.h"
@@ -28,13 +29,10 @@ std::optional<QString> AskIifFile(TfrmMainQML& Window, const TOrder& Order)
     dialog.setSizeGripEnabled(true);
     dialog.setNameFilter(TranslateText("QuickBooks IIF (*.iif)"));
     dialog.setDefaultSuffix("iif");
-    dialog.selectFile(MakeFileNameSafe(Order.InternalOrderNo) + ".iif");
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    if (fileName.isEmpty())
-        return std::nullopt;
-    if (!ConfirmReplaceFile(fileName, &Window))
+    const std::optional<QString> fileName =
+        AskFileName(dialog, {.Kind = TFileKind::QuickBooksExport,
+                             .FileName = MakeFileNameSafe(Order.InternalOrderNo) + ".iif"});
+    if (!fileName || !ConfirmReplaceFile(*fileName, &Window))
         return std::nullopt;
     return fileName;
 }

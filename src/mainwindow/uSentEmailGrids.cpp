@@ -1,5 +1,6 @@
 #include "uSentEmailGrids.h"
 
+#include "ColumnFit.h"
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "core/uTranslate.h"
@@ -12,8 +13,7 @@
 #include <QVBoxLayout>
 
 TSentEmailGrid::TSentEmailGrid(const TSettings& Settings, const char* PageName,
-                               const char* GridName,
-                               const std::vector<std::pair<const char*, int>>& Columns,
+                               const char* GridName, const std::vector<const char*>& Columns,
                                QWidget* Parent)
     : QWidget(Parent)
     , Grid(new QTableWidget(0, int(Columns.size()), this))
@@ -29,11 +29,9 @@ TSentEmailGrid::TSentEmailGrid(const TSettings& Settings, const char* PageName,
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setWordWrap(false);
     QStringList headers;
-    for (const auto& [caption, width] : Columns)
+    for (const char* caption : Columns)
         headers << TranslateText(caption);
     Grid->setHorizontalHeaderLabels(headers);
-    for (int column = 0; column < int(Columns.size()); ++column)
-        Grid->setColumnWidth(column, Columns[std::size_t(column)].second);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Grid);
@@ -57,13 +55,13 @@ void TSentEmailGrid::Fill(const std::vector<TGridRow>& Rows, int SentColumn)
         Grid->setItem(row, SentColumn, sent);
         Grid->item(row, 0)->setData(SentEmailOrderIDRole, mail.OrderID);
     }
+    FitColumnsToContents(*Grid, *Grid->horizontalHeader());
     Grid->setUpdatesEnabled(true);
 }
 
 TOrderEmailsTab::TOrderEmailsTab(const TSettings& Settings, QWidget* Parent)
     : TSentEmailGrid(Settings, "tabOrderEmails", "sgrdOrderSentEmailLog",
-                     {{"To", 150}, {"Subject", 145}, {"Sent", 125}, {"File Attachments", 300}},
-                     Parent)
+                     {"To", "Subject", "Sent", "File Attachments"}, Parent)
 {
 }
 
@@ -81,10 +79,8 @@ void TOrderEmailsTab::FillOrderEmailLog(const TOrder* Order)
 }
 
 TAllSentEmailsPane::TAllSentEmailsPane(const TSettings& Settings, QWidget* Parent)
-    : TSentEmailGrid(
-          Settings, "tabAllSentEmails", "sgrdAllSentEmailLog",
-          {{"Number", 75}, {"To", 150}, {"Subject", 145}, {"Sent", 125}, {"File Attachments", 300}},
-          Parent)
+    : TSentEmailGrid(Settings, "tabAllSentEmails", "sgrdAllSentEmailLog",
+                     {"Number", "To", "Subject", "Sent", "File Attachments"}, Parent)
 {
     connect(Grid, &QTableWidget::cellClicked, this, [this](int Row, int) {
         if (const QTableWidgetItem* first = Grid->item(Row, 0))

@@ -26,8 +26,9 @@ public:
     QTableWidget* Grid;
 
 protected:
+    // Columns: their captions.
     TSentEmailGrid(const TSettings& Settings, const char* PageName, const char* GridName,
-                   const std::vector<std::pair<const char*, int>>& Columns, QWidget* Parent);
+                   const std::vector<const char*>& Columns, QWidget* Parent);
 
     // One row per mail: its cells' texts (the one of the Sent column SentColumn is not
     // used), the sending time for that column, and the OrderID kept on the first cell.
@@ -36,6 +37,7 @@ protected:
         double Sent = 0;
         int OrderID = 0;
     };
+    // Shows Rows, the columns sized to their texts and the last taking the rest.
     void Fill(const std::vector<TGridRow>& Rows, int SentColumn);
 
     const TSettings& Settings_;

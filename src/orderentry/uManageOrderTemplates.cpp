@@ -1,6 +1,7 @@
 #include "uManageOrderTemplates.h"
 
 #include "catalogue/uLookups.h"
+#include "ColumnFit.h"
 #include "core/uStateCharts.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
@@ -96,9 +97,12 @@ TfrmManageOrderTemplates::TfrmManageOrderTemplates(QWidget* Owner)
 {
     resize(862, 604);
     PreviewChart->BackgroundColor = PreviewColour;
-    // The kind is a short column; the name takes the room left.
+    // The kind is a short column; the name takes the room left, and scrolls when longer.
     Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    Tree->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Tree->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+    Tree->header()->setStretchLastSection(true);
+    connect(Tree->model(), &QAbstractItemModel::rowsInserted, this,
+            [this] { FitColumnsToContents(*Tree, *Tree->header()); });
 
     imgChart->setObjectName("imgChart");
     auto* view = new QScrollArea(this);

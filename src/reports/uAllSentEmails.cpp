@@ -6,11 +6,7 @@
 TfrmAllSentEmails::TfrmAllSentEmails(const TSettings& Settings, const QSqlDatabase& Database,
                                      QWidget* Owner)
     : TSentEmailsWindow(Settings, Database, Owner, "frmAllSentEmails", "All Sent Emails Log",
-                        {{"To", 160},
-                         {"Subject", 220},
-                         {"Sent", 130},
-                         {"Customer Order/Quotation", 170},
-                         {"File Attachments", 150}})
+                        {"To", "Subject", "Sent", "Customer Order/Quotation", "File Attachments"})
 {
     TranslateForm(this);
 }

@@ -1,4 +1,5 @@
 // The preview window's saving and printing.
+#include "core/uFileDialogs.h"
 #include "core/uPrinterCheck.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -51,16 +52,14 @@ std::optional<TSaveChoice> AskSaveFile(QWidget* Owner, const QString& Title,
             dialog.setDefaultSuffix(Formats[chosen].extension);
     });
 
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    if (fileName.isEmpty())
+    const std::optional<QString> fileName = AskFileName(dialog, {.Kind = TFileKind::SavedReport});
+    if (!fileName)
         return std::nullopt;
     const auto chosen = filters.indexOf(dialog.selectedNameFilter());
     const ReportFormatInfo format = chosen >= 0 ? Formats[chosen] : Preselected;
-    if (!ConfirmReplaceFile(fileName, Owner))
+    if (!ConfirmReplaceFile(*fileName, Owner))
         return std::nullopt;
-    return TSaveChoice{fileName, format};
+    return TSaveChoice{*fileName, format};
 }
 
 // Saves and tells the user how it went.

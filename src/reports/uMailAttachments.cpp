@@ -1,5 +1,6 @@
 #include "uMailAttachments.h"
 
+#include "core/uFileDialogs.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "SmtpClient.h"
@@ -19,9 +20,10 @@ void AddAttachedFile(QListWidget& List, QStringList& Files, QWidget* Owner)
     QFileDialog dialog(Owner, TranslateText("Attach a File to E-mail"));
     dialog.setObjectName("odlg1");
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ShowModalForm(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> chosen = AskFileName(dialog, {.Kind = TFileKind::Attachment});
+    if (!chosen)
         return;
-    const QString path = dialog.selectedFiles().constFirst();
+    const QString path = *chosen;
     const QString name = QFileInfo(path).fileName();
     if (!List.findItems(name, Qt::MatchFixedString).isEmpty()) {
         ShowMessageBox(TranslateText("A file with the same name has already been attached."),

@@ -1,6 +1,7 @@
 #include "uSentEmailLog.h"
 
 #include "catalogue/uCustomerDialog.h"
+#include "ColumnFit.h"
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
@@ -19,7 +20,7 @@
 
 TSentEmailsWindow::TSentEmailsWindow(const TSettings& Settings, const QSqlDatabase& Database,
                                      QWidget* Owner, const char* Name, const char* Caption,
-                                     const std::vector<std::pair<const char*, int>>& Columns)
+                                     const std::vector<const char*>& Columns)
     : QDialog(Owner)
     , imgLogo(new QLabel(this))
     , treeSentEmails(new QTreeWidget(this))
@@ -43,11 +44,9 @@ TSentEmailsWindow::TSentEmailsWindow(const TSettings& Settings, const QSqlDataba
     treeSentEmails->setRootIsDecorated(false);
     treeSentEmails->setItemDelegate(new RichTextDelegate(treeSentEmails));
     QStringList headers;
-    for (const auto& [caption, width] : Columns)
+    for (const char* caption : Columns)
         headers << TranslateText(caption);
     treeSentEmails->setHeaderLabels(headers);
-    for (int column = 0; column < int(Columns.size()); ++column)
-        treeSentEmails->setColumnWidth(column, Columns[std::size_t(column)].second);
     treeSentEmails->header()->setStretchLastSection(true);
 
     Heading->addWidget(NewFormHeading(this));
@@ -87,6 +86,7 @@ void TSentEmailsWindow::FormShow()
         items.append(item);
     }
     treeSentEmails->addTopLevelItems(items);
+    FitColumnsToContents(*treeSentEmails, *treeSentEmails->header());
     treeSentEmails->setUpdatesEnabled(true);
 }
 
@@ -98,7 +98,7 @@ QString TSentEmailsWindow::SentText(const TEmailLogRow& Email) const
 TfrmSentEmailLog::TfrmSentEmailLog(const TSettings& Settings, const QSqlDatabase& Database,
                                    const TOrder& Order, QWidget* Owner)
     : TSentEmailsWindow(Settings, Database, Owner, "frmSentEmailLog", "Sent Email Log",
-                        {{"To", 170}, {"Subject", 280}, {"Sent", 130}, {"File Attachments", 200}})
+                        {"To", "Subject", "Sent", "File Attachments"})
     , lblSupplierName(new QLabel(Order.Quote ? Order.QuoteNumber : Order.InternalOrderNo, this))
     , CustomerID_(Order.CustomerID)
     , OrderID_(Order.OrderID)

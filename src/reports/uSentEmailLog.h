@@ -4,7 +4,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <utility>
 #include <vector>
 
 class QLabel;
@@ -18,7 +17,8 @@ struct TSettings;
 
 // What the two windows of logged mail share: the small logo, a heading, the one-level tree
 // treeSentEmails whose cells show the logged texts as themselves, Help, and Close (1). The
-// tree is filled again at every showing; a log that cannot be read shows no rows.
+// tree is filled again at every showing, its columns sized to their texts; a log that cannot
+// be read shows no rows.
 class TSentEmailsWindow : public QDialog {
     Q_OBJECT
 
@@ -29,10 +29,10 @@ public:
     QPushButton* btnClose;
 
 protected:
-    // Columns: each caption with its width.
+    // Columns: their captions.
     TSentEmailsWindow(const TSettings& Settings, const QSqlDatabase& Database, QWidget* Owner,
                       const char* Name, const char* Caption,
-                      const std::vector<std::pair<const char*, int>>& Columns);
+                      const std::vector<const char*>& Columns);
 
     void showEvent(QShowEvent* Event) override;
     // The rows to show, each the texts of its columns in order.

@@ -1,5 +1,6 @@
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
+#include "GridColumns.h"
 #include "IniFile.h"
 #include "mainwindow/uCustomerListPane.h"
 #include "mainwindow/uEmailAccountLabel.h"
@@ -15,12 +16,14 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 // The e-mail commands of the main window, its grids of logged mail and its account note; the
@@ -326,6 +329,33 @@ TEST_F(EmailCommandsTest, TheGridsListTheSelectedOrdersMailsAndEveryExistingOrde
     window_->treePurchaseOrders->clearSelection();
     window_->treePurchaseOrdersAfterSelectionChange();
     EXPECT_EQ(window_->sgrdOrderSentEmailLog->rowCount(), 0);
+}
+
+TEST_F(EmailCommandsTest, TheGridsShowEveryColumnWholeWithTheLastTakingTheRest)
+{
+    for (int n = 0; n < 3; ++n)
+        InsertRow("EmailStore",
+                  {{"To", "Ann Oak <ann.oak@oak-joinery.example.com>"},
+                   {"Title", QString("Order W-00001 has been dispatched, parcel %1").arg(n)},
+                   {"DateSent", 46096.4375},
+                   {"OrderID", order_},
+                   {"CustomerID", ann_},
+                   {"FileAttachments", "Delivery Note W-00001.pdf,Invoice W-00001.pdf"}});
+    window_->ReloadOrders();
+    SelectOrder(order_);
+    window_->resize(1024, 700);
+    window_->show();
+
+    for (TSentEmailGrid* page : std::initializer_list<TSentEmailGrid*>{window_->tabOrderEmails,
+                                                                       window_->tabAllSentEmails}) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentWidget(page);
+        ASSERT_TRUE(page->Grid->isVisible());
+        ASSERT_EQ(page->Grid->rowCount(), 3);
+        EXPECT_EQ(CutColumns(*page->Grid, *page->Grid->horizontalHeader()), "");
+    }
 }
 
 TEST_F(EmailCommandsTest, SentCellsShowTheDayAndTimeOrNothing)

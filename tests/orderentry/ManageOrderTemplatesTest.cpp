@@ -2,11 +2,13 @@
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
+#include "GridColumns.h"
 #include "orderentry/uEditProcessChart.h"
 #include "orderentry/uManageOrderTemplates.h"
 #include "orderentry/uStageTabs.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +157,15 @@ TEST_F(ManageOrderTemplatesTest, ListsOrderTemplatesFirstThenQuotationsEachByNam
     EXPECT_EQ(PreviewNames(), QStringList({"Counted", "Packed", "Sent", "Paid"}));
     EXPECT_EQ(form.imgChart->objectName(), "imgChart");
     EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+TEST_F(ManageOrderTemplatesTest, TheListShowsBothColumnsWholeWithTheNameTakingTheRest)
+{
+    Template(8, "Made to measure, fitted on site and signed off by the customer", 1, false,
+             {"Measured"});
+    TfrmManageOrderTemplates& form = Open();
+
+    EXPECT_EQ(CutColumns(*form.Tree, *form.Tree->header()), "");
 }
 
 TEST_F(ManageOrderTemplatesTest, ThePreviewDrawsTheSelectedTemplateAndTellsOneThatIsGone)

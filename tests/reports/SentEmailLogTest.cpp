@@ -1,10 +1,12 @@
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "DatabaseTest.h"
+#include "GridColumns.h"
 #include "OrderBuilders.h"
 #include "reports/uAllSentEmails.h"
 #include "reports/uSentEmailLog.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -105,4 +107,28 @@ TEST_F(SentEmailLogTest, TheLogOfAllOrdersListsMailsOfExistingOrdersNewestFirst)
     EXPECT_EQ(shown, QStringList({"<html>Newest <html>15 Mar 2026 06:00 <html>Q-00001",
                                   "<html>Middle <html>12 Mar 2026 00:00 <html>W-00001",
                                   "<html>Older <html>09 Mar 2026 00:00 <html>W-00001"}));
+}
+
+TEST_F(SentEmailLogTest, BothLogsShowEveryColumnWholeWithTheLastTakingTheRest)
+{
+    for (int n = 0; n < 3; ++n)
+        InsertRow("EmailStore",
+                  {{"To", "Ann Oak <ann.oak@oak-joinery.example.com>"},
+                   {"Title", QString("Order W-00001 has been dispatched, parcel %1").arg(n)},
+                   {"DateSent", 46096.4375},
+                   {"OrderID", order_},
+                   {"CustomerID", customer_},
+                   {"FileAttachments", "Delivery Note W-00001.pdf,Invoice W-00001.pdf"}});
+    TOrder order;
+    order.OrderID = order_;
+    order.CustomerID = customer_;
+    TfrmSentEmailLog one(settings_, Db(), order);
+    TfrmAllSentEmails all(settings_, Db());
+
+    for (TSentEmailsWindow* window : std::initializer_list<TSentEmailsWindow*>{&one, &all}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        ASSERT_EQ(window->treeSentEmails->topLevelItemCount(), 3);
+        EXPECT_EQ(CutColumns(*window->treeSentEmails, *window->treeSentEmails->header()), "");
+    }
 }

@@ -1,6 +1,7 @@
 #include "QuillmarkTest.h"
 
 #include "Clock.h"
+#include "core/uFileDialogs.h"
 #include "core/uPaths.h"
 #include "DesktopFiles.h"
 #include "UserFolders.h"
@@ -23,6 +24,7 @@ void QuillmarkTest::SetUp()
     ASSERT_TRUE(UserFolders::MakeFolder(SettingsFolder));
     ASSERT_TRUE(UserFolders::MakeFolder(DataFolder));
     Clock::SetFixed(FixedNow());
+    ForgetChosenFolders();
     DesktopFiles::SetOpenerForTesting([this](const QString& Path) {
         opened_ << Path;
         return !openerFails_;

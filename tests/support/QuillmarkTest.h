@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 
 // Base fixture: every test runs with its own settings and data folders, a fixed clock
-// (2026-03-15 10:30) and an answerer for its modal windows.
+// (2026-03-15 10:30), an answerer for its modal windows, and file dialogs that remember no
+// folder chosen before.
 class QuillmarkTest : public ::testing::Test {
 protected:
     void SetUp() override;

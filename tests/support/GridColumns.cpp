@@ -1,0 +1,25 @@
+#include "GridColumns.h"
+
+#include <algorithm>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QStringList>
+
+std::string CutColumns(const QAbstractItemView& View, const QHeaderView& Header)
+{
+    QStringList cut;
+    const int last = Header.count() - 1;
+    for (int column = 0; column <= last; ++column) {
+        const int title = Header.isHidden() ? 0 : Header.sectionSizeHint(column);
+        const int needed = std::max(title, View.sizeHintForColumn(column));
+        if (Header.sectionSize(column) < needed)
+            cut << QString("%1: %2 < %3").arg(column).arg(Header.sectionSize(column)).arg(needed);
+    }
+    const int rightEdge = Header.sectionViewportPosition(last) + Header.sectionSize(last);
+    if (rightEdge < View.viewport()->width())
+        cut << QString("%1: ends at %2 < %3")
+                   .arg(last)
+                   .arg(rightEdge)
+                   .arg(View.viewport()->width());
+    return cut.join("; ").toStdString();
+}
