@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,6 +108,12 @@ QLabel* NamedLabel(QWidget* Parent, const char* Name, const QString& Text = {})
     return label;
 }
 
+// The caption's text stands level with its value's first line, however tall the row.
+void AlignCaption(QLabel* Caption)
+{
+    Caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
 // Days from today to Date, by their dates alone: a time earlier today is still today.
 int DaysFromToday(TDateTime Date)
 {
@@ -155,42 +163,56 @@ TOrderSummaryTab::~TOrderSummaryTab() = default;
 
 void TOrderSummaryTab::CreateControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    grid->setColumnStretch(1, 1);
-    grid->setVerticalSpacing(3);
+    // A narrow pane scrolls its rows rather than squeezing them over each other.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("scrlOrderSummary");
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroller);
+    scroller->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroller);
+
+    auto* layout = new QVBoxLayout(content);
+    auto* form = new QFormLayout;
+    // The captions keep one line; a value that has no room beside its caption goes under it.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setLabelAlignment(Qt::AlignLeft);
+    form->setVerticalSpacing(3);
 
     lblOrderSummaryType = NamedLabel(this, "lblOrderSummaryType", TranslateText("Summary:"));
-    lblPurchaseOrderNumber = AddRow(grid, lblOrderSummaryType, "lblPurchaseOrderNumber");
+    lblPurchaseOrderNumber = AddRow(form, lblOrderSummaryType, "lblPurchaseOrderNumber");
     SetBold(lblOrderSummaryType, true);
     SetBold(lblPurchaseOrderNumber, true);
     lblOrderNoLabel = NamedLabel(this, "lblOrderNoLabel");
-    lblCustomerOrderNo = AddRow(grid, lblOrderNoLabel, "lblCustomerOrderNo");
+    lblCustomerOrderNo = AddRow(form, lblOrderNoLabel, "lblCustomerOrderNo");
     lblOrderDueDateLabel = NamedLabel(this, "lblOrderDueDateLabel");
-    lblOrderDueDate = AddRow(grid, lblOrderDueDateLabel, "lblOrderDueDate");
+    lblOrderDueDate = AddRow(form, lblOrderDueDateLabel, "lblOrderDueDate");
     lblOrderCreatedLabel = NamedLabel(this, "lblOrderCreatedLabel");
-    lblOrderCreated = AddRow(grid, lblOrderCreatedLabel, "lblOrderCreated");
+    lblOrderCreated = AddRow(form, lblOrderCreatedLabel, "lblOrderCreated");
 
     lblGrossOrderValueLabel =
         NamedLabel(this, "lblGrossOrderValueLabel", TranslateText("Gross Order Value:"));
-    lblGrossOrderValue = AddRow(grid, lblGrossOrderValueLabel, "lblGrossOrderValue");
+    lblGrossOrderValue = AddRow(form, lblGrossOrderValueLabel, "lblGrossOrderValue");
     lblAdvancePaymentLabel =
         NamedLabel(this, "lblAdvancePaymentLabel", TranslateText("Advance Payment:"));
-    lblAdvancePayment = AddRow(grid, lblAdvancePaymentLabel, "lblAdvancePayment");
+    lblAdvancePayment = AddRow(form, lblAdvancePaymentLabel, "lblAdvancePayment");
     lblGrossOutstandingLabel =
         NamedLabel(this, "lblGrossOutstandingLabel", TranslateText("Gross Outstanding:"));
-    lblGrossOutstanding = AddRow(grid, lblGrossOutstandingLabel, "lblGrossOutstanding");
+    lblGrossOutstanding = AddRow(form, lblGrossOutstandingLabel, "lblGrossOutstanding");
 
     for (int document = 0; document < DocumentCount; ++document) {
         // The quotation's number heads its document.
         if (document == QuotationDocument) {
             lblQuoteRequestNoLabel =
                 NamedLabel(this, "lblQuoteRequestNoLabel", TranslateText("Quotation No:"));
-            lblQuoteRequestNo = AddRow(grid, lblQuoteRequestNoLabel, "lblQuoteRequestNo");
+            lblQuoteRequestNo = AddRow(form, lblQuoteRequestNoLabel, "lblQuoteRequestNo");
         }
-        AddDocumentRow(grid, document);
+        AddDocumentRow(form, document);
     }
-    layout->addLayout(grid);
+    layout->addLayout(form);
 
     auto* states = new QHBoxLayout;
     lblNotesNone = NamedLabel(this, "lblNotesNone");
@@ -210,32 +232,42 @@ void TOrderSummaryTab::CreateControls()
     layout->addStretch(1);
 }
 
-QLabel* TOrderSummaryTab::AddRow(QGridLayout* Grid, QLabel* Caption, const char* ValueName)
+QLabel* TOrderSummaryTab::ValueLabel(const char* Name)
 {
-    auto* value = NamedLabel(this, ValueName);
+    auto* value = NamedLabel(this, Name);
     value->setTextFormat(Qt::PlainText);
+    // A long date, cancellation or file name wraps between its words and the row grows.
     value->setWordWrap(true);
-    // A long file name is cut at the pane's edge rather than widening it; its hint shows it.
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    const int row = Grid->rowCount();
-    Grid->addWidget(Caption, row, 0, Qt::AlignTop);
-    Grid->addWidget(value, row, 1);
+    value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return value;
 }
 
-void TOrderSummaryTab::AddDocumentRow(QGridLayout* Grid, int Document)
+QLabel* TOrderSummaryTab::AddRow(QFormLayout* Form, QLabel* Caption, const char* ValueName)
+{
+    QLabel* value = ValueLabel(ValueName);
+    AlignCaption(Caption);
+    Form->addRow(Caption, value);
+    return value;
+}
+
+void TOrderSummaryTab::AddDocumentRow(QFormLayout* Form, int Document)
 {
     const TDocumentNames& names = DocumentNames[Document];
     TDocumentRow& row = Documents_[std::size_t(Document)];
     row.Caption = NamedLabel(this, names.CaptionName, TranslateText(names.Caption));
-    row.Copy = AddRow(Grid, row.Caption, names.CopyName);
+    AlignCaption(row.Caption);
+    row.Copy = ValueLabel(names.CopyName);
     // A tool button: as narrow as its text, leaving the pane's width to the file names.
     row.View = new QToolButton(this);
     row.View->setText(TranslateText("View"));
     row.View->setObjectName(names.ViewName);
     row.View->setToolTip(TranslateText("View PDF"));
     row.View->hide();
-    Grid->addWidget(row.View, Grid->rowCount() - 1, 2);
+    // The buttons line up at the right of the value column.
+    auto* field = new QHBoxLayout;
+    field->addWidget(row.Copy, 1);
+    field->addWidget(row.View, 0, Qt::AlignTop);
+    Form->addRow(row.Caption, field);
     connect(row.View, &QToolButton::clicked, this, [this, Document] {
         if (Document == QuotationDocument)
             btnShowQuotePDFClick(Window_);

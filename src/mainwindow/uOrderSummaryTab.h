@@ -6,7 +6,7 @@
 #include <vector>
 
 class QCheckBox;
-class QGridLayout;
+class QFormLayout;
 class QLabel;
 class TfrmMainQML;
 class QToolButton;
@@ -16,7 +16,9 @@ class TOrder;
 // with their day counts, the newest PDF copy of each document with its View PDF button, its
 // amounts, cancellation, note, invoiced and paid state, and a quotation's Reminder box.
 //
-// Every value label carries its text as its hint. The note label and the invoiced and paid
+// The rows scroll when the pane is too small for them; a long value wraps between its words,
+// and a row too narrow for its value puts it under the caption. Every value label carries its
+// text as its hint. The note label and the invoiced and paid
 // labels are links: a click on them is passed on as NotesClicked or InvoicesClicked.
 class TOrderSummaryTab : public QWidget {
     Q_OBJECT
@@ -82,8 +84,9 @@ private:
     static constexpr int QuotationDocument = 3;
 
     void CreateControls();
-    QLabel* AddRow(QGridLayout* Grid, QLabel* Caption, const char* ValueName);
-    void AddDocumentRow(QGridLayout* Grid, int Document);
+    QLabel* ValueLabel(const char* Name);
+    QLabel* AddRow(QFormLayout* Form, QLabel* Caption, const char* ValueName);
+    void AddDocumentRow(QFormLayout* Form, int Document);
     std::array<QString, DocumentCount> DocumentTitles() const;
     std::vector<QLabel*> ValueLabels() const;
 

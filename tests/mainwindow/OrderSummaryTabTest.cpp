@@ -10,16 +10,23 @@
 
 #include <array>
 #include <functional>
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <vector>
 
 // The Summary tab of the selected order, on orders read from the test's database, with the
 // clock fixed at 15 March 2026 10:30 and copies in the PDF folder.
@@ -44,6 +51,40 @@ const char* const DocumentButtons[] = {"btnShowCustomerOrderPDF", "btnShowPackin
 QString LongDate(int Year, int Month, int Day)
 {
     return QLocale().toString(QDate(Year, Month, Day), QLocale::LongFormat);
+}
+
+// The text cut where a line may break: after a blank, or after a hyphen between words as in
+// "2026-Oak", never inside a word or a number like "PO-1".
+QStringList Words(const QString& Text)
+{
+    QStringList words;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, Text);
+    for (int start = 0; breaks.toNextBoundary() != -1; start = breaks.position())
+        words << Text.mid(start, breaks.position() - start).trimmed();
+    return words;
+}
+
+// The label shows its whole text: on one line, or wrapped between words onto lines that its
+// height holds.
+void ExpectReadsInFull(const QLabel& Label)
+{
+    const bool rich = Label.textFormat() == Qt::RichText ||
+                      (Label.textFormat() == Qt::AutoText && Qt::mightBeRichText(Label.text()));
+    const QString text =
+        rich ? QTextDocumentFragment::fromHtml(Label.text()).toPlainText() : Label.text();
+    if (text.isEmpty())
+        return;
+    SCOPED_TRACE(Label.objectName().toStdString() + " \"" + text.toStdString() + "\"");
+    const QFontMetrics metrics(Label.font());
+    const QRect box = Label.contentsRect();
+    if (metrics.horizontalAdvance(text) <= box.width()) {
+        EXPECT_GE(box.height(), metrics.height());
+        return;
+    }
+    EXPECT_TRUE(Label.wordWrap());
+    for (const QString& word : Words(text))
+        EXPECT_LE(metrics.horizontalAdvance(word), box.width()) << word.toStdString();
+    EXPECT_LE(metrics.boundingRect(box, Qt::TextWordWrap, text).height(), box.height());
 }
 
 class OrderSummaryTabTest : public SharedMainWindowFixture {
@@ -106,6 +147,29 @@ protected:
     {
         Change(*window_->CurrentOrder);
         window_->ShowOrderSummary();
+    }
+
+    // The window as it is once its layouts have followed a change of size or text: each pass
+    // may ask for another, as a wrapped label's new height moves the rows below it.
+    void LayOut() const
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        // The showing asked for the start again; it ran already.
+        window_->tmrLoadOrders->stop();
+    }
+    // No two of the tab's widgets take the same place.
+    void ExpectNoneOverAnother(const std::vector<QWidget*>& Widgets) const
+    {
+        QWidget* tab = window_->tabOrderSummary;
+        const auto place = [tab](QWidget* Widget) {
+            return QRect(Widget->mapTo(tab, QPoint()), Widget->size());
+        };
+        for (std::size_t i = 0; i < Widgets.size(); ++i)
+            for (std::size_t j = i + 1; j < Widgets.size(); ++j)
+                EXPECT_FALSE(place(Widgets[i]).intersects(place(Widgets[j])))
+                    << Widgets[i]->objectName().toStdString() << " over "
+                    << Widgets[j]->objectName().toStdString();
     }
 
     static void MakeCopies(const QStringList& Names)
@@ -475,9 +539,14 @@ TEST_F(OrderSummaryTabTest, ADocumentWithoutATitleFindsTheCopiesSavedUnderIt)
 TEST_F(OrderSummaryTabTest, TheTabIsSeenInTheOrdersColour)
 {
     QTabWidget* pager = window_->pgcOrderSummary;
-    pager->resize(330, 420);
+    // Shown, so that the tab's scroll bars settle as the user sees them, and tall enough to
+    // leave room below its rows.
+    window_->resize(1600, 1000);
+    window_->show();
+    LayOut();
     const QColor quotationColour(0xCC, 0xE7, 0xCC);
     SelectOrder(quote_);
+    LayOut();
     EXPECT_EQ(window_->chkQuoteReminder->palette().color(QPalette::Window), quotationColour);
     // Below the last row the tab shows nothing but its own background.
     const QImage picture = pager->grab().toImage();
@@ -485,6 +554,65 @@ TEST_F(OrderSummaryTabTest, TheTabIsSeenInTheOrdersColour)
         window_->tabOrderSummary->mapTo(pager, QPoint(window_->tabOrderSummary->width() / 2,
                                                       window_->tabOrderSummary->height() - 5));
     EXPECT_EQ(QColor(picture.pixel(inside)), quotationColour);
+}
+
+// Every label of the tab reads in full at the window's first size and at a large one: on one
+// line, or wrapped between words in a label tall enough for its lines, and none over another.
+TEST_F(OrderSummaryTabTest, EveryLabelReadsInFullAtTheWindowsSizes)
+{
+    window_->UseInternalOrderNumber = false;
+    MakeCopies({OrderBase + "-Customer Order-7.pdf", OrderBase + "-Packing List-2.pdf",
+                OrderBase + "-Invoice-1000.pdf"});
+    const auto longValues = [](TOrder& Order) {
+        Order.CustomerOrderNo = "PO-1";
+        Order.OrderDueDate = EncodeDate(2027, 1, 8);
+        Order.GrossTotal = 14250;
+        Order.OrderInvoiced = true;
+        Order.OrderCancelled = false;
+    };
+    const struct {
+        const char* what;
+        int order;
+        std::function<void(TOrder&)> change;
+        QString number;
+    } orders[] = {
+        {"an order", order_, longValues, "PO-1"},
+        {"a cancelled order", order_,
+         [&](TOrder& Order) {
+             longValues(Order);
+             Order.OrderCancelled = Order.OrderCancelEmailSent = true;
+             Order.OrderCancelEmailDate = EncodeDate(2026, 3, 14) + EncodeTime(16, 5, 0, 0);
+         },
+         "PO-1"},
+        {"a quotation", quote_, [](TOrder&) {}, "CO-5"},
+    };
+    // The showing runs the start again, which reads the orders anew: before the changes.
+    window_->show();
+    LayOut();
+    for (const QSize size : {QSize(1024, 700), QSize(1600, 1000)}) {
+        window_->resize(size);
+        for (const auto& o : orders) {
+            SCOPED_TRACE(QString("%1 at %2x%3")
+                             .arg(o.what)
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            SelectOrder(o.order);
+            ShowChanged(o.change);
+            LayOut();
+            ASSERT_EQ(Text("lblPurchaseOrderNumber"), o.number);
+            std::vector<QWidget*> shown;
+            for (QWidget* widget : window_->tabOrderSummary->findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(window_->tabOrderSummary) ||
+                    !(qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)))
+                    continue;
+                shown.push_back(widget);
+                if (auto* label = qobject_cast<QLabel*>(widget))
+                    ExpectReadsInFull(*label);
+            }
+            ExpectNoneOverAnother(shown);
+        }
+    }
 }
 
 } // namespace
