@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -33,6 +36,8 @@ namespace {
 
 constexpr int NameColumn = 0;
 constexpr int KeyColumn = 1;
+// From this width on, the customer's fields and the customers list stand side by side.
+constexpr int SideBySideWidth = 600;
 
 // A read-only field; while it is empty its placeholder says what it shows.
 QLineEdit* MakeField(QWidget* Parent, const char* Name, const char* Placeholder = nullptr)
@@ -54,9 +59,18 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     , Pager_(Pager)
 {
     setObjectName("tabCustomerList");
+    // A short pager scrolls the page rather than holding the window taller than the screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* page = new QWidget(scroll);
+    Groups_ = new QBoxLayout(QBoxLayout::TopToBottom, page);
+    scroll->setWidget(page);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
 
-    panSupplierInfo = new QGroupBox(TranslateText("Selected Customer"), this);
+    panSupplierInfo = new QGroupBox(TranslateText("Selected Customer"), page);
     panSupplierInfo->setObjectName("panSupplierInfo");
     auto* info = new QGridLayout(panSupplierInfo);
     txtListCompany = MakeField(panSupplierInfo, "txtListCompany", "Customer Name");
@@ -88,9 +102,11 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     info->setVerticalSpacing(3);
     info->setColumnStretch(1, 1);
     info->setColumnStretch(3, 1);
-    layout->addWidget(panSupplierInfo);
+    // Beside a taller list the fields stay together at the top.
+    info->setRowStretch(7, 1);
+    Groups_->addWidget(panSupplierInfo);
 
-    panSupplierList = new QGroupBox(TranslateText("Customers List"), this);
+    panSupplierList = new QGroupBox(TranslateText("Customers List"), page);
     panSupplierList->setObjectName("panSupplierList");
     auto* list = new QVBoxLayout(panSupplierList);
     auto* search = new QHBoxLayout;
@@ -114,7 +130,7 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     treeContactList->setContextMenuPolicy(Qt::CustomContextMenu);
     treeContactList->installEventFilter(this);
     list->addWidget(treeContactList, 1);
-    layout->addWidget(panSupplierList, 1);
+    Groups_->addWidget(panSupplierList, 1);
 
     connect(treeContactList, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (CustomerListLoading || SelectingForOrder_)
@@ -412,6 +428,16 @@ void TCustomerListPane::ClearCustomerPanel()
         field->clear();
     memListAddress->clear();
     memListAddress->setToolTip(QString());
+}
+
+void TCustomerListPane::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    // Side by side, a pager of the window's first height shows the fields and the list
+    // without scrolling.
+    const bool sideBySide = width() >= SideBySideWidth;
+    Groups_->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    Groups_->setStretch(0, sideBySide ? 1 : 0);
 }
 
 bool TCustomerListPane::eventFilter(QObject* Watched, QEvent* Event)

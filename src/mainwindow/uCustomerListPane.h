@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -102,6 +103,7 @@ public:
     QTreeWidget* treeContactList = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -112,6 +114,8 @@ private:
 
     TDatabaseLink& Link_;
     QTabWidget* Pager_;
+    // The two groups: one above the other, or side by side on a wide page.
+    QBoxLayout* Groups_ = nullptr;
     QLabel* LoadingStatus_ = nullptr;
     QProgressBar* LoadingProgress_ = nullptr;
     // A node is being selected for an order: the list's own selection handling stays out.

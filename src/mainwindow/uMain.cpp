@@ -39,7 +39,7 @@
 #include "uSentEmailGrids.h"
 
 #include <algorithm>
-#include <climits>
+#include <cmath>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -79,18 +79,77 @@ constexpr int NewOrderFromActMs = 1000;
 // file would build a mask of that many characters and format every amount through it.
 constexpr int MaxDecimalPlaces = 18;
 
+// The window's first size; a place kept from a screen that has gone gives way to it.
+constexpr QSize FirstSize(1024, 700);
+// The order list's part of the width it shares with the panes, at the first start; a kept
+// share is held within the bounds, so that neither side is lost.
+constexpr double DefaultOrderListShare = 0.35;
+constexpr double LeastOrderListShare = 0.1;
+constexpr double MostOrderListShare = 0.9;
+// Splitter sizes given as parts of this whole are shares of any width.
+constexpr int ShareWhole = 10000;
+
 // One side of a stored window position; any values the file holds, so reckoned in 64 bits.
 struct TSpan {
     qint64 Start;
     qint64 Length;
 
-    int Middle() const { return int(std::clamp<qint64>(Start + Length / 2, INT_MIN, INT_MAX)); }
     // The span made no longer than Space and moved inside it.
     TSpan FittedInto(const TSpan& Space) const
     {
         const qint64 length = std::min(Length, Space.Length);
         return {std::clamp(Start, Space.Start, Space.Start + Space.Length - length), length};
     }
+    // The span of its length in the middle of Space.
+    TSpan CentredIn(const TSpan& Space) const
+    {
+        return {Space.Start + (Space.Length - Length) / 2, Length};
+    }
+    // How much of the span lies in Other.
+    qint64 Overlap(const TSpan& Other) const
+    {
+        return std::max<qint64>(0, std::min(Start + Length, Other.Start + Other.Length) -
+                                       std::max(Start, Other.Start));
+    }
+};
+
+// The screen whose available area holds most of the rectangle; nullptr when none holds any.
+QScreen* ScreenHolding(const TSpan& Across, const TSpan& Down)
+{
+    QScreen* holding = nullptr;
+    qint64 most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect available = screen->availableGeometry();
+        const qint64 area = Across.Overlap({available.left(), available.width()}) *
+                            Down.Overlap({available.top(), available.height()});
+        if (area > most) {
+            holding = screen;
+            most = area;
+        }
+    }
+    return holding;
+}
+
+// Runs its handler after each resize of the widget it watches.
+class TResizeWatcher : public QObject {
+public:
+    TResizeWatcher(QWidget* Watched, std::function<void()> Handler)
+        : QObject(Watched)
+        , Handler_(std::move(Handler))
+    {
+        Watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Resize)
+            Handler_();
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    std::function<void()> Handler_;
 };
 } // namespace
 
@@ -100,7 +159,7 @@ TfrmMainQML::TfrmMainQML(QWidget* parent)
 {
     frmMainQML = this;
     setObjectName("frmMainQML");
-    resize(1024, 700);
+    resize(FirstSize);
     CreateControls();
     CreateTimers();
     CreateMenus();
@@ -122,10 +181,12 @@ void TfrmMainQML::CreateControls()
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    auto* splitter = new QSplitter(Qt::Horizontal, central);
-    splitter->setObjectName("AdvSplitter2");
+    AdvSplitter2 = new QSplitter(Qt::Horizontal, central);
+    AdvSplitter2->setObjectName("AdvSplitter2");
+    // Dragged to its end, a pane would vanish, and stay gone at the next start.
+    AdvSplitter2->setChildrenCollapsible(false);
 
-    panPurchaseOrderTree = new QWidget(splitter);
+    panPurchaseOrderTree = new QWidget(AdvSplitter2);
     panPurchaseOrderTree->setObjectName("panPurchaseOrderTree");
     auto* treeLayout = new QVBoxLayout(panPurchaseOrderTree);
     treeLayout->setContentsMargins(0, 0, 0, 0);
@@ -168,6 +229,8 @@ void TfrmMainQML::CreateControls()
     loadingLayout->addStretch(1);
     panDatabaseLoading->hide();
     treeLayout->addWidget(panDatabaseLoading, 1);
+    // With neither shown (no database), the bars above stay together at the top.
+    treeLayout->addStretch();
 
     // The selected order's progress chart.
     scrlOrderProgress = new QScrollArea;
@@ -180,22 +243,25 @@ void TfrmMainQML::CreateControls()
     scrlOrderProgress->setWidget(imgOrderProgress);
     scrlOrderProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // Under the chart, the selected order's detail pane beside the information pager.
-    auto* details = new QSplitter(Qt::Vertical, splitter);
+    // The selected order's chart beside its detail pane, over the information pager.
+    auto* details = new QSplitter(Qt::Vertical, AdvSplitter2);
     details->setObjectName("splitDetails");
     auto* panes = new QSplitter(Qt::Horizontal, details);
-    panes->setObjectName("splitInfoPanes");
+    panes->setObjectName("splitOrderPanes");
     pgcOrderSummary = new QTabWidget(panes);
     pgcOrderSummary->setObjectName("pgcOrderSummary");
     tabOrderSummary = new TOrderSummaryTab(*this, pgcOrderSummary);
     pgcOrderSummary->addTab(tabOrderSummary, TranslateText("Summary"));
-    pgcInfo = new QTabWidget(panes);
+    pgcInfo = new QTabWidget(details);
     pgcInfo->setObjectName("pgcInfo");
+    // A tab's text is shown whole; where the tabs do not fit, the bar scrolls instead.
+    for (QTabWidget* pager : {pgcOrderSummary, pgcInfo})
+        pager->setElideMode(Qt::ElideNone);
     tabCustomerList = new TCustomerListPane(*this, pgcInfo, pgcInfo);
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
     AddSummaryPages(*this);
-    tabMonthlyChart = new TMonthlyChartPane(Orders, pgcInfo);
+    tabMonthlyChart = new TMonthlyChartPane(Orders, *this, pgcInfo);
     pgcInfo->addTab(tabMonthlyChart, TranslateText("Monthly Income"));
     chkQuoteReminder = tabOrderSummary->chkQuoteReminder;
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
@@ -207,31 +273,33 @@ void TfrmMainQML::CreateControls()
             [this] { btnNotesClick(*this); });
     connect(tabOrderSummary, &TOrderSummaryTab::InvoicesClicked, this,
             [this] { btnEditInvoicesClick(*this); });
-    panes->addWidget(pgcOrderSummary);
-    panes->addWidget(pgcInfo);
-    // The summary's copy names want the wider half.
-    panes->setStretchFactor(0, 3);
-    panes->setStretchFactor(1, 2);
-    panes->setSizes({420, 280});
-    imgMiddleBottom = new TChartBackground(scrlOrderProgress, details);
+    imgMiddleBottom = new TChartBackground(scrlOrderProgress, panes);
     connect(imgMiddleBottom, &TChartBackground::Resized, this, [this] {
         if (PanesPrepared) {
             LayoutInfoPanes();
             DrawChartBackground(true);
         }
     });
-    details->addWidget(imgMiddleBottom);
+    panes->addWidget(imgMiddleBottom);
+    panes->addWidget(pgcOrderSummary);
+    // The chart keeps the width of its frame; the summary's copy names take what is left.
+    panes->setStretchFactor(1, 1);
+    panes->setSizes({380, 400});
     details->addWidget(panes);
-    // A chart of seven stages fits its first height; the panes take what the window gains.
+    details->addWidget(pgcInfo);
+    // A chart of seven stages fits its first height; the pager takes what the window gains.
     details->setStretchFactor(1, 1);
-    details->setSizes({270, 430});
+    details->setSizes({310, 390});
 
-    splitter->addWidget(panPurchaseOrderTree);
-    splitter->addWidget(details);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({340, 660});
-    connect(splitter, &QSplitter::splitterMoved, this, [this] { LayoutOrderTreeColumns(); });
-    layout->addWidget(splitter, 1);
+    AdvSplitter2->addWidget(panPurchaseOrderTree);
+    AdvSplitter2->addWidget(details);
+    // Both sides keep their shares of a wider or narrower window.
+    AdvSplitter2->setStretchFactor(0, 1);
+    AdvSplitter2->setStretchFactor(1, 1);
+    SetOrderListShare(DefaultOrderListShare);
+    // The Name column takes what the others leave, whether the splitter or the window moved.
+    new TResizeWatcher(treePurchaseOrders, [this] { LayoutOrderTreeColumns(); });
+    layout->addWidget(AdvSplitter2, 1);
     setCentralWidget(central);
 
     // The chart images and the chart shown while no order is selected exist from the start,
@@ -546,28 +614,43 @@ bool TfrmMainQML::SaveSettings()
 void TfrmMainQML::RestoreWindowPosition()
 {
     const IniFile ini(SettingsFileName());
+    SetOrderListShare(ini.readFloat(PositionSection, "OrderListShare", DefaultOrderListShare));
+    RestoreWindowRect(ini);
+    if (ini.readBool(PositionSection, "Maximized", false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmMainQML::RestoreWindowRect(const IniFile& Ini)
+{
     const QStringList keys = {"Left", "Top", "Width", "Height"};
     for (const QString& key : keys)
-        if (!ini.valueExists(PositionSection, key))
+        if (!Ini.valueExists(PositionSection, key))
             return;
-    const TSpan across{ini.readInteger(PositionSection, "Left", x()),
-                       ini.readInteger(PositionSection, "Width", width())};
-    const TSpan down{ini.readInteger(PositionSection, "Top", y()),
-                     ini.readInteger(PositionSection, "Height", height())};
+    TSpan across{Ini.readInteger(PositionSection, "Left", x()),
+                 Ini.readInteger(PositionSection, "Width", width())};
+    TSpan down{Ini.readInteger(PositionSection, "Top", y()),
+               Ini.readInteger(PositionSection, "Height", height())};
     if (across.Length <= 0 || down.Length <= 0) {
         ShowMessageBox(TranslateText(
             "An Error occurred while trying to restore the PROGRAM_NAME Position information."));
         return;
     }
-    // A position kept from a screen that has gone would put the window out of sight.
-    QScreen* screen = QGuiApplication::screenAt(QPoint(across.Middle(), down.Middle()));
-    if (!screen)
+    QScreen* screen = ScreenHolding(across, down);
+    const bool gone = !screen;
+    if (gone)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const TSpan left = across.FittedInto({available.left(), available.width()});
-    const TSpan top = down.FittedInto({available.top(), available.height()});
+    const TSpan screenAcross{available.left(), available.width()};
+    const TSpan screenDown{available.top(), available.height()};
+    // Kept from a screen that has gone, the place would put the window out of sight.
+    if (gone) {
+        across = TSpan{0, FirstSize.width()}.CentredIn(screenAcross);
+        down = TSpan{0, FirstSize.height()}.CentredIn(screenDown);
+    }
+    const TSpan left = across.FittedInto(screenAcross);
+    const TSpan top = down.FittedInto(screenDown);
     setGeometry(int(left.Start), int(top.Start), int(left.Length), int(top.Length));
 }
 
@@ -581,8 +664,25 @@ void TfrmMainQML::SaveWindowPosition()
     ini.writeInteger(PositionSection, "Top", rect.top());
     ini.writeInteger(PositionSection, "Width", rect.width());
     ini.writeInteger(PositionSection, "Height", rect.height());
+    ini.writeBool(PositionSection, "Maximized", isMaximized());
+    ini.writeFloat(PositionSection, "OrderListShare", OrderListShare());
     ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ini.save();
+}
+
+double TfrmMainQML::OrderListShare() const
+{
+    const QList<int> sizes = AdvSplitter2->sizes();
+    const int whole = sizes.value(0) + sizes.value(1);
+    if (whole <= 0)
+        return DefaultOrderListShare;
+    return std::round(double(sizes.value(0)) * ShareWhole / whole) / ShareWhole;
+}
+
+void TfrmMainQML::SetOrderListShare(double Share)
+{
+    const int list = int(std::clamp(Share, LeastOrderListShare, MostOrderListShare) * ShareWhole);
+    AdvSplitter2->setSizes({list, ShareWhole - list});
 }
 
 void TfrmMainQML::showEvent(QShowEvent* event)

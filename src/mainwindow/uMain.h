@@ -34,6 +34,7 @@ class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QTableWidget;
 class QTabBar;
 class QTabWidget;
@@ -42,6 +43,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class DesktopAlertStack;
+class IniFile;
 class TAllSentEmailsPane;
 class TChartBackground;
 class TCustomerListPane;
@@ -166,7 +168,10 @@ public:
     // sections, the window position among them). False after the load's own message.
     bool SaveSettings();
 
-    // The window position in [Position] of the settings file.
+    // The window's place in [Position] of the settings file: its normal rectangle, whether it
+    // was maximised, and the order list's share of the width beside the panes. A rectangle
+    // that no screen shows any of gives way to the first size in the middle of the main
+    // screen.
     void RestoreWindowPosition();
     void SaveWindowPosition();
 
@@ -431,6 +436,8 @@ public:
 
     // --- controls ----------------------------------------------------------------------
 
+    // Between the order list pane and the rest of the window.
+    QSplitter* AdvSplitter2 = nullptr;
     QWidget* panPurchaseOrderTree = nullptr;
     QTabBar* OrderTreeTabs = nullptr;
     QTreeWidget* treePurchaseOrders = nullptr;
@@ -446,11 +453,12 @@ public:
     QProgressBar* pbLoading = nullptr;
     QLabel* lblDatabaseConnection = nullptr;
     QLabel* lblCurrentDay = nullptr;
-    // The selected order's detail pane below the chart: its summary and memos.
+    // The selected order's detail pane beside the chart: its summary and memos.
     QTabWidget* pgcOrderSummary = nullptr;
     TOrderMemosTab* tabMemos = nullptr;
     TOrderSummaryTab* tabOrderSummary = nullptr;
-    // The information pager below the chart; its Customers page is the customer list pane.
+    // The information pager below the chart and the detail pane; its Customers page is the
+    // customer list pane.
     QTabWidget* pgcInfo = nullptr;
     TCustomerListPane* tabCustomerList = nullptr;
     // The Monthly Income page of pgcInfo.
@@ -542,6 +550,10 @@ private:
     void InstallLinkHooks();
     void ApplyDateFormats();
     void ApplyLanguage();
+    void RestoreWindowRect(const IniFile& Ini);
+    // The order list's part of the width of AdvSplitter2, 0 to 1.
+    double OrderListShare() const;
+    void SetOrderListShare(double Share);
     void Checkpoint(int Number) const;
     void tmrTodayUpdateTimer();
 

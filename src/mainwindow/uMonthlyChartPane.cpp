@@ -1,6 +1,8 @@
 #include "uMonthlyChartPane.h"
 
 #include "catalogue/uLookups.h"
+#include "core/uNumberText.h"
+#include "core/uSettings.h"
 #include "core/uTextGroups.h"
 #include "core/uTranslate.h"
 #include "DateTimeUtils.h"
@@ -19,19 +21,35 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int ChartFontPoints = 8;
 // The first colour of the chart's theme: the bars keep it under their gradient.
 constexpr QRgb BarColour = 0xFF209FDF;
-// Enough digits for any amount without an exponent or float noise.
-constexpr int ValueLabelDigits = 15;
+// The axis and the value marks show whole amounts.
+const QString WholeAmountMask = QStringLiteral("#,##0");
+// Around an upright month label: the chart library pads each side of it, and gives each label
+// the room of the months shown and two more.
+constexpr int MonthLabelPadding = 12;
+constexpr int EndMonths = 2;
+// Between a bar's end and its value mark, and on each side of the widest mark.
+constexpr int MarkGap = 3;
+// Around the chart in its view.
+constexpr int ChartMargin = 6;
+// Over the grid lines: the chart's own items stay below it.
+constexpr qreal MarkZValue = 10;
 // The day count the search for the earliest date starts from: later than any real date.
 constexpr TDateTime NoFirstDate = 99999999;
 // The day after 31 December 9999.
@@ -224,12 +242,21 @@ std::vector<double> ValueTicks(double Lowest, double Highest)
     return ticks;
 }
 
+QFont ChartFont(const QWidget& Pane)
+{
+    QFont font = Pane.font();
+    font.setPointSize(ChartFontPoints);
+    return font;
+}
+
 } // namespace
 
-TMonthlyChartPane::TMonthlyChartPane(const TOrderList& Orders, QWidget* Parent)
+TMonthlyChartPane::TMonthlyChartPane(const TOrderList& Orders, const TSettings& Settings,
+                                     QWidget* Parent)
     : QWidget(Parent)
     , DefaultCurrency([] { return GetDefaultCurrencySymbol(true); })
     , Orders_(Orders)
+    , Settings_(Settings)
 {
     setObjectName("tabMonthlyIncome");
     auto* layout = new QVBoxLayout(this);
@@ -269,6 +296,11 @@ TMonthlyChartPane::TMonthlyChartPane(const TOrderList& Orders, QWidget* Parent)
 
     CreateChart();
     layout->addWidget(chartMonthlySummary, 1);
+    scrMonthlySummary = new QScrollBar(Qt::Horizontal, this);
+    scrMonthlySummary->setObjectName("scrMonthlySummary");
+    scrMonthlySummary->hide();
+    layout->addWidget(scrMonthlySummary);
+    connect(scrMonthlySummary, &QScrollBar::valueChanged, this, &TMonthlyChartPane::ShowMonthsFrom);
 
     lblPOMonthlySummaryGraphNotFound = new QLabel(this);
     lblPOMonthlySummaryGraphNotFound->setObjectName("lblPOMonthlySummaryGraphNotFound");
@@ -287,7 +319,11 @@ TMonthlyChartPane::TMonthlyChartPane(const TOrderList& Orders, QWidget* Parent)
                 &TMonthlyChartPane::cboPOMonthlySummaryDateTypeChange);
 }
 
-TMonthlyChartPane::~TMonthlyChartPane() = default;
+TMonthlyChartPane::~TMonthlyChartPane()
+{
+    // The chart outlives this part of the pane while the widget frees its children.
+    Chart_->disconnect(this);
+}
 
 void TMonthlyChartPane::CreateChart()
 {
@@ -295,12 +331,12 @@ void TMonthlyChartPane::CreateChart()
     Chart_->legend()->hide();
     serPOMonthlySummary = new QBarSeries(Chart_);
     serPOMonthlySummary->setObjectName("serPOMonthlySummary");
-    serPOMonthlySummary->setLabelsVisible(true);
-    serPOMonthlySummary->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    serPOMonthlySummary->setLabelsPrecision(ValueLabelDigits);
+    // The value marks are the pane's own (PlaceValueMarks): the series' labels cannot take the
+    // settings' separators.
+    serPOMonthlySummary->setLabelsVisible(false);
     Chart_->addSeries(serPOMonthlySummary);
     MonthAxis_ = new QBarCategoryAxis(Chart_);
-    // Upright, a year of months fits where level labels would be cut to "...".
+    // Upright, many months fit where level labels would be cut to "...".
     MonthAxis_->setLabelsAngle(-90);
     ValueAxis_ = new QCategoryAxis(Chart_);
     ValueAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -311,6 +347,13 @@ void TMonthlyChartPane::CreateChart()
     chartMonthlySummary = new QChartView(Chart_, this);
     chartMonthlySummary->setObjectName("chartMonthlySummary");
     chartMonthlySummary->setRenderHint(QPainter::Antialiasing);
+    // The pane is short: the chart fills its view, with room above the plot area for the mark
+    // of the highest bar.
+    Chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    Chart_->setBackgroundRoundness(0);
+    Chart_->setMargins(QMargins(ChartMargin, QFontMetrics(ChartFont(*this)).height() + MarkGap,
+                                ChartMargin, ChartMargin));
+    connect(Chart_, &QChart::plotAreaChanged, this, [this] { FitMonthsToWidth(false); });
 }
 
 void TMonthlyChartPane::RefreshChart()
@@ -328,6 +371,7 @@ void TMonthlyChartPane::ShowFailure(const QString& Reason)
     lblPOMonthlySummaryGraphNotFound->setText(TranslateText(Reason));
     panSelectCurrency->hide();
     chartMonthlySummary->hide();
+    scrMonthlySummary->hide();
     lblPOMonthlySummaryGraphNotFound->show();
 }
 
@@ -418,8 +462,7 @@ void TMonthlyChartPane::DefaultChartOrderType()
 
 void TMonthlyChartPane::SetupMonthlyChartAxes()
 {
-    QFont font = this->font();
-    font.setPointSize(ChartFontPoints);
+    const QFont font = ChartFont(*this);
     for (QAbstractAxis* axis :
          {static_cast<QAbstractAxis*>(ValueAxis_), static_cast<QAbstractAxis*>(MonthAxis_)}) {
         axis->setLabelsFont(font);
@@ -471,6 +514,9 @@ void TMonthlyChartPane::BuildMonthlyChart()
     months.reserve(qsizetype(totals.size()));
     for (qint64 month = 0; month < range.Count; ++month)
         months.append(FormatDateTime("mmm yyyy", DayCount(range.First.addMonths(int(month)))));
+    // A rebuild over the same months (each selection of an order makes one) keeps the months
+    // the user scrolled to.
+    const bool sameMonths = MonthAxis_->categories() == months;
     MonthAxis_->clear();
     MonthAxis_->append(months);
 
@@ -484,12 +530,10 @@ void TMonthlyChartPane::BuildMonthlyChart()
     gradient.setColorAt(0, QColor(BarColour).lighter(160));
     gradient.setColorAt(1, QColor(BarColour));
     bars->setBrush(gradient);
-    QFont font = this->font();
-    font.setPointSize(ChartFontPoints);
-    bars->setLabelFont(font);
-    bars->setLabelColor(Qt::black);
 
+    Currency_ = selection.Currency;
     SetValueTicks(totals, selection.Currency);
+    FitMonthsToWidth(!sameMonths);
     ShowChart();
 }
 
@@ -501,9 +545,90 @@ void TMonthlyChartPane::SetValueTicks(const std::vector<double>& Values, const Q
     for (const QString& label : ValueAxis_->categoriesLabels())
         ValueAxis_->remove(label);
     // The currency goes before each number as it is, never through a number pattern.
-    const QString prefix = HtmlEscape(Currency);
     ValueAxis_->setStartValue(ticks.front());
     for (const double tick : ticks)
-        ValueAxis_->append(prefix + FormatFloat("0", tick), tick);
+        ValueAxis_->append(HtmlEscape(Currency + AmountText(tick)), tick);
     ValueAxis_->setRange(ticks.front(), ticks.back());
+}
+
+QString TMonthlyChartPane::AmountText(double Value) const
+{
+    return FormatFloat(WholeAmountMask, Value,
+                       SeparatorsOf(Settings_.DecimalSeparator, Settings_.ThousandSeparator));
+}
+
+QString TMonthlyChartPane::MarkText(double Value) const
+{
+    return Currency_ + AmountText(Value);
+}
+
+int TMonthlyChartPane::MonthWidth() const
+{
+    const QFontMetrics metrics(ChartFont(*this));
+    int width = metrics.height() + MonthLabelPadding;
+    if (const QBarSet* bars = serPOMonthlySummary->barSets().value(0)) {
+        for (int month = 0; month < bars->count(); ++month)
+            if (bars->at(month) != 0)
+                width = std::max(width, metrics.horizontalAdvance(MarkText(bars->at(month))) +
+                                            2 * MarkGap);
+    }
+    return width;
+}
+
+void TMonthlyChartPane::FitMonthsToWidth(bool Latest)
+{
+    const int count = int(MonthAxis_->count());
+    if (count == 0)
+        return;
+    const qreal width = Chart_->plotArea().width();
+    // Before the first layout there is no width to fit: every month, until there is.
+    const int fits = width > 0 ? int(width / MonthWidth()) - EndMonths : count;
+    MonthsShown_ = std::clamp(fits, 1, count);
+    QScrollBar* scroller = scrMonthlySummary;
+    {
+        const QSignalBlocker blocker(scroller);
+        const bool atEnd = scroller->value() == scroller->maximum();
+        scroller->setRange(0, count - MonthsShown_);
+        scroller->setPageStep(MonthsShown_);
+        if (Latest || atEnd)
+            scroller->setValue(scroller->maximum());
+    }
+    scroller->setVisible(MonthsShown_ < count);
+    ShowMonthsFrom(scroller->value());
+}
+
+void TMonthlyChartPane::ShowMonthsFrom(int First)
+{
+    const QStringList months = MonthAxis_->categories();
+    if (months.isEmpty() || MonthsShown_ == 0)
+        return;
+    First = std::clamp(First, 0, int(months.size()) - MonthsShown_);
+    MonthAxis_->setRange(months[First], months[First + MonthsShown_ - 1]);
+    PlaceValueMarks();
+}
+
+void TMonthlyChartPane::PlaceValueMarks()
+{
+    qDeleteAll(ValueMarks_);
+    ValueMarks_.clear();
+    const QBarSet* bars = serPOMonthlySummary->barSets().value(0);
+    if (!bars || Chart_->plotArea().isEmpty())
+        return;
+    const QFont font = ChartFont(*this);
+    const int first = int(MonthAxis_->categories().indexOf(MonthAxis_->min()));
+    for (int month = first; month < first + MonthsShown_ && month < bars->count(); ++month) {
+        const double value = bars->at(month);
+        if (value == 0)
+            continue;
+        auto* mark = new QGraphicsSimpleTextItem(MarkText(value), Chart_);
+        mark->setFont(font);
+        mark->setBrush(Qt::black);
+        mark->setZValue(MarkZValue);
+        // A negative amount's mark stands on the zero line, clear of the month labels.
+        const QPointF foot =
+            Chart_->mapToPosition(QPointF(month, std::max(value, 0.0)), serPOMonthlySummary);
+        const QRectF box = mark->boundingRect();
+        mark->setPos(foot.x() - box.width() / 2, foot.y() - MarkGap - box.height());
+        ValueMarks_.push_back(mark);
+    }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 class QBarCategoryAxis;
 class QBarSeries;
@@ -14,7 +15,10 @@ class QCategoryAxis;
 class QChart;
 class QChartView;
 class QComboBox;
+class QGraphicsSimpleTextItem;
 class QLabel;
+class QScrollBar;
+struct TSettings;
 
 // The Monthly Income page of the main window's information pager: a bar per calendar month
 // of the net item value of the loaded orders and quotations in one currency, chosen with the
@@ -24,12 +28,18 @@ class QLabel;
 //
 // Texts are compared without regard to letter case: the boxes list each currency,
 // department code and company once, and a choice takes in every spelling of it.
+//
+// The chart shows as many months as its width holds with no label or amount cut, the latest
+// first; scrMonthlySummary under it scrolls through the earlier ones. Amounts are whole
+// numbers with the settings' separators.
 class TMonthlyChartPane : public QWidget {
     Q_OBJECT
 
 public:
-    // Orders: the window's loaded orders, read at every refill and build.
-    explicit TMonthlyChartPane(const TOrderList& Orders, QWidget* Parent = nullptr);
+    // Orders: the window's loaded orders, read at every refill and build; Settings give the
+    // separators of amounts.
+    TMonthlyChartPane(const TOrderList& Orders, const TSettings& Settings,
+                      QWidget* Parent = nullptr);
     ~TMonthlyChartPane() override;
 
     // What a selection runs: the boxes refilled, then the chart built, in the order of the
@@ -73,6 +83,7 @@ public:
     QComboBox* cboPOMonthlySummaryOrderType = nullptr;
     QChartView* chartMonthlySummary = nullptr;
     QBarSeries* serPOMonthlySummary = nullptr;
+    QScrollBar* scrMonthlySummary = nullptr;
     QLabel* lblPOMonthlySummaryGraphNotFound = nullptr;
 
 private:
@@ -86,8 +97,25 @@ private:
     // The left axis ticks from the lowest to the highest of Values (0 always inside), each
     // labelled with the currency before its whole number.
     void SetValueTicks(const std::vector<double>& Values, const QString& Currency);
+    QString AmountText(double Value) const;
+    // A month's amount over its bar: the currency as typed before the whole number.
+    QString MarkText(double Value) const;
+    // As many months as the plot area holds, the scroll bar over the others; Latest moves to
+    // the last month, else the first month shown stays where it can.
+    void FitMonthsToWidth(bool Latest);
+    void ShowMonthsFrom(int First);
+    // The amount of each shown month over its bar.
+    void PlaceValueMarks();
+    // The width a month needs for its label upright and the widest amount level.
+    int MonthWidth() const;
 
     const TOrderList& Orders_;
+    const TSettings& Settings_;
+    // The currency of the chart, as typed, for the value marks.
+    QString Currency_;
+    int MonthsShown_ = 0;
+    // Owned by the chart.
+    std::vector<QGraphicsSimpleTextItem*> ValueMarks_;
     // The distinct texts each sorted box was last filled from, in order of appearance.
     QHash<const QComboBox*, QStringList> ListedTexts_;
     QChart* Chart_ = nullptr;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -469,6 +471,63 @@ TEST_F(MainWindowTest, PositionIsRestoredOntoAScreenThatExists)
         EXPECT_TRUE(available.contains(window.geometry()))
             << window.geometry().x() << "," << window.geometry().y() << " "
             << window.geometry().width() << "x" << window.geometry().height();
+    }
+}
+
+// The user placed the window, dragged the order list wider, maybe maximised it, and quit.
+TEST_F(MainWindowTest, PlaceSizeMaximisedStateAndSplitComeBackAtTheNextStart)
+{
+    WriteSettingsFile();
+    const QRect placed(30, 20, 760, 560);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        int listWidth = 0;
+        {
+            TfrmMainQML& window = CreateAndShow();
+            window.setGeometry(placed);
+            maximised ? window.showMaximized() : window.show();
+            QCoreApplication::processEvents();
+            window.AdvSplitter2->setSizes({450, 300});
+            listWidth = window.panPurchaseOrderTree->width();
+            window.close();
+            window_.reset();
+        }
+        TfrmMainQML again;
+        again.show();
+        QCoreApplication::processEvents();
+        again.tmrLoadOrders->stop();
+        EXPECT_EQ(again.isMaximized(), maximised);
+        EXPECT_EQ(maximised ? again.normalGeometry() : again.geometry(), placed);
+        EXPECT_NEAR(again.panPurchaseOrderTree->width(), listWidth, 2);
+    }
+}
+
+TEST_F(MainWindowTest, APlaceNoScreenShowsGivesWayToTheFirstSizeInTheMiddleOfTheScreen)
+{
+    WriteSettingsFile();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize first = QSize(1024, 700).boundedTo(available.size());
+    const QRect middle(available.left() + (available.width() - first.width()) / 2,
+                       available.top() + (available.height() - first.height()) / 2, first.width(),
+                       first.height());
+    const struct {
+        const char* Case;
+        QRect Kept;
+        QRect Restored;
+    } cases[] = {
+        {"on a screen that has gone", {available.right() + 5000, 300, 400, 300}, middle},
+        {"partly off the screen",
+         {available.right() - 100, 10, 400, 300},
+         {available.right() - 399, 10, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        SetSetting("Position", "Left", QString::number(c.Kept.left()));
+        SetSetting("Position", "Top", QString::number(c.Kept.top()));
+        SetSetting("Position", "Width", QString::number(c.Kept.width()));
+        SetSetting("Position", "Height", QString::number(c.Kept.height()));
+        TfrmMainQML window;
+        EXPECT_EQ(window.geometry(), c.Restored);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uMonthlyChartPane.h"
 #include "MainWindowFixture.h"
+#include "NumberMask.h"
 #include "OrderBuilders.h"
 
 #include <QBarCategoryAxis>
@@ -13,8 +14,15 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 // The Monthly Income page on orders read from the test's database, the clock fixed at
 // 15 March 2026 10:30.
@@ -120,6 +128,106 @@ protected:
                    : std::string();
     }
 
+    // The window at 1280x800 with the Monthly Income page in front, laid out.
+    void ShowPane() const
+    {
+        window_->show();
+        // The showing's own work first: it starts the load again and turns the pager.
+        Settle();
+        window_->tmrLoadOrders->stop();
+        window_->resize(1280, 800);
+        window_->pgcInfo->setCurrentWidget(pane_);
+        Settle();
+    }
+    // The chart's layout runs on posted events, and a layout may ask for another.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // What the chart view shows, in its own coordinates.
+    struct TShown {
+        QString Text;
+        QRectF Box;
+    };
+    struct TChartPicture {
+        QRectF PlotArea;
+        std::vector<TShown> MonthLabels; // left to right
+        std::vector<TShown> ValueLabels;
+        std::vector<TShown> Titles;
+        std::vector<TShown> Marks; // left to right
+        std::vector<QRectF> Bars;  // wholly inside the plot area
+    };
+    TChartPicture Picture() const
+    {
+        QChartView* view = pane_->chartMonthlySummary;
+        TChartPicture picture;
+        picture.PlotArea = view->chart()->mapToScene(view->chart()->plotArea()).boundingRect();
+        const auto inView = [&](const QGraphicsItem* Item) {
+            return view->mapFromScene(Item->sceneBoundingRect()).boundingRect();
+        };
+        for (QGraphicsItem* item : view->scene()->items()) {
+            if (!item->isVisible())
+                continue;
+            const QRectF box = item->sceneBoundingRect();
+            if (const auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
+                const QString plain = text->toPlainText();
+                if (plain.isEmpty())
+                    continue;
+                if (plain == "Date" || plain.startsWith("Monthly Order Tot"))
+                    picture.Titles.push_back({plain, inView(item)});
+                else if (box.top() >= picture.PlotArea.bottom())
+                    picture.MonthLabels.push_back({plain, inView(item)});
+                else if (box.right() <= picture.PlotArea.left())
+                    picture.ValueLabels.push_back({plain, inView(item)});
+            } else if (const auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                picture.Marks.push_back({mark->text(), inView(item)});
+            } else if (dynamic_cast<QGraphicsRectItem*>(item)) {
+                if (box.width() < picture.PlotArea.width() / 2 &&
+                    box.left() >= picture.PlotArea.left() &&
+                    box.right() <= picture.PlotArea.right())
+                    picture.Bars.push_back(inView(item));
+            }
+        }
+        const auto leftToRight = [](const TShown& A, const TShown& B) {
+            return A.Box.left() < B.Box.left();
+        };
+        std::sort(picture.MonthLabels.begin(), picture.MonthLabels.end(), leftToRight);
+        std::sort(picture.Marks.begin(), picture.Marks.end(), leftToRight);
+        return picture;
+    }
+    static QStringList Texts(const std::vector<TShown>& Shown)
+    {
+        QStringList texts;
+        for (const TShown& shown : Shown)
+            texts << shown.Text;
+        return texts;
+    }
+    // Every text wholly inside the view and clear of the others.
+    void ExpectReadable(const std::vector<TShown>& Texts, const char* What) const
+    {
+        SCOPED_TRACE(What);
+        const QRectF view = pane_->chartMonthlySummary->rect();
+        for (std::size_t i = 0; i < Texts.size(); ++i) {
+            EXPECT_TRUE(view.contains(Texts[i].Box)) << qPrintable(Texts[i].Text);
+            EXPECT_FALSE(Texts[i].Text.contains("...") || Texts[i].Text.contains(u'\u22EE'))
+                << qPrintable(Texts[i].Text);
+            for (std::size_t j = i + 1; j < Texts.size(); ++j)
+                EXPECT_FALSE(Texts[i].Box.intersects(Texts[j].Box))
+                    << qPrintable(Texts[i].Text + " and " + Texts[j].Text);
+        }
+    }
+    // The months between the month axis' ends, as the chart shows them now.
+    QStringList ShownMonths() const
+    {
+        const QStringList months = MonthAxis()->categories();
+        const auto first = months.indexOf(MonthAxis()->min());
+        const auto last = months.indexOf(MonthAxis()->max());
+        return first < 0 || last < first ? QStringList() : months.mid(first, last - first + 1);
+    }
+    QScrollBar* MonthScroller() const { return pane_->findChild<QScrollBar*>("scrMonthlySummary"); }
+
     TMonthlyChartPane* pane_ = nullptr;
     int product_ = 0;
     QMap<QString, int> customers_;
@@ -143,7 +251,6 @@ TEST_F(MonthlyChartTest, IsAPageOfTheInformationPagerWithItsBoxesAndDefaults)
     EXPECT_EQ(chart->series(), QList<QAbstractSeries*>{pane_->serPOMonthlySummary});
     EXPECT_FALSE(chart->legend()->isVisible());
     EXPECT_EQ(chart->title(), "");
-    EXPECT_TRUE(pane_->serPOMonthlySummary->isLabelsVisible());
     EXPECT_NE(pane_->serPOMonthlySummary->barSets().value(0)->brush().gradient(), nullptr);
     for (QAbstractAxis* axis :
          {static_cast<QAbstractAxis*>(MonthAxis()), static_cast<QAbstractAxis*>(ValueAxis())}) {
@@ -468,6 +575,90 @@ TEST_F(MonthlyChartTest, ValueAxisTakesInNegativeAndTinyTotals)
         Choose(pane_->cboPOMonthlySummaryCurrency, currency);
         EXPECT_EQ(ValueAxis()->categoriesLabels().join("|").toStdString(), labels);
     }
+}
+
+// Eleven years of months at the pane's size in a 1280x800 window: what shows can be read, and
+// every month can be reached.
+TEST_F(MonthlyChartTest, ManyMonthsReadAtTheWindowsSize)
+{
+    const std::pair<const char*, int> cases[] = {{"eleven years", 132}, {"one year", 12}};
+    const QStringList valueLabels = {"£0", "£2,000", "£4,000", "£6,000", "£8,000", "£10,000"};
+    Start();
+    ShowPane();
+    for (const auto& [name, count] : cases) {
+        SCOPED_TRACE(name);
+        Exec("delete from Quillmark");
+        // One order a month up to this month, of 2,733 and more.
+        ASSERT_TRUE(Db().transaction());
+        for (int month = 0; month < count; ++month) {
+            const QDate day = QDate(2026, 3, 10).addMonths(month - count + 1);
+            Add({2733.4 + (month % 8) * 911,
+                 {{"OrderCreationDate", Day(day.year(), day.month(), 10)}}});
+        }
+        ASSERT_TRUE(Db().commit());
+        Reload();
+        Settle();
+        const QStringList months = MonthAxis()->categories();
+        ASSERT_EQ(months.size(), count);
+        EXPECT_EQ(ValueAxis()->categoriesLabels(), valueLabels);
+
+        // The latest months first, the earlier ones a scroll away.
+        const QStringList shown = ShownMonths();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.back(), months.back());
+        QScrollBar* scroller = MonthScroller();
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(scroller->isVisibleTo(pane_), shown.size() < months.size());
+        if (scroller->isVisibleTo(pane_)) {
+            scroller->setValue(scroller->minimum());
+            Settle();
+            EXPECT_EQ(ShownMonths().front(), months.front());
+            EXPECT_EQ(ShownMonths().size(), shown.size());
+            // Selecting an order rebuilds the chart over the same months: they stay.
+            window_->RefreshOrderPanels();
+            Settle();
+            EXPECT_EQ(ShownMonths().front(), months.front());
+            scroller->setValue(scroller->maximum());
+            Settle();
+        }
+
+        const TChartPicture picture = Picture();
+        ExpectReadable(picture.MonthLabels, "month labels");
+        ExpectReadable(picture.ValueLabels, "value labels");
+        ExpectReadable(picture.Marks, "value marks");
+        ExpectReadable(picture.Titles, "axis titles");
+        EXPECT_EQ(picture.Titles.size(), 2u);
+        EXPECT_EQ(Texts(picture.MonthLabels), shown);
+        QStringList shownValueLabels = Texts(picture.ValueLabels);
+        shownValueLabels.sort();
+        QStringList sortedValueLabels = valueLabels;
+        sortedValueLabels.sort();
+        EXPECT_EQ(shownValueLabels, sortedValueLabels);
+
+        // A bar of a visible width, and its amount over it, for every month shown.
+        ASSERT_EQ(picture.Bars.size(), std::size_t(shown.size()));
+        for (const QRectF& bar : picture.Bars)
+            EXPECT_GE(bar.width(), 6);
+        const QBarSet* bars = pane_->serPOMonthlySummary->barSets().value(0);
+        QStringList expectedMarks;
+        for (const QString& month : shown)
+            expectedMarks << "£" + FormatFloat("#,##0", bars->at(int(months.indexOf(month))));
+        EXPECT_EQ(Texts(picture.Marks), expectedMarks);
+    }
+}
+
+// Amounts are written with the separators of the settings.
+TEST_F(MonthlyChartTest, AmountsTakeTheSettingsSeparators)
+{
+    Add({2733.4, {{"OrderCreationDate", Day(2026, 3, 5)}}});
+    Start();
+    window_->DecimalSeparator = ",";
+    window_->ThousandSeparator = ".";
+    ShowPane();
+    Reload();
+    Settle();
+    EXPECT_EQ(ValueAxis()->categoriesLabels().join("|").toStdString(), "£0|£1.000|£2.000|£3.000");
+    EXPECT_EQ(Texts(Picture().Marks), QStringList{"£2.733"});
 }
 
 } // namespace
