@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -48,6 +49,9 @@ constexpr int EndMonths = 2;
 constexpr int MarkGap = 3;
 // Around the chart in its view.
 constexpr int ChartMargin = 6;
+// Below this the upright month labels and the value axis are cut to "...": a shorter pane
+// scrolls to the chart instead.
+constexpr int ChartMinimumHeight = 280;
 // Over the grid lines: the chart's own items stay below it.
 constexpr qreal MarkZValue = 10;
 // The day count the search for the earliest date starts from: later than any real date.
@@ -259,7 +263,8 @@ TMonthlyChartPane::TMonthlyChartPane(const TOrderList& Orders, const TSettings& 
     , Settings_(Settings)
 {
     setObjectName("tabMonthlyIncome");
-    auto* layout = new QVBoxLayout(this);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
 
     panSelectCurrency = new QWidget(this);
     panSelectCurrency->setObjectName("panSelectCurrency");
@@ -308,6 +313,15 @@ TMonthlyChartPane::TMonthlyChartPane(const TOrderList& Orders, const TSettings& 
     lblPOMonthlySummaryGraphNotFound->setWordWrap(true);
     lblPOMonthlySummaryGraphNotFound->hide();
     layout->addWidget(lblPOMonthlySummaryGraphNotFound, 1);
+    chartMonthlySummary->setMinimumHeight(ChartMinimumHeight);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("scrlMonthlyIncome");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     // The boxes are filled and defaulted with their signals blocked: only the user's choices
     // rebuild the chart.
