@@ -333,14 +333,7 @@ TEST_F(EmailCommandsTest, TheGridsListTheSelectedOrdersMailsAndEveryExistingOrde
 
 TEST_F(EmailCommandsTest, TheGridsShowEveryColumnWholeWithTheLastTakingTheRest)
 {
-    for (int n = 0; n < 3; ++n)
-        InsertRow("EmailStore",
-                  {{"To", "Ann Oak <ann.oak@oak-joinery.example.com>"},
-                   {"Title", QString("Order W-00001 has been dispatched, parcel %1").arg(n)},
-                   {"DateSent", 46096.4375},
-                   {"OrderID", order_},
-                   {"CustomerID", ann_},
-                   {"FileAttachments", "Delivery Note W-00001.pdf,Invoice W-00001.pdf"}});
+    InsertLongSentEmails(order_, ann_, 3);
     window_->ReloadOrders();
     SelectOrder(order_);
     window_->resize(1024, 700);

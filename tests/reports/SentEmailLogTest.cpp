@@ -111,14 +111,7 @@ TEST_F(SentEmailLogTest, TheLogOfAllOrdersListsMailsOfExistingOrdersNewestFirst)
 
 TEST_F(SentEmailLogTest, BothLogsShowEveryColumnWholeWithTheLastTakingTheRest)
 {
-    for (int n = 0; n < 3; ++n)
-        InsertRow("EmailStore",
-                  {{"To", "Ann Oak <ann.oak@oak-joinery.example.com>"},
-                   {"Title", QString("Order W-00001 has been dispatched, parcel %1").arg(n)},
-                   {"DateSent", 46096.4375},
-                   {"OrderID", order_},
-                   {"CustomerID", customer_},
-                   {"FileAttachments", "Delivery Note W-00001.pdf,Invoice W-00001.pdf"}});
+    InsertLongSentEmails(order_, customer_, 3);
     TOrder order;
     order.OrderID = order_;
     order.CustomerID = customer_;

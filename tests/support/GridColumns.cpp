@@ -1,5 +1,7 @@
 #include "GridColumns.h"
 
+#include "DatabaseTest.h"
+
 #include <algorithm>
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -22,4 +24,17 @@ std::string CutColumns(const QAbstractItemView& View, const QHeaderView& Header)
                    .arg(rightEdge)
                    .arg(View.viewport()->width());
     return cut.join("; ").toStdString();
+}
+
+void InsertLongSentEmails(int OrderID, int CustomerID, int Count)
+{
+    for (int n = 0; n < Count; ++n)
+        DatabaseTest::InsertRow(
+            "EmailStore",
+            {{"To", "Ann Oak <ann.oak@oak-joinery.example.com>"},
+             {"Title", QString("Order W-00001 has been dispatched, parcel %1").arg(n)},
+             {"DateSent", 46096.4375},
+             {"OrderID", OrderID},
+             {"CustomerID", CustomerID},
+             {"FileAttachments", "Delivery Note W-00001.pdf,Invoice W-00001.pdf"}});
 }
