@@ -18,7 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -91,7 +91,7 @@ void BM_OrderListLoadAndBuild(benchmark::State& state)
         items += order->Items.size();
     if (window.Orders.size() != std::size_t(OrderCount) ||
         items != std::size_t(OrderCount * ItemsPerOrder) ||
-        window.treePurchaseOrders->topLevelItemCount() != OrderCount) {
+        window.treePurchaseOrders->model()->rowCount() != OrderCount) {
         state.SkipWithError("not every order and item was listed");
         return;
     }

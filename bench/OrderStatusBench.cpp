@@ -12,7 +12,7 @@
 #include <chrono>
 #include <QDialog>
 #include <QSqlQuery>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVariant>
 
 // Cancelling and deleting one order of a shared database of years of orders, each answered
@@ -37,7 +37,8 @@ int SelectTarget(TfrmMainQML& Window, TCommand Command, int Start)
     for (int at = Start; at < int(Window.Orders.size()); ++at) {
         if (Command == TCommand::Cancel && Window.Orders[std::size_t(at)]->OrderCancelled)
             continue;
-        Window.treePurchaseOrders->setCurrentItem(Window.treePurchaseOrders->topLevelItem(at));
+        Window.treePurchaseOrders->setCurrentIndex(
+            Window.treePurchaseOrders->model()->index(at, 0));
         return Window.CurrentOrder ? Window.CurrentOrder->OrderID : -1;
     }
     return -1;
@@ -100,7 +101,7 @@ void BM_OrderStatusCommand(benchmark::State& state, TCommand command)
             ? Scalar("select count(*) from Quillmark where OrderCancelled=1") ==
                   cancelledBefore + done
             : Scalar("select count(*) from Quillmark") == OrderCount - done &&
-                  window.treePurchaseOrders->topLevelItemCount() == OrderCount - done;
+                  window.treePurchaseOrders->model()->rowCount() == OrderCount - done;
     if (!stored || window.LockDepth() != 0) {
         state.SkipWithError("not every command was stored and released");
         return;

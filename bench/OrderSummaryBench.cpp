@@ -12,7 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTreeView>
 
 // The Summary tab of an order whose PDF folder holds years of copies (20,000 files), against
 // a plain listing of that folder's "*.pdf" files, measured in the same run. The tab looks up
@@ -28,11 +28,12 @@ constexpr int CopiesPerDocument = 5;
 // Selects the first customer order of the tree; false when there is none.
 bool SelectAnOrder(TfrmMainQML& Window)
 {
-    QTreeWidget* tree = Window.treePurchaseOrders;
-    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-        const TOrder* order = Window.OrderOfNode(tree->topLevelItem(row));
+    QTreeView* tree = Window.treePurchaseOrders;
+    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+        const QModelIndex node = tree->model()->index(row, 0);
+        const TOrder* order = Window.OrderOfNode(node);
         if (order && !order->Quote) {
-            tree->setCurrentItem(tree->topLevelItem(row));
+            tree->setCurrentIndex(node);
             return Window.CurrentOrder == order;
         }
     }

@@ -19,7 +19,7 @@
 #include <malloc.h>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVariant>
 #include <sqlite3.h>
 #include <string>
@@ -63,23 +63,20 @@ int Scalar(const QString& Sql)
     return query.exec(Sql) && query.next() ? query.value(0).toInt() : -1;
 }
 
-// Every order listed with its items, and a node for each that opens onto its items (made
+// Every order listed with its items, and a row for each that opens onto its items (made
 // when it is first opened).
 bool ListedWhole(const TfrmMainQML& Window, int OrderCount)
 {
     std::size_t items = 0;
     for (const auto& order : Window.Orders)
         items += order->Items.size();
-    const QTreeWidget* tree = Window.treePurchaseOrders;
+    const QAbstractItemModel* rows = Window.treePurchaseOrders->model();
     int opening = 0;
-    for (int at = 0; at < tree->topLevelItemCount(); ++at) {
-        const QTreeWidgetItem* node = tree->topLevelItem(at);
-        opening += node->childCount() == ItemsPerOrder ||
-                   node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
-    }
+    for (int at = 0; at < rows->rowCount(); ++at)
+        opening += rows->hasChildren(rows->index(at, 0));
     return Window.Orders.size() == std::size_t(OrderCount) &&
-           items == std::size_t(OrderCount * ItemsPerOrder) &&
-           tree->topLevelItemCount() == OrderCount && opening == OrderCount;
+           items == std::size_t(OrderCount * ItemsPerOrder) && rows->rowCount() == OrderCount &&
+           opening == OrderCount;
 }
 
 // Selects the newest order that every command can act on: a customer order neither
@@ -90,7 +87,8 @@ int SelectOpenOrder(TfrmMainQML& Window)
         const TOrder& order = *Window.Orders[std::size_t(at)];
         if (order.Quote || order.OrderCompleted || order.OrderCancelled || order.OrderOnHold)
             continue;
-        Window.treePurchaseOrders->setCurrentItem(Window.treePurchaseOrders->topLevelItem(at));
+        Window.treePurchaseOrders->setCurrentIndex(
+            Window.treePurchaseOrders->model()->index(at, 0));
         return Window.CurrentOrder ? Window.CurrentOrder->OrderID : -1;
     }
     return -1;

@@ -1,12 +1,14 @@
 #include "uFinancialsSummary.h"
 
 #include "core/uNumberText.h"
+#include "core/uOrderSession.h"
 #include "core/uTextGroups.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uProductStore.h"
 #include "RichText.h"
 #include "uFinancialsPanes.h"
+#include "uFinancialsTally.h"
 #include "uMain.h"
 
 #include <algorithm>
@@ -159,20 +161,88 @@ std::vector<TOrderItemSummary> SummariseItemQuantities(const TOrderList& Orders,
     return rows;
 }
 
+namespace {
+
+void ShowFinancials(TfrmMainQML& Window, const TFinancialsSummary& Summary)
+{
+    QStringList cells;
+    const NumberSeparators separators =
+        SeparatorsOf(Window.DecimalSeparator, Window.ThousandSeparator);
+    for (std::size_t currency = 0; currency < std::size_t(Summary.Currencies.size()); ++currency)
+        cells << FinancialsCell(Summary, currency, separators);
+    Window.tabFinancials->ShowCells(cells);
+}
+
+// Keeps the Financials and Product Quantities pages up to date as the session announces
+// changes of the list: one order's share at a time, the whole list on a reload.
+class TFiguresKeeper : public QObject {
+public:
+    explicit TFiguresKeeper(TfrmMainQML& Window)
+        : QObject(&Window)
+        , Window_(Window)
+    {
+        const TOrderSession* session = Window.Session;
+        connect(session, &TOrderSession::ListReloaded, this, [this] {
+            Tally_.Recount(Window_.Orders, Now());
+            Show();
+            BuildStockLevelSummary(Window_);
+        });
+        connect(session, &TOrderSession::OrderAdded, this, [this](TOrder& Order) {
+            Tally_.Add(Order, Now());
+            Show();
+        });
+        connect(session, &TOrderSession::OrderRemoving, this, [this](TOrder& Order) {
+            Remove(Order);
+            Show();
+        });
+        connect(session, &TOrderSession::OrderChanged, this,
+                [this](TOrder& Order, TOrderChange Change) {
+                    if (!Change.Figures)
+                        return;
+                    if (!Tally_.Change(Order, Now()))
+                        Tally_.Recount(Window_.Orders, Now());
+                    Show();
+                    // A completion takes goods off stock.
+                    BuildStockLevelSummary(Window_);
+                });
+        connect(session, &TOrderSession::CatalogueChanged, this,
+                [this] { BuildStockLevelSummary(Window_); });
+        connect(session, &TOrderSession::SettingsChanged, this, [this] {
+            Show();
+            BuildStockLevelSummary(Window_);
+        });
+    }
+
+private:
+    void Remove(const TOrder& Order)
+    {
+        if (!Tally_.Remove(Order))
+            Tally_.Recount(Window_.Orders, Now(), &Order);
+    }
+
+    void Show()
+    {
+        ShowFinancials(Window_, Tally_.Financials());
+        Window_.tabSummary->ShowRows(
+            Tally_.ItemQuantities(Window_.OrderTreeTabs->currentIndex() == 2));
+    }
+
+    TfrmMainQML& Window_;
+    TFinancialsTally Tally_;
+};
+
+} // namespace
+
+void KeepFiguresUpToDate(TfrmMainQML& Window)
+{
+    new TFiguresKeeper(Window);
+}
+
 void BuildFinancialsSummary(TfrmMainQML& Window)
 {
     BuildItemQuantitySummary(Window);
     BuildStockLevelSummary(Window);
-    QStringList cells;
-    if (!Window.Orders.empty()) {
-        const TFinancialsSummary summary = SummariseFinancials(Window.Orders, Now());
-        const NumberSeparators separators =
-            SeparatorsOf(Window.DecimalSeparator, Window.ThousandSeparator);
-        for (std::size_t currency = 0; currency < std::size_t(summary.Currencies.size());
-             ++currency)
-            cells << FinancialsCell(summary, currency, separators);
-    }
-    Window.tabFinancials->ShowCells(cells);
+    ShowFinancials(Window, SummariseFinancials(Window.Orders, Now()));
 }
 
 void BuildItemQuantitySummary(TfrmMainQML& Window)

@@ -79,3 +79,8 @@ void SizeStockColumns(TfrmMainQML& Window);
 // Adds the pages "Financials", "Product Quantities" and "Stock Levels" to Window.pgcInfo;
 // their columns follow the pages' width.
 void AddSummaryPages(TfrmMainQML& Window);
+
+// From now on the Financials and Product Quantities pages follow the session's
+// announcements by the changed order's share (and the Stock Levels page a change of an
+// order's figures), and count the whole list again when it is reloaded.
+void KeepFiguresUpToDate(TfrmMainQML& Window);

@@ -3,6 +3,9 @@
 #include "catalogue/uActDatabaseLogin.h"
 #include "catalogue/uDuplicateContactFound.h"
 #include "core/uClasses.h"
+#include "core/uOrderListFilter.h"
+#include "core/uOrderListModel.h"
+#include "core/uOrderSession.h"
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
 #include "core/uStateCharts.h"
@@ -32,6 +35,7 @@
 #include "uOrderDetailCommands.h"
 #include "uOrderListToolbars.h"
 #include "uOrderMemosTab.h"
+#include "uOrderRefresh.h"
 #include "uOrderStatusCommands.h"
 #include "uOrderSummaryTab.h"
 #include "uOverdueReminders.h"
@@ -62,7 +66,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 TfrmMainQML* frmMainQML = nullptr;
@@ -156,6 +160,11 @@ private:
 TfrmMainQML::TfrmMainQML(QWidget* parent)
     : QMainWindow(parent)
     , TDatabaseLink(static_cast<TSettings&>(*this))
+    , OrderList(new TOrderListModel(this))
+    , OrderListFilter(new TOrderListFilter(*OrderList, this))
+    , Orders(OrderList->Orders())
+    , Session(new TOrderSession(*this, *this, *OrderList, this))
+    , CurrentOrder(Session->SelectedOrder)
 {
     frmMainQML = this;
     setObjectName("frmMainQML");
@@ -206,7 +215,7 @@ void TfrmMainQML::CreateControls()
     findFast->addWidget(btnOrderTreeSearch);
     treeLayout->addLayout(findFast);
 
-    treePurchaseOrders = new QTreeWidget(panPurchaseOrderTree);
+    treePurchaseOrders = new QTreeView(panPurchaseOrderTree);
     treePurchaseOrders->setObjectName("treePurchaseOrders");
     treePurchaseOrders->setHeaderHidden(true);
     treePurchaseOrders->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -261,7 +270,9 @@ void TfrmMainQML::CreateControls()
     tabCustomerList->SetLoadingPanel(lblLoadingStatus, pbLoading);
     pgcInfo->addTab(tabCustomerList, TranslateText("Customers"));
     AddSummaryPages(*this);
+    ListenToSession(*this);
     tabMonthlyChart = new TMonthlyChartPane(Orders, *this, pgcInfo);
+    tabMonthlyChart->FollowSession(*Session);
     pgcInfo->addTab(tabMonthlyChart, TranslateText("Monthly Income"));
     chkQuoteReminder = tabOrderSummary->chkQuoteReminder;
     // As the box's click: any change but one made under UpdatingReminderCheckBox.
@@ -490,7 +501,6 @@ void TfrmMainQML::FormCreate()
     ApplyLanguage();
     TranslateForm(this);
 
-    Orders.clear();
     ReportOrders.clear();
     OutlookAccounts.clear();
     ArchivedDatabaseOpen = false;
@@ -720,11 +730,14 @@ void TfrmMainQML::FormClose()
 
 void TfrmMainQML::FormDestroy()
 {
-    // Nodes look their orders up in the list, and pointers into the list go before it.
-    treePurchaseOrders->clear();
+    // Pointers into the list go before it.
     CurrentOrder = nullptr;
+    ShownOrder = nullptr;
     OrderChart = nullptr;
-    FreeObjectListItems(Orders);
+    {
+        const TScopedFlag emptied(TreeRebuilding);
+        OrderList->ResetOrders({});
+    }
     FreeObjectListItems(ReportOrders);
     FreeObjectListItems(OutlookAccounts);
     EmptyOrderChart_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActAutomation.h"
+#include "core/uClasses.h"
 #include "core/uFileLock.h"
 #include "core/uSettings.h"
 #include "DateTimeUtils.h"
@@ -20,7 +21,6 @@
 #include <QRgb>
 #include <QSize>
 #include <QString>
-#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -40,8 +40,8 @@ class QTabBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 class DesktopAlertStack;
 class IniFile;
 class TAllSentEmailsPane;
@@ -55,6 +55,9 @@ class TGraphicalState;
 class TGraphicalStateChart;
 class TOrder;
 class TOrderDocuments;
+class TOrderListFilter;
+class TOrderListModel;
+class TOrderSession;
 class TMonthlyChartPane;
 class TOrderEmailsTab;
 class TOrderMemosTab;
@@ -295,7 +298,7 @@ public:
     bool LoadOrders(bool KeepView);
     // Every order and quotation with its items into List, no filters and no totals (the
     // archive). False after the message of a failed query.
-    bool LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List);
+    bool LoadAllOrdersInto(TOrderList& List);
     // Refills ReportOrders with the orders (or quotations) of Period that it keeps, oldest
     // first, with items and totals. A failed query shows its message and the rest still
     // runs; always true.
@@ -317,56 +320,51 @@ public:
 
     // --- the order tree (uOrderTree.cpp) -----------------------------------------------
 
-    // Rebuilds treePurchaseOrders from Orders, one node per order with a child per item,
-    // then selects the order last selected (SelectedOrderID), else the first node, and runs
-    // the selection. False, after saying so, when some order could not be shown.
+    // Shows the loaded list in treePurchaseOrders (the quick find cleared), then selects the
+    // order last selected (SelectedOrderID), else the first row, and runs the selection.
+    // False, after saying so, when some order could not be shown.
     bool BuildOrderTree();
-    // Rebuilds the node of one edited order and its item nodes in place (the whole tree when
-    // its node is missing). Its chart is read again: at once when it is the selected order,
-    // else when it is next selected.
+    // Shows one edited order's row and item rows again (the whole list when it is not
+    // listed). Its chart is read again: at once when it is the selected order, else when it
+    // is next selected.
     void UpdateOrderNode(TOrder& Order);
-    // The item nodes of an order node are made when they are first shown or searched: Node's
-    // when it is an order node that has none yet. Nothing for an item node.
-    void EnsureItemNodes(QTreeWidgetItem* Node);
-    // Shows the payment and memo images of Node's order node (Node may be an item node)
-    // again from the order's flags, after they changed.
-    void UpdateOrderNodeImages(QTreeWidgetItem* Node, const TOrder* Order);
+    // Shows the payment and memo images of the order's row again from its flags.
+    void UpdateOrderNodeImages(const TOrder& Order);
     // Sizes the Name column to what the other visible columns leave (at least 100 px).
     void LayoutOrderTreeColumns();
-    // The order whose node Node is, or whose item node it is, found by the OrderID the order
-    // node carries (OrderIDRole); nullptr when that order is no longer in Orders.
-    TOrder* OrderOfNode(const QTreeWidgetItem* Node) const;
-    // Selects the shown node of the order OrderID, scrolls to it and runs the selection.
-    // False when no shown node is of that order (the tab, a search or FindFast left it out):
-    // the selection and CurrentOrder stay as they were then.
+    // The order of a row of treePurchaseOrders (an order row or one of its item rows);
+    // nullptr for none.
+    TOrder* OrderOfNode(const QModelIndex& Node) const;
+    // The order of the current row of treePurchaseOrders, or nullptr.
+    TOrder* OrderOfCurrentNode() const;
+    // Selects the shown row of the order OrderID, scrolls to it and runs the selection.
+    // False when no shown row is of that order (the tab, a search or the quick find left it
+    // out): the selection and CurrentOrder stay as they were then.
     bool SelectOrderNode(int OrderID);
-    // The first order of Orders with that key, or nullptr. Looked up in an index of the list
-    // that is made again after a load or tree build and whenever the list is found changed
-    // (reordered, or of another length), so it never gives an order of another key.
+    // The first listed order with that key, or nullptr.
     TOrder* OrderByID(int OrderID) const;
-    // The status picture of an order node: 0 open, 1 completed, 2 overdue, 3 cancelled,
-    // 4 on hold; 5 to 8 the same for quotations (open, completed, overdue, cancelled).
+    // The status picture of an order row (OrderStatusPicture of core/uOrderListModel).
     static int OrderStatusPicture(const TOrder& Order, TDateTime Now);
 
     // --- one order listed or unlisted (uOrderRefresh.cpp) -------------------------------
 
-    // The order node of the order OrderID, or nullptr.
-    QTreeWidgetItem* OrderNode(int OrderID) const;
-    // Reads the stored order OrderID and lists it with its node where a reload would put it,
-    // when the tab, the status filters and the search in force take it; the selection stays.
-    // The listed order, else nullptr (after the message of a failed read).
+    // The shown row of the order OrderID in treePurchaseOrders, or an invalid index.
+    QModelIndex OrderNode(int OrderID) const;
+    // Reads the stored order OrderID and lists it where a reload would put it, when the tab,
+    // the status filters and the search in force take it; the selection stays. The listed
+    // order, else nullptr (after the message of a failed read).
     TOrder* ListNewOrder(int OrderID);
-    // Takes the order OrderID out of Orders and its node out of the tree; when it was the
-    // selected order, the first node is selected, as a rebuilt tree does. The order is handed
-    // to the caller, who may still hold references to it; nullptr when it was not listed.
+    // Takes the order OrderID out of the list; when it was the selected order, the first row
+    // is selected, as a rebuilt tree does. The order is handed to the caller, who may still
+    // hold references to it; nullptr when it was not listed.
     std::unique_ptr<TOrder> UnlistOrder(int OrderID);
 
     // --- selection, status and commands (uOrderSelection.cpp) --------------------------
 
-    // A node was selected: its order becomes CurrentOrder, its chart is read the first
+    // A row was selected: its order becomes CurrentOrder, its chart is read the first
     // time after each load, coloured and drawn. Nothing while the tree is rebuilt, and
-    // nothing when the node belongs to the order already shown.
-    void treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node);
+    // nothing when the row belongs to the order already shown.
+    void treePurchaseOrdersItemSelectedChange(const QModelIndex& Node);
     // Nothing is selected any more: no current order, the empty chart in the neutral colour.
     void treePurchaseOrdersAfterSelectionChange();
     // The colour of an order's chart and detail panes: quotations $FFCCE7CC, orders on hold
@@ -382,11 +380,17 @@ public:
 
     // --- run state ---------------------------------------------------------------------
 
-    std::vector<std::unique_ptr<TOrder>> Orders;
+    // The loaded order list, its rows as the quick find filters them, and the list itself
+    // (owned by the model; every change of it goes through the model).
+    TOrderListModel* const OrderList;
+    TOrderListFilter* const OrderListFilter;
+    const TOrderList& Orders;
+    // What the panes show, and where commands announce what they changed.
+    TOrderSession* const Session;
     std::vector<std::unique_ptr<TOrder>> ReportOrders;
     std::vector<std::unique_ptr<TEmailAccount>> OutlookAccounts;
-    // Non-owning: an order of Orders, cleared before the list is emptied.
-    TOrder* CurrentOrder = nullptr;
+    // The session's selected order: an order of Orders, cleared before the list is emptied.
+    TOrder*& CurrentOrder;
     // Non-owning: the selected order's chart, or the empty chart made with the
     // window; cleared before what it points into goes.
     TGraphicalStateChart* OrderChart = nullptr;
@@ -422,8 +426,9 @@ public:
     int CurrentEmailAccount = 1;
     // The order to select when the tree is rebuilt, -1 the first node.
     int SelectedOrderID = -1;
-    // The top-level row of the order node handled by the last selection, -1 none.
-    int SelectedNodeIndex = -1;
+    // The order the last selection showed, nullptr none: selecting it or one of its items
+    // again reads and draws nothing.
+    const TOrder* ShownOrder = nullptr;
     // Set while the tree is rebuilt or filtered: its events do nothing meanwhile.
     bool TreeRebuilding = false;
     // Set while chkQuoteReminder is set from the order: its handler does nothing meanwhile.
@@ -440,7 +445,7 @@ public:
     QSplitter* AdvSplitter2 = nullptr;
     QWidget* panPurchaseOrderTree = nullptr;
     QTabBar* OrderTreeTabs = nullptr;
-    QTreeWidget* treePurchaseOrders = nullptr;
+    QTreeView* treePurchaseOrders = nullptr;
     QLabel* lblOrderTreeFindFast = nullptr;
     QLineEdit* txtOrderTreeFindFast = nullptr;
     QPushButton* btnOrderTreeSearch = nullptr;
@@ -572,14 +577,9 @@ private:
 
     // uOrderTree.cpp
     void CreateOrderTree();
-    QTreeWidgetItem* MakeOrderNode(TOrder& Order, int Index);
-    void AddItemNodes(QTreeWidgetItem* Node, const TOrder& Order);
-    // Node's item nodes go; they are made again at once when Node is open, else when shown.
-    void RemakeItemNodes(QTreeWidgetItem* Node, const TOrder& Order);
     void ShowTreeProgress(int Value);
-    void IndexOrders() const;
-    void treePurchaseOrdersItemExpand(QTreeWidgetItem* Node);
-    void treePurchaseOrdersItemCollapse(QTreeWidgetItem* Node);
+    void treePurchaseOrdersItemExpand(const QModelIndex& Node);
+    void treePurchaseOrdersItemCollapse(const QModelIndex& Node);
 
     // uOrderSelection.cpp
     // Tints the detail panes with the window colour of Colour when it differs from the
@@ -611,12 +611,6 @@ private:
     bool AutoExpandSelected_ = true;
     // The selection is being handled: a selection started from inside it is ignored.
     bool SelectingOrder_ = false;
-    // OrderID to the order's position in Orders, for OrderByID.
-    mutable std::unordered_map<int, std::size_t> OrderIndex_;
-    // The length of Orders when it was indexed.
-    mutable std::size_t IndexedLength_ = 0;
-    // Orders has been refilled since it was indexed.
-    mutable bool OrderIndexStale_ = true;
     // The status pictures of the tree, owned as a child of the window.
     TOrderTreePictures* TreePictures_ = nullptr;
     // What the progress charts ask of the window (printer-check setting, stage e-mail).

@@ -513,7 +513,7 @@ void TfrmMainQML::EnableCommands(bool Enable)
 void TfrmMainQML::UpdateViewPrintMenuCaptions()
 {
     const bool quotation =
-        CurrentOrder && CurrentOrder->Quote && treePurchaseOrders->currentItem() != nullptr;
+        CurrentOrder && CurrentOrder->Quote && treePurchaseOrders->currentIndex().isValid();
     const QString titles[3] = {CustomerOrderReportTitle1, CustomerOrderReportTitle2,
                                CustomerOrderReportTitle3};
     const auto apply = [&](std::array<QAction*, 3>& View, std::array<QAction*, 3>& Print) {

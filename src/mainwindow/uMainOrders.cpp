@@ -4,6 +4,8 @@
 // flag and search matches, through hash tables.
 
 #include "core/uClasses.h"
+#include "core/uOrderListModel.h"
+#include "core/uOrderSession.h"
 #include "core/uOrderTotals.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
@@ -22,7 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <span>
 #include <unordered_map>
 
@@ -206,11 +208,13 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
     if (!KeepView)
         DisableSearchControls();
 
-    // Pointers into the list go before the list does.
+    // Pointers into the list go before the list does; the view sees the list empty
+    // meanwhile, and its emptied selection does nothing.
+    const TScopedFlag emptied(TreeRebuilding);
     CurrentOrder = nullptr;
+    ShownOrder = nullptr;
     OrderChart = EmptyOrderChart_.get();
-    FreeObjectListItems(Orders);
-    OrderIndexStale_ = true;
+    OrderList->ResetOrders({});
 
     if (!KeepView) {
         ClearOrderSummary();
@@ -233,12 +237,14 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
 
     const QSqlDatabase database = SharedConnection();
     const TOrderKeys openMemos = OrderListStore::OrdersWithOpenMemos(database);
+    TOrderList orders;
     bool ok = ReportedOrderRead(
-        OrderListStore::ReadList(database, Options, AppendTo(Orders, openMemos, keep)));
-    ok = ReadItems(Orders) && ok;
-    for (const auto& order : Orders)
+        OrderListStore::ReadList(database, Options, AppendTo(orders, openMemos, keep)));
+    ok = ReadItems(orders) && ok;
+    for (const auto& order : orders)
         CalculateOrderTotals(*order);
-    BuildFinancialsSummary();
+    OrderList->ResetOrders(std::move(orders));
+    Session->AnnounceListReloaded();
 
     if (!KeepView)
         panDatabaseLoading->hide();
@@ -248,13 +254,8 @@ bool TfrmMainQML::LoadOrders(const TOrderListOptions& Options, bool KeepView)
     return ok;
 }
 
-bool TfrmMainQML::LoadAllOrdersInto(std::vector<std::unique_ptr<TOrder>>& List)
+bool TfrmMainQML::LoadAllOrdersInto(TOrderList& List)
 {
-    if (&List == &Orders) {
-        CurrentOrder = nullptr;
-        OrderChart = EmptyOrderChart_.get();
-        OrderIndexStale_ = true;
-    }
     FreeObjectListItems(List);
     const QSqlDatabase database = SharedConnection();
     const TOrderKeys openMemos = OrderListStore::OrdersWithOpenMemos(database);

@@ -20,7 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 const QString DatabaseFileName = QStringLiteral("TarnwellQuillmark.mdb");

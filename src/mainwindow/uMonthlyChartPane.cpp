@@ -2,6 +2,8 @@
 
 #include "catalogue/uLookups.h"
 #include "core/uNumberText.h"
+#include "core/uOrderListModel.h"
+#include "core/uOrderSession.h"
 #include "core/uSettings.h"
 #include "core/uTextGroups.h"
 #include "core/uTranslate.h"
@@ -372,16 +374,67 @@ void TMonthlyChartPane::CreateChart()
 
 void TMonthlyChartPane::RefreshChart()
 {
-    FillChartCurrencies();
+    const bool newDay = RefreshedOn_ != DayOf(Date());
+    const bool texts = !Following_ || !Built_ || newDay || TextsShown_ != TextChanges_;
+    if (!texts && ChartShown_ == ChartChanges_)
+        return;
+    if (texts)
+        FillChartCurrencies();
     DefaultChartDateType();
-    FillChartDepartments();
-    FillChartCustomers();
+    if (texts) {
+        FillChartDepartments();
+        FillChartCustomers();
+    }
     DefaultChartOrderType();
     BuildMonthlyChart();
+    TextsShown_ = TextChanges_;
+    ChartShown_ = ChartChanges_;
+    RefreshedOn_ = DayOf(Date());
+}
+
+void TMonthlyChartPane::TextsChanged()
+{
+    ++TextChanges_;
+    FiguresChanged();
+}
+
+void TMonthlyChartPane::FiguresChanged()
+{
+    ++ChartChanges_;
+}
+
+void TMonthlyChartPane::FollowSession(const TOrderSession& Session)
+{
+    Following_ = true;
+    const auto refreshed = [this] {
+        TextsChanged();
+        RefreshChart();
+    };
+    connect(&Session, &TOrderSession::ListReloaded, this, refreshed);
+    connect(&Session, &TOrderSession::OrderAdded, this, refreshed);
+    connect(&Session, &TOrderSession::CustomerChanged, this, refreshed);
+    connect(&Session, &TOrderSession::SettingsChanged, this, refreshed);
+    connect(&Session, &TOrderSession::OrderChanged, this, [this](TOrder&, TOrderChange Change) {
+        if (Change.Groups || Change.Customer)
+            TextsChanged();
+        else if (Change.Figures)
+            FiguresChanged();
+        else
+            return;
+        RefreshChart();
+    });
+    // The chart is built again once the order has left the list.
+    connect(&Session, &TOrderSession::OrderRemoving, this, [this] { TextsChanged(); });
+    connect(&Session.Orders(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex& Parent) {
+                if (!Parent.isValid())
+                    RefreshChart();
+            });
 }
 
 void TMonthlyChartPane::ShowFailure(const QString& Reason)
 {
+    Built_ = false;
     lblPOMonthlySummaryGraphNotFound->setText(TranslateText(Reason));
     panSelectCurrency->hide();
     chartMonthlySummary->hide();
@@ -391,6 +444,7 @@ void TMonthlyChartPane::ShowFailure(const QString& Reason)
 
 void TMonthlyChartPane::ShowChart()
 {
+    Built_ = true;
     lblPOMonthlySummaryGraphNotFound->hide();
     panSelectCurrency->show();
     chartMonthlySummary->show();

@@ -3,11 +3,14 @@
 #include "core/uClasses.h"
 
 #include <functional>
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
+
+class TOrderSession;
 
 class QBarCategoryAxis;
 class QBarSeries;
@@ -43,8 +46,12 @@ public:
     ~TMonthlyChartPane() override;
 
     // What a selection runs: the boxes refilled, then the chart built, in the order of the
-    // routines below.
+    // routines below. A pane that follows a session does only what the list's changes since
+    // its last refresh (or a new day) call for: often nothing.
     void RefreshChart();
+    // From now on the pane follows the session: a change of the list that touches the chart
+    // shows at once, and the selections that follow rebuild nothing.
+    void FollowSession(const TOrderSession& Session);
 
     // The currencies of the loaded orders in order of first appearance. The choice kept is the
     // earlier one, else the default currency, else the first listed.
@@ -109,8 +116,22 @@ private:
     // The width a month needs for its label upright and the widest amount level.
     int MonthWidth() const;
 
+    // Another change the boxes' texts (and the chart), or the chart alone, must show.
+    void TextsChanged();
+    void FiguresChanged();
+
     const TOrderList& Orders_;
     const TSettings& Settings_;
+    // Counts of the list's changes that touched the boxes' texts or the chart, and those the
+    // pane last showed; the day it last refreshed.
+    bool Following_ = false;
+    // The last build showed a chart, not the reason there is none.
+    bool Built_ = false;
+    int TextChanges_ = 0;
+    int ChartChanges_ = 0;
+    int TextsShown_ = -1;
+    int ChartShown_ = -1;
+    QDate RefreshedOn_;
     // The currency of the chart, as typed, for the value marks.
     QString Currency_;
     int MonthsShown_ = 0;

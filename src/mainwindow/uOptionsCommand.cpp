@@ -2,6 +2,7 @@
 
 #include "core/uEditGuard.h"
 #include "core/uOrderNumbering.h"
+#include "core/uOrderSession.h"
 #include "core/uTarnwellShow.h"
 #include "maintenance/uNewOptions.h"
 #include "uMain.h"
@@ -37,7 +38,7 @@ void tbiOptionsClick(TfrmMainQML& Window)
         if (ShowOptionsDialog(Window))
             Window.SaveSettings();
         Window.BuildNumberFormats();
-        Window.BuildFinancialsSummary();
+        Window.Session->AnnounceSettingsChanged();
         Window.UpdatePdfLabels();
         if (Window.IsOrderSelected())
             Window.RefreshOrderPanels();

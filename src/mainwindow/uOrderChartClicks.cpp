@@ -1,4 +1,5 @@
 #include "core/uClasses.h"
+#include "core/uOrderSession.h"
 #include "core/uStateCharts.h"
 #include "uMain.h"
 #include "uStageTicking.h"
@@ -83,11 +84,8 @@ void TfrmMainQML::imgOrderProgressDblClick(int X, int Y)
     // tick's transaction has rolled back.
     // The node's update shows the selected order's panes again.
     TStageTickingHooks hooks;
-    hooks.RepaintOrderTree = [this, &order] {
-        UpdateOrderNode(order);
-    };
-    hooks.BuildFinancialsSummary = [this] {
-        BuildFinancialsSummary();
+    hooks.OrderChanged = [this](TOrder& Changed) {
+        Session->AnnounceOrderChanged(Changed, {.Figures = true});
     };
     hooks.MessageOwner = this;
     TickOrderStage(order, *this, X, Y, hooks);

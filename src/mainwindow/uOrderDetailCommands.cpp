@@ -11,7 +11,7 @@
 #include <memory>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -115,5 +115,5 @@ void btnEditInvoicesClick(TfrmMainQML& Window)
     if (!Window.SaveOrderStatus(*order))
         ApplyInvoicing(*order, before);
     Window.RefreshOrderPanels();
-    Window.UpdateOrderNodeImages(Window.treePurchaseOrders->currentItem(), order);
+    Window.UpdateOrderNodeImages(*order);
 }

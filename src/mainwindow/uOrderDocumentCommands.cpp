@@ -17,7 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -75,7 +75,7 @@ void OutputOrderDocument(TfrmMainQML& Window, const QString& Title, TOutput Outp
     if (guard.Reloaded() || !guard.Granted())
         return;
     // The selected node names the order again: the update check may have reloaded the list.
-    const TOrder* order = Window.OrderOfNode(Window.treePurchaseOrders->currentItem());
+    const TOrder* order = Window.OrderOfCurrentNode();
     if (!order)
         return;
     if (order->OrderCancelled) {

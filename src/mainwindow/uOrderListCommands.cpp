@@ -1,34 +1,20 @@
 #include "uOrderListCommands.h"
 
 #include "core/uClasses.h"
+#include "core/uOrderListFilter.h"
+#include "core/uOrderListModel.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "uMain.h"
-#include "uOrderTree.h"
 #include "uScopeGuards.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTabBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
-QString SearchTextOf(const QTreeWidgetItem* Node)
-{
-    return Node->data(OrderTreeColumn::Name, SearchTextRole).toString().toLower();
-}
-
-// The items are searched in the order, whether or not their nodes have been made.
-bool AnItemContains(const TOrder* Order, const QString& LoweredTerm)
-{
-    if (!Order)
-        return false;
-    for (const auto& item : Order->Items)
-        if (item && ItemSearchText(*item).toLower().contains(LoweredTerm))
-            return true;
-    return false;
-}
-
 QString Quoted(const QString& Text)
 {
     return "\"" + Text + "\"";
@@ -101,44 +87,26 @@ void OrderTreeFindFast(TfrmMainQML& Window)
     if (Window.TreeRebuilding)
         return;
     const TBusyCursor busy;
-    QTreeWidget* tree = Window.treePurchaseOrders;
+    QTreeView* tree = Window.treePurchaseOrders;
     {
-        // Hiding and opening nodes must not run the selection once per node.
+        // Filtering and opening rows must not run the selection once per row.
         const TScopedFlag filtering(Window.TreeRebuilding);
         tree->setUpdatesEnabled(false);
-        const QString term = Window.txtOrderTreeFindFast->text().toLower().trimmed();
-
-        // The texts are searched as the user reads them, without their markup; the amounts
-        // are not searched.
-        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* node = tree->topLevelItem(row);
-            const bool shown = term.isEmpty() || SearchTextOf(node).contains(term) ||
-                               AnItemContains(Window.OrderOfNode(node), term);
-            // Only the orders found open to show their items: their item nodes are made now.
-            if (shown && !term.isEmpty())
-                Window.EnsureItemNodes(node);
-            for (int child = 0; child < node->childCount(); ++child) {
-                QTreeWidgetItem* itemNode = node->child(child);
-                itemNode->setHidden(!term.isEmpty() && !SearchTextOf(itemNode).contains(term));
-            }
-            node->setHidden(!shown);
-        }
-        QTreeWidgetItem* current = tree->currentItem();
-        if (current &&
-            (current->isHidden() || (current->parent() && current->parent()->isHidden()))) {
-            tree->clearSelection();
-            tree->setCurrentItem(nullptr);
-        }
+        const QString term = Window.txtOrderTreeFindFast->text().trimmed();
+        const QPersistentModelIndex current =
+            Window.OrderListFilter->mapToSource(tree->currentIndex());
+        Window.OrderListFilter->SetFindText(term);
+        // A row the term leaves out is no longer selected, rather than its neighbour.
+        if (current.isValid() && !Window.OrderListFilter->mapFromSource(current).isValid())
+            tree->selectionModel()->clear();
         if (term.isEmpty())
             tree->collapseAll();
         else
             tree->expandAll();
-
         tree->setUpdatesEnabled(true);
     }
-    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-    if (selected.isEmpty())
-        Window.treePurchaseOrdersAfterSelectionChange();
+    if (tree->selectionModel()->hasSelection())
+        Window.treePurchaseOrdersItemSelectedChange(tree->selectionModel()->selectedRows().first());
     else
-        Window.treePurchaseOrdersItemSelectedChange(selected.first());
+        Window.treePurchaseOrdersAfterSelectionChange();
 }

@@ -266,5 +266,5 @@ void TOrderMemosTab::SetHasOpenMemos(TOrder& Order, bool HasOpenMemos)
     if (Order.HasOpenMemos == HasOpenMemos)
         return;
     Order.HasOpenMemos = HasOpenMemos;
-    Window_.UpdateOrderNodeImages(Window_.treePurchaseOrders->currentItem(), &Order);
+    Window_.UpdateOrderNodeImages(Order);
 }

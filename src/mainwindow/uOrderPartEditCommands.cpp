@@ -282,7 +282,7 @@ void tbiEditCustomerOrderBasicsClick(TfrmMainQML& Window)
                     return !BasicsChanged(*Run.frmMainAddAnOrder) ||
                            WriteBasics(*Run.WizardOrder());
                 },
-                {.Figures = true});
+                {.Figures = true, .Groups = true});
 }
 
 void tbiSelectCustomerClick(TfrmMainQML& Window)

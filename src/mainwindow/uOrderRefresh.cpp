@@ -1,41 +1,25 @@
 // One order listed, unlisted or shown again after a command changed it, at the cost of
-// that order: its place comes from the list's keys alone, its node is found through its
-// position in Orders.
+// that order: its place comes from the list's keys alone.
 
 #include "uOrderRefresh.h"
 
 #include "core/uClasses.h"
+#include "core/uOrderListFilter.h"
+#include "core/uOrderListModel.h"
 #include "core/uStoreMessages.h"
 #include "data/uOrderListStore.h"
 #include "data/uOrders.h"
 #include "uCustomerListPane.h"
 #include "uMain.h"
 #include "uOrderData.h"
-#include "uOrderTree.h"
 #include "uScopeGuards.h"
 
 #include <algorithm>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <vector>
 
 namespace {
-
-bool IsNodeOf(const QTreeWidgetItem* Node, int OrderID)
-{
-    return Node && Node->data(OrderTreeColumn::Name, OrderIDRole).toInt() == OrderID;
-}
-
-// The position of Order in Orders: its ListIndex when that still holds, else searched.
-std::size_t PositionOf(const TOrderList& Orders, const TOrder& Order)
-{
-    const auto at = std::size_t(Order.ListIndex);
-    if (Order.ListIndex >= 0 && at < Orders.size() && Orders[at].get() == &Order)
-        return at;
-    const auto found = std::find_if(Orders.begin(), Orders.end(), [&Order](const auto& Listed) {
-        return Listed.get() == &Order;
-    });
-    return std::size_t(found - Orders.begin());
-}
 
 // The first order after OrderID in Keys that is listed; nullptr when none is.
 const TOrder* NextListed(const TfrmMainQML& Window, const std::vector<int>& Keys, int OrderID)
@@ -52,21 +36,9 @@ const TOrder* NextListed(const TfrmMainQML& Window, const std::vector<int>& Keys
 
 } // namespace
 
-QTreeWidgetItem* TfrmMainQML::OrderNode(int OrderID) const
+QModelIndex TfrmMainQML::OrderNode(int OrderID) const
 {
-    QTreeWidget* tree = treePurchaseOrders;
-    // Nodes are made in the order of Orders, so an order's position is its node's row unless
-    // the list holds empty places.
-    if (const TOrder* order = OrderByID(OrderID)) {
-        QTreeWidgetItem* node = tree->topLevelItem(int(PositionOf(Orders, *order)));
-        if (IsNodeOf(node, OrderID))
-            return node;
-    }
-    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-        if (IsNodeOf(tree->topLevelItem(row), OrderID))
-            return tree->topLevelItem(row);
-    }
-    return nullptr;
+    return OrderListFilter->mapFromSource(OrderList->IndexOf(OrderID));
 }
 
 TOrder* TfrmMainQML::ListNewOrder(int OrderID)
@@ -91,66 +63,58 @@ TOrder* TfrmMainQML::ListNewOrder(int OrderID)
 
     // Before the first listed order that the list's order puts after it, else last.
     const TOrder* next = NextListed(*this, keys, OrderID);
-    const std::size_t position = next ? PositionOf(Orders, *next) : Orders.size();
-    QTreeWidget* tree = treePurchaseOrders;
-    QTreeWidgetItem* nextNode = next ? OrderNode(next->OrderID) : nullptr;
-    const int row = nextNode ? tree->indexOfTopLevelItem(nextNode) : tree->topLevelItemCount();
-
-    TOrder* listed =
-        Orders.insert(Orders.begin() + std::ptrdiff_t(position), std::move(order))->get();
-    for (std::size_t at = position + 1; at < Orders.size(); ++at) {
-        if (Orders[at])
-            Orders[at]->ListIndex = int(at);
-    }
+    const std::size_t row = next ? std::size_t(OrderList->RowOf(next->OrderID)) : Orders.size();
+    TOrder* listed = nullptr;
     {
         const TScopedFlag rebuilding(TreeRebuilding);
-        tree->insertTopLevelItem(row, MakeOrderNode(*listed, int(position)));
+        listed = OrderList->InsertOrder(row, std::move(order));
     }
-    if (SelectedNodeIndex >= row)
-        ++SelectedNodeIndex;
+    Session->AnnounceOrderAdded(*listed);
     return listed;
 }
 
 std::unique_ptr<TOrder> TfrmMainQML::UnlistOrder(int OrderID)
 {
-    QTreeWidget* tree = treePurchaseOrders;
-    QTreeWidgetItem* node = OrderNode(OrderID);
-    std::unique_ptr<TOrder> taken = TakeOrderFromList(Orders, OrderID);
-    const bool wasSelected = SelectedOrderID == OrderID || (taken && CurrentOrder == taken.get());
-    if (node) {
+    QTreeView* tree = treePurchaseOrders;
+    const TOrder* listed = OrderByID(OrderID);
+    const bool wasSelected = SelectedOrderID == OrderID || (listed && CurrentOrder == listed);
+    std::unique_ptr<TOrder> taken;
+    if (TOrder* leaving = OrderByID(OrderID))
+        Session->AnnounceOrderRemoving(*leaving);
+    {
         const TScopedFlag rebuilding(TreeRebuilding);
-        delete tree->takeTopLevelItem(tree->indexOfTopLevelItem(node));
+        taken = OrderList->TakeOrder(OrderID);
     }
-    // The rows after it moved up.
-    SelectedNodeIndex = -1;
+    if (ShownOrder == taken.get())
+        ShownOrder = nullptr;
     if (!wasSelected)
         return taken;
 
     SelectedOrderID = -1;
-    QTreeWidgetItem* first = tree->topLevelItem(0);
-    if (!first) {
+    const QModelIndex first = OrderListFilter->index(0, 0);
+    if (!first.isValid()) {
         CurrentOrder = nullptr;
+        {
+            const TScopedFlag quiet(TreeRebuilding);
+            tree->selectionModel()->clear();
+        }
         treePurchaseOrdersAfterSelectionChange();
         return taken;
     }
     {
         // Selected quietly; the selection then runs once, below.
         const TScopedFlag quiet(TreeRebuilding);
-        tree->setCurrentItem(first);
+        tree->setCurrentIndex(first);
     }
-    tree->scrollToItem(first);
+    tree->scrollTo(first);
     treePurchaseOrdersItemSelectedChange(first);
-    first->setExpanded(true);
+    tree->expand(first);
     return taken;
 }
 
 void ShowChangedOrder(TfrmMainQML& Window, TOrder& Order, TOrderChange Change)
 {
-    if (Change.Customer)
-        RefreshCustomerOrders(Window, Order.CustomerID, Order.OrderID);
-    Window.UpdateOrderNode(Order);
-    if (Change.Figures)
-        Window.BuildFinancialsSummary();
+    Window.Session->AnnounceOrderChanged(Order, Change);
 }
 
 TOrder* RefreshListedOrder(TfrmMainQML& Window, int OrderID, TOrderChange Change)
@@ -162,7 +126,7 @@ TOrder* RefreshListedOrder(TfrmMainQML& Window, int OrderID, TOrderChange Change
     if (!Window.ReloadOrderById(OrderID, *order))
         return nullptr;
     if (Change.Customer && formerCustomerID != order->CustomerID)
-        RefreshCustomerOrders(Window, formerCustomerID, OrderID);
+        Window.Session->AnnounceCustomerChanged(formerCustomerID);
     ShowChangedOrder(Window, *order, Change);
     return order;
 }
@@ -186,9 +150,23 @@ void ReloadCustomerList(TfrmMainQML& Window)
 
 void ShowSelectedOrderAgain(TfrmMainQML& Window)
 {
-    Window.SelectedNodeIndex = -1;
-    if (QTreeWidgetItem* current = Window.treePurchaseOrders->currentItem())
+    Window.ShownOrder = nullptr;
+    if (const QModelIndex current = Window.treePurchaseOrders->currentIndex(); current.isValid())
         Window.treePurchaseOrdersItemSelectedChange(current);
     else
         Window.treePurchaseOrdersAfterSelectionChange();
+}
+
+void ListenToSession(TfrmMainQML& Window)
+{
+    const TOrderSession* session = Window.Session;
+    QObject::connect(session, &TOrderSession::OrderChanged, &Window,
+                     [&Window](TOrder& Order, TOrderChange Change) {
+                         if (Change.Customer)
+                             RefreshCustomerOrders(Window, Order.CustomerID, Order.OrderID);
+                         Window.UpdateOrderNode(Order);
+                     });
+    QObject::connect(session, &TOrderSession::CustomerChanged, &Window,
+                     [&Window](int CustomerID) { RefreshCustomerOrders(Window, CustomerID, -1); });
+    KeepFiguresUpToDate(Window);
 }

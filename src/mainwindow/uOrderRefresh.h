@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/uOrderSession.h"
+
 class TfrmMainQML;
 class TOrder;
 
@@ -10,16 +12,6 @@ class TOrder;
 // reload it. The list keeps its order until then: an order whose sort key or status
 // changed stays where it was, as a cancelled order stays listed while cancelled orders are
 // hidden.
-
-// What a change touched besides the order's node and the selected order's panes.
-struct TOrderChange {
-    // The summaries of the information pager: the order's amounts, currency, department,
-    // items, completion, cancellation or the stock it takes.
-    bool Figures = false;
-    // Its customer's row: the customer list and the other listed orders of that customer,
-    // which show the customer's columns.
-    bool Customer = false;
-};
 
 // The order as it is in memory shown again: its node and items, and, when it is the
 // selected order, its chart (read again), summary, memos and mails; then what Change names.
@@ -34,6 +26,10 @@ TOrder* RefreshListedOrder(TfrmMainQML& Window, int OrderID, TOrderChange Change
 // nodes shown, and the customer list read again with the selected order's customer
 // selected.
 void RefreshCustomerOrders(TfrmMainQML& Window, int CustomerID, int ExceptOrderID);
+
+// The panes follow the session's announcements: a changed order's row and, when selected,
+// its panes; its customer's other orders and the customer list; the summaries.
+void ListenToSession(TfrmMainQML& Window);
 
 // The customer list read again, with the selected order's customer selected.
 void ReloadCustomerList(TfrmMainQML& Window);

@@ -2,23 +2,24 @@
 // tinting the detail panes, and saving its status columns.
 
 #include "core/uClasses.h"
+#include "core/uOrderListModel.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "uChartBackground.h"
 #include "uCustomerListPane.h"
 #include "uMain.h"
 #include "uOrderData.h"
-#include "uOrderTree.h"
 #include "uScopeGuards.h"
 #include "uSentEmailGrids.h"
 
 #include <QColor>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QScrollArea>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -47,17 +48,15 @@ QRgb TfrmMainQML::OrderColour(const TOrder* Order)
     return NeutralColour;
 }
 
-void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
+void TfrmMainQML::treePurchaseOrdersItemSelectedChange(const QModelIndex& Node)
 {
-    if (TreeRebuilding || !Node || SelectingOrder_)
-        return;
-    QTreeWidgetItem* orderNode = Node->parent() ? Node->parent() : Node;
-    const int position = treePurchaseOrders->indexOfTopLevelItem(orderNode);
-    // The order already shown, or one of its items: nothing to read or draw again.
-    if (CurrentOrder && CurrentOrder->ChartLoaded && position == SelectedNodeIndex)
+    if (TreeRebuilding || !Node.isValid() || SelectingOrder_)
         return;
     TOrder* order = OrderOfNode(Node);
     if (!order)
+        return;
+    // The order already shown, or one of its items: nothing to read or draw again.
+    if (CurrentOrder == order && order->ChartLoaded && ShownOrder == order)
         return;
     const TScopedFlag selecting(SelectingOrder_);
 
@@ -77,17 +76,17 @@ void TfrmMainQML::treePurchaseOrdersItemSelectedChange(QTreeWidgetItem* Node)
     FillOrderEmailLog(*order);
 
     SelectedOrderID = order->OrderID;
-    SelectedNodeIndex = position;
+    ShownOrder = order;
     UpdateViewPrintMenuCaptions();
     tabCustomerList->SelectCustomer(order->CustomerID);
 }
 
 void TfrmMainQML::treePurchaseOrdersAfterSelectionChange()
 {
-    if (TreeRebuilding || !treePurchaseOrders->selectedItems().isEmpty())
+    if (TreeRebuilding || treePurchaseOrders->selectionModel()->hasSelection())
         return;
     SelectedOrderID = -1;
-    SelectedNodeIndex = -1;
+    ShownOrder = nullptr;
     CurrentOrder = nullptr;
     if (BackgroundChart)
         BackgroundChart->BackgroundColor = NeutralColour;
@@ -164,7 +163,7 @@ bool TfrmMainQML::SaveOrderStatus(const TOrder& Order)
 
 bool TfrmMainQML::IsOrderSelected() const
 {
-    return CurrentOrder && treePurchaseOrders->currentItem();
+    return CurrentOrder && treePurchaseOrders->currentIndex().isValid();
 }
 
 bool TfrmMainQML::CheckOrderSelected()

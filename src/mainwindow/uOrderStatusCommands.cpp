@@ -246,7 +246,6 @@ void tbiDeleteOrderClick(TfrmMainQML& Window)
         return;
     opening.MarkChanged();
     deleted = Window.UnlistOrder(order.OrderID);
-    Window.BuildFinancialsSummary();
 }
 
 void tbiCancelOrderClick(TfrmMainQML& Window)

@@ -2,6 +2,7 @@
 
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
+#include "core/uOrderSession.h"
 #include "core/uStateCharts.h"
 #include "core/uStates.h"
 #include "core/uStoreMessages.h"
@@ -225,9 +226,9 @@ void CompleteNewOrder(TfrmMainQML& Window, const TCommandRow& Row, const TOrder&
     const int orderID = WizardOrder.OrderID;
     Window.ShowOrderTabs(WizardOrder);
     // The stored order may have added or changed its customer, and products.
-    RefreshCustomerOrders(Window, WizardOrder.CustomerID, orderID);
+    Window.Session->AnnounceCustomerChanged(WizardOrder.CustomerID);
+    Window.Session->AnnounceCatalogueChanged();
     const bool listed = Window.ListNewOrder(orderID) != nullptr;
-    Window.BuildFinancialsSummary();
     // The tab, the search or the status filters may leave it out: the order selected before
     // is shown again then.
     if (listed && Window.SelectOrderNode(orderID))
@@ -329,7 +330,8 @@ void CompleteEdit(TfrmMainQML& Window, int SelectedOrderID, const TOrder& Wizard
 {
     // The edit writes the order's customer too.
     if (SelectedOrderID == WizardOrder.OrderID)
-        RefreshListedOrder(Window, SelectedOrderID, {.Figures = true, .Customer = true});
+        RefreshListedOrder(Window, SelectedOrderID,
+                           {.Figures = true, .Customer = true, .Groups = true});
 }
 
 } // namespace

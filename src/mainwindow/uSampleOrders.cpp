@@ -3,6 +3,7 @@
 #include "catalogue/uLookups.h"
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
+#include "core/uOrderSession.h"
 #include "core/uStoreMessages.h"
 #include "data/uOrderListStore.h"
 #include "data/uOrders.h"
@@ -116,11 +117,11 @@ void ToggleSampleOrders(TfrmMainQML& Window)
         if (guard.Granted()) {
             const bool written =
                 Window.DemoEntryAdded ? RemoveSampleOrders(Window) : AddSampleOrders(Window);
-            if (written)
+            if (written) {
                 ReloadCustomerList(Window);
-            Window.BuildFinancialsSummary();
-            // The monthly chart too: it sums the whole list.
-            Window.RefreshOrderPanels();
+                // The sample products came or went with them.
+                Window.Session->AnnounceCatalogueChanged();
+            }
             guard.MarkChanged();
         }
     }

@@ -161,12 +161,8 @@ TStageTickResult TickLocked(TOrder& Order, TEditGuard& Guard, int X, int Y,
             return TStageTickResult::Unchanged;
     }
 
-    if (Hooks.RepaintOrderTree)
-        Hooks.RepaintOrderTree();
-    if (Hooks.RefreshOrderPanels)
-        Hooks.RefreshOrderPanels(Order);
-    if (Hooks.BuildFinancialsSummary)
-        Hooks.BuildFinancialsSummary();
+    if (Hooks.OrderChanged)
+        Hooks.OrderChanged(Order);
     return failure == TTickFailure::None ? TStageTickResult::Ticked : TStageTickResult::Failed;
 }
 

@@ -20,11 +20,9 @@ struct TStageTickingHooks {
     // message, when they were not stored. Default: the order store, with SaveOrderStatus's
     // message (uOrderData) shown once the transaction has rolled back.
     std::function<bool(const TOrder&)> SaveOrderStatus;
-    // The order's status picture in the tree changed. Default: nothing.
-    std::function<void()> RepaintOrderTree;
-    // RefreshOrderPanels and then BuildFinancialsSummary. Default: nothing.
-    std::function<void(TOrder&)> RefreshOrderPanels;
-    std::function<void()> BuildFinancialsSummary;
+    // The order's stages, completion or stock changed (or were put back): whatever shows
+    // them is told. Default: nothing.
+    std::function<void(TOrder&)> OrderChanged;
     // The owner of the messages shown here.
     QWidget* MessageOwner = nullptr;
 };

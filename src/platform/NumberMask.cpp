@@ -50,7 +50,10 @@ Decimal FromDouble(double magnitude)
     const char* e = std::find(text, written.ptr, 'e'); // d.ddde+xx
     Decimal number;
     number.digits = QString::fromLatin1(text, 1) + QString::fromLatin1(text + 2, e - text - 2);
-    number.exponent = std::atoi(e + 1) + 1;
+    // The text is not terminated: the exponent ends where the number does, whatever follows.
+    const char* exponent = e + 1 + (e[1] == '+');
+    std::from_chars(exponent, written.ptr, number.exponent);
+    number.exponent += 1;
     StripTrailingZeros(number);
     return number;
 }

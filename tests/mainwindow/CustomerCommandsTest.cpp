@@ -10,6 +10,7 @@
 #include "mainwindow/uMain.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <memory>
@@ -64,10 +65,7 @@ protected:
     }
     void SelectOrderOf(int OrderID) const
     {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
-                tree->setCurrentItem(tree->topLevelItem(row));
+        OrderTreeRows::Select(*window_, OrderTreeRows::Of(*window_, OrderID));
     }
 
     int ann_ = 0;

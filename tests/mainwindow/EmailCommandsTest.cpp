@@ -8,6 +8,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uSentEmailGrids.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "reports/uAllSentEmails.h"
 #include "reports/uSendMail.h"
 #include "reports/uSentEmailLog.h"
@@ -403,8 +404,7 @@ TEST_F(EmailCommandsTest, AClickOnTheMailOfAnOrderNotListedKeepsTheSelection)
         emit window_->sgrdAllSentEmailLog->cellClicked(c.row, 1);
         ASSERT_NE(window_->CurrentOrder, nullptr);
         EXPECT_EQ(window_->CurrentOrder->OrderID, c.selected);
-        EXPECT_EQ(window_->OrderOfNode(window_->treePurchaseOrders->currentItem())->OrderID,
-                  c.selected);
+        EXPECT_EQ(window_->OrderOfCurrentNode()->OrderID, c.selected);
     }
     EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
@@ -442,7 +442,7 @@ TEST_F(EmailCommandsTest, TheLogWindowsOpenForTheSelectedOrderAndForAll)
     EXPECT_EQ(opened, QStringList({"Q-00001 1", "all 1", "all 1"}));
 
     window_->treePurchaseOrders->clearSelection();
-    window_->treePurchaseOrders->setCurrentItem(nullptr);
+    OrderTreeRows::Unselect(*window_);
     answerer_.Answer(mrOK);
     Run("tbiSentEmailLog");
     EXPECT_EQ(answerer_.Shown().last(), NotSelected);

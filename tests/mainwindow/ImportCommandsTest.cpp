@@ -7,6 +7,7 @@
 #include "mainwindow/uMain.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ TEST_F(ImportCommandsTest, EachWizardRunsUnderItsLockAndTheOrdersAreLoadedAgain)
                   item.Action);
         EXPECT_EQ(NoticedAction(), item.Action);
         EXPECT_EQ(window_->Orders.size(), size_t(++orders));
-        EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), orders);
+        EXPECT_EQ(OrderTreeRows::Count(*window_), orders);
     }
     EXPECT_EQ(RowCount("Audit"), 3);
 }

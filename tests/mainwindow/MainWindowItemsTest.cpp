@@ -9,6 +9,7 @@
 #include "mainwindow/uMain.h"
 #include "OrderBuilders.h"
 #include "orderentry/uWizardStep.h"
+#include "OrderTreeRows.h"
 #include "QuillmarkVersion.h"
 #include "SharedMainWindowFixture.h"
 
@@ -93,12 +94,12 @@ TEST_F(MainWindowItemsTest, TheTellingItemsShowTheirTextsAndTakeNoLock)
 
 TEST_F(MainWindowItemsTest, RefreshListsWhatAnotherUserAddedWithoutALock)
 {
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 1);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 1);
     const int added = AddTestOrder(ann_, {{"InternalOrderNo", "W-00002"}});
 
     Run("tbiRefreshDatabase");
 
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 2);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 2);
     EXPECT_NE(window_->OrderByID(added), nullptr);
     EXPECT_EQ(NoticedAction(), "");
     ExpectReleased();

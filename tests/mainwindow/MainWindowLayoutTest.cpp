@@ -1,7 +1,7 @@
+#include "core/uOrderListModel.h"
 #include "mainwindow/uChartBackground.h"
 #include "mainwindow/uCustomerListPane.h"
 #include "mainwindow/uMain.h"
-#include "mainwindow/uOrderTree.h"
 #include "mainwindow/uSampleOrders.h"
 #include "MainWindowFixture.h"
 

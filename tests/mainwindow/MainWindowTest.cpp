@@ -1,6 +1,7 @@
 #include "core/FmxUtils.h"
 #include "core/uClasses.h"
 #include "core/uFileLock.h"
+#include "core/uOrderListModel.h"
 #include "core/uPaths.h"
 #include "core/uSettingsFile.h"
 #include "core/uStates.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "reports/uOrderPdf.h"
 
 #include <memory>
@@ -30,7 +32,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <unistd.h>
 
 namespace {
@@ -74,7 +76,7 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
           "tbiDatabaseRestore", "tbiEmailAccount3", "tbiSortUnpaidThenMostRecentEntry",
           "tbiShowSampleOrders", "tbiArchiveOrderPDF", "tbiHelpContents"})
         EXPECT_NE(window.MenuItem(name), nullptr) << name;
-    EXPECT_NE(window.findChild<QTreeWidget*>("treePurchaseOrders"), nullptr);
+    EXPECT_NE(window.findChild<QTreeView*>("treePurchaseOrders"), nullptr);
     EXPECT_NE(window.findChild<QMenu*>("popupmenuCustomerTree"), nullptr);
 
     answerer_.Answer(mrOK); // no settings file: the details are asked for again
@@ -250,7 +252,7 @@ TEST_F(MainWindowTest, LocatesTheDatabase)
                       QFileInfo(DatabasePath()).canonicalFilePath());
             EXPECT_TRUE(dmOrders->Connected());
             EXPECT_FALSE(window.treePurchaseOrders->isHidden());
-            EXPECT_EQ(window.treePurchaseOrders->topLevelItemCount(), 0);
+            EXPECT_EQ(OrderTreeRows::Count(window), 0);
         } else {
             EXPECT_TRUE(answerer_.Shown().last().contains("unable to locate"));
             EXPECT_TRUE(window.treePurchaseOrders->isHidden());
@@ -641,7 +643,7 @@ TEST_F(MainWindowTest, PdfArchiveKeepsTheNewestCopyOfEachDocument)
     ASSERT_EQ(invoice("1"),
               "W-1-" + FormatDateTime(window.FileDateFormat, 46096) + "-Acme-Co-Invoice-1.pdf");
     const QString otherOrder = QString(invoice("1")).replace("W-1-", "W-10-");
-    window.Orders.push_back(std::move(order));
+    window.OrderList->InsertOrder(0, std::move(order));
 
     const QStringList files = {invoice("1"), invoice("2"), invoice("10"), invoice("x"), otherOrder};
     for (const QString& name : files)

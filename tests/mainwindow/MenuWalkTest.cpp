@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 
 #include <algorithm>
 #include <QAction>
@@ -39,11 +40,11 @@ struct TSeen {
     bool operator==(const TSeen&) const = default;
 };
 
-QString TreeTexts(const QTreeWidget& Tree)
+QString TreeTexts(const TfrmMainQML& Window)
 {
     QStringList texts;
-    for (int i = 0; i < Tree.topLevelItemCount(); ++i)
-        texts << Tree.topLevelItem(i)->text(0);
+    for (int i = 0; i < OrderTreeRows::Count(Window); ++i)
+        texts << OrderTreeRows::Cell(OrderTreeRows::At(Window, i), 0);
     return texts.join('|');
 }
 
@@ -108,15 +109,14 @@ protected:
         for (const QAction* item : items_)
             if (item->isCheckable())
                 seen.Ticks += item->isChecked() ? '1' : '0';
-        seen.Tree = TreeTexts(*window_->treePurchaseOrders);
+        seen.Tree = TreeTexts(*window_);
         return seen;
     }
 
     void SelectTheOrder() const
     {
-        QTreeWidget& tree = *window_->treePurchaseOrders;
-        if (tree.topLevelItemCount() > 0)
-            tree.setCurrentItem(tree.topLevelItem(0));
+        if (OrderTreeRows::Count(*window_) > 0)
+            OrderTreeRows::Select(*window_, 0);
     }
 
     void CloseNewWindows(const QWidgetList& Before) const

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "core/uOrderSession.h"
 #include "data/uOrderListStore.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uMain.h"
@@ -481,8 +482,10 @@ TEST_F(MonthlyChartTest, ARefillShowsTextsChangedInPlaceAndKeepsTheChoice)
     EXPECT_EQ(pane_->cboPOMonthlySummarySupplier->currentText().toStdString(), "Beta Ltd");
 
     for (const auto& order : window_->Orders)
-        if (order->CompanyName == "Alpha Ltd")
+        if (order->CompanyName == "Alpha Ltd") {
             order->CompanyName = "Gamma Ltd";
+            window_->Session->AnnounceOrderChanged(*order, {.Groups = true});
+        }
     window_->RefreshOrderPanels();
     QStringList listed;
     for (int i = 0; i < pane_->cboPOMonthlySummarySupplier->count(); ++i)

@@ -10,6 +10,7 @@
 #include "mainwindow/uOrderWizardCommands.h"
 #include "OrderBuilders.h"
 #include "orderentry/uWizardStep.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <functional>
@@ -77,7 +78,7 @@ protected:
         return Options.findChild<QLineEdit*>(Name);
     }
 
-    QString OrderCell() const { return window_->treePurchaseOrders->topLevelItem(0)->text(1); }
+    QString OrderCell() const { return OrderTreeRows::Cell(OrderTreeRows::At(*window_, 0), 1); }
 };
 
 TEST_F(OptionsCommandTest, RunsUnderItsLockAndItsSettingsReachTheFiles)

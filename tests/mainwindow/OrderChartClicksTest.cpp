@@ -10,6 +10,7 @@
 #include "mainwindow/uOrderSummaryTab.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 
 #include <memory>
 #include <QApplication>
@@ -38,8 +39,7 @@ protected:
         MainWindowFixture::StartWindow();
         ASSERT_TRUE(window_->LoadOrders(false));
         window_->BuildOrderTree();
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        tree->setCurrentItem(tree->topLevelItem(0));
+        OrderTreeRows::Select(*window_, 0);
         ASSERT_NE(window_->CurrentOrder, nullptr);
     }
 

@@ -8,6 +8,7 @@
 #include "OrderBuilders.h"
 #include "orderentry/uInvoicesAndPayments.h"
 #include "orderentry/uOrdersNotes.h"
+#include "OrderTreeRows.h"
 #include "PdfTools.h"
 #include "SharedMainWindowFixture.h"
 
@@ -410,7 +411,7 @@ TEST_F(OrderDetailCommandsTest, ACancelledOrderOrNoSelectionOpensNoDialog)
     EXPECT_FALSE(QFile::exists(NoticeFile()));
     ExpectReleased();
 
-    window_->treePurchaseOrders->setCurrentItem(nullptr);
+    OrderTreeRows::Unselect(*window_);
     for (const auto command : {btnNotesClick, btnEditInvoicesClick}) {
         answerer_.Answer(mrOK);
         command(*window_);

@@ -6,6 +6,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderDocumentCommands.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "PdfTools.h"
 #include "Printers.h"
 #include "reports/uCustomQRPreview.h"
@@ -64,10 +65,7 @@ protected:
 
     void Select(int OrderID) const
     {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
-                tree->setCurrentItem(tree->topLevelItem(row));
+        OrderTreeRows::Select(*window_, OrderTreeRows::Of(*window_, OrderID));
         window_->UpdateViewPrintMenuCaptions();
     }
 
@@ -180,7 +178,7 @@ TEST_F(OrderDocumentCommandsTest, InvoicePrintsWithTheNumberOfItsSavedCopy)
 TEST_F(OrderDocumentCommandsTest, CommandsThatStopBeforeTheDocument)
 {
     // No selection.
-    window_->treePurchaseOrders->setCurrentItem(nullptr);
+    OrderTreeRows::Unselect(*window_);
     window_->treePurchaseOrdersAfterSelectionChange();
     answerer_.Answer(mrOK);
     tbiMenuViewOrderClick(*window_, 1);

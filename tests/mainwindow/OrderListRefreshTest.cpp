@@ -1,5 +1,6 @@
 #include "catalogue/uEditACustomer.h"
 #include "core/uClasses.h"
+#include "core/uOrderListModel.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "DateTimeUtils.h"
@@ -10,16 +11,17 @@
 #include "mainwindow/uOrderDetailCommands.h"
 #include "mainwindow/uOrderMemosTab.h"
 #include "mainwindow/uOrderSummaryTab.h"
-#include "mainwindow/uOrderTree.h"
 #include "mainwindow/uSampleOrders.h"
 #include "mainwindow/uSentEmailGrids.h"
 #include "OrderBuilders.h"
 #include "orderentry/uInvoicesAndPayments.h"
 #include "orderentry/uMainAddAnOrder.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <functional>
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <random>
 #include <string>
@@ -159,14 +162,13 @@ protected:
         return lines;
     }
 
-    // The keys of the order nodes, and "!" where Orders does not hold their order at the
+    // The keys of the order rows, and "!" where Orders does not hold their order at the
     // same place.
     QStringList ListedKeys() const
     {
         QStringList keys;
-        const QTreeWidget& tree = *window_->treePurchaseOrders;
-        for (int row = 0; row < tree.topLevelItemCount(); ++row) {
-            const TOrder* order = window_->OrderOfNode(tree.topLevelItem(row));
+        for (int row = 0; row < OrderTreeRows::Count(*window_); ++row) {
+            const TOrder* order = window_->OrderOfNode(OrderTreeRows::At(*window_, row));
             const bool same = order && std::size_t(row) < window_->Orders.size() &&
                               window_->Orders[std::size_t(row)].get() == order &&
                               order->ListIndex == row;
@@ -175,32 +177,37 @@ protected:
         return keys;
     }
 
-    // The order tree (each order's key, cells, status picture and item nodes), the selected
-    // order and the panes.
+    // The order tree as the view's model gives it (each order's key, cells, status picture
+    // and item rows), the selected order and the panes.
     QStringList Shown() const
     {
         QStringList lines;
-        const QTreeWidget& tree = *window_->treePurchaseOrders;
-        for (int row = 0; row < tree.topLevelItemCount(); ++row) {
-            // Item nodes are made when first shown: made here on both sides alike.
-            window_->EnsureItemNodes(tree.topLevelItem(row));
-            const QTreeWidgetItem* node = tree.topLevelItem(row);
+        const QAbstractItemModel& model = *window_->treePurchaseOrders->model();
+        for (int row = 0; row < OrderTreeRows::Count(*window_); ++row) {
+            const QModelIndex node = OrderTreeRows::At(*window_, row);
+            // Item rows are made when first opened: made here on both sides alike.
+            const int items = OrderTreeRows::ItemCount(*window_, node);
             QStringList cells;
             for (int column = 0; column < OrderTreeColumn::Count; ++column)
-                cells << node->text(column);
+                cells << OrderTreeRows::Cell(node, column);
             lines << QString("order %1 picture %2: ")
-                             .arg(node->data(OrderTreeColumn::Name, OrderIDRole).toInt())
-                             .arg(node->data(OrderTreeColumn::Name, StatusPictureRole).toInt()) +
+                             .arg(node.data(OrderIDRole).toInt())
+                             .arg(node.data(StatusPictureRole).toInt()) +
                          cells.join(" | ");
-            for (int child = 0; child < node->childCount(); ++child)
-                lines << "  " + node->child(child)->text(OrderTreeColumn::Name) + " | " +
-                             node->child(child)->text(OrderTreeColumn::Order);
+            for (int child = 0; child < items; ++child) {
+                const QModelIndex item = model.index(child, OrderTreeColumn::Name, node);
+                lines << "  " + OrderTreeRows::Cell(item, OrderTreeColumn::Name) + " | " +
+                             OrderTreeRows::Cell(item, OrderTreeColumn::Order);
+            }
         }
         const TOrder* current = window_->CurrentOrder;
+        const QModelIndex currentRow = window_->treePurchaseOrders->currentIndex();
+        const TOrder* currentRowOrder = window_->OrderOfNode(currentRow);
         lines << QString("selected %1, node %2")
                      .arg(current ? current->OrderID : -1)
-                     .arg(tree.currentItem() ? window_->OrderOfNode(tree.currentItem())->OrderID
-                                             : -1);
+                     .arg(!currentRow.isValid() ? QString("-1")
+                          : currentRowOrder     ? QString::number(currentRowOrder->OrderID)
+                                                : QString("no order"));
         const QWidget* panes[] = {window_->tabOrderSummary, window_->tabFinancials,
                                   window_->tabSummary,      window_->tabStockLevels,
                                   window_->tabOrderEmails,  window_->tabAllSentEmails,
@@ -338,15 +345,16 @@ TEST_F(OrderListRefreshTest, CommandsOnOneOrderShowWhatAFullReloadShows)
 {
     const unsigned seed = 20261214;
     std::mt19937 random(seed);
-    QTreeWidget* tree = window_->treePurchaseOrders;
     int commands = 0;
     for (int round = 0; commands < 100 && !HasFailure(); ++round) {
         // A few commands between reloads, so that what one leaves behind meets the next.
         QStringList done;
         for (unsigned n = 1 + random() % 3; n > 0 && !HasFailure(); --n, ++commands) {
-            ASSERT_GT(tree->topLevelItemCount(), 0);
-            const int row = int(random() % unsigned(tree->topLevelItemCount()));
-            const int orderID = window_->OrderOfNode(tree->topLevelItem(row))->OrderID;
+            ASSERT_GT(OrderTreeRows::Count(*window_), 0);
+            const int row = int(random() % unsigned(OrderTreeRows::Count(*window_)));
+            const TOrder* picked = window_->OrderOfNode(OrderTreeRows::At(*window_, row));
+            ASSERT_NE(picked, nullptr);
+            const int orderID = picked->OrderID;
             SelectOrder(orderID);
             const std::vector<TChoice> choices = Choices(random);
             const TChoice& choice = choices[random() % choices.size()];

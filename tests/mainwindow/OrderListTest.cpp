@@ -1,13 +1,14 @@
 #include "core/uClasses.h"
+#include "core/uOrderListModel.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "DocumentTestOrders.h"
 #include "mainwindow/uMain.h"
-#include "mainwindow/uOrderTree.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "reports/uReportOrderDetails.h"
 #include "reports/uReportPurchaseOrders.h"
 #include "reports/uReportRun.h"
@@ -20,16 +21,37 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace {
 
 // 2026-03-15 10:30, the tests' clock, as a day count.
 constexpr double Today = 46096.4375;
+
+// The icon the tree's delegate draws in a cell.
+QIcon DrawnIcon(const QTreeView& Tree, const QModelIndex& Cell)
+{
+    struct Peek : QStyledItemDelegate {
+        static void Init(const QStyledItemDelegate& Delegate, QStyleOptionViewItem& Option,
+                         const QModelIndex& Index)
+        {
+            (Delegate.*&Peek::initStyleOption)(&Option, Index);
+        }
+    };
+    const auto* delegate =
+        qobject_cast<const QStyledItemDelegate*>(Tree.itemDelegateForIndex(Cell));
+    if (!delegate)
+        return {};
+    QStyleOptionViewItem option;
+    Peek::Init(*delegate, option, Cell);
+    return option.features.testFlag(QStyleOptionViewItem::HasDecoration) ? option.icon : QIcon();
+}
 
 // A window shown as at start-up, on the test's database, with the orders loaded by the test.
 class OrderListTest : public MainWindowFixture {
@@ -65,19 +87,35 @@ protected:
         return names;
     }
 
-    // Every node leads to the order at its own position in the list.
+    // Every row leads to the order at its own position in the list.
     void ExpectTreeMatchesList() const
     {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        ASSERT_EQ(tree->topLevelItemCount(), int(window_->Orders.size()));
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            EXPECT_EQ(window_->OrderOfNode(tree->topLevelItem(i)), window_->Orders[i].get());
+        ASSERT_EQ(OrderTreeRows::Count(*window_), int(window_->Orders.size()));
+        for (int i = 0; i < OrderTreeRows::Count(*window_); ++i)
+            EXPECT_EQ(window_->OrderOfNode(OrderTreeRows::At(*window_, i)),
+                      window_->Orders[std::size_t(i)].get());
     }
 
-    void Select(int Row) const
+    // The item row at Row under an order row, its rows made first.
+    QModelIndex ItemRow(const QModelIndex& OrderRow, int Row) const
     {
-        window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(Row));
+        OrderTreeRows::ItemCount(*window_, OrderRow);
+        return OrderRow.model()->index(Row, 0, OrderRow);
     }
+
+    // The OrderItemsIDs of the item rows the view shows under the order OrderID.
+    QList<int> ShownItems(int OrderID) const
+    {
+        const QModelIndex order = window_->OrderNode(OrderID);
+        QList<int> items;
+        if (!order.isValid())
+            return items;
+        for (int row = 0; row < OrderTreeRows::ItemCount(*window_, order); ++row)
+            items << ItemRow(order, row).data(OrderItemIDRole).toInt();
+        return items;
+    }
+
+    void Select(int Row) const { OrderTreeRows::Select(*window_, Row); }
 
     int category_ = 0;
 };
@@ -256,16 +294,17 @@ TEST_F(OrderListTest, AnOrderLoadsWithItsItemsTotalsMemoFlagAndChart)
     EXPECT_FALSE(loaded.ChartLoaded);
 
     ASSERT_TRUE(window_->BuildOrderTree());
-    const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(0);
-    EXPECT_EQ(node->text(OrderTreeColumn::Order),
+    const QModelIndex node = OrderTreeRows::At(*window_, 0);
+    EXPECT_EQ(OrderTreeRows::Cell(node, OrderTreeColumn::Order),
               "<html><font color=\"clNavy\">C-7</font><br><font color=clGray>£1,143.05</font>");
-    EXPECT_EQ(node->child(1)->text(OrderTreeColumn::Name),
+    const QModelIndex item = ItemRow(node, 1);
+    EXPECT_EQ(OrderTreeRows::Cell(item, OrderTreeColumn::Name),
               "<html><font color=\"clGray\">1 x SH-2, About SH-2</font>");
-    EXPECT_EQ(node->child(1)->text(OrderTreeColumn::Order),
+    EXPECT_EQ(OrderTreeRows::Cell(item, OrderTreeColumn::Order),
               "<html><font color=clGray>£1,111.050</font>");
-    EXPECT_TRUE(node->text(OrderTreeColumn::UnpaidImage).contains("\"Unpaid\""));
-    EXPECT_TRUE(node->text(OrderTreeColumn::MemoImage).contains("\"Outstanding\""));
-    EXPECT_EQ(node->data(OrderTreeColumn::Name, StatusPictureRole).toInt(), 0);
+    EXPECT_TRUE(OrderTreeRows::Cell(node, OrderTreeColumn::UnpaidImage).contains("\"Unpaid\""));
+    EXPECT_TRUE(OrderTreeRows::Cell(node, OrderTreeColumn::MemoImage).contains("\"Outstanding\""));
+    EXPECT_EQ(node.siblingAtColumn(OrderTreeColumn::Name).data(StatusPictureRole).toInt(), 0);
 
     // The first node was selected: its chart is read and drawn.
     EXPECT_EQ(window_->CurrentOrder, window_->Orders[0].get());
@@ -312,9 +351,9 @@ TEST_F(OrderListTest, AnItemOfNoCategoryOrOfADeletedProductStaysInItsOrder)
     EXPECT_TRUE(window_->ReloadOrderById(order, listed));
     expectWhole(listed);
     ASSERT_TRUE(window_->BuildOrderTree());
-    const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(0);
-    ASSERT_EQ(node->childCount(), 3);
-    EXPECT_EQ(node->child(2)->text(OrderTreeColumn::Name),
+    const QModelIndex node = OrderTreeRows::At(*window_, 0);
+    ASSERT_EQ(OrderTreeRows::ItemCount(*window_, node), 3);
+    EXPECT_EQ(OrderTreeRows::Cell(ItemRow(node, 2), OrderTreeColumn::Name),
               "<html><font color=\"clGray\">4 x , </font>");
 
     TSettings settings;
@@ -394,14 +433,17 @@ TEST_F(OrderListTest, StatusPicturesAndImagesFollowTheOrdersState)
     const QString expected[] = {StatusImageUnpaidDisabled, StatusImageUnpaidDisabled,
                                 StatusImageUnpaid};
     for (int row = 0; row < 3; ++row) {
-        const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(row);
-        EXPECT_TRUE(node->text(OrderTreeColumn::UnpaidImage)
+        const QModelIndex node = OrderTreeRows::At(*window_, row);
+        EXPECT_TRUE(OrderTreeRows::Cell(node, OrderTreeColumn::UnpaidImage)
                         .contains(QString("src=\"%1\"").arg(expected[row])))
             << row;
-        EXPECT_TRUE(node->text(OrderTreeColumn::MemoImage)
+        EXPECT_TRUE(OrderTreeRows::Cell(node, OrderTreeColumn::MemoImage)
                         .contains(QString("src=\"%1\"").arg(StatusImageOutstandingDisabled)))
             << row;
-        EXPECT_FALSE(node->icon(OrderTreeColumn::Name).isNull()) << row;
+        EXPECT_FALSE(
+            DrawnIcon(*window_->treePurchaseOrders, node.siblingAtColumn(OrderTreeColumn::Name))
+                .isNull())
+            << row;
     }
 }
 
@@ -412,18 +454,20 @@ TEST_F(OrderListTest, DataValuesShowAsWrittenInTheirCells)
         AddTestOrder(customer, {{"CustomerOrderNo", "A<1>"}, {"OrderCurrency", "<$>"}});
     AddItem(order, "<i>", 2, 1);
     window_->ReloadOrders();
-    const QTreeWidgetItem* node = window_->treePurchaseOrders->topLevelItem(0);
-    ASSERT_NE(node, nullptr);
+    const QModelIndex node = OrderTreeRows::At(*window_, 0);
+    ASSERT_TRUE(node.isValid());
 
     const auto shown = [](const QString& Cell) {
         QTextDocument document;
         document.setHtml(ResolveColourNames(Cell));
         return document.toPlainText();
     };
-    EXPECT_EQ(shown(node->text(OrderTreeColumn::Name)), "Smith & <Sons>\n<b>Bold</b> \"Co\"");
-    EXPECT_EQ(shown(node->text(OrderTreeColumn::Order)), "A<1>\n<$>2.00");
-    EXPECT_EQ(shown(node->child(0)->text(OrderTreeColumn::Name)), "2 x <i>, About <i>");
-    EXPECT_EQ(shown(node->child(0)->text(OrderTreeColumn::Order)), "<$>2.000");
+    EXPECT_EQ(shown(OrderTreeRows::Cell(node, OrderTreeColumn::Name)),
+              "Smith & <Sons>\n<b>Bold</b> \"Co\"");
+    EXPECT_EQ(shown(OrderTreeRows::Cell(node, OrderTreeColumn::Order)), "A<1>\n<$>2.00");
+    const QModelIndex item = ItemRow(node, 0);
+    EXPECT_EQ(shown(OrderTreeRows::Cell(item, OrderTreeColumn::Name)), "2 x <i>, About <i>");
+    EXPECT_EQ(shown(OrderTreeRows::Cell(item, OrderTreeColumn::Order)), "<$>2.000");
 }
 
 TEST_F(OrderListTest, RebuildReselectsTheRememberedOrderOrTheFirstNode)
@@ -448,8 +492,8 @@ TEST_F(OrderListTest, RebuildReselectsTheRememberedOrderOrTheFirstNode)
     // After a reload the same order is selected again, and its chart is read again.
     Exec("UPDATE States SET State1Text = 'Packed'");
     window_->ReloadOrders();
-    EXPECT_EQ(window_->treePurchaseOrders->currentItem(),
-              window_->treePurchaseOrders->topLevelItem(1));
+    EXPECT_EQ(window_->treePurchaseOrders->currentIndex().siblingAtColumn(0),
+              OrderTreeRows::At(*window_, 1));
     ASSERT_NE(window_->CurrentOrder, nullptr);
     EXPECT_EQ(window_->CurrentOrder->OrderID, middle);
     EXPECT_EQ(window_->CurrentOrder->Chart->Stages.at(0)->Text, "Packed");
@@ -463,7 +507,7 @@ TEST_F(OrderListTest, RebuildReselectsTheRememberedOrderOrTheFirstNode)
     // An empty list: nothing selected, no order, the empty chart.
     Exec("DELETE FROM Quillmark");
     window_->ReloadOrders();
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 0);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 0);
     EXPECT_EQ(window_->CurrentOrder, nullptr);
     EXPECT_EQ(window_->SelectedOrderID, -1);
     ASSERT_NE(window_->OrderChart, nullptr);
@@ -478,20 +522,22 @@ TEST_F(OrderListTest, ANodeLeadsToItsOwnOrderOrToNoneAfterTheListChangesBeneathI
                      {{"OrderName", QString::number(n)}, {"OrderCreationDate", double(n)}});
     struct Case {
         const char* Name;
-        std::function<void(TOrderList&)> Change;
+        std::function<void()> Change;
     };
     const Case cases[] = {
         {"reversed",
-         [](TOrderList& Orders) {
-             std::reverse(Orders.begin(), Orders.end());
+         [this] {
+             TOrderList orders = window_->OrderList->TakeOrders();
+             std::reverse(orders.begin(), orders.end());
+             window_->OrderList->ResetOrders(std::move(orders));
          }},
         // Not the first: it is the selected order.
         {"one taken out",
-         [](TOrderList& Orders) {
-             Orders.erase(Orders.begin() + 2);
+         [this] {
+             ASSERT_NE(window_->OrderList->TakeOrder(window_->Orders.at(2)->OrderID), nullptr);
          }},
         {"loaded again in another order",
-         [this](TOrderList&) {
+         [this] {
              window_->SortItems[3]->setChecked(true);
              window_->LoadOrders(true);
          }},
@@ -500,20 +546,26 @@ TEST_F(OrderListTest, ANodeLeadsToItsOwnOrderOrToNoneAfterTheListChangesBeneathI
         SCOPED_TRACE(c.Name);
         window_->SortItems[0]->setChecked(true);
         window_->ReloadOrders();
-        QTreeWidget* tree = window_->treePurchaseOrders;
         ExpectTreeMatchesList();
         QList<int> keys;
-        for (const auto& order : window_->Orders)
-            keys << order->OrderID;
+        QList<QPersistentModelIndex> nodes;
+        for (int row = 0; row < OrderTreeRows::Count(*window_); ++row) {
+            keys << window_->Orders[std::size_t(row)]->OrderID;
+            nodes << OrderTreeRows::At(*window_, row);
+        }
 
-        c.Change(window_->Orders);
+        c.Change();
 
-        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        for (int row = 0; row < keys.size(); ++row) {
             const auto own =
                 std::find_if(window_->Orders.begin(), window_->Orders.end(),
                              [&](const auto& Order) { return Order->OrderID == keys[row]; });
             const TOrder* expected = own == window_->Orders.end() ? nullptr : own->get();
-            EXPECT_EQ(window_->OrderOfNode(tree->topLevelItem(row)), expected) << row;
+            // A row kept through the change still leads to its own order, never another's.
+            if (nodes[row].isValid()) {
+                EXPECT_EQ(window_->OrderOfNode(nodes[row]), expected) << row;
+            }
+            EXPECT_EQ(window_->OrderOfNode(window_->OrderNode(keys[row])), expected) << row;
         }
     }
 }
@@ -533,8 +585,7 @@ TEST_F(OrderListTest, ReloadWhileAnOrderIsSelectedLeavesNothingDangling)
         Select(round % 3);
         // An item node of the selected order: nothing is read or drawn again.
         const TGraphicalStateChart* chart = window_->OrderChart;
-        window_->treePurchaseOrders->setCurrentItem(
-            window_->treePurchaseOrders->topLevelItem(round % 3)->child(0));
+        OrderTreeRows::Select(*window_, ItemRow(OrderTreeRows::At(*window_, round % 3), 0));
         ASSERT_EQ(window_->OrderChart, chart);
         window_->ReloadOrders();
         ASSERT_NE(window_->CurrentOrder, nullptr);
@@ -628,53 +679,57 @@ TEST_F(OrderListTest, ATreeThatCannotShowEveryOrderSaysSo)
 {
     AddTestOrder(AddTestCustomer("Sam", "Sam Ltd"), {{"OrderName", "shown"}});
     ASSERT_TRUE(window_->LoadOrders(false));
-    window_->Orders.push_back(nullptr);
+    window_->OrderList->InsertOrder(window_->Orders.size(), nullptr);
 
     answerer_.Answer(mrOK);
     EXPECT_FALSE(window_->BuildOrderTree());
     ASSERT_EQ(answerer_.Shown().size(), 1);
     EXPECT_TRUE(answerer_.Shown()[0].contains("1 of them could not be shown"));
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 1);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 1);
     EXPECT_EQ(window_->CurrentOrder, window_->Orders[0].get());
-    window_->Orders.pop_back();
+    TOrderList orders = window_->OrderList->TakeOrders();
+    orders.pop_back();
+    window_->OrderList->ResetOrders(std::move(orders));
 }
 
 TEST_F(OrderListTest, FindFastShowsTheNodesContainingTheTerm)
 {
     const int customer = AddTestCustomer("Jo", "Jo Ltd");
     const int first = AddTestOrder(customer, {{"OrderCreationDate", 2.0}});
-    AddItem(first, "BOLT", 1, 1);
-    AddItem(first, "NUT", 1, 1);
-    AddTestOrder(AddTestCustomer("Max", "Max Ltd"), {{"OrderCreationDate", 1.0}});
+    const int bolt = AddItem(first, "BOLT", 1, 1);
+    const int nut = AddItem(first, "NUT", 1, 1);
+    const int second =
+        AddTestOrder(AddTestCustomer("Max", "Max Ltd"), {{"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
-    QTreeWidget* tree = window_->treePurchaseOrders;
+    ASSERT_EQ(window_->OrderOfNode(OrderTreeRows::At(*window_, 0))->OrderID, first);
+    ASSERT_EQ(window_->OrderOfNode(OrderTreeRows::At(*window_, 1))->OrderID, second);
 
     window_->txtOrderTreeFindFast->setText("bolt");
     window_->btnOrderTreeSearchClick();
-    EXPECT_FALSE(tree->topLevelItem(0)->isHidden());
-    EXPECT_FALSE(tree->topLevelItem(0)->child(0)->isHidden());
-    EXPECT_TRUE(tree->topLevelItem(0)->child(1)->isHidden());
-    EXPECT_TRUE(tree->topLevelItem(1)->isHidden());
+    EXPECT_TRUE(window_->OrderNode(first).isValid());
+    EXPECT_TRUE(ShownItems(first).contains(bolt));
+    EXPECT_FALSE(ShownItems(first).contains(nut));
+    EXPECT_FALSE(window_->OrderNode(second).isValid());
 
     // The selected order is hidden by another term: nothing is selected.
     window_->txtOrderTreeFindFast->setText("max");
     window_->btnOrderTreeSearchClick();
-    EXPECT_TRUE(tree->topLevelItem(0)->isHidden());
+    EXPECT_FALSE(window_->OrderNode(first).isValid());
     EXPECT_EQ(window_->CurrentOrder, nullptr);
     EXPECT_EQ(window_->SelectedOrderID, -1);
 
     window_->txtOrderTreeFindFast->clear();
     window_->btnOrderTreeSearchClick();
-    EXPECT_FALSE(tree->topLevelItem(0)->isHidden());
-    EXPECT_FALSE(tree->topLevelItem(0)->child(1)->isHidden());
+    EXPECT_TRUE(window_->OrderNode(first).isValid());
+    EXPECT_TRUE(ShownItems(first).contains(nut));
 }
 
 TEST_F(OrderListTest, FindFastSearchesTheTextAsShownNotItsMarkup)
 {
-    AddTestOrder(AddTestCustomer("Smith & <Sons>", "Smith Ltd"), {{"OrderCreationDate", 2.0}});
-    AddTestOrder(AddTestCustomer("Jo", "Jo Ltd"), {{"OrderCreationDate", 1.0}});
+    const int first =
+        AddTestOrder(AddTestCustomer("Smith & <Sons>", "Smith Ltd"), {{"OrderCreationDate", 2.0}});
+    const int second = AddTestOrder(AddTestCustomer("Jo", "Jo Ltd"), {{"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
-    QTreeWidget* tree = window_->treePurchaseOrders;
 
     const struct {
         const char* Term;
@@ -688,8 +743,8 @@ TEST_F(OrderListTest, FindFastSearchesTheTextAsShownNotItsMarkup)
         SCOPED_TRACE(c.Term);
         window_->txtOrderTreeFindFast->setText(c.Term);
         window_->btnOrderTreeSearchClick();
-        EXPECT_EQ(!tree->topLevelItem(0)->isHidden(), c.FirstShown);
-        EXPECT_EQ(!tree->topLevelItem(1)->isHidden(), c.SecondShown);
+        EXPECT_EQ(window_->OrderNode(first).isValid(), c.FirstShown);
+        EXPECT_EQ(window_->OrderNode(second).isValid(), c.SecondShown);
     }
 }
 
@@ -702,9 +757,8 @@ TEST_F(OrderListTest, AnEditedOrderIsShownAgainInPlace)
     AddItem(order, "A", 1, 4);
     AddTestOrder(customer, {{"OrderCreationDate", 1.0}});
     window_->ReloadOrders();
-    QTreeWidget* tree = window_->treePurchaseOrders;
-    const QTreeWidgetItem* node = tree->topLevelItem(0);
-    ASSERT_EQ(node->childCount(), 1);
+    const QPersistentModelIndex node = OrderTreeRows::At(*window_, 0);
+    ASSERT_EQ(OrderTreeRows::ItemCount(*window_, node), 1);
 
     // Another item and another chart, as an edit of the order would leave them.
     AddItem(order, "B", 2, 3);
@@ -713,10 +767,10 @@ TEST_F(OrderListTest, AnEditedOrderIsShownAgainInPlace)
     ASSERT_TRUE(window_->ReloadOrderById(order, edited));
     window_->UpdateOrderNode(edited);
 
-    EXPECT_EQ(tree->topLevelItem(0), node);
-    ASSERT_EQ(node->childCount(), 2);
-    EXPECT_TRUE(node->child(1)->text(OrderTreeColumn::Name).contains("2 x B"));
-    EXPECT_TRUE(node->text(OrderTreeColumn::Order).contains(">10.00<"));
+    EXPECT_EQ(node, OrderTreeRows::At(*window_, 0));
+    ASSERT_EQ(OrderTreeRows::ItemCount(*window_, node), 2);
+    EXPECT_TRUE(OrderTreeRows::Cell(ItemRow(node, 1), OrderTreeColumn::Name).contains("2 x B"));
+    EXPECT_TRUE(OrderTreeRows::Cell(node, OrderTreeColumn::Order).contains(">10.00<"));
     EXPECT_EQ(window_->OrderChart, edited.Chart.get());
     EXPECT_EQ(edited.Chart->Stages.at(0)->Text, "Quoted");
     EXPECT_EQ(window_->CurrentOrder, &edited);

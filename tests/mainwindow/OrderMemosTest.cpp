@@ -1,11 +1,12 @@
 #include "catalogue/uListControls.h"
 #include "core/uClasses.h"
+#include "core/uOrderListModel.h"
 #include "core/uTarnwellShow.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderMemosTab.h"
-#include "mainwindow/uOrderTree.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QApplication>
@@ -95,16 +96,11 @@ protected:
     // The memo image of the order's node as the tree draws it.
     QString MemoImage(int OrderID) const
     {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-            const QTreeWidgetItem* node = tree->topLevelItem(row);
-            if (node->data(OrderTreeColumn::Name, OrderIDRole).toInt() != OrderID)
-                continue;
-            const QString cell = node->text(OrderTreeColumn::MemoImage);
-            for (const QString& image : {StatusImageOutstanding, StatusImageOutstandingDisabled})
-                if (cell.contains(QString("src=\"%1\"").arg(image)))
-                    return image;
-        }
+        const QString cell =
+            OrderTreeRows::Cell(OrderTreeRows::Of(*window_, OrderID), OrderTreeColumn::MemoImage);
+        for (const QString& image : {StatusImageOutstanding, StatusImageOutstandingDisabled})
+            if (cell.contains(QString("src=\"%1\"").arg(image)))
+                return image;
         return {};
     }
 

@@ -4,6 +4,7 @@
 #include "mainwindow/uOrderListCommands.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 
 #include <QAction>
 #include <QLabel>
@@ -99,7 +100,7 @@ protected:
     void ExpectTreeShowsList() const
     {
         EXPECT_FALSE(window_->treePurchaseOrders->isHidden());
-        EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), int(window_->Orders.size()));
+        EXPECT_EQ(OrderTreeRows::Count(*window_), int(window_->Orders.size()));
     }
 
     QToolButton* ButtonOf(QToolBar* Toolbar, QMenu* Menu) const

@@ -1,9 +1,10 @@
 #include "core/uClasses.h"
+#include "core/uOrderListModel.h"
 #include "core/uTarnwellShow.h"
 #include "DateTimeUtils.h"
 #include "mainwindow/uMain.h"
-#include "mainwindow/uOrderTree.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "reports/uSendMail.h"
 #include "SharedMainWindowFixture.h"
 
@@ -158,13 +159,8 @@ protected:
 
     int NodePicture(int OrderID) const
     {
-        QTreeWidget* tree = window_->treePurchaseOrders;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* node = tree->topLevelItem(row);
-            if (node->data(OrderTreeColumn::Name, OrderIDRole).toInt() == OrderID)
-                return node->data(OrderTreeColumn::Name, StatusPictureRole).toInt();
-        }
-        return -1;
+        const QModelIndex row = OrderTreeRows::Of(*window_, OrderID);
+        return row.isValid() ? row.data(StatusPictureRole).toInt() : -1;
     }
 
     int customer_ = 0;
@@ -390,7 +386,7 @@ TEST_F(OrderStatusCommandsTest, WithoutASelectionOrAfterAColleaguesChangeNothing
 {
     ShareDatabase();
     window_->treePurchaseOrders->clearSelection();
-    window_->treePurchaseOrders->setCurrentItem(nullptr);
+    OrderTreeRows::Unselect(*window_);
     const char* const items[] = {
         "tbiDeleteOrder",           "tbiDeleteOrderPopup", "tbiCancelOrder2",    "tbiCancelOrder",
         "tbiRestoreOrder2",         "tbiRestoreOrder",     "tbiMenuOrderOnHold", "tbiOrderOnHold",
@@ -487,7 +483,7 @@ TEST_F(OrderStatusCommandsTest, AFailedDeleteLeavesEveryRowAndTheListEntry)
         EXPECT_EQ(Rows(), before);
         EXPECT_EQ(window_->Orders.size(), listed);
         EXPECT_EQ(window_->OrderByID(order), selected);
-        EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), int(listed));
+        EXPECT_EQ(OrderTreeRows::Count(*window_), int(listed));
         EXPECT_EQ(NoticedAction(), sent == 1 ? "Delete an Order - W-00001" : "");
         ExpectReleased();
     }
@@ -527,7 +523,7 @@ TEST_F(OrderStatusCommandsTest, DeleteRemovesTheOrdersRowsAndRebuildsTheTreeFrom
     ASSERT_EQ(window_->Orders.size(), 1u);
     EXPECT_EQ(window_->Orders[0].get(), kept);
     EXPECT_EQ(kept->OrderName, "");
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 1);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 1);
     EXPECT_EQ(window_->CurrentOrder, kept);
     EXPECT_EQ(NoticedAction(), "Delete an Order - W-00001");
     ExpectReleased();
@@ -537,7 +533,7 @@ TEST_F(OrderStatusCommandsTest, DeleteRemovesTheOrdersRowsAndRebuildsTheTreeFrom
     AnswerEmail();
     Run("tbiDeleteOrder");
     EXPECT_TRUE(window_->Orders.empty());
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 0);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 0);
     EXPECT_EQ(window_->CurrentOrder, nullptr);
     EXPECT_EQ(RowCount("Quillmark"), 0);
     ExpectReleased();

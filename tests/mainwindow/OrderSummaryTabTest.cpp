@@ -5,6 +5,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderSummaryTab.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "ScriptedAnswerer.h"
 #include "SharedMainWindowFixture.h"
 
@@ -400,7 +401,7 @@ TEST_F(OrderSummaryTabTest, WithoutAnOrderWithItemsTheTabIsCleared)
         {"nothing selected",
          [&] {
              window_->treePurchaseOrders->clearSelection();
-             window_->treePurchaseOrders->setCurrentItem(nullptr);
+             OrderTreeRows::Unselect(*window_);
          }},
         {"the list loaded again",
          [&] {

@@ -1,6 +1,7 @@
 #include "core/uClasses.h"
 #include "mainwindow/uMain.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <array>
@@ -60,7 +61,7 @@ TEST_F(OrderTreePopupTest, OnHoldItemsFollowTheOrderKindAndTheArchiveMode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.order < 0) {
-            window_->treePurchaseOrders->setCurrentItem(nullptr);
+            OrderTreeRows::Unselect(*window_);
             window_->treePurchaseOrders->clearSelection();
             window_->treePurchaseOrdersAfterSelectionChange();
             ASSERT_EQ(window_->CurrentOrder, nullptr);

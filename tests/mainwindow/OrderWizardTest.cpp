@@ -7,6 +7,7 @@
 #include "orderentry/uCompleteOrder.h"
 #include "orderentry/uMainAddAnOrder.h"
 #include "orderentry/uOrderWizardRun.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QAction>
@@ -251,7 +252,7 @@ TEST_F(OrderWizardTest, TheOpeningStopsBeforeTheLockWithoutAStep)
     ShareDatabase();
     // No selection for copy and convert; an order is not converted.
     window_->treePurchaseOrders->clearSelection();
-    window_->treePurchaseOrders->setCurrentItem(nullptr);
+    OrderTreeRows::Unselect(*window_);
     answerer_.Answer(mrOK);
     EXPECT_EQ(RunOrderWizard(*window_, Command::Copy), TOrderWizardEnd::Stopped);
     answerer_.Answer(mrOK);

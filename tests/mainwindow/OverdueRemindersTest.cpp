@@ -1,8 +1,8 @@
 #include "core/uClasses.h"
+#include "core/uOrderListModel.h"
 #include "core/uTarnwellShow.h"
 #include "DesktopAlert.h"
 #include "mainwindow/uMain.h"
-#include "mainwindow/uOrderTree.h"
 #include "mainwindow/uOverdueReminders.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
@@ -171,8 +171,8 @@ protected:
 
     int SelectedNodeKey() const
     {
-        const QTreeWidgetItem* node = window_->treePurchaseOrders->currentItem();
-        return node ? node->data(OrderTreeColumn::Name, OrderIDRole).toInt() : -1;
+        const QModelIndex row = window_->treePurchaseOrders->currentIndex();
+        return row.isValid() ? row.siblingAtColumn(0).data(OrderIDRole).toInt() : -1;
     }
 
     void Select(int OrderID) const { ASSERT_TRUE(window_->SelectOrderNode(OrderID)); }

@@ -7,6 +7,7 @@
 #include "mainwindow/uMain.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ TEST_F(ProductCommandsTest, TheManagerRunsUnderTheLockAndTheOrdersAreLoadedAgain
     EXPECT_EQ(IniFile(UpdateNoticeFileName(LockFile())).readString("Update", "Action"),
               "Manage Products");
     EXPECT_EQ(window_->Orders.size(), 2u);
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 2);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 2);
 }
 
 TEST_F(ProductCommandsTest, ALockHeldByAColleagueKeepsTheManagerClosed)

@@ -5,6 +5,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderIif.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 #include "TabSeparatedReadBack.h"
 
@@ -325,7 +326,7 @@ TEST_F(QuickBooksExportTest, AFileThatCannotBeWrittenIsReportedAndLeftAsItWas)
 
 TEST_F(QuickBooksExportTest, NothingIsLockedWithoutASelectionOrWhileBobHoldsTheLock)
 {
-    window_->treePurchaseOrders->setCurrentItem(nullptr);
+    OrderTreeRows::Unselect(*window_);
     answerer_.Answer(mrOK);
     Export();
     EXPECT_EQ(answerer_.Shown(), QStringList("Please select an Order first."));

@@ -7,6 +7,7 @@
 #include "mainwindow/uMain.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "SharedMainWindowFixture.h"
 
 #include <memory>
@@ -115,7 +116,7 @@ TEST_F(ReferenceCommandsTest, EachListRunsUnderItsLockAndOnlyDepartmentCodesTell
         EXPECT_FALSE(QFile::exists(LockFile()));
         if (command.ReloadsOrders) {
             EXPECT_EQ(window_->Orders.size(), size_t(orders));
-            EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), orders);
+            EXPECT_EQ(OrderTreeRows::Count(*window_), orders);
         } else {
             EXPECT_EQ(window_->Orders.size(), before);
         }

@@ -6,6 +6,7 @@
 #include "mainwindow/uMain.h"
 #include "mainwindow/uSampleOrders.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "PdfTools.h"
 #include "SharedMainWindowFixture.h"
 
@@ -149,7 +150,7 @@ TEST_F(SampleOrdersTest, TheSetIsWrittenWithItsKeysAndShownInTheOrderList)
               0);
 
     // The list: the first order overdue, the quotation open and valid, their totals.
-    ASSERT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 3);
+    ASSERT_EQ(OrderTreeRows::Count(*window_), 3);
     struct TShown {
         const char* Number;
         int Picture;
@@ -200,7 +201,7 @@ TEST_F(SampleOrdersTest, TheSecondRunRemovesTheSetAndTheUsersRowsStay)
     EXPECT_FALSE(window_->DemoEntryAdded);
     EXPECT_FALSE(window_->tbiShowSampleOrders->isChecked());
     EXPECT_TRUE(window_->Orders.empty());
-    EXPECT_EQ(window_->treePurchaseOrders->topLevelItemCount(), 0);
+    EXPECT_EQ(OrderTreeRows::Count(*window_), 0);
     ExpectSampleLockUsed(2);
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/uSentEmailGrids.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
+#include "OrderTreeRows.h"
 #include "PdfTools.h"
 #include "reports/uEmailDisplay.h"
 #include "SmtpTestServer.h"
@@ -81,7 +82,7 @@ protected:
         window_->tmrLoadOrders->stop();
         ASSERT_TRUE(window_->LoadOrders(false));
         window_->BuildOrderTree();
-        window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(0));
+        OrderTreeRows::Select(*window_, 0);
         ASSERT_NE(window_->CurrentOrder, nullptr);
         UseServer(server_);
     }
@@ -272,7 +273,7 @@ TEST_F(StageEmailTest, FileNamesOfAnyCharactersArriveExactly)
     Exec("update Customers set CompanyName=:name", {{"name", company}});
     ASSERT_TRUE(window_->LoadOrders(false));
     window_->BuildOrderTree();
-    window_->treePurchaseOrders->setCurrentItem(window_->treePurchaseOrders->topLevelItem(0));
+    OrderTreeRows::Select(*window_, 0);
     const QString base = "W-00001-09-Mar-2026-" + company + "-";
     const QStringList userFiles = {u"Caf\u00e9 \u2013 notes \u20ac.txt"_s,
                                    u"Lieferung f\u00fcr \u00c4tna "_s.repeated(6) + "01.pdf"};

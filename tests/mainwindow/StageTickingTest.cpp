@@ -33,7 +33,7 @@ protected:
         settings_.YourName = "Alice";
         link_ = std::make_unique<TDatabaseLink>(settings_);
         link_->LockIDFile = TempPath("alice.ini");
-        hooks_.RefreshOrderPanels = [this](TOrder&) {
+        hooks_.OrderChanged = [this](TOrder&) {
             ++refreshes_;
         };
         productA_ = AddTestProduct("A", {{"StockLevel", 10}, {"TrackStock", 1}});

@@ -5,6 +5,7 @@
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
 #include "OldDatabases.h"
+#include "OrderTreeRows.h"
 
 #include <map>
 #include <QDialog>
@@ -125,10 +126,10 @@ TEST_F(UpgradeAtStartTest, ADatabaseOfVersion210PassesBothUpgradesInOneStart)
     // The orders, their old notes as memos and their charts are loaded.
     ASSERT_EQ(window.Orders.size(), 4u);
     EXPECT_EQ(Scalar("select count(*) from Tasks").toInt(), 2 + 3);
-    ASSERT_EQ(window.treePurchaseOrders->topLevelItemCount(), 4);
+    ASSERT_EQ(OrderTreeRows::Count(window), 4);
     for (int n = 0; n < 4; ++n) {
         // Selecting an order draws its chart.
-        window.treePurchaseOrdersItemSelectedChange(window.treePurchaseOrders->topLevelItem(n));
+        window.treePurchaseOrdersItemSelectedChange(OrderTreeRows::At(window, n));
         ASSERT_NE(window.CurrentOrder, nullptr);
         SCOPED_TRACE(window.CurrentOrder->InternalOrderNo.toStdString());
         EXPECT_FALSE(window.CurrentOrder->Items.empty());

@@ -22,6 +22,18 @@ void ExpectFormats(std::span<const MaskCase> cases, const NumberSeparators& sepa
 
 } // namespace
 
+TEST(NumberMaskTest, AnExponentIsReadFromItsOwnNumberOnly)
+{
+    // Numbers of three exponent digits leave longer texts behind than the next ones write.
+    for (int round = 0; round < 2000; ++round) {
+        const double tiny = 1.25e-300;
+        ASSERT_EQ(FormatFloat("0.00E+000", tiny).right(4), "-300") << round;
+        ASSERT_EQ(FormatFloat("#,##0.00", 109.075), "109.08") << round;
+        ASSERT_EQ(RoundAsShown("0.00E+000", tiny) > 0, true) << round;
+        ASSERT_EQ(RoundAsShown("#,##0.00", 109.075), 109.08) << round;
+    }
+}
+
 TEST(NumberMaskTest, RoundsHalfAwayFromZeroOnFifteenDigits)
 {
     const MaskCase cases[] = {

@@ -8,6 +8,7 @@
 #include "mainwindow/uMain.h"
 #include "OrderBuilders.h"
 #include "orderentry/uWizardStep.h"
+#include "OrderTreeRows.h"
 
 #include <QAction>
 #include <QFile>
@@ -80,10 +81,7 @@ void SharedMainWindowFixture::Run(const char* Item) const
 
 void SharedMainWindowFixture::SelectOrder(int OrderID) const
 {
-    QTreeWidget* tree = window_->treePurchaseOrders;
-    for (int row = 0; row < tree->topLevelItemCount(); ++row)
-        if (window_->OrderOfNode(tree->topLevelItem(row))->OrderID == OrderID)
-            tree->setCurrentItem(tree->topLevelItem(row));
+    OrderTreeRows::Select(*window_, OrderTreeRows::Of(*window_, OrderID));
     ASSERT_NE(window_->CurrentOrder, nullptr);
     ASSERT_EQ(window_->CurrentOrder->OrderID, OrderID);
 }
