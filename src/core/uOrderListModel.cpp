@@ -69,6 +69,8 @@ TOrderListModel::~TOrderListModel() = default;
 
 void TOrderListModel::SetFormats(const TOrderListFormats& Formats)
 {
+    if (Formats == Formats_)
+        return;
     Formats_ = Formats;
     AllOrdersChanged();
 }

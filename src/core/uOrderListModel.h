@@ -52,6 +52,8 @@ struct TOrderListFormats {
     QString TotalsFormat = QStringLiteral("#,##0.00");
     QString PriceFormat = QStringLiteral("#,##0.00");
     NumberSeparators Separators;
+
+    bool operator==(const TOrderListFormats&) const = default;
 };
 
 // The loaded order list: it owns the orders, in the list's order, one row each; an order's

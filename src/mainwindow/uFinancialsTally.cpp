@@ -126,8 +126,8 @@ bool TFinancialsTally::NamesAProductRow(const TOrder& Order, const TShare& Share
 {
     const TProducts& products = Products_[Share.Quote ? 1 : 0];
     for (const auto& [product, quantity] : Share.Items) {
-        const auto row = products.find(product);
-        if (row != products.end() && row->second.First == &Order && row->second.Items > 1)
+        const auto row = products.constFind(product);
+        if (row != products.cend() && row->First == &Order && row->Items > 1)
             return true;
     }
     return false;
@@ -138,7 +138,7 @@ bool TFinancialsTally::Remove(const TOrder& Order)
     const auto found = Shares_.find(&Order);
     if (found == Shares_.end())
         return true;
-    const TShare& share = found->second;
+    const TShare& share = *found;
     // The next order of a group or row would name it: only the list knows which that is.
     if (!Leave(CurrencyGroups_, share.Currency, Order) ||
         !Leave(DepartmentGroups_, share.Department, Order) || NamesAProductRow(Order, share))
@@ -163,7 +163,7 @@ void TFinancialsTally::RemoveItems(const TShare& Share)
         TProductRow& row = products[product];
         row.Row.Quantity -= quantity;
         if (--row.Items == 0)
-            products.erase(product);
+            products.remove(product);
     }
 }
 
@@ -174,7 +174,7 @@ bool TFinancialsTally::Change(const TOrder& Order, TDateTime Now)
         Add(Order, Now);
         return true;
     }
-    TShare& share = found->second;
+    TShare& share = *found;
     if (Currencies_.IndexOf(Order.OrderCurrency) != share.Currency ||
         Departments_.IndexOf(Order.DepartmentCode) != share.Department ||
         Order.Quote != share.Quote)
@@ -182,8 +182,8 @@ bool TFinancialsTally::Change(const TOrder& Order, TDateTime Now)
     // A row it names keeps its name while the order still has the product: it stays first.
     const TProducts& products = Products_[share.Quote ? 1 : 0];
     for (const auto& [product, quantity] : share.Items) {
-        const auto row = products.find(product);
-        const bool names = row != products.end() && row->second.First == &Order;
+        const auto row = products.constFind(product);
+        const bool names = row != products.cend() && row->First == &Order;
         if (names &&
             std::none_of(Order.Items.begin(), Order.Items.end(),
                          [product](const auto& Item) { return Item->ProductID == product; }))
@@ -197,8 +197,8 @@ bool TFinancialsTally::Change(const TOrder& Order, TDateTime Now)
     // It is named again from the order's items as they are now.
     TProducts& named = Products_[share.Quote ? 1 : 0];
     for (const auto& [product, quantity] : share.Items) {
-        if (const auto row = named.find(product); row != named.end() && row->second.First == &Order)
-            row->second.First = nullptr;
+        if (const auto row = named.find(product); row != named.end() && row->First == &Order)
+            row->First = nullptr;
     }
     AddItems(Order, share);
     return true;
@@ -243,7 +243,7 @@ TFinancialsSummary TFinancialsTally::Financials() const
 std::vector<TOrderItemSummary> TFinancialsTally::ItemQuantities(bool Quotations) const
 {
     std::vector<const TProductRow*> rows;
-    for (const auto& [product, row] : Products_[Quotations ? 1 : 0])
+    for (const TProductRow& row : Products_[Quotations ? 1 : 0])
         rows.push_back(&row);
     // By code, letter case ignored; equal codes in the order they first appear in the list.
     std::sort(rows.begin(), rows.end(), [](const TProductRow* A, const TProductRow* B) {

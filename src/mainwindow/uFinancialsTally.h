@@ -7,7 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <QHash>
+#include <QVarLengthArray>
 #include <utility>
 #include <vector>
 
@@ -63,9 +64,10 @@ private:
         std::size_t Department = 0;
         TFigures Figures;
         bool Quote = false;
-        std::vector<std::pair<int, int>> Items; // ProductID, quantity
+        // ProductID and quantity of each item; most orders hold few.
+        QVarLengthArray<std::pair<int, int>, 6> Items;
     };
-    using TProducts = std::unordered_map<int, TProductRow>;
+    using TProducts = QHash<int, TProductRow>;
 
     static TFigures FiguresOf(const TOrder& Order, TDateTime Now);
     static void Apply(TFigures& Sum, const TFigures& Share, int Sign);
@@ -83,5 +85,5 @@ private:
     std::vector<TGroup> DepartmentGroups_;
     std::vector<std::vector<TFigures>> Figures_; // [currency][department]
     TProducts Products_[2];                      // the orders' items, the quotations'
-    std::unordered_map<const TOrder*, TShare> Shares_;
+    QHash<const TOrder*, TShare> Shares_;
 };

@@ -7,6 +7,8 @@
 struct NumberSeparators {
     QChar decimal = u'.';
     QChar thousands = u',';
+
+    bool operator==(const NumberSeparators&) const = default;
 };
 
 // Formats value with a number mask in the classic way:
