@@ -433,7 +433,6 @@ public:
     bool TreeRebuilding = false;
     // Set while chkQuoteReminder is set from the order: its handler does nothing meanwhile.
     bool UpdatingReminderCheckBox = false;
-    int ProgressShownAt = 0;
     int LastOrderTreeTab = 0;
     // A search is in force with this term (the term box's text when it started).
     bool SearchActive = false;
@@ -577,7 +576,6 @@ private:
 
     // uOrderTree.cpp
     void CreateOrderTree();
-    void ShowTreeProgress(int Value);
     void treePurchaseOrdersItemExpand(const QModelIndex& Node);
     void treePurchaseOrdersItemCollapse(const QModelIndex& Node);
 

@@ -21,10 +21,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextDocument>
@@ -205,12 +203,6 @@ void TfrmMainQML::UpdateOrderNodeImages(const TOrder& Order)
 {
     // The image cells are written from the order's flags whenever they are shown.
     OrderList->OrderChanged(Order);
-}
-
-void TfrmMainQML::ShowTreeProgress(int Value)
-{
-    pbLoading->setValue(Value);
-    pbLoading->repaint();
 }
 
 bool TfrmMainQML::BuildOrderTree()
