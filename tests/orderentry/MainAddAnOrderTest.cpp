@@ -156,6 +156,23 @@ TEST_F(MainAddAnOrderTest, CopyAndConvertReplaceTheCaptionsOfTheSetUp)
     }
 }
 
+TEST_F(MainAddAnOrderTest, ANumberAStoredOrderHoldsIsNeverProposedAgain)
+{
+    // A program killed after storing W-00007 but before its counter moved on, and a colleague
+    // who typed w-00008 by hand: both numbers are taken.
+    settings_.NextInternalOrderNo = 7;
+    settings_.NextQuoteNo = 12;
+    SaveNumbering();
+    AddTestOrder(customer_, {{"InternalOrderNo", "W-00007"}});
+    AddTestOrder(customer_, {{"InternalOrderNo", "w-00008"}});
+    AddTestOrder(customer_, {{"Quote", 1}, {"QuoteNumber", "Q-00012"}});
+    // The other kind's number does not count.
+    AddTestOrder(customer_, {{"InternalOrderNo", "Q-00013"}});
+
+    EXPECT_EQ(ShownForm()->ProposedNumber, "W-00009");
+    EXPECT_EQ(ShownForm({.QuotationMode = true})->ProposedNumber, "Q-00013");
+}
+
 TEST_F(MainAddAnOrderTest, TheGeneratedNumberIsProposedReadOnlyAtEveryShowing)
 {
     settings_.NextInternalOrderNo = 7;
