@@ -1,5 +1,7 @@
 #include "uOrderNumbering.h"
 
+#include "data/uOrderListStore.h"
+#include "data/uOrders.h"
 #include "IniFile.h"
 #include "NumberMask.h"
 #include "uPaths.h"
@@ -140,4 +142,19 @@ bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner)
 QString GeneratedNumber(const QString& Prefix, int NextNumber)
 {
     return Prefix + FormatFloat("00000", NextNumber);
+}
+
+QString ProposeFreeNumber(TSettings& Settings, bool Quotation)
+{
+    // Past this many taken numbers the next one is proposed regardless.
+    constexpr int MaxTakenNumbers = 1000;
+    int& next = Quotation ? Settings.NextQuoteNo : Settings.NextInternalOrderNo;
+    const QString& prefix = Quotation ? Settings.QuotePrefix : Settings.InternalOrderPrefix;
+    QString number = GeneratedNumber(prefix, next);
+    for (int passed = 0; passed < MaxTakenNumbers; ++passed) {
+        if (!OrderListStore::FindByNumber(SharedConnection(), Quotation, number).Found())
+            break;
+        number = GeneratedNumber(prefix, ++next);
+    }
+    return number;
 }

@@ -26,3 +26,9 @@ bool SaveOrderNumbering(TSettings& Settings, bool AskToKeep, QWidget* Owner = nu
 
 // A generated order or quotation number: the prefix and at least five digits.
 QString GeneratedNumber(const QString& Prefix, int NextNumber);
+
+// The next generated order number (with Quotation, quotation number) that no stored order
+// (quotation) holds, letter case ignored: the series' counter in Settings passes over the
+// taken ones, as after a program stopped between storing an order and moving its counter on.
+// A failed look-up proposes the number it was looking at.
+QString ProposeFreeNumber(TSettings& Settings, bool Quotation);

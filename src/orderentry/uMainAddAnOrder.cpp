@@ -44,9 +44,6 @@ enum class TEntry { Name, Nothing, EditList };
 const char Separator[] = "---------------";
 const char EditThisList[] = "Edit this list.";
 
-// How many taken numbers a proposal passes over before it proposes the next one regardless.
-constexpr int MaxTakenNumbers = 1000;
-
 } // namespace
 
 // --- text builders ---------------------------------------------------------------------
@@ -532,17 +529,7 @@ void TfrmMainAddAnOrder::ProposeNumber()
     txtInternalOrderNo->setReadOnly(generate);
     if (!generate)
         return;
-    int& next = QuotationMode ? Settings_.NextQuoteNo : Settings_.NextInternalOrderNo;
-    const QString& prefix = QuotationMode ? Settings_.QuotePrefix : Settings_.InternalOrderPrefix;
-    ProposedNumber = GeneratedNumber(prefix, next);
-    // A stored order may hold the number already: the program was stopped before its counter
-    // moved on, or someone typed it. The counter passes over it; a failed look-up proposes it.
-    for (int passed = 0; passed < MaxTakenNumbers; ++passed) {
-        if (!OrderListStore::FindByNumber(SharedConnection(), QuotationMode, ProposedNumber)
-                 .Found())
-            break;
-        ProposedNumber = GeneratedNumber(prefix, ++next);
-    }
+    ProposedNumber = ProposeFreeNumber(Settings_, QuotationMode);
     txtInternalOrderNo->setText(ProposedNumber);
 }
 
