@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 const char DatabaseFileName[] = "TarnwellQuillmark.mdb";
@@ -140,7 +141,7 @@ QString PartialBackupName(const QString& Name)
 }
 
 // A work copy, or its journal, of one of the backups this unit makes: the daily ones, the
-// manual one and the pre-restoral copy.
+// manual one and the one before it, and the pre-restoral copy.
 bool IsPartialBackupName(const QString& FileName)
 {
     static const QRegularExpression partial = [] {
@@ -150,10 +151,42 @@ bool IsPartialBackupName(const QString& FileName)
         const QString backup = "(" + escaped(AutoBackupPrefix) + "|" +
                                escaped(LocalAutoBackupPrefix) + ")[0-9]{4}-[0-9]{2}-[0-9]{2}" +
                                "\\.mdb|" + escaped(ManualBackupName) + "|" +
-                               escaped(PreRestoralName);
+                               escaped(PreviousManualBackupName) + "|" + escaped(PreRestoralName);
         return QRegularExpression("^\\.(" + backup + ")\\.[0-9a-f]{1,16}\\.partial(-journal)?$");
     }();
     return partial.match(FileName).hasMatch();
+}
+
+// Byte for byte into To, which must not exist yet.
+bool CopyFileBytes(const QString& From, const QString& To)
+{
+    QFile in(From);
+    QFile out(To);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty() || out.write(block) != block.size())
+            return false;
+    }
+    return out.flush();
+}
+
+// Gives Previous the backup Target while Target keeps it, so that Target's name is never
+// without a backup: a hard link (a copy where the file system has none) under a work name,
+// renamed onto Previous. A crash leaves at most the work name, which the next start removes.
+bool KeepAsPrevious(const QString& Target, const QString& Previous)
+{
+    const QFileInfo previous(Previous);
+    const QString work = previous.absolutePath() + "/" + PartialBackupName(previous.fileName());
+    const QByteArray workName = QFile::encodeName(work);
+    const bool kept = (::link(QFile::encodeName(Target).constData(), workName.constData()) == 0 ||
+                       CopyFileBytes(Target, work)) &&
+                      std::rename(workName.constData(),
+                                  QFile::encodeName(previous.absoluteFilePath()).constData()) == 0;
+    if (!kept)
+        QFile::remove(work);
+    return kept;
 }
 
 // --- daily backups -----------------------------------------------------------------------
@@ -373,20 +406,17 @@ bool BackupDatabaseFileKeepingPrevious(const QString& Source, const QString& Tar
     if (ownSource)
         sqlite3_close_v2(source);
 
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray previousName = QFile::encodeName(QFileInfo(Previous).absoluteFilePath());
-    // Only the finished copy costs the previous one its name; rename replaces an older one.
+    // Only the finished copy replaces the previous one. Target keeps the old backup until the
+    // rename puts the new one in its place in one step.
     const bool keep = copied && !Previous.isEmpty() && target.exists();
-    if (keep && std::rename(targetName.constData(), previousName.constData()) != 0) {
+    if (keep && !KeepAsPrevious(target.absoluteFilePath(), Previous)) {
         copied = false;
         reason = "Cannot rename " + Target + " to " + Previous;
     }
-    if (copied &&
-        std::rename(QFile::encodeName(temporary).constData(), targetName.constData()) != 0) {
+    if (copied && std::rename(QFile::encodeName(temporary).constData(),
+                              QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         copied = false;
         reason = "Cannot create file " + Target;
-        if (keep)
-            std::rename(previousName.constData(), targetName.constData());
     }
     if (!copied) {
         QFile::remove(temporary);

@@ -40,9 +40,9 @@ bool BackupNameDate(const QString& FileName, const QString& Prefix, TDateTime& D
 // Target's folder and renamed to Target only when complete (replacing it); on failure no
 // file is left behind. Uses the data module's connection when it is open on Source.
 bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* Error = nullptr);
-// The same, except that once the copy is complete an existing Target is renamed to Previous
-// (replacing it) before the copy takes Target's name. A failed copy leaves Target and
-// Previous as they were.
+// The same, except that once the copy is complete an existing Target is kept as Previous
+// (replacing it) before the copy takes Target's name; Target holds a whole backup throughout,
+// even when the process dies. A failed copy leaves Target and Previous as they were.
 bool BackupDatabaseFileKeepingPrevious(const QString& Source, const QString& Target,
                                        const QString& Previous, QString* Error = nullptr);
 // Writes the database Backup into the existing database file Database, in one SQLite
@@ -52,9 +52,10 @@ bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString
 
 // Removes what backups cut short by a crash left in the automatic, local and manual backup
 // folders: the hidden work copies BackupDatabaseFile makes for the backup names of this unit
-// (".TarnwellQuillmark-AutoBackup-2026-03-15.mdb.1f3a9c.partial") and their journals. No
-// other file is touched. The shared folders' backups are made under the database lock, so
-// the caller holds it: a work copy found then is no other computer's backup in progress.
+// (".TarnwellQuillmark-AutoBackup-2026-03-15.mdb.1f3a9c.partial") and their journals, and
+// those of the previous manual backup (".deleted.mdb.1f3a9c.partial"). No other file is
+// touched. The shared folders' backups are made under the database lock, so the caller
+// holds it: a work copy found then is no other computer's backup in progress.
 void RemoveUnfinishedBackups(const TSettings& Settings);
 
 // Today's automatic backup when it is missing: older editions' backups take the current

@@ -45,6 +45,7 @@ protected:
             ManualFolder() + ".TarnwellQuillmark-PreRestoral.mdb.c0ffee.partial",
             ManualFolder() + ".TarnwellQuillmark-PreRestoral.mdb.c0ffee.partial-journal",
             ManualFolder() + ".TarnwellQuillmark-Backup.mdb.3b.partial",
+            ManualFolder() + ".deleted.mdb.5e.partial",
         };
         for (const QString& file : leftovers)
             WriteFile(file, QByteArray(4096, 'p'));

@@ -1,0 +1,149 @@
+#include "core/uPaths.h"
+#include "core/uSettings.h"
+#include "DatabaseTest.h"
+#include "maintenance/uBackupDB.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+
+namespace {
+
+// The manual backup, made again and again by a program that is killed at random moments:
+// the backup's name must hold a whole backup of the database at every instant, and the next
+// start (RemoveUnfinishedBackups) leaves nothing but the backup and the previous one.
+class KillCrashBackupTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int n = 0; n < 40; ++n)
+            InsertRow("Categories", {{"CategoryName", QStringLiteral("Category %1").arg(n)}});
+        categories_ = CategoriesIn(DatabasePath());
+        settings_.SharedDatabaseBackup = true;
+        DatabaseBackupLocation = TempPath("backups");
+        folder_ = ManualBackupFolder(settings_);
+        // The user backed up before: from now on there is always a backup to restore.
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        ASSERT_TRUE(BackUp());
+    }
+
+    bool BackUp() const
+    {
+        return BackupDatabaseFileKeepingPrevious(DatabasePath(), Backup(),
+                                                 folder_ + PreviousManualBackupName);
+    }
+
+    // QUILLMARK_KILLS asks for a long run.
+    static int KillCount()
+    {
+        bool given = false;
+        const int kills = qEnvironmentVariableIntValue("QUILLMARK_KILLS", &given);
+        return given && kills > 0 ? kills : 20;
+    }
+
+    QString Backup() const { return folder_ + ManualBackupName; }
+
+    static QString IntegrityOf(const QString& File)
+    {
+        QString result;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
+            db.setDatabaseName(File);
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            if (db.open()) {
+                QSqlQuery query("pragma integrity_check", db);
+                result = query.next() ? query.value(0).toString() : query.lastError().text();
+            } else {
+                result = db.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase("integrity");
+        return result;
+    }
+
+    // The backup folder's files other than the backup and the previous one.
+    QStringList Leftovers() const
+    {
+        QStringList files = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                    QDir::NoDotAndDotDot);
+        files.removeAll(ManualBackupName);
+        files.removeAll(PreviousManualBackupName);
+        return files;
+    }
+
+    TSettings settings_;
+    QString folder_;
+    QStringList categories_;
+};
+
+TEST_F(KillCrashBackupTest, KilledWhileBackingUpAlwaysLeavesAWholeBackup)
+{
+    const int kills = KillCount();
+    // Several backups a run, and kills anywhere inside one.
+    constexpr int MaxRunMs = 40;
+    const quint32 seed = QRandomGenerator::system()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    int missingWhileRunning = 0;
+    int broken = 0;
+    int integrityFailures = 0;
+    int leftovers = 0;
+
+    for (int kill = 0; kill < kills; ++kill) {
+        const int runMs = int(random.bounded(MaxRunMs));
+        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
+        QProcess backup;
+        backup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        backup.start(QUILLMARK_KILLCRASH, {"backup", DatabasePath(), folder_});
+        ASSERT_TRUE(backup.waitForStarted(30000)) << backup.errorString().toStdString();
+        QByteArray output;
+        while (!output.contains("ready\n")) {
+            ASSERT_TRUE(backup.waitForReadyRead(30000)) << "the backup did not get ready";
+            output += backup.readAllStandardOutput();
+        }
+        // Watched while it runs: the name is never without a backup, not even for a moment.
+        QElapsedTimer running;
+        running.start();
+        while (!running.hasExpired(runMs)) {
+            if (!QFileInfo::exists(Backup()))
+                ++missingWhileRunning;
+        }
+        ASSERT_EQ(backup.state(), QProcess::Running)
+            << "the backup stopped by itself with " << backup.exitCode();
+        backup.kill();
+        ASSERT_TRUE(backup.waitForFinished(30000));
+
+        RemoveUnfinishedBackups(settings_);
+        const bool whole = QFileInfo::exists(Backup()) && CategoriesIn(Backup()) == categories_;
+        const QStringList left = Leftovers();
+        broken += whole ? 0 : 1;
+        leftovers += int(left.size());
+        EXPECT_TRUE(whole) << "no whole backup";
+        EXPECT_EQ(left.join(", ").toStdString(), "");
+        // The backup and, once there, the previous one pass the integrity check.
+        for (const QString& file : {Backup(), folder_ + PreviousManualBackupName}) {
+            if (!QFileInfo::exists(file))
+                continue;
+            const QString integrity = IntegrityOf(file);
+            integrityFailures += integrity == "ok" ? 0 : 1;
+            EXPECT_EQ(integrity.toStdString(), "ok") << file.toStdString();
+        }
+        // The user backs up again, so that the next kill starts from a backup.
+        if (!whole) {
+            ASSERT_TRUE(BackUp());
+        }
+    }
+    EXPECT_EQ(missingWhileRunning, 0) << "moments the backup's name held nothing";
+    std::printf("manual backup: %d kills, %d broken invariants, %d integrity failures, "
+                "%d leftovers, %d moments without a backup\n",
+                kills, broken, integrityFailures, leftovers, missingWhileRunning);
+}
+
+} // namespace
