@@ -9,12 +9,15 @@
 #include "core/uTranslate.h"
 #include "data/uArchiveStore.h"
 #include "data/uOrders.h"
+#include "maintenance/uArchiveJournal.h"
 #include "maintenance/uBackupDB.h"
 
 #include <cmath>
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -213,8 +216,12 @@ bool TfrmArchiveDatabase::btnArchiveClick()
     SetButtonsEnabled(false);
     const bool moved = CopyDatabase(archive) && MoveOrders(day, archive);
     SetButtonsEnabled(true);
-    if (!moved)
+    // A failure has been told: nothing is left for the next start to finish.
+    RemoveArchiveJournal();
+    if (!moved) {
+        QFile::remove(ArchiveWorkFile(archive));
         return false;
+    }
     ShowMessageBox(TranslateText("The Archive Database procedure is now complete!") + "\r\n\r\n" +
                        TranslateText("Customer Orders/Quotations archived:") + " " +
                        QString::number(ArchivedCount),
@@ -238,13 +245,19 @@ bool TfrmArchiveDatabase::CopyDatabase(const QString& Archive)
                      "Archive Database procedure will be aborted.  Please contact Support for "
                      "more information.");
     }
-    if (Archive.isEmpty() || !BackupDatabaseFile(BackedUpDatabase(), Archive, &reason)) {
+    // Written before any copy, so the next start clears what a crash leaves.
+    const QString work = ArchiveWorkFile(Archive);
+    if (Archive.isEmpty() ||
+        !WriteArchiveJournal(
+            {.Database = BackedUpDatabase(), .Archive = Archive, .Moving = false, .Archived = {}},
+            &reason) ||
+        !BackupDatabaseFile(BackedUpDatabase(), work, &reason)) {
         return Abort("An error occurred while copying the Database Archive.  The Archive "
                      "Database procedure will be aborted.  Please contact Support for more "
                      "information.",
                      reason);
     }
-    if (!QFileInfo(Archive).isFile()) {
+    if (!QFileInfo(work).isFile()) {
         return Abort("A problem occurred with copying the Archive Database.  The Archive "
                      "Database procedure will be aborted.  Please contact Support for more "
                      "information.");
@@ -266,7 +279,7 @@ bool TfrmArchiveDatabase::MoveOrders(TDateTime Day, const QString& Archive)
         (IsArchived(*order, Day) ? archived : kept).push_back(order->OrderID);
     orders.clear();
     ShowStep(2);
-    if (!TrimArchive(Archive, kept, archived))
+    if (!TrimArchive(ArchiveWorkFile(Archive), kept, archived) || !NameArchive(Archive, archived))
         return false;
     ShowStep(3);
     // The archive holds them now: only this transaction takes them from the working database.
@@ -280,6 +293,20 @@ bool TfrmArchiveDatabase::MoveOrders(TDateTime Day, const QString& Archive)
     ArchivedCount = deleted.Rows;
     ShowStep(4);
     return true;
+}
+
+bool TfrmArchiveDatabase::NameArchive(const QString& Archive, const std::vector<int>& Archived)
+{
+    QString reason;
+    const TArchiveRun run{
+        .Database = BackedUpDatabase(), .Archive = Archive, .Moving = true, .Archived = Archived};
+    if (WriteArchiveJournal(run, &reason) &&
+        std::rename(QFile::encodeName(ArchiveWorkFile(Archive)).constData(),
+                    QFile::encodeName(Archive).constData()) == 0)
+        return true;
+    return Abort("An error occurred while copying the Database Archive.  The Archive Database "
+                 "procedure will be aborted.  Please contact Support for more information.",
+                 reason.isEmpty() ? "Cannot create file " + Archive : reason);
 }
 
 bool TfrmArchiveDatabase::TrimArchive(const QString& Archive, const std::vector<int>& Kept,
@@ -324,6 +351,8 @@ void TfrmArchiveDatabase::SetButtonsEnabled(bool Enabled)
 void TfrmArchiveDatabase::ShowStep(int Step)
 {
     prgArchiveStatus->setValue(Step);
+    if (Services_.StepReached)
+        Services_.StepReached(Step);
     // Painted, while no click reaches the dialog in the middle of a run.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

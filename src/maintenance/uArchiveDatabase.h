@@ -41,12 +41,15 @@ bool IsArchived(const TOrderRecord& Order, TDateTime ArchiveDate);
 struct TArchiveServices {
     const TSettings& Settings;
     std::function<bool(std::vector<std::unique_ptr<TOrder>>& List)> LoadAllOrders;
+    // Told each step of a run as the progress bar shows it.
+    std::function<void(int Step)> StepReached = {};
 };
 
 // The dialog "Archive Database". An archive run copies the working database to the safety
-// copy and to the archive file (checked), deletes from the archive every order that stays
-// and commits, checks that the archive holds every archived order, and only then deletes the
-// archived orders from the working database in one transaction. A failure at any step rolls
+// copy and to a work copy of the archive (checked), deletes from it every order that stays
+// and commits, checks that it holds every archived order, renames it to the archive file
+// (uArchiveJournal records the run for the next start), and only then deletes the archived
+// orders from the working database in one transaction. A failure at any step rolls
 // its transaction back and is reported: an order is never in neither database, and never
 // leaves the working one before it is safely in the archive.
 class TfrmArchiveDatabase : public QDialog {
@@ -89,6 +92,9 @@ private:
     // Runs on the archive's own connection, closed again before it returns.
     bool TrimArchive(const QString& Archive, const std::vector<int>& Kept,
                      const std::vector<int>& Archived);
+    // The trimmed work copy takes the name Archive once the journal names the orders the
+    // working database must lose.
+    bool NameArchive(const QString& Archive, const std::vector<int>& Archived);
     void SetButtonsEnabled(bool Enabled);
     void ShowStep(int Step);
     bool Abort(const char* Text, const QString& Reason = {});

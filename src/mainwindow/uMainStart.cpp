@@ -57,8 +57,10 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
 
     // The backups hold the lock, whose file lives beside the database: in a folder this
     // user cannot write, they would only add a lock error to the notice below.
-    if (CheckDatabaseAccess(DatabaseLocation).FolderWritable)
+    if (CheckDatabaseAccess(DatabaseLocation).FolderWritable) {
         RunStartupBackups(*this);
+        FinishArchiveRun(*this);
+    }
 
     bool accepted = false;
     try {

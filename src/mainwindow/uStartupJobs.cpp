@@ -2,10 +2,12 @@
 
 #include "core/uEditGuard.h"
 #include "core/uFileLock.h"
+#include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "maintenance/uArchiveJournal.h"
 #include "maintenance/uBackupDB.h"
 #include "maintenance/uDataJobs.h"
 
@@ -24,6 +26,16 @@ void RunStartupBackups(TDatabaseLink& Link)
     RemoveUnfinishedBackups(Link.LinkSettings());
     AutoBackupDatabase(Link);
     AutoBackupDatabaseLocally(Link);
+}
+
+void FinishArchiveRun(TDatabaseLink& Link)
+{
+    const TEditGuard guard(Link, {.Action = "Archiving Database",
+                                  .CheckUpdate = false,
+                                  .QuietInUse = true,
+                                  .WriteAudit = false});
+    if (guard.Granted())
+        FinishInterruptedArchive(DatabaseLocation);
 }
 
 void RunArchivePdfJob(TSettings& Settings, const std::function<void()>& Archive, QWidget* Owner)

@@ -13,6 +13,10 @@ struct TSettings;
 // copies. Under the same lock, first removes the work copies of backups that a crash cut
 // short (RemoveUnfinishedBackups). The lock is released on every way out.
 void RunStartupBackups(TDatabaseLink& Link);
+// An archive run that a crash cut short finished or undone, and its work files removed
+// (FinishInterruptedArchive), under the lock "Archiving Database" taken quietly and without
+// an audit row: while a colleague holds it, a later start does it.
+void FinishArchiveRun(TDatabaseLink& Link);
 // When ArchivePDFsOnStartup is set: clears it for good (RunOneTimeJob), tells the user that
 // the old PDF copies are archived (owned by Owner) and runs Archive.
 void RunArchivePdfJob(TSettings& Settings, const std::function<void()>& Archive, QWidget* Owner);

@@ -3,6 +3,7 @@
 #include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
 #include "maintenance/uArchiveDatabase.h"
+#include "maintenance/uBackupDB.h"
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -275,9 +277,9 @@ TEST_F(ArchiveDatabaseTest, EachFailureLeavesTheWorkingDatabaseWhole)
         {"archive connection",
          {},
          [this](std::vector<std::unique_ptr<TOrder>>& List) {
-             // The archive file is swapped for a folder once it has been copied.
+             // The archive's work copy is swapped for a folder once it has been copied.
              const QString archive =
-                 DataFolder + "ArchivedDatabases/Archive_Database_Feb_13_2026.mdb";
+                 DataFolder + "ArchivedDatabases/.Archive_Database_Feb_13_2026.mdb.archiving";
              return QFile::remove(archive) && QDir().mkpath(archive) &&
                     window_->LoadAllOrdersInto(List);
          },
@@ -313,7 +315,8 @@ TEST_F(ArchiveDatabaseTest, AFailingTransactionRollsBackAndLosesNoOrder)
         {"RECENT-OPEN",
          "An error occurred while removing the other Customer Orders/Quotations from the Archive "
          "Database.  No Order has been removed from the Current Database.",
-         before},
+         "unreadable"}, // no archive is left
+
         // Its items, charts, memos and mails have gone within the transaction by then.
         {"LAST-MINUTE",
          "An error occurred while removing the archived Customer Orders/Quotations from the "
@@ -337,6 +340,72 @@ TEST_F(ArchiveDatabaseTest, AFailingTransactionRollsBackAndLosesNoOrder)
         EXPECT_EQ(Contents(archive), c.archive);
         EXPECT_EQ(Working(), before);
         Exec("drop trigger Refuse");
+    }
+}
+
+// Where a run stopped dead (an exception at a step takes the place of a kill) and what the
+// next start leaves: every order whole in exactly one database, and none of the run's work
+// files.
+TEST_F(ArchiveDatabaseTest, TheNextStartFinishesOrUndoesARunCutShort)
+{
+    struct TKilled {};
+    const QString before = Working();
+    const QString folder = DataFolder + "ArchivedDatabases/";
+    const auto hidden = [](const QString& Folder) {
+        return QDir(Folder)
+            .entryList(QDir::Files | QDir::Hidden, QDir::Name)
+            .filter(QRegularExpression("^\\."));
+    };
+    const QStringList hiddenBefore = hidden(DataFolder);
+    const QString whole = TempPath("whole.mdb");
+    ASSERT_TRUE(BackupDatabaseFile(DatabasePath(), whole));
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        QString archive;
+        {
+            auto dialog = NewDialog();
+            archive = dialog->txtArchiveDatabaseLocation->text();
+            const auto load = [this](std::vector<std::unique_ptr<TOrder>>& List) {
+                return window_->LoadAllOrdersInto(List);
+            };
+            TfrmArchiveDatabase killed(
+                TArchiveServices{
+                    *window_, load,
+                    [&](int Reached) {
+                        // A kill inside a copy leaves its work files too.
+                        if (Reached == 1) {
+                            for (const QString& file :
+                                 QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                                WriteFile(folder + "." + file + ".1f3a9c.partial-journal", "");
+                            WriteFile(DataFolder + ".ArchiveDatabaseBackup.mdb.1f3a9c.partial", "");
+                        }
+                        if (Reached == step)
+                            throw TKilled{};
+                    }},
+                nullptr);
+            killed.FormShow();
+            killed.dtpArchiveDate->setDate(QDate(2026, 2, 10));
+            EXPECT_THROW(killed.btnArchiveClick(), TKilled);
+        }
+        window_.reset();
+        CreateAndShow();
+        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
+
+        const QString working = Working();
+        if (working == before)
+            EXPECT_FALSE(QFileInfo::exists(archive));
+        else {
+            EXPECT_EQ(working, Expected(false));
+            EXPECT_EQ(Contents(archive), Expected(true));
+        }
+        EXPECT_EQ(hidden(DataFolder), hiddenBefore);
+        EXPECT_EQ(hidden(folder), QStringList());
+        // The next kill starts from the whole working database.
+        QDir(folder).removeRecursively();
+        QFile::remove(ArchiveSafetyCopy());
+        dmOrders->Disconnect();
+        ASSERT_TRUE(RestoreDatabaseFile(whole, DatabasePath()));
+        ASSERT_TRUE(dmOrders->Connect(DatabasePath()));
     }
 }
 
