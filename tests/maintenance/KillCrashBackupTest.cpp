@@ -1,13 +1,12 @@
 #include "core/uPaths.h"
 #include "core/uSettings.h"
 #include "DatabaseTest.h"
+#include "KillCrashRun.h"
 #include "maintenance/uBackupDB.h"
 
 #include <cstdio>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
 
@@ -38,14 +37,6 @@ protected:
     {
         return BackupDatabaseFileKeepingPrevious(DatabasePath(), Backup(),
                                                  folder_ + PreviousManualBackupName);
-    }
-
-    // QUILLMARK_KILLS asks for a long run.
-    static int KillCount()
-    {
-        bool given = false;
-        const int kills = qEnvironmentVariableIntValue("QUILLMARK_KILLS", &given);
-        return given && kills > 0 ? kills : 20;
     }
 
     QString Backup() const { return folder_ + ManualBackupName; }
@@ -85,7 +76,7 @@ protected:
 
 TEST_F(KillCrashBackupTest, KilledWhileBackingUpAlwaysLeavesAWholeBackup)
 {
-    const int kills = KillCount();
+    const int kills = KillCount(20);
     // Several backups a run, and kills anywhere inside one.
     constexpr int MaxRunMs = 40;
     const quint32 seed = QRandomGenerator::system()->generate();
@@ -99,26 +90,12 @@ TEST_F(KillCrashBackupTest, KilledWhileBackingUpAlwaysLeavesAWholeBackup)
     for (int kill = 0; kill < kills; ++kill) {
         const int runMs = int(random.bounded(MaxRunMs));
         SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
-        QProcess backup;
-        backup.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        backup.start(QUILLMARK_KILLCRASH, {"backup", DatabasePath(), folder_});
-        ASSERT_TRUE(backup.waitForStarted(30000)) << backup.errorString().toStdString();
-        QByteArray output;
-        while (!output.contains("ready\n")) {
-            ASSERT_TRUE(backup.waitForReadyRead(30000)) << "the backup did not get ready";
-            output += backup.readAllStandardOutput();
-        }
         // Watched while it runs: the name is never without a backup, not even for a moment.
-        QElapsedTimer running;
-        running.start();
-        while (!running.hasExpired(runMs)) {
+        const QString killed = RunAndKill({"backup", DatabasePath(), folder_}, runMs, [&] {
             if (!QFileInfo::exists(Backup()))
                 ++missingWhileRunning;
-        }
-        ASSERT_EQ(backup.state(), QProcess::Running)
-            << "the backup stopped by itself with " << backup.exitCode();
-        backup.kill();
-        ASSERT_TRUE(backup.waitForFinished(30000));
+        });
+        ASSERT_EQ(killed.toStdString(), "");
 
         RemoveUnfinishedBackups(settings_);
         const bool whole = QFileInfo::exists(Backup()) && CategoriesIn(Backup()) == categories_;
