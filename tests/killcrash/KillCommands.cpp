@@ -4,6 +4,11 @@ const std::map<QString, TKillCommand>& KillCommands()
 {
     static const std::map<QString, TKillCommand> commands = {
         {"backup", {{"DATABASE", "FOLDER"}, RunManualBackup}},
+        {"archive", {{"DATABASE"}, RunArchive}},
+        {"restore", {{"DATABASE", "FIRSTBACKUP", "SECONDBACKUP"}, RunRestore}},
+        {"csvimport", {{"FRESHDATABASE", "DATABASE", "PRODUCTS", "CUSTOMERS"}, RunCsvImport}},
+        {"neworder", {{"DATABASE", "DATAFOLDER"}, RunNewOrder}},
+        {"editorder", {{"DATABASE", "ORDERID"}, RunEditOrder}},
     };
     return commands;
 }

@@ -16,3 +16,8 @@ struct TKillCommand {
 const std::map<QString, TKillCommand>& KillCommands();
 
 bool RunManualBackup(const QStringList& Args, QString& Error);
+bool RunArchive(const QStringList& Args, QString& Error);
+bool RunRestore(const QStringList& Args, QString& Error);
+bool RunCsvImport(const QStringList& Args, QString& Error);
+bool RunNewOrder(const QStringList& Args, QString& Error);
+bool RunEditOrder(const QStringList& Args, QString& Error);

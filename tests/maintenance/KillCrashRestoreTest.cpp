@@ -1,0 +1,103 @@
+#include "core/uPaths.h"
+#include "core/uSettings.h"
+#include "data/uOrders.h"
+#include "DatabaseTest.h"
+#include "KillCrashRun.h"
+#include "maintenance/uBackupDB.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSqlError>
+
+namespace {
+
+// Restores of two backups in turn into the database by a program that is killed at random
+// moments: the database file always holds one of them whole, and the next start leaves no
+// work file behind.
+class KillCrashRestoreTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const QString& backup : {First(), Second()}) {
+            for (int n = 0; n < 40; ++n)
+                InsertRow("Categories",
+                          {{"CategoryName", QStringLiteral("%1 %2").arg(backup).arg(n)}});
+            ASSERT_TRUE(BackupDatabaseFile(DatabasePath(), backup));
+        }
+        dmOrders->Disconnect();
+    }
+
+    QString First() const { return DataFolder + "first.mdb"; }
+    QString Second() const { return DataFolder + "second.mdb"; }
+
+    // Opened for writing, as the next start opens it: a restore cut short is rolled back first.
+    static QString IntegrityOf(const QString& File)
+    {
+        QString result;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
+            db.setDatabaseName(File);
+            if (db.open()) {
+                QSqlQuery query("pragma integrity_check", db);
+                result = query.next() ? query.value(0).toString() : query.lastError().text();
+            } else {
+                result = db.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase("integrity");
+        return result;
+    }
+
+    // The data folder's files other than the database and the two backups. The database's
+    // "-journal" left once IntegrityOf opened it is no hot journal (that would have been rolled
+    // back and removed): SQLite ignores it and drops it at the next write.
+    QStringList Leftovers() const
+    {
+        QStringList files = QDir(DataFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& file : {DatabasePath(), DatabasePath() + "-journal", First(), Second()})
+            files.removeAll(QFileInfo(file).fileName());
+        return files;
+    }
+};
+
+TEST_F(KillCrashRestoreTest, KilledWhileRestoringLeavesTheOldOrTheRestoredDatabase)
+{
+    const QStringList first = CategoriesIn(First());
+    const QStringList second = CategoriesIn(Second());
+    const int kills = KillCount(20);
+    // Several restores a run, and kills anywhere inside one.
+    constexpr int MaxRunMs = 40;
+    const quint32 seed = QRandomGenerator::system()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    int broken = 0;
+    int integrityFailures = 0;
+    int leftovers = 0;
+
+    for (int kill = 0; kill < kills; ++kill) {
+        const int runMs = int(random.bounded(MaxRunMs));
+        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
+        ASSERT_EQ(RunAndKill({"restore", DatabasePath(), First(), Second()}, runMs).toStdString(),
+                  "");
+
+        const QString integrity = IntegrityOf(DatabasePath());
+        integrityFailures += integrity == "ok" ? 0 : 1;
+        EXPECT_EQ(integrity.toStdString(), "ok");
+        const QStringList categories = CategoriesIn(DatabasePath());
+        const bool whole = categories == first || categories == second;
+        broken += whole ? 0 : 1;
+        EXPECT_TRUE(whole) << categories.size() << " categories";
+        RemoveUnfinishedBackups(TSettings{});
+        const QStringList left = Leftovers();
+        leftovers += int(left.size());
+        EXPECT_EQ(left.join(", ").toStdString(), "");
+    }
+    std::printf("restore: %d kills, %d broken invariants, %d integrity failures, %d leftovers\n",
+                kills, broken, integrityFailures, leftovers);
+}
+
+} // namespace
