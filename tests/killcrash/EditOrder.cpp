@@ -3,33 +3,14 @@
 #include "data/uOrderListStore.h"
 #include "data/uOrders.h"
 #include "KillCommands.h"
-#include "ModalHost.h"
+#include "KillConnection.h"
 #include "orderentry/uUpdateExistingOrder.h"
 
 #include <memory>
-#include <QDialog>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
-
-QString Shown;
-
-// Connected once a run of the program: the program is killed long before it ends.
-bool Connect(const QString& Database, QString& Error)
-{
-    static std::unique_ptr<TdmOrders> module;
-    if (module)
-        return true;
-    // A message means the edit was not stored.
-    ModalHost::SetAnswerer([](QDialog& Dialog) -> std::optional<int> {
-        Shown = Dialog.property(ModalHost::MessageTextProperty).toString();
-        return 1;
-    });
-    module = std::make_unique<TdmOrders>();
-    dmOrders = module.get();
-    return dmOrders->Connect(Database, &Error);
-}
 
 // The stored order with its items and chart, as the wizard's edit loads it.
 bool Load(int OrderID, TOrder& Order, QString& Error)
@@ -74,7 +55,7 @@ bool Swapped(const TOrderItem& Item, int& ProductID, QString& Code)
 // counts the edits stored, in the same transaction as the items.
 bool RunEditOrder(const QStringList& Args, QString& Error)
 {
-    if (!Connect(Args[0], Error))
+    if (!ConnectOnce(Args[0], Error))
         return false;
     TOrder order;
     if (!Load(Args[1].toInt(), order, Error))
@@ -104,8 +85,8 @@ bool RunEditOrder(const QStringList& Args, QString& Error)
     added.Chart->AddStage("Packed", false, false, false, false, false, "", 0, 0);
     log << "Add OrderItem in OrderItemList at: 1";
 
-    if (!UpdateExistingOrder(order, log, loadedChart) || !Shown.isEmpty()) {
-        Error = "not stored: " + Shown;
+    if (!UpdateExistingOrder(order, log, loadedChart) || !ShownMessage().isEmpty()) {
+        Error = "not stored: " + ShownMessage();
         return false;
     }
     return true;

@@ -5,34 +5,15 @@
 #include "core/uStateCharts.h"
 #include "data/uOrders.h"
 #include "KillCommands.h"
-#include "ModalHost.h"
+#include "KillConnection.h"
 #include "orderentry/uInsertNewOrder.h"
 #include "orderentry/uOrderSummaryFacts.h"
 
 #include <memory>
-#include <QDialog>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
-
-QString Shown;
-
-// Connected once a run of the program: the program is killed long before it ends.
-bool Connect(const QString& Database, QString& Error)
-{
-    static std::unique_ptr<TdmOrders> module;
-    if (module)
-        return true;
-    // A message means the commit failed or the numbering file was not read or written.
-    ModalHost::SetAnswerer([](QDialog& Dialog) -> std::optional<int> {
-        Shown = Dialog.property(ModalHost::MessageTextProperty).toString();
-        return 1;
-    });
-    module = std::make_unique<TdmOrders>();
-    dmOrders = module.get();
-    return dmOrders->Connect(Database, &Error);
-}
 
 // The first stored customer and the first three stored products, as the wizard's steps
 // put them into a new order, with a delivery charge and charts of stages.
@@ -85,7 +66,7 @@ bool RunNewOrder(const QStringList& Args, QString& Error)
 {
     DataFolder = Args[1].endsWith('/') ? Args[1] : Args[1] + "/";
     SettingsFolder = DataFolder;
-    if (!Connect(Args[0], Error))
+    if (!ConnectOnce(Args[0], Error))
         return false;
     QSqlQuery count = dmOrders->NewQuery();
     if (!count.exec("select count(*) from Quillmark") || !count.next()) {
@@ -96,7 +77,7 @@ bool RunNewOrder(const QStringList& Args, QString& Error)
 
     TSettings settings;
     if (!LoadOrderNumbering(settings)) {
-        Error = "numbering not read: " + Shown;
+        Error = "numbering not read: " + ShownMessage();
         return false;
     }
     const QString proposed = ProposeFreeNumber(settings, quotation);
@@ -111,8 +92,8 @@ bool RunNewOrder(const QStringList& Args, QString& Error)
         Error = facts.Error;
         return false;
     }
-    if (!CommitNewOrder(settings, order, facts, proposed, quotation) || !Shown.isEmpty()) {
-        Error = "not stored: " + Shown;
+    if (!CommitNewOrder(settings, order, facts, proposed, quotation) || !ShownMessage().isEmpty()) {
+        Error = "not stored: " + ShownMessage();
         return false;
     }
     return true;
