@@ -9,6 +9,8 @@ const std::map<QString, TKillCommand>& KillCommands()
         {"csvimport", {{"FRESHDATABASE", "DATABASE", "PRODUCTS", "CUSTOMERS"}, RunCsvImport}},
         {"neworder", {{"DATABASE", "DATAFOLDER"}, RunNewOrder}},
         {"editorder", {{"DATABASE", "ORDERID"}, RunEditOrder}},
+        {"autobackup", {{"DATABASE"}, RunAutoBackup}},
+        {"upgrade", {{"OLDDATABASE", "DATABASE"}, RunUpgrade}},
     };
     return commands;
 }

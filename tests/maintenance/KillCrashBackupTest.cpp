@@ -41,24 +41,6 @@ protected:
 
     QString Backup() const { return folder_ + ManualBackupName; }
 
-    static QString IntegrityOf(const QString& File)
-    {
-        QString result;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
-            db.setDatabaseName(File);
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-            if (db.open()) {
-                QSqlQuery query("pragma integrity_check", db);
-                result = query.next() ? query.value(0).toString() : query.lastError().text();
-            } else {
-                result = db.lastError().text();
-            }
-        }
-        QSqlDatabase::removeDatabase("integrity");
-        return result;
-    }
-
     // The backup folder's files other than the backup and the previous one.
     QStringList Leftovers() const
     {

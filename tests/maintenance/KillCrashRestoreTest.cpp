@@ -34,24 +34,6 @@ protected:
     QString First() const { return DataFolder + "first.mdb"; }
     QString Second() const { return DataFolder + "second.mdb"; }
 
-    // Opened for writing, as the next start opens it: a restore cut short is rolled back first.
-    static QString IntegrityOf(const QString& File)
-    {
-        QString result;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "integrity");
-            db.setDatabaseName(File);
-            if (db.open()) {
-                QSqlQuery query("pragma integrity_check", db);
-                result = query.next() ? query.value(0).toString() : query.lastError().text();
-            } else {
-                result = db.lastError().text();
-            }
-        }
-        QSqlDatabase::removeDatabase("integrity");
-        return result;
-    }
-
     // The data folder's files other than the database and the two backups. The database's
     // "-journal" left once IntegrityOf opened it is no hot journal (that would have been rolled
     // back and removed): SQLite ignores it and drops it at the next write.
@@ -84,7 +66,7 @@ TEST_F(KillCrashRestoreTest, KilledWhileRestoringLeavesTheOldOrTheRestoredDataba
         ASSERT_EQ(RunAndKill({"restore", DatabasePath(), First(), Second()}, runMs).toStdString(),
                   "");
 
-        const QString integrity = IntegrityOf(DatabasePath());
+        const QString integrity = IntegrityOf(DatabasePath(), true);
         integrityFailures += integrity == "ok" ? 0 : 1;
         EXPECT_EQ(integrity.toStdString(), "ok");
         const QStringList categories = CategoriesIn(DatabasePath());

@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 QString RunAndKill(const QStringList& Args, int RunMs, const std::function<void()>& WhileRunning)
 {
@@ -22,7 +25,8 @@ QString RunAndKill(const QStringList& Args, int RunMs, const std::function<void(
         if (WhileRunning)
             WhileRunning();
     }
-    if (program.state() != QProcess::Running)
+    // Asked of the process itself: nothing has run the event loop to update the state.
+    if (program.waitForFinished(0) || program.state() != QProcess::Running)
         return QString("it stopped by itself with %1").arg(program.exitCode());
     program.kill();
     program.waitForFinished(30000);
@@ -34,4 +38,24 @@ int KillCount(int Default)
     bool given = false;
     const int kills = qEnvironmentVariableIntValue("QUILLMARK_KILLS", &given);
     return given && kills > 0 ? kills : Default;
+}
+
+QString IntegrityOf(const QString& File, bool Writable)
+{
+    const QString connection = QStringLiteral("integrity");
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(File);
+        if (!Writable)
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery query("pragma integrity_check", db);
+            result = query.next() ? query.value(0).toString() : query.lastError().text();
+        } else {
+            result = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return result;
 }

@@ -13,3 +13,8 @@ QString RunAndKill(const QStringList& Args, int RunMs,
 
 // How many kills a kill test makes: Default, or QUILLMARK_KILLS for a long run.
 int KillCount(int Default);
+
+// What SQLite's "pragma integrity_check" says of the database File ("ok" when whole), or why
+// it could not be opened. With Writable it is opened as the next start opens it, so a
+// transaction cut short is rolled back first.
+QString IntegrityOf(const QString& File, bool Writable = false);
