@@ -102,9 +102,11 @@ TEST_F(KillCrashAutoBackupTest, KilledWhileBackingUpDailyLeavesOnlyWholeBackups)
         leftovers += int(others.size());
         EXPECT_EQ(others.join(", ").toStdString(), "");
     }
-    // The runs went past the limit, so the oldest backups were deleted too.
-    EXPECT_FALSE(QFileInfo::exists(AutoBackupFolder(settings_) +
-                                   DailyBackupName(AutoBackupPrefix, EncodeDate(2026, 3, 15))));
+    // Once the runs went past the limit (a slow machine makes fewer), the oldest went too.
+    if (mostBackups > AutoBackupLimit) {
+        EXPECT_FALSE(QFileInfo::exists(AutoBackupFolder(settings_) +
+                                       DailyBackupName(AutoBackupPrefix, EncodeDate(2026, 3, 15))));
+    }
     std::printf("daily backups: %d kills, %d broken backups, %d integrity failures, %d leftovers, "
                 "%d backups checked, %d copies cut short; %d times a folder held more than the "
                 "limit and today's, at most %d backups\n",
