@@ -157,6 +157,24 @@ bool IsPartialBackupName(const QString& FileName)
     return partial.match(FileName).hasMatch();
 }
 
+// The work copies, or their journals, that an upgrade cut short leaves beside the database:
+// of its backup, of its conversion copy, and of the converted copy going back.
+void RemoveUnfinishedUpgradeCopies()
+{
+    if (DatabaseLocation.isEmpty())
+        return;
+    const QFileInfo database(DatabaseLocation);
+    const QString copies = "(" + QRegularExpression::escape(database.completeBaseName()) +
+                           "DatabaseUpgradeBackup_[A-Za-z0-9_]+\\.mdb|newconvert\\.mdb|" +
+                           QRegularExpression::escape(database.fileName()) + ")";
+    const QRegularExpression partial("^\\." + copies + "\\.[0-9a-f]{1,16}\\.partial(-journal)?$");
+    const QDir folder = database.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (partial.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 // Byte for byte into To, which must not exist yet.
 bool CopyFileBytes(const QString& From, const QString& To)
 {
@@ -448,6 +466,7 @@ bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString
 
 void RemoveUnfinishedBackups(const TSettings& Settings)
 {
+    RemoveUnfinishedUpgradeCopies();
     for (const QString& folder :
          {AutoBackupFolder(Settings), LocalBackupFolder(), ManualBackupFolder(Settings)}) {
         const QFileInfoList files =

@@ -53,8 +53,9 @@ bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString
 // Removes what backups cut short by a crash left in the automatic, local and manual backup
 // folders: the hidden work copies BackupDatabaseFile makes for the backup names of this unit
 // (".TarnwellQuillmark-AutoBackup-2026-03-15.mdb.1f3a9c.partial") and their journals, and
-// those of the previous manual backup (".deleted.mdb.1f3a9c.partial"). No other file is
-// touched. The shared folders' backups are made under the database lock, so the caller
+// those of the previous manual backup (".deleted.mdb.1f3a9c.partial"); and beside the
+// database, those of a database upgrade's backup, conversion copy and copy back. No other
+// file is touched. The shared folders' backups are made under the database lock, so the caller
 // holds it: a work copy found then is no other computer's backup in progress.
 void RemoveUnfinishedBackups(const TSettings& Settings);
 

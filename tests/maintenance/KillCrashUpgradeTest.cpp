@@ -1,8 +1,11 @@
+#include "core/uPaths.h"
+#include "core/uSettings.h"
 #include "data/uDatabaseCheck.h"
 #include "data/uOrders.h"
 #include "data/uSchema.h"
 #include "DatabaseTest.h"
 #include "KillCrashRun.h"
+#include "maintenance/uBackupDB.h"
 #include "maintenance/uDBVersion.h"
 #include "OldDatabases.h"
 
@@ -100,6 +103,7 @@ TEST_F(KillCrashUpgradeTest, KilledWhileUpgradingLeavesTheOldOrTheNewDatabaseWho
     const auto olds = Olds();
     int broken = 0;
     int integrityFailures = 0;
+    int leftovers = 0;
     std::map<QString, int> found;
 
     for (int kill = 0; kill < kills; ++kill) {
@@ -108,6 +112,14 @@ TEST_F(KillCrashUpgradeTest, KilledWhileUpgradingLeavesTheOldOrTheNewDatabaseWho
         SCOPED_TRACE(testing::Message() << "kill " << kill << " of " << old.toStdString()
                                         << " after " << runMs << " ms");
         ASSERT_EQ(RunAndKill({"upgrade", old, Work()}, runMs).toStdString(), "");
+        // The next start clears what the kill left of the upgrade's copies.
+        const QString database = DatabaseLocation;
+        DatabaseLocation = Work();
+        RemoveUnfinishedBackups(TSettings{});
+        DatabaseLocation = database;
+        const QStringList left = Leftovers();
+        leftovers += int(left.size());
+        EXPECT_EQ(left.join(", ").toStdString(), "");
 
         const QByteArray now = Bytes(Work());
         const bool untouched = now == Bytes(olds[0].second) || now == Bytes(olds[1].second);
@@ -129,15 +141,12 @@ TEST_F(KillCrashUpgradeTest, KilledWhileUpgradingLeavesTheOldOrTheNewDatabaseWho
         EXPECT_TRUE(whole) << "version " << foundVersion.toStdString();
         broken += whole ? 0 : 1;
     }
-    // Nothing yet removes the partial copies a killed upgrade leaves beside the database:
-    // counted, not asserted.
-    const QStringList left = Leftovers();
     QStringList states;
     for (const auto& [state, count] : found)
         states << QStringLiteral("%1 %2").arg(count).arg(state);
     std::printf("upgrade: %d kills, %d broken invariants, %d integrity failures, %d leftovers; "
                 "found %s\n",
-                kills, broken, integrityFailures, int(left.size()), qPrintable(states.join(", ")));
+                kills, broken, integrityFailures, leftovers, qPrintable(states.join(", ")));
 }
 
 } // namespace

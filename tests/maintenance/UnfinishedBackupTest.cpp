@@ -33,6 +33,7 @@ protected:
     QString AutoFolder() const { return TempPath("shared/BackupDatabases/"); }
     QString LocalFolder() const { return DataFolder + "LocalBackupDatabases/"; }
     QString ManualFolder() const { return TempPath("shared/manual/"); }
+    QString DatabaseFolder() const { return QFileInfo(DatabaseLocation).absolutePath() + "/"; }
 
     // What a crash in the middle of each kind of backup leaves.
     QStringList MakeLeftovers()
@@ -46,6 +47,11 @@ protected:
             ManualFolder() + ".TarnwellQuillmark-PreRestoral.mdb.c0ffee.partial-journal",
             ManualFolder() + ".TarnwellQuillmark-Backup.mdb.3b.partial",
             ManualFolder() + ".deleted.mdb.5e.partial",
+            // An upgrade's copies beside the database: its backup, its work copy, the copy back.
+            DatabaseFolder() +
+                ".TarnwellQuillmarkDatabaseUpgradeBackup_300_TarnwellQuillmark.mdb.7a.partial",
+            DatabaseFolder() + ".newconvert.mdb.7b.partial-journal",
+            DatabaseFolder() + "." + QFileInfo(DatabaseLocation).fileName() + ".7c.partial",
         };
         for (const QString& file : leftovers)
             WriteFile(file, QByteArray(4096, 'p'));
@@ -70,6 +76,7 @@ TEST_F(UnfinishedBackupTest, TheStartRemovesTheWorkCopiesOfCrashedBackupsOnly)
         LocalFolder() + "notes.partial",
         ManualFolder() + ".TarnwellQuillmark-Backup.mdb.3b.partial.txt",
         DataFolder + ".TarnwellQuillmark-Backup.mdb.3b.partial", // not a backup folder
+        DatabaseFolder() + ".Orders.mdb.7d.partial",
     };
     for (const QString& file : kept)
         WriteFile(file, "mine");
