@@ -1,15 +1,13 @@
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
-#include "core/uTarnwellShow.h"
 #include "data/uOrderListStore.h"
 #include "data/uOrders.h"
 #include "KillCommands.h"
+#include "KillConnection.h"
 #include "maintenance/uArchiveDatabase.h"
-#include "ModalHost.h"
 
 #include <QDateEdit>
-#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlError>
@@ -20,23 +18,12 @@ namespace {
 
 const QString CompleteMessage = "The Archive Database procedure is now complete!";
 
-// Every message but the one of a complete run, kept as the reason of the failure.
-QString UnexpectedMessage;
-
+// Connected as the start connects, with the database's folder as the data folder.
 bool Connect(const QString& Database, QString& Error)
 {
-    if (dmOrders)
-        return true;
     DataFolder = QFileInfo(Database).absolutePath() + "/";
     DatabaseLocation = Database;
-    dmOrders = new TdmOrders;
-    ModalHost::SetAnswerer([](QDialog& dialog) -> std::optional<int> {
-        const QString text = dialog.property(ModalHost::MessageTextProperty).toString();
-        if (!text.startsWith(CompleteMessage))
-            UnexpectedMessage = text;
-        return mrOK;
-    });
-    return dmOrders->Connect(Database, &Error);
+    return ConnectOnce(Database, Error);
 }
 
 // Three finished orders, old enough to go to the archive, each whole (a chart, two items with
@@ -104,8 +91,11 @@ bool RunArchive(const QStringList& Args, QString& Error)
     dialog.FormShow();
     dialog.txtArchiveDatabaseLocation->setText(ArchiveFolder(settings) + "Archive_" +
                                                QUuid::createUuid().toString(QUuid::Id128) + ".mdb");
-    if (dialog.btnArchiveClick() && UnexpectedMessage.isEmpty())
+    ShownMessage().clear();
+    const bool archived = dialog.btnArchiveClick();
+    // Every message but the one of a complete run is the reason of a failure.
+    if (archived && (ShownMessage().isEmpty() || ShownMessage().startsWith(CompleteMessage)))
         return true;
-    Error = UnexpectedMessage;
+    Error = ShownMessage();
     return false;
 }

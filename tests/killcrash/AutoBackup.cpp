@@ -2,36 +2,24 @@
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
-#include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
 #include "KillCommands.h"
+#include "KillConnection.h"
 #include "maintenance/uBackupDB.h"
 #include "mainwindow/uStartupJobs.h"
-#include "ModalHost.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QVariant>
 
 namespace {
 
-// Any message is a failed backup, kept as the reason.
-QString UnexpectedMessage;
-
+// Connected as the start connects, with the database's folder as the data folder.
 bool Connect(const QString& Database, QString& Error)
 {
-    if (dmOrders)
-        return true;
     DataFolder = QFileInfo(Database).absolutePath() + "/";
     DatabaseLocation = Database;
-    dmOrders = new TdmOrders;
-    ModalHost::SetAnswerer([](QDialog& dialog) -> std::optional<int> {
-        UnexpectedMessage = dialog.property(ModalHost::MessageTextProperty).toString();
-        return mrOK;
-    });
-    return dmOrders->Connect(Database, &Error);
+    return ConnectOnce(Database, Error);
 }
 
 // The day after the newest daily backup of either folder, so that every run copies and,
@@ -61,7 +49,9 @@ bool RunAutoBackup(const QStringList& Args, QString& Error)
     static TSettings settings;
     static auto* link = new TDatabaseLink(settings);
     Clock::SetFixed(QDateTime(NextBackupDay(settings), QTime(10, 30)));
+    // Any message is a failed backup.
+    ShownMessage().clear();
     RunStartupBackups(*link);
-    Error = UnexpectedMessage;
+    Error = ShownMessage();
     return Error.isEmpty();
 }

@@ -1,5 +1,6 @@
 #include "KillConnection.h"
 
+#include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
 #include "ModalHost.h"
 
@@ -19,8 +20,11 @@ bool ConnectOnce(const QString& Database, QString& Error)
     if (module)
         return true;
     ModalHost::SetAnswerer([](QDialog& Dialog) -> std::optional<int> {
-        ShownMessage() = Dialog.property(ModalHost::MessageTextProperty).toString();
-        return 1;
+        QString& shown = ShownMessage();
+        if (!shown.isEmpty())
+            shown += u'\n';
+        shown += Dialog.property(ModalHost::MessageTextProperty).toString();
+        return mrOK;
     });
     module = std::make_unique<TdmOrders>();
     dmOrders = module.get();

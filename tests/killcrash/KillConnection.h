@@ -3,8 +3,8 @@
 #include <QString>
 
 // The data module connected to Database once a run of the program (it is killed long before
-// it ends), with every message window answered and its text kept: a message means the
-// command did not do its work.
+// it ends), with every message window answered OK and its text kept: a message means the
+// command did not do its work, unless the command expects that one.
 bool ConnectOnce(const QString& Database, QString& Error);
-// The text of the last message window shown, empty when none was.
+// The texts of the message windows shown since it was last cleared, one after another.
 QString& ShownMessage();
