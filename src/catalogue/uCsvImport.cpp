@@ -6,21 +6,13 @@
 #include "data/uSchema.h"
 #include "data/uWriteScope.h"
 #include "mainwindow/uOrderIif.h"
-#include "platform/Clock.h"
 
 #include <algorithm>
 #include <optional>
-#include <QDateTime>
 #include <QHash>
 #include <QLocale>
 
 namespace {
-
-// How long the records written since the last commit may hold the database: another
-// computer sharing it waits no longer than that, and no record waits for the disk.
-constexpr qint64 CommitAfterMs = 250;
-// Reading the clock costs more than writing a row: it is read once per so many records.
-constexpr int RecordsPerClockReading = 100;
 
 using TDateOrder = TCsvValueFormat::TDateOrder;
 
@@ -75,8 +67,10 @@ struct TRecordValues {
     std::optional<QString> Category;
 };
 
-// One import: the mapping resolved once, the categories met, and the batch of records not
-// yet committed.
+// One import: the mapping resolved once, the categories met, and the records written and not
+// yet committed. They are committed together, when the run ends or stops at a record that
+// fails: an import cut short by a crash or a power cut leaves none of its records, so the
+// file can be imported again without doubling them.
 class TImportRun {
 public:
     TImportRun(const QSqlDatabase& Database, TCsvImportTable Table, const TCsvValueFormat& Format)
@@ -108,11 +102,9 @@ public:
             if (!error.isEmpty())
                 return Stop(k, error);
             ++Written_;
-            if (BatchDue() && !CommitBatch())
-                return {Committed_, Committed_ + 1, BatchError_};
         }
-        if (!CommitBatch())
-            return {Committed_, Committed_ + 1, BatchError_};
+        if (!CommitRun())
+            return {0, 1, RunError_};
         return {Written_, 0, QString()};
     }
 
@@ -168,12 +160,11 @@ private:
     // them together; a row alone is one statement, which stands alone as it is.
     QString Write(TRecordValues& Values)
     {
-        if (!Batch_) {
-            BatchStart_ = Clock::CurrentDateTime().toMSecsSinceEpoch();
-            Batch_.emplace(Database_);
-            if (!Batch_->Active()) {
-                const QString error = Batch_->Error();
-                Batch_.reset();
+        if (!Run_) {
+            Run_.emplace(Database_);
+            if (!Run_->Active()) {
+                const QString error = Run_->Error();
+                Run_.reset();
                 return error;
             }
         }
@@ -213,30 +204,19 @@ private:
     // The records before Record are kept, Record and those after it are not.
     TCsvImportOutcome Stop(int Record, const QString& Error)
     {
-        if (!CommitBatch())
-            return {Committed_, Committed_ + 1, BatchError_};
+        if (!CommitRun())
+            return {0, 1, RunError_};
         return {Record - 1, Record, Error};
     }
 
-    // A clock set back counts as due too.
-    bool BatchDue() const
+    bool CommitRun()
     {
-        if ((Written_ - Committed_) % RecordsPerClockReading != 0)
-            return false;
-        const qint64 age = Clock::CurrentDateTime().toMSecsSinceEpoch() - BatchStart_;
-        return age >= CommitAfterMs || age < 0;
-    }
-
-    bool CommitBatch()
-    {
-        if (!Batch_)
+        if (!Run_)
             return true;
-        const bool committed = Batch_->Commit();
-        if (committed)
-            Committed_ = Written_;
-        else
-            BatchError_ = Batch_->Error();
-        Batch_.reset();
+        const bool committed = Run_->Commit();
+        if (!committed)
+            RunError_ = Run_->Error();
+        Run_.reset();
         return committed;
     }
 
@@ -248,11 +228,9 @@ private:
     std::vector<TPlannedColumn> Columns_;
     std::optional<int> CategoryColumn_;
     QHash<QString, int> Categories_;
-    std::optional<TWriteScope> Batch_;
-    qint64 BatchStart_ = 0; // since the epoch, in milliseconds
+    std::optional<TWriteScope> Run_;
     int Written_ = 0;
-    int Committed_ = 0;
-    QString BatchError_;
+    QString RunError_;
 };
 
 } // namespace

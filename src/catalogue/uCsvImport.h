@@ -48,8 +48,8 @@ using TCsvImportProgress = std::function<void(int Record, int Count)>;
 
 // Writes Records into Table by Mapping, each record its own row: a failure at record k keeps
 // records 1 to k-1 and nothing of k (its new category neither) or later. Values are bound, and
-// converted to their columns first; many records are committed at a time, and all written ones
-// before this returns.
+// converted to their columns first; the records kept are committed together before this
+// returns, so a run cut short keeps none of them.
 TCsvImportOutcome ImportCsvRecords(const QSqlDatabase& Database, TCsvImportTable Table,
                                    const std::vector<TCsvRow>& Records,
                                    const std::vector<TCsvMapping>& Mapping,

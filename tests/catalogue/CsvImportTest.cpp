@@ -221,13 +221,15 @@ TEST_F(CsvImportTest, AFailedRecordKeepsTheRecordsBeforeItAndNothingOfItOrAfter)
     }
 }
 
-TEST_F(CsvImportTest, RecordsAreCommittedABatchAtATimeAndUpToTheFailedOne)
+// Another computer, or the next start after a crash, sees none of an import until it has
+// ended, and then every record up to the failed one.
+TEST_F(CsvImportTest, RecordsAreCommittedTogetherWhenTheImportEndsUpToTheFailedOne)
 {
     std::vector<QStringList> fields;
     for (int i = 1; i <= 1200; ++i)
         fields.push_back({"Customer " + QString::number(i), i == 1100 ? "soon" : "1"});
     std::vector<std::pair<int, int>> reported;
-    std::vector<int> committed; // as another computer sees them before records 2 and 700
+    std::vector<int> committed; // as another computer sees them before records 2, 700 and 1099
     {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(DatabasePath());
@@ -241,16 +243,16 @@ TEST_F(CsvImportTest, RecordsAreCommittedABatchAtATimeAndUpToTheFailedOne)
             Import(TCsvImportTable::Customers, fields, {{"FullName", 0}, {"Valid", 1}}, DayFirst,
                    [&](int Record, int Count) {
                        reported.emplace_back(Record, Count);
-                       // The first batch has been open long enough once record 600 is written.
+                       // However long the import has held the database.
                        if (Record == 600)
-                           Clock::SetFixed(FixedNow().addSecs(1));
-                       if (Record == 2 || Record == 700)
+                           Clock::SetFixed(FixedNow().addSecs(60));
+                       if (Record == 2 || Record == 700 || Record == 1099)
                            committed.push_back(count());
                    });
 
         EXPECT_EQ(outcome.Imported, 1099);
         EXPECT_EQ(outcome.FailedRecord, 1100);
-        EXPECT_EQ(committed, std::vector<int>({0, 600}));
+        EXPECT_EQ(committed, std::vector<int>({0, 0, 0}));
         ASSERT_EQ(reported.size(), 1100u);
         EXPECT_EQ(reported.front(), std::pair(1, 1200));
         EXPECT_EQ(reported.back(), std::pair(1100, 1200));

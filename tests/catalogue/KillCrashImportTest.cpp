@@ -15,9 +15,9 @@ constexpr int RecordCount = 2000;
 constexpr int RecordsPerCategory = 4;
 
 // The import of a products' file and then a customers' file, each of 2,000 records, made again
-// and again into a fresh copy of the database by a program killed at random moments. The import
-// keeps the records before one that fails: after any kill each table holds the first records
-// of its file, each of them whole, and no category but theirs.
+// and again into a fresh copy of the database by a program killed at random moments. After any
+// kill each table holds its whole file, each record whole, or none of it and no category of
+// it: importing the file again never doubles a record.
 class KillCrashImportTest : public DatabaseTest {
 protected:
     void SetUp() override
@@ -114,10 +114,10 @@ protected:
         return rows;
     }
 
-    // Empty when Rows are the first records of the file; else the first that is not.
-    static QString PrefixFault(const std::vector<QStringList>& Rows, QStringList (*Fields)(int))
+    // Empty when Rows are none or all of the file's records; else what they are.
+    static QString ImportFault(const std::vector<QStringList>& Rows, QStringList (*Fields)(int))
     {
-        if (Rows.size() > RecordCount)
+        if (!Rows.empty() && Rows.size() != RecordCount)
             return QString("%1 rows from %2 records").arg(Rows.size()).arg(RecordCount);
         for (int record = 1; record <= int(Rows.size()); ++record) {
             if (Rows[record - 1] != Fields(record))
@@ -132,11 +132,11 @@ protected:
     QString customers_ = TempPath("customers.csv");
 };
 
-TEST_F(KillCrashImportTest, KilledWhileImportingLeavesTheFirstRecordsWhole)
+TEST_F(KillCrashImportTest, KilledWhileImportingLeavesTheWholeFileOrNoneOfIt)
 {
     const int kills = KillCount(14);
     // The first run, the fresh copy and both files, takes under a second, most of it writing
-    // the products (for their categories), committed about every quarter second.
+    // the products (for their categories).
     constexpr int MinRunMs = 150;
     constexpr int MaxRunMs = 900;
     const quint32 seed = QRandomGenerator::system()->generate();
@@ -144,8 +144,9 @@ TEST_F(KillCrashImportTest, KilledWhileImportingLeavesTheFirstRecordsWhole)
     QRandomGenerator random(seed);
     int broken = 0;
     int integrityFailures = 0;
-    int cutProducts = 0;
-    int cutCustomers = 0;
+    int noneKept = 0;
+    int productsKept = 0;
+    int bothKept = 0;
 
     for (int kill = 0; kill < kills; ++kill) {
         const int runMs = random.bounded(MinRunMs, MaxRunMs);
@@ -157,25 +158,26 @@ TEST_F(KillCrashImportTest, KilledWhileImportingLeavesTheFirstRecordsWhole)
         const TLeft left = Left();
         const int products = int(left.Products.size());
         const int customers = int(left.Customers.size());
-        const QString productFault = PrefixFault(left.Products, ProductFields);
-        const QString customerFault = PrefixFault(left.Customers, CustomerFields);
+        const QString productFault = ImportFault(left.Products, ProductFields);
+        const QString customerFault = ImportFault(left.Customers, CustomerFields);
         const int categories = (products + RecordsPerCategory - 1) / RecordsPerCategory;
         const bool inOrder = customers == 0 || products == RecordCount;
         const bool sound = productFault.isEmpty() && customerFault.isEmpty() &&
                            left.AddedCategories == categories && inOrder;
         broken += sound ? 0 : 1;
         integrityFailures += left.Integrity == "ok" ? 0 : 1;
-        cutProducts += products > 0 && products < RecordCount ? 1 : 0;
-        cutCustomers += customers > 0 && customers < RecordCount ? 1 : 0;
+        noneKept += products == 0 ? 1 : 0;
+        productsKept += products == RecordCount && customers == 0 ? 1 : 0;
+        bothKept += products == RecordCount && customers == RecordCount ? 1 : 0;
         EXPECT_EQ(left.Integrity.toStdString(), "ok");
         EXPECT_EQ(productFault.toStdString(), "");
         EXPECT_EQ(customerFault.toStdString(), "");
         EXPECT_EQ(left.AddedCategories, categories) << products << " products";
         EXPECT_TRUE(inOrder) << customers << " customers before the products' end";
     }
-    std::printf("csv import: %d kills, %d broken invariants, %d integrity failures, "
-                "%d kills inside the products, %d inside the customers\n",
-                kills, broken, integrityFailures, cutProducts, cutCustomers);
+    std::printf("csv import: %d kills, %d broken invariants, %d integrity failures; %d left "
+                "nothing, %d the products only, %d both files\n",
+                kills, broken, integrityFailures, noneKept, productsKept, bothKept);
 }
 
 } // namespace
