@@ -15,10 +15,13 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <sys/stat.h>
@@ -66,9 +70,11 @@ const char CorruptedText[] =
     "The Database lockfile appears to be corrupted.  Please use the setting in "
     "Tools->Options->Networking and Sharing to try and Unlock it.";
 
-// The temporary lock files written before link(): ".TarnwellQuillmark.lck.PID.HEX.tmp".
-const QRegularExpression
-    TemporaryLockName(QStringLiteral("^\\.TarnwellQuillmark\\.lck\\.[0-9]+\\.[0-9a-f]+\\.tmp$"));
+// The temporary lock files written before link(): ".TarnwellQuillmark.lck.TAG-PID.HEX.tmp",
+// where TAG names the computer whose process PID wrote it. Older runs and computers without
+// a machine identifier write no "TAG-".
+const QRegularExpression TemporaryLockName(QStringLiteral(
+    "^\\.TarnwellQuillmark\\.lck\\.(?:([0-9a-f]{12})-)?([0-9]+)\\.[0-9a-f]+\\.tmp$"));
 // Placing a lock takes a writer well under a second; this leaves room for slow folders and
 // for the clocks of the computers sharing one to differ by some minutes.
 constexpr qint64 TemporaryLockMaxAgeSecs = 10 * 60;
@@ -77,6 +83,38 @@ constexpr qint64 TemporaryLockMaxAgeSecs = 10 * 60;
 // a file system without hard links it may be caught while its writer is still writing.
 constexpr int InvalidLockRereads = 4;
 constexpr int InvalidLockRereadMs = 50;
+
+// Which process table a process id belongs to: the machine identifier, unique to a computer
+// as a host name is not, with the process namespace, which containers made from one image
+// and sharing that identifier do not share.
+QByteArray ProcessTableIdentity()
+{
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    if (machine.isEmpty())
+        return {};
+    char ns[64] = {};
+    const ssize_t length = ::readlink("/proc/self/ns/pid", ns, sizeof ns - 1);
+    return length > 0 ? machine + '/' + QByteArray(ns, length) : machine;
+}
+
+QString TemporaryLockWriter()
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    return ThisComputersLockTag().isEmpty() ? pid : ThisComputersLockTag() + "-" + pid;
+}
+
+// True when the temporary lock Name was written on this computer by a process that has
+// ended, so nobody can still be placing it. Another computer's process ids mean nothing here.
+bool WrittenByEndedProcessHere(const QRegularExpressionMatch& Name)
+{
+    if (ThisComputersLockTag().isEmpty() || Name.captured(1) != ThisComputersLockTag())
+        return false;
+    bool ok = false;
+    const qint64 pid = Name.captured(2).toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 void ShowFileError(const QString& Reason, const char* Text)
 {
@@ -158,7 +196,7 @@ int PlaceLockFile(const QString& LockPath, const QByteArray& Bytes, QString& Rea
     const QString temporary = QFileInfo(LockPath).absolutePath() +
                               QStringLiteral("/.%1.lck.%2.%3.tmp")
                                   .arg(LockBaseName)
-                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(TemporaryLockWriter())
                                   .arg(QRandomGenerator::global()->generate64(), 0, 16);
     Q_ASSERT(TemporaryLockName.match(QFileInfo(temporary).fileName()).hasMatch());
     const QByteArray temp = QFile::encodeName(temporary);
@@ -250,6 +288,18 @@ void ShowDatabaseInUse(const TDatabaseLinkHooks& Hooks, const QString& UserName,
     ShowModalForm(&form);
 }
 } // namespace
+
+const QString& ThisComputersLockTag()
+{
+    static const QString tag = [] {
+        const QByteArray identity = ProcessTableIdentity();
+        if (identity.isEmpty())
+            return QString();
+        return QString::fromLatin1(
+            QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(12));
+    }();
+    return tag;
+}
 
 QString LockFileName(const QString& DatabasePath)
 {
@@ -393,14 +443,17 @@ int RemoveLeftoverLockTemporaries(const QString& LockPath)
     const QStringList candidates =
         folder.entryList({"." + LockBaseName + ".lck.*.tmp"}, QDir::Files | QDir::Hidden);
     for (const QString& name : candidates) {
-        if (!TemporaryLockName.match(name).hasMatch())
+        const QRegularExpressionMatch match = TemporaryLockName.match(name);
+        if (!match.hasMatch())
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat temporary {};
         if (::lstat(path.constData(), &temporary) != 0 || !S_ISREG(temporary.st_mode))
             continue;
-        // A writer may be between writing it and linking it, on this computer or another.
-        if (now - qint64(temporary.st_mtime) <= TemporaryLockMaxAgeSecs)
+        // A writer may be between writing it and linking it, on this computer or another,
+        // unless it is known to have ended.
+        if (now - qint64(temporary.st_mtime) <= TemporaryLockMaxAgeSecs &&
+            !WrittenByEndedProcessHere(match))
             continue;
         // The live lock under its other name is its writer's to remove: its writer may still
         // be checking the link count, and a folder may report neither links nor inodes.

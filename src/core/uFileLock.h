@@ -68,10 +68,15 @@ int ReleaseDatabaseLock(const QString& LockPath, const QString& IdFile);
 // deleted.
 int RemoveDatabaseLockFile(const QString& LockPath);
 
+// The tag that names this computer (its process table) in the temporary lock files it
+// writes; empty where the computer has no machine identifier.
+const QString& ThisComputersLockTag();
+
 // Removes the temporary lock files that a run which crashed while placing a lock left in
-// LockPath's folder: only plain files of exactly the temporary name, older than placing a
-// lock ever takes (ten minutes, by the file's time), and neither linked to another name nor
-// a copy of the lock file in place, so another computer's lock being placed is never
+// LockPath's folder: only plain files of exactly the temporary name, either written by an
+// ended process of this computer (the name tags the computer) or older than placing a lock
+// ever takes (ten minutes, by the file's time), and neither linked to another name nor a
+// copy of the lock file in place, so another computer's lock being placed is never
 // touched. The number removed.
 int RemoveLeftoverLockTemporaries(const QString& LockPath);
 
