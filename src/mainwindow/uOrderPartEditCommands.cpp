@@ -201,27 +201,6 @@ TWriteFailure CompletionFailure(const TCompletionResult& Completion)
     return {ItemsFailure, Completion.Error};
 }
 
-// The items removed, kept and added, the order's delivery and payment, and its completion
-// when items were added.
-bool WriteItems(const TOrderWizardRun& Run)
-{
-    const TOrder& order = *Run.WizardOrder();
-    return WriteInOneTransaction(
-        [&](const QSqlDatabase& Database) -> TWriteFailure {
-            const TEditedItemsResult items =
-                WriteEditedItems(Database, order, Run.frmAddASubItem->ItemChangeLog);
-            if (!items.Ok())
-                return {ItemsFailure, items.Error};
-            const TStoreResult written = OrderStore::UpdateDeliveryAndPayment(Database, order);
-            if (!written.Ok())
-                return {ItemsFailure, written.Error};
-            if (!items.ItemsAdded)
-                return {};
-            return CompletionFailure(DeriveStoredCompletion(Database, order.OrderID).Result);
-        },
-        ItemsFailure);
-}
-
 // The edited stage definitions into the order's chart row, with the completion they lead to.
 bool WriteChart(const TGraphicalStateChart& Chart, int StateID, int OrderID)
 {
@@ -297,7 +276,11 @@ void tbiSelectCustomerClick(TfrmMainQML& Window)
 
 void tbiEditCustomerOrderOrderItemsClick(TfrmMainQML& Window)
 {
-    RunPartEdit(Window, ItemsForm, [](const TOrderWizardRun& Run, int) { return WriteItems(Run); },
+    RunPartEdit(Window, ItemsForm,
+                [](const TOrderWizardRun& Run, int) {
+                    return WriteEditedOrderItems(*Run.WizardOrder(),
+                                                 Run.frmAddASubItem->ItemChangeLog);
+                },
                 {.Figures = true});
 }
 
@@ -356,4 +339,21 @@ bool SaveOrderCustomer(const TOrder& WizardOrder, int CustomerID, int OrderID)
             return {};
         },
         CustomerFailure);
+}
+
+bool WriteEditedOrderItems(const TOrder& Order, const QStringList& ItemChangeLog)
+{
+    return WriteInOneTransaction(
+        [&](const QSqlDatabase& Database) -> TWriteFailure {
+            const TEditedItemsResult items = WriteEditedItems(Database, Order, ItemChangeLog);
+            if (!items.Ok())
+                return {ItemsFailure, items.Error};
+            const TStoreResult written = OrderStore::UpdateDeliveryAndPayment(Database, Order);
+            if (!written.Ok())
+                return {ItemsFailure, written.Error};
+            if (!items.ItemsAdded)
+                return {};
+            return CompletionFailure(DeriveStoredCompletion(Database, Order.OrderID).Result);
+        },
+        ItemsFailure);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class TfrmMainQML;
 class TOrder;
 
@@ -41,3 +43,9 @@ void tbiCustomerClick(TfrmMainQML& Window);
 // first 255 characters. False when anything failed: nothing is written and the message has
 // been shown.
 bool SaveOrderCustomer(const TOrder& WizardOrder, int CustomerID, int OrderID);
+
+// What Finish of "Items..." writes for Order, in one transaction: the items ItemChangeLog
+// removed, kept and added, the order's delivery and payment, and, when items were added, its
+// completion from its stored stages with the stock of its items. False when anything failed:
+// nothing is written and the message has been shown.
+bool WriteEditedOrderItems(const TOrder& Order, const QStringList& ItemChangeLog);

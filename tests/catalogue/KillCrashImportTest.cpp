@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -134,27 +133,16 @@ protected:
 
 TEST_F(KillCrashImportTest, KilledWhileImportingLeavesTheWholeFileOrNoneOfIt)
 {
-    const int kills = KillCount(14);
     // The first run, the fresh copy and both files, takes under a second, most of it writing
     // the products (for their categories).
-    constexpr int MinRunMs = 150;
-    constexpr int MaxRunMs = 900;
-    const quint32 seed = QRandomGenerator::system()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
+    const TKillPlan plan{.Kills = KillCount(14), .MinRunMs = 150, .MaxRunMs = 900};
     int broken = 0;
     int integrityFailures = 0;
     int noneKept = 0;
     int productsKept = 0;
     int bothKept = 0;
 
-    for (int kill = 0; kill < kills; ++kill) {
-        const int runMs = random.bounded(MinRunMs, MaxRunMs);
-        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
-        const QString killed =
-            RunAndKill({"csvimport", fresh_, work_, products_, customers_}, runMs);
-        ASSERT_EQ(killed.toStdString(), "");
-
+    const auto afterKill = [&](int) {
         const TLeft left = Left();
         const int products = int(left.Products.size());
         const int customers = int(left.Customers.size());
@@ -174,7 +162,13 @@ TEST_F(KillCrashImportTest, KilledWhileImportingLeavesTheWholeFileOrNoneOfIt)
         EXPECT_EQ(customerFault.toStdString(), "");
         EXPECT_EQ(left.AddedCategories, categories) << products << " products";
         EXPECT_TRUE(inOrder) << customers << " customers before the products' end";
-    }
+    };
+    const int kills = KillRepeatedly(
+        plan,
+        [&](int) {
+            return QStringList{"csvimport", fresh_, work_, products_, customers_};
+        },
+        afterKill);
     std::printf("csv import: %d kills, %d broken invariants, %d integrity failures; %d left "
                 "nothing, %d the products only, %d both files\n",
                 kills, broken, integrityFailures, noneKept, productsKept, bothKept);

@@ -4,6 +4,7 @@
 #include "data/uOrders.h"
 #include "KillCommands.h"
 #include "KillConnection.h"
+#include "mainwindow/uOrderPartEditCommands.h"
 #include "orderentry/uUpdateExistingOrder.h"
 
 #include <memory>
@@ -48,21 +49,23 @@ bool Swapped(const TOrderItem& Item, int& ProductID, QString& Code)
     return true;
 }
 
-} // namespace
+// The edit of the stored order ORDERID that each run makes: its second item removed, its first
+// kept with the run's count as its price, and the other of two products added. Edits is that
+// count, one more than the kept item's price as stored.
+struct TEdit {
+    TOrder Order;
+    QStringList Log;
+    int LoadedChart = 0;
+    int Edits = 0;
+};
 
-// Finish of the wizard's edit of the order ORDERID, over and over: its second item removed,
-// its first kept with a new price, and the other of two products added. The order's name
-// counts the edits stored, in the same transaction as the items.
-bool RunEditOrder(const QStringList& Args, QString& Error)
+bool PrepareEdit(const QStringList& Args, TEdit& Edit, QString& Error)
 {
-    if (!ConnectOnce(Args[0], Error))
+    if (!ConnectOnce(Args[0], Error) || !Load(Args[1].toInt(), Edit.Order, Error))
         return false;
-    TOrder order;
-    if (!Load(Args[1].toInt(), order, Error))
-        return false;
-    const int loadedChart = order.MasterStatesID;
-    const int edits = order.OrderName.section(' ', 1).toInt() + 1;
-    order.OrderName = QString("edit %1").arg(edits);
+    TOrder& order = Edit.Order;
+    Edit.LoadedChart = order.MasterStatesID;
+    Edit.Edits = int(order.Items[0]->Price) + 1;
 
     int productID = -1;
     QString code;
@@ -70,9 +73,9 @@ bool RunEditOrder(const QStringList& Args, QString& Error)
         Error = "no product to add";
         return false;
     }
-    QStringList log = {QString("Remove OrderItemID: %1").arg(order.Items[1]->OrderItemsID)};
+    Edit.Log = QStringList{QString("Remove OrderItemID: %1").arg(order.Items[1]->OrderItemsID)};
     order.Items.pop_back();
-    order.Items[0]->Price = edits;
+    order.Items[0]->Price = Edit.Edits;
     order.Items.push_back(std::make_unique<TOrderItem>(&order));
     TOrderItem& added = *order.Items.back();
     added.OrderItemsID = 0;
@@ -83,11 +86,35 @@ bool RunEditOrder(const QStringList& Args, QString& Error)
     added.Price = 4;
     added.Quantity = 1;
     added.Chart->AddStage("Packed", false, false, false, false, false, "", 0, 0);
-    log << "Add OrderItem in OrderItemList at: 1";
-
-    if (!UpdateExistingOrder(order, log, loadedChart) || !ShownMessage().isEmpty()) {
-        Error = "not stored: " + ShownMessage();
-        return false;
-    }
+    Edit.Log << "Add OrderItem in OrderItemList at: 1";
     return true;
+}
+
+bool Stored(bool Written, QString& Error)
+{
+    if (Written && ShownMessage().isEmpty())
+        return true;
+    Error = "not stored: " + ShownMessage();
+    return false;
+}
+
+} // namespace
+
+// Finish of the wizard's edit of the order ORDERID, over and over. The order's name also
+// counts the edits stored, in the same transaction as the items.
+bool RunEditOrder(const QStringList& Args, QString& Error)
+{
+    TEdit edit;
+    if (!PrepareEdit(Args, edit, Error))
+        return false;
+    edit.Order.OrderName = QString("edit %1").arg(edit.Edits);
+    return Stored(UpdateExistingOrder(edit.Order, edit.Log, edit.LoadedChart), Error);
+}
+
+// Finish of "Items..." on the order ORDERID, over and over: the same edit of its items.
+bool RunEditItems(const QStringList& Args, QString& Error)
+{
+    TEdit edit;
+    return PrepareEdit(Args, edit, Error) &&
+           Stored(WriteEditedOrderItems(edit.Order, edit.Log), Error);
 }

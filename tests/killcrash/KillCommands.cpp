@@ -9,6 +9,7 @@ const std::map<QString, TKillCommand>& KillCommands()
         {"csvimport", {{"FRESHDATABASE", "DATABASE", "PRODUCTS", "CUSTOMERS"}, RunCsvImport}},
         {"neworder", {{"DATABASE", "DATAFOLDER"}, RunNewOrder}},
         {"editorder", {{"DATABASE", "ORDERID"}, RunEditOrder}},
+        {"edititems", {{"DATABASE", "ORDERID"}, RunEditItems}},
         {"autobackup", {{"DATABASE"}, RunAutoBackup}},
         {"upgrade", {{"OLDDATABASE", "DATABASE"}, RunUpgrade}},
     };

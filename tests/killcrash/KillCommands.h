@@ -21,5 +21,6 @@ bool RunRestore(const QStringList& Args, QString& Error);
 bool RunCsvImport(const QStringList& Args, QString& Error);
 bool RunNewOrder(const QStringList& Args, QString& Error);
 bool RunEditOrder(const QStringList& Args, QString& Error);
+bool RunEditItems(const QStringList& Args, QString& Error);
 bool RunAutoBackup(const QStringList& Args, QString& Error);
 bool RunUpgrade(const QStringList& Args, QString& Error);

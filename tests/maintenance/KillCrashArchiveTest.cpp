@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <map>
 #include <QDir>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QUuid>
 
@@ -109,22 +108,14 @@ protected:
 
 TEST_F(KillCrashArchiveTest, KilledWhileArchivingLeavesEveryOrderWholeInOneDatabase)
 {
-    const int kills = KillCount(15);
     // A run or a few, and kills anywhere inside one.
-    constexpr int MaxRunMs = 500;
-    const quint32 seed = QRandomGenerator::system()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
+    const TKillPlan plan{.Kills = KillCount(15), .MaxRunMs = 500};
     int broken = 0;
     int integrityFailures = 0;
     int leftovers = 0;
     int archived = 0;
 
-    for (int kill = 0; kill < kills; ++kill) {
-        const int runMs = int(random.bounded(MaxRunMs));
-        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
-        ASSERT_EQ(RunAndKill({"archive", DatabasePath()}, runMs).toStdString(), "");
-
+    const auto afterKill = [&](int) {
         FinishInterruptedArchive(DatabasePath());
         QStringList files{DatabasePath()};
         for (const QString& name : QDir(archives_).entryList({"*.mdb"}, QDir::Files))
@@ -159,7 +150,13 @@ TEST_F(KillCrashArchiveTest, KilledWhileArchivingLeavesEveryOrderWholeInOneDatab
         const QStringList left = Leftovers();
         leftovers += int(left.size());
         EXPECT_EQ(left.join(", ").toStdString(), "");
-    }
+    };
+    const int kills = KillRepeatedly(
+        plan,
+        [&](int) {
+            return QStringList{"archive", DatabasePath()};
+        },
+        afterKill);
     std::printf("archive: %d kills, %d archives, %d broken invariants, %d integrity failures, "
                 "%d leftovers\n",
                 kills, archived, broken, integrityFailures, leftovers);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlError>
 
 namespace {
@@ -40,12 +39,8 @@ protected:
 
 TEST_F(KillCrashAutoBackupTest, KilledWhileBackingUpDailyLeavesOnlyWholeBackups)
 {
-    const int kills = KillCount(16);
     // Several days a run, and kills anywhere inside one.
-    constexpr int MaxRunMs = 60;
-    const quint32 seed = QRandomGenerator::system()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
+    const TKillPlan plan{.Kills = KillCount(16), .MaxRunMs = 60};
     int broken = 0;
     int integrityFailures = 0;
     int leftovers = 0;
@@ -54,11 +49,7 @@ TEST_F(KillCrashAutoBackupTest, KilledWhileBackingUpDailyLeavesOnlyWholeBackups)
     int checked = 0;
     int cutShort = 0;
 
-    for (int kill = 0; kill < kills; ++kill) {
-        const int runMs = int(random.bounded(MaxRunMs));
-        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
-        ASSERT_EQ(RunAndKill({"autobackup", DatabasePath()}, runMs).toStdString(), "");
-
+    const auto afterKill = [&](int) {
         for (const QString& folder : {AutoBackupFolder(settings_), LocalBackupFolder()})
             cutShort +=
                 int(QDir(folder).entryList({".*.partial"}, QDir::Files | QDir::Hidden).size());
@@ -101,7 +92,13 @@ TEST_F(KillCrashAutoBackupTest, KilledWhileBackingUpDailyLeavesOnlyWholeBackups)
             others.removeAll(expected);
         leftovers += int(others.size());
         EXPECT_EQ(others.join(", ").toStdString(), "");
-    }
+    };
+    const int kills = KillRepeatedly(
+        plan,
+        [&](int) {
+            return QStringList{"autobackup", DatabasePath()};
+        },
+        afterKill);
     // Once the runs went past the limit (a slow machine makes fewer), the oldest went too.
     if (mostBackups > AutoBackupLimit) {
         EXPECT_FALSE(QFileInfo::exists(AutoBackupFolder(settings_) +

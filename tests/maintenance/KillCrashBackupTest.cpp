@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlError>
 
 namespace {
@@ -58,27 +57,14 @@ protected:
 
 TEST_F(KillCrashBackupTest, KilledWhileBackingUpAlwaysLeavesAWholeBackup)
 {
-    const int kills = KillCount(20);
     // Several backups a run, and kills anywhere inside one.
-    constexpr int MaxRunMs = 40;
-    const quint32 seed = QRandomGenerator::system()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
+    const TKillPlan plan{.Kills = KillCount(20), .MaxRunMs = 40};
     int missingWhileRunning = 0;
     int broken = 0;
     int integrityFailures = 0;
     int leftovers = 0;
 
-    for (int kill = 0; kill < kills; ++kill) {
-        const int runMs = int(random.bounded(MaxRunMs));
-        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
-        // Watched while it runs: the name is never without a backup, not even for a moment.
-        const QString killed = RunAndKill({"backup", DatabasePath(), folder_}, runMs, [&] {
-            if (!QFileInfo::exists(Backup()))
-                ++missingWhileRunning;
-        });
-        ASSERT_EQ(killed.toStdString(), "");
-
+    const auto afterKill = [&](int) {
         RemoveUnfinishedBackups(settings_);
         const bool whole = QFileInfo::exists(Backup()) && CategoriesIn(Backup()) == categories_;
         const QStringList left = Leftovers();
@@ -98,7 +84,18 @@ TEST_F(KillCrashBackupTest, KilledWhileBackingUpAlwaysLeavesAWholeBackup)
         if (!whole) {
             ASSERT_TRUE(BackUp());
         }
-    }
+    };
+    // Watched while it runs: the name is never without a backup, not even for a moment.
+    const auto watch = [&] {
+        if (!QFileInfo::exists(Backup()))
+            ++missingWhileRunning;
+    };
+    const int kills = KillRepeatedly(
+        plan,
+        [&](int) {
+            return QStringList{"backup", DatabasePath(), folder_};
+        },
+        afterKill, watch);
     EXPECT_EQ(missingWhileRunning, 0) << "moments the backup's name held nothing";
     std::printf("manual backup: %d kills, %d broken invariants, %d integrity failures, "
                 "%d leftovers, %d moments without a backup\n",

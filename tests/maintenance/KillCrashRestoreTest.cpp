@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <QDir>
-#include <QRandomGenerator>
 #include <QSqlError>
 
 namespace {
@@ -50,22 +49,13 @@ TEST_F(KillCrashRestoreTest, KilledWhileRestoringLeavesTheOldOrTheRestoredDataba
 {
     const QStringList first = CategoriesIn(First());
     const QStringList second = CategoriesIn(Second());
-    const int kills = KillCount(20);
     // Several restores a run, and kills anywhere inside one.
-    constexpr int MaxRunMs = 40;
-    const quint32 seed = QRandomGenerator::system()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
+    const TKillPlan plan{.Kills = KillCount(20), .MaxRunMs = 40};
     int broken = 0;
     int integrityFailures = 0;
     int leftovers = 0;
 
-    for (int kill = 0; kill < kills; ++kill) {
-        const int runMs = int(random.bounded(MaxRunMs));
-        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
-        ASSERT_EQ(RunAndKill({"restore", DatabasePath(), First(), Second()}, runMs).toStdString(),
-                  "");
-
+    const auto afterKill = [&](int) {
         const QString integrity = IntegrityOf(DatabasePath(), true);
         integrityFailures += integrity == "ok" ? 0 : 1;
         EXPECT_EQ(integrity.toStdString(), "ok");
@@ -77,7 +67,13 @@ TEST_F(KillCrashRestoreTest, KilledWhileRestoringLeavesTheOldOrTheRestoredDataba
         const QStringList left = Leftovers();
         leftovers += int(left.size());
         EXPECT_EQ(left.join(", ").toStdString(), "");
-    }
+    };
+    const int kills = KillRepeatedly(
+        plan,
+        [&](int) {
+            return QStringList{"restore", DatabasePath(), First(), Second()};
+        },
+        afterKill);
     std::printf("restore: %d kills, %d broken invariants, %d integrity failures, %d leftovers\n",
                 kills, broken, integrityFailures, leftovers);
 }

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlError>
 
 namespace {
@@ -94,24 +93,19 @@ protected:
 
 TEST_F(KillCrashUpgradeTest, KilledWhileUpgradingLeavesTheOldOrTheNewDatabaseWhole)
 {
-    const int kills = KillCount(14);
     // Both upgrades of a 2.1.0 file take about this long; kills anywhere in them.
-    constexpr int MaxRunMs = 600;
-    const quint32 seed = QRandomGenerator::system()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
+    const TKillPlan plan{.Kills = KillCount(14), .MaxRunMs = 600};
     const auto olds = Olds();
+    const auto oldOf = [&](int Kill) {
+        return olds[size_t(Kill % 2)].second;
+    };
     int broken = 0;
     int integrityFailures = 0;
     int leftovers = 0;
     std::map<QString, int> found;
 
-    for (int kill = 0; kill < kills; ++kill) {
-        const QString& old = olds[size_t(kill % 2)].second;
-        const int runMs = int(random.bounded(MaxRunMs));
-        SCOPED_TRACE(testing::Message() << "kill " << kill << " of " << old.toStdString()
-                                        << " after " << runMs << " ms");
-        ASSERT_EQ(RunAndKill({"upgrade", old, Work()}, runMs).toStdString(), "");
+    const auto afterKill = [&](int Kill) {
+        SCOPED_TRACE(testing::Message() << "of " << oldOf(Kill).toStdString());
         // The next start clears what the kill left of the upgrade's copies.
         const QString database = DatabaseLocation;
         DatabaseLocation = Work();
@@ -140,7 +134,13 @@ TEST_F(KillCrashUpgradeTest, KilledWhileUpgradingLeavesTheOldOrTheNewDatabaseWho
         }
         EXPECT_TRUE(whole) << "version " << foundVersion.toStdString();
         broken += whole ? 0 : 1;
-    }
+    };
+    const int kills = KillRepeatedly(
+        plan,
+        [&](int Kill) {
+            return QStringList{"upgrade", oldOf(Kill), Work()};
+        },
+        afterKill);
     QStringList states;
     for (const auto& [state, count] : found)
         states << QStringLiteral("%1 %2").arg(count).arg(state);

@@ -6,7 +6,6 @@
 #include "OrderBuilders.h"
 
 #include <cstdio>
-#include <QRandomGenerator>
 
 // The wizard's Finish of a new order and of an edit, made again and again by a program that
 // is killed at random moments: each kill must leave the stored orders whole.
@@ -38,26 +37,20 @@ protected:
     int KillRepeatedly(const QStringList& Command, int Kills, const std::function<int()>& After)
     {
         // Several commits a run, and kills anywhere inside one (the first run connects).
-        constexpr int MaxRunMs = 300;
-        const quint32 seed = QRandomGenerator::system()->generate();
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        QRandomGenerator random(seed);
+        const TKillPlan plan{.Kills = Kills, .MaxRunMs = 300};
         int broken = 0;
-        for (int kill = 0; kill < Kills; ++kill) {
-            const int runMs = int(random.bounded(MaxRunMs));
-            SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
-            const QString killed = RunAndKill(Command, runMs);
-            EXPECT_EQ(killed.toStdString(), "");
-            if (!killed.isEmpty())
-                break;
-            ++kills_;
-            broken += After();
-            const QString integrity = Scalar("pragma integrity_check").toString();
-            EXPECT_EQ(integrity.toStdString(), "ok");
-            integrityFailures_ += integrity == "ok" ? 0 : 1;
-        }
+        kills_ = ::KillRepeatedly(
+            plan, [&](int) { return Command; },
+            [&](int) {
+                broken += After();
+                const QString integrity = Scalar("pragma integrity_check").toString();
+                EXPECT_EQ(integrity.toStdString(), "ok");
+                integrityFailures_ += integrity == "ok" ? 0 : 1;
+            });
         return broken;
     }
+
+    void EditUntilKilled(const QString& Command, bool NamesEdits);
 
     int customer_ = -1;
     QList<int> products_;
@@ -119,8 +112,9 @@ TEST_F(KillCrashOrderTest, KilledWhileStoringNewOrdersLeavesWholeOrdersAndFreeNe
 // Ann Lee's completed order of three complete stages: hammers and a saw, taken off stock.
 // Each edit keeps the hammers (priced with the edit's count), removes the second item and
 // adds the saw or the chisel in turn, so after N edits the chisel was added (N+1)/2 times and
-// the saw N/2 times, each time taken off stock as the order is complete.
-TEST_F(KillCrashOrderTest, KilledWhileEditingAnOrderLeavesTheBeforeOrTheAfter)
+// the saw N/2 times, each time taken off stock as the order is complete. The wizard's edit
+// also names the order by its count.
+void KillCrashOrderTest::EditUntilKilled(const QString& Command, bool NamesEdits)
 {
     const int chart = InsertRow("States", {{"State1Text", "Ordered"},
                                            {"State1Completed", 1},
@@ -147,8 +141,8 @@ TEST_F(KillCrashOrderTest, KilledWhileEditingAnOrderLeavesTheBeforeOrTheAfter)
 
     int edits = 0;
     const int broken =
-        KillRepeatedly({"editorder", DatabasePath(), QString::number(order)}, KillCount(15), [&] {
-            edits = Scalar("select OrderName from Quillmark").toString().section(' ', 1).toInt();
+        KillRepeatedly({Command, DatabasePath(), QString::number(order)}, KillCount(15), [&] {
+            edits = Count("select Price from OrderItems where ProductID=:p", {{"p", products_[0]}});
             SCOPED_TRACE(testing::Message() << edits << " edits");
             const QString items =
                 TableRows({"OrderItems"}).split('\n', Qt::SkipEmptyParts).join(' ');
@@ -157,14 +151,13 @@ TEST_F(KillCrashOrderTest, KilledWhileEditingAnOrderLeavesTheBeforeOrTheAfter)
             const QString stored = Scalar("select group_concat(ProductID) from (select "
                                           "ProductID from OrderItems order by ProductID)")
                                        .toString();
+            const QString name = Scalar("select OrderName from Quillmark").toString();
             const bool whole =
-                stored == expected &&
-                Count("select count(*) from OrderItems where Price=:n and ProductID=:p",
-                      {{"n", edits}, {"p", products_[0]}}) == 1 &&
+                stored == expected && name == QString("edit %1").arg(NamesEdits ? edits : 0) &&
                 Count("select count(*) from OrderItems where StockDecremented=1 and StatesID in "
                       "(select StateID from States)") == 2 &&
                 RowCount("States") == 3 && Count("select OrderCompleted from Quillmark") == 1;
-            EXPECT_TRUE(whole) << items.toStdString();
+            EXPECT_TRUE(whole) << name.toStdString() << ": " << items.toStdString();
             const bool stockOnce = stock(products_[0]) == 100 &&
                                    stock(products_[1]) == 100 - edits / 2 &&
                                    stock(products_[2]) == 100 - (edits + 1) / 2;
@@ -173,9 +166,18 @@ TEST_F(KillCrashOrderTest, KilledWhileEditingAnOrderLeavesTheBeforeOrTheAfter)
             return (whole ? 0 : 1) + (stockOnce ? 0 : 1);
         });
     EXPECT_GT(edits, 0) << "no edit was ever stored";
-    std::printf("edit order: %d kills, %d edits stored, %d broken invariants, %d integrity "
-                "failures\n",
-                kills_, edits, broken, integrityFailures_);
+    std::printf("%s: %d kills, %d edits stored, %d broken invariants, %d integrity failures\n",
+                qPrintable(Command), kills_, edits, broken, integrityFailures_);
+}
+
+TEST_F(KillCrashOrderTest, KilledWhileEditingAnOrderLeavesTheBeforeOrTheAfter)
+{
+    EditUntilKilled("editorder", true);
+}
+
+TEST_F(KillCrashOrderTest, KilledWhileEditingAnOrdersItemsLeavesTheBeforeOrTheAfter)
+{
+    EditUntilKilled("edititems", false);
 }
 
 } // namespace

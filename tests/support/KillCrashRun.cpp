@@ -1,7 +1,9 @@
 #include "KillCrashRun.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +40,29 @@ int KillCount(int Default)
     bool given = false;
     const int kills = qEnvironmentVariableIntValue("QUILLMARK_KILLS", &given);
     return given && kills > 0 ? kills : Default;
+}
+
+int KillRepeatedly(const TKillPlan& Plan, const std::function<QStringList(int Kill)>& Args,
+                   const std::function<void(int Kill)>& After,
+                   const std::function<void()>& WhileRunning)
+{
+    const quint32 seed = QRandomGenerator::system()->generate();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    QRandomGenerator random(seed);
+    int kill = 0;
+    for (; kill < Plan.Kills; ++kill) {
+        const int runMs = random.bounded(Plan.MinRunMs, Plan.MaxRunMs);
+        SCOPED_TRACE(testing::Message() << "kill " << kill << " after " << runMs << " ms");
+        const QStringList args = Args(kill);
+        const QString killed = RunAndKill(args, runMs, WhileRunning);
+        EXPECT_EQ(killed.toStdString(), "") << args.join(' ').toStdString();
+        if (!killed.isEmpty())
+            break;
+        After(kill);
+        if (testing::Test::HasFatalFailure())
+            return kill + 1;
+    }
+    return kill;
 }
 
 QString IntegrityOf(const QString& File, bool Writable)
