@@ -147,9 +147,7 @@ TEST_F(KillCrashArchiveTest, KilledWhileArchivingLeavesEveryOrderWholeInOneDatab
             EXPECT_TRUE(whole) << "order " << key << " in: " << where.join("; ").toStdString();
         }
         archived = int(files.size()) - 1;
-        const QStringList left = Leftovers();
-        leftovers += int(left.size());
-        EXPECT_EQ(left.join(", ").toStdString(), "");
+        leftovers += ExpectNoLeftovers(Leftovers());
     };
     const int kills = KillRepeatedly(
         plan,

@@ -67,11 +67,9 @@ TEST_F(KillCrashBackupTest, KilledWhileBackingUpAlwaysLeavesAWholeBackup)
     const auto afterKill = [&](int) {
         RemoveUnfinishedBackups(settings_);
         const bool whole = QFileInfo::exists(Backup()) && CategoriesIn(Backup()) == categories_;
-        const QStringList left = Leftovers();
         broken += whole ? 0 : 1;
-        leftovers += int(left.size());
         EXPECT_TRUE(whole) << "no whole backup";
-        EXPECT_EQ(left.join(", ").toStdString(), "");
+        leftovers += ExpectNoLeftovers(Leftovers());
         // The backup and, once there, the previous one pass the integrity check.
         for (const QString& file : {Backup(), folder_ + PreviousManualBackupName}) {
             if (!QFileInfo::exists(file))

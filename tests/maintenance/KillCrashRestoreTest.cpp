@@ -64,9 +64,7 @@ TEST_F(KillCrashRestoreTest, KilledWhileRestoringLeavesTheOldOrTheRestoredDataba
         broken += whole ? 0 : 1;
         EXPECT_TRUE(whole) << categories.size() << " categories";
         RemoveUnfinishedBackups(TSettings{});
-        const QStringList left = Leftovers();
-        leftovers += int(left.size());
-        EXPECT_EQ(left.join(", ").toStdString(), "");
+        leftovers += ExpectNoLeftovers(Leftovers());
     };
     const int kills = KillRepeatedly(
         plan,

@@ -111,9 +111,7 @@ TEST_F(KillCrashUpgradeTest, KilledWhileUpgradingLeavesTheOldOrTheNewDatabaseWho
         DatabaseLocation = Work();
         RemoveUnfinishedBackups(TSettings{});
         DatabaseLocation = database;
-        const QStringList left = Leftovers();
-        leftovers += int(left.size());
-        EXPECT_EQ(left.join(", ").toStdString(), "");
+        leftovers += ExpectNoLeftovers(Leftovers());
 
         const QByteArray now = Bytes(Work());
         const bool untouched = now == Bytes(olds[0].second) || now == Bytes(olds[1].second);

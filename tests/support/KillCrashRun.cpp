@@ -65,6 +65,12 @@ int KillRepeatedly(const TKillPlan& Plan, const std::function<QStringList(int Ki
     return kill;
 }
 
+int ExpectNoLeftovers(const QStringList& Left)
+{
+    EXPECT_EQ(Left.join(", ").toStdString(), "");
+    return int(Left.size());
+}
+
 QString IntegrityOf(const QString& File, bool Writable)
 {
     const QString connection = QStringLiteral("integrity");

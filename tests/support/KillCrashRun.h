@@ -30,6 +30,9 @@ int KillRepeatedly(const TKillPlan& Plan, const std::function<QStringList(int Ki
                    const std::function<void(int Kill)>& After,
                    const std::function<void()>& WhileRunning = {});
 
+// Fails the test naming the files a kill left behind (Left); how many there are.
+int ExpectNoLeftovers(const QStringList& Left);
+
 // What SQLite's "pragma integrity_check" says of the database File ("ok" when whole), or why
 // it could not be opened. With Writable it is opened as the next start opens it, so a
 // transaction cut short is rolled back first.
