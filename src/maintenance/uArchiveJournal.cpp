@@ -5,6 +5,7 @@
 #include "data/uArchiveStore.h"
 #include "data/uOrders.h"
 #include "uArchiveDatabase.h"
+#include "uBackupDB.h"
 
 #include <cstdio>
 #include <QDir>
@@ -64,16 +65,10 @@ void RemoveDatabaseFile(const QString& File)
 
 // The ".partial" work files BackupDatabaseFile leaves for a copy named File, and their
 // journals.
-void RemovePartialCopies(const QString& File)
+void RemovePartialCopiesOf(const QString& File)
 {
     const QFileInfo target(File);
-    const QRegularExpression partial("^\\." + QRegularExpression::escape(target.fileName()) +
-                                     "\\.[0-9a-f]{1,16}\\.partial(-journal)?$");
-    const QDir folder = target.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (partial.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
-    }
+    RemovePartialCopies(target.absolutePath(), QRegularExpression::escape(target.fileName()));
 }
 
 // Deletes from Database the orders the run moved; false when it could not.
@@ -116,8 +111,9 @@ bool WriteArchiveJournal(const TArchiveRun& Run, QString* Error)
 {
     const QString partial = PartialJournalFile();
     QFile file(partial);
+    const QByteArray text = JournalText(Run);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(JournalText(Run)) >= 0 && file.flush() &&
+                         file.write(text) == text.size() && file.flush() &&
                          ::fsync(file.handle()) == 0;
     const QString reason = file.errorString();
     file.close();
@@ -141,9 +137,9 @@ void FinishInterruptedArchive(const QString& Database)
     if (ReadJournal(run)) {
         if (!CompleteRun(Database, run))
             return;
-        RemovePartialCopies(ArchiveWorkFile(run.Archive));
+        RemovePartialCopiesOf(ArchiveWorkFile(run.Archive));
     }
     RemoveArchiveJournal();
     QFile::remove(PartialJournalFile());
-    RemovePartialCopies(ArchiveSafetyCopy());
+    RemovePartialCopiesOf(ArchiveSafetyCopy());
 }

@@ -140,6 +140,13 @@ QString PartialBackupName(const QString& Name)
            ".partial";
 }
 
+// The name of a work copy, or of its journal, that BackupDatabaseFile makes for a copy whose
+// name matches NamePattern.
+QRegularExpression PartialCopyName(const QString& NamePattern)
+{
+    return QRegularExpression("^\\.(" + NamePattern + ")\\.[0-9a-f]{1,16}\\.partial(-journal)?$");
+}
+
 // A work copy, or its journal, of one of the backups this unit makes: the daily ones, the
 // manual one and the one before it, and the pre-restoral copy.
 bool IsPartialBackupName(const QString& FileName)
@@ -148,11 +155,10 @@ bool IsPartialBackupName(const QString& FileName)
         const auto escaped = [](const char* Name) {
             return QRegularExpression::escape(QString::fromLatin1(Name));
         };
-        const QString backup = "(" + escaped(AutoBackupPrefix) + "|" +
+        return PartialCopyName("(" + escaped(AutoBackupPrefix) + "|" +
                                escaped(LocalAutoBackupPrefix) + ")[0-9]{4}-[0-9]{2}-[0-9]{2}" +
                                "\\.mdb|" + escaped(ManualBackupName) + "|" +
-                               escaped(PreviousManualBackupName) + "|" + escaped(PreRestoralName);
-        return QRegularExpression("^\\.(" + backup + ")\\.[0-9a-f]{1,16}\\.partial(-journal)?$");
+                               escaped(PreviousManualBackupName) + "|" + escaped(PreRestoralName));
     }();
     return partial.match(FileName).hasMatch();
 }
@@ -164,15 +170,10 @@ void RemoveUnfinishedUpgradeCopies()
     if (DatabaseLocation.isEmpty())
         return;
     const QFileInfo database(DatabaseLocation);
-    const QString copies = "(" + QRegularExpression::escape(database.completeBaseName()) +
-                           "DatabaseUpgradeBackup_[A-Za-z0-9_]+\\.mdb|newconvert\\.mdb|" +
-                           QRegularExpression::escape(database.fileName()) + ")";
-    const QRegularExpression partial("^\\." + copies + "\\.[0-9a-f]{1,16}\\.partial(-journal)?$");
-    const QDir folder = database.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (partial.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
-    }
+    RemovePartialCopies(database.absolutePath(),
+                        QRegularExpression::escape(database.completeBaseName()) +
+                            "DatabaseUpgradeBackup_[A-Za-z0-9_]+\\.mdb|newconvert\\.mdb|" +
+                            QRegularExpression::escape(database.fileName()));
 }
 
 // Byte for byte into To, which must not exist yet.
@@ -336,6 +337,16 @@ bool ConnectDatabase()
     return dmOrders && dmOrders->Connect(DatabaseLocation);
 }
 } // namespace
+
+void RemovePartialCopies(const QString& Folder, const QString& NamePattern)
+{
+    const QRegularExpression partial = PartialCopyName(NamePattern);
+    const QDir folder(Folder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (partial.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
 
 QString BackedUpDatabase()
 {

@@ -50,6 +50,9 @@ bool BackupDatabaseFileKeepingPrevious(const QString& Source, const QString& Tar
 // is refused. The data module's connection should be closed.
 bool RestoreDatabaseFile(const QString& Backup, const QString& Database, QString* Error = nullptr);
 
+// Removes from Folder the work copies, and their journals, that BackupDatabaseFile left for
+// copies whose names match NamePattern (a regular expression).
+void RemovePartialCopies(const QString& Folder, const QString& NamePattern);
 // Removes what backups cut short by a crash left in the automatic, local and manual backup
 // folders: the hidden work copies BackupDatabaseFile makes for the backup names of this unit
 // (".TarnwellQuillmark-AutoBackup-2026-03-15.mdb.1f3a9c.partial") and their journals, and
