@@ -4,6 +4,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "uExtraCustomerDetails.h"
+#include "WindowRules.h"
 
 #include <array>
 #include <QDoubleSpinBox>
@@ -150,6 +151,7 @@ TCustomerDialog::TCustomerDialog(QWidget* Owner, const char* Name, const char* C
 
     connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
     connect(btnCancel, &QPushButton::clicked, this, &TCustomerDialog::reject);
+    WindowRules::SetEscapeButton(*this, *btnCancel);
     connect(btnExtraDetails, &QPushButton::clicked, this, &TCustomerDialog::btnExtraDetailsClick);
     connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
     TranslateForm(this);

@@ -4,12 +4,12 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "uCustomerDialog.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -189,6 +189,7 @@ TfrmExtraCustomerDetails::TfrmExtraCustomerDetails(QWidget* Owner)
             &TfrmExtraCustomerDetails::cbCopyDeliveryClick);
     connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
     connect(btnClose, &QPushButton::clicked, this, &TfrmExtraCustomerDetails::btnCloseClick);
+    WindowRules::SetEscapeButton(*this, *btnClose);
     TranslateForm(this);
 }
 
@@ -240,13 +241,4 @@ void TfrmExtraCustomerDetails::btnCloseClick()
 void TfrmExtraCustomerDetails::reject()
 {
     done(mrCancel);
-}
-
-void TfrmExtraCustomerDetails::keyPressEvent(QKeyEvent* Event)
-{
-    if (Event->matches(QKeySequence::Cancel)) {
-        btnClose->click();
-        return;
-    }
-    QDialog::keyPressEvent(Event);
 }

@@ -74,9 +74,6 @@ public:
 
     void reject() override;
 
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-
 private:
     TOrder* WorkingOrder_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "data/uOrders.h"
 #include "mainwindow/uCustomerLookups.h"
 #include "mainwindow/uScopeGuards.h"
+#include "WindowRules.h"
 
 #include <optional>
 #include <QCoreApplication>
@@ -129,6 +130,7 @@ TfrmImportFromACT::TfrmImportFromACT(const TActAutomation& Automation, TfrmActDa
     connect(ElSpeedButton1, &QToolButton::clicked, this, &TfrmImportFromACT::ElSpeedButton1Click);
     connect(btnFinish, &QPushButton::clicked, this, &TfrmImportFromACT::btnFinishClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmImportFromACT::reject);
+    WindowRules::SetEscapeButton(*this, *btnCancel);
     connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelpFile(this); });
     btnFinish->setEnabled(false);
     TranslateForm(this);

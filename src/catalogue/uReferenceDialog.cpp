@@ -10,6 +10,7 @@
 #include "data/uOrders.h"
 #include "data/uProductStore.h"
 #include "data/uReferenceStore.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,6 +144,7 @@ void LayOutRecordDialog(QDialog* Dialog, QLabel* Caption, QLabel* Logo, QWidget*
     buttons->addWidget(Cancel);
     buttons->addWidget(Save);
     Save->setDefault(true);
+    WindowRules::SetEscapeButton(*Dialog, *Cancel);
 
     auto* layout = new QVBoxLayout(Dialog);
     layout->addLayout(header);

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 // Lays a record dialog out: the bold caption beside the small logo, Body, then Help on the
-// left and Cancel and Save (the default button) on the right.
+// left and Cancel (which Escape presses) and Save (the default button) on the right.
 void LayOutRecordDialog(QDialog* Dialog, QLabel* Caption, QLabel* Logo, QWidget* Body,
                         QPushButton* Help, QPushButton* Cancel, QPushButton* Save);
 

@@ -1,11 +1,14 @@
 #include "uApplication.h"
 
+#include "WindowRules.h"
+
 #include <exception>
 #include <QtGlobal>
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    WindowRules::Install(*this);
 }
 
 void TApplication::SetExceptionHandler(TExceptionHandler Handler)

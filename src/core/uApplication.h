@@ -6,7 +6,7 @@
 
 // The program's application object. An exception that escapes an event handler is caught
 // where the event was delivered and handed to the exception handler, so the program carries
-// on instead of ending.
+// on instead of ending. Every window keeps the program's window rules (WindowRules).
 class TApplication : public QApplication {
 public:
     // Reports the text of an error that reached the event loop.

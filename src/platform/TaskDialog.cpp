@@ -1,6 +1,7 @@
 #include "TaskDialog.h"
 
 #include "ModalHost.h"
+#include "WindowRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +58,7 @@ TaskDialog::TaskDialog(QWidget* parent)
 {
     setObjectName("TaskDialog");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    WindowRules::KeepOwnEscape(*this);
     instructionLabel_->setObjectName("lblInstruction");
     contentLabel_->setObjectName("lblContent");
     footerLabel_->setObjectName("lblFooter");

@@ -3,6 +3,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "uQRPreview.h"
+#include "WindowRules.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -61,6 +62,7 @@ TCustomQRPreview::TCustomQRPreview(Report& Source, const TPreviewOptions& Option
     setObjectName("CustomQRPreview");
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
+    WindowRules::KeepOwnEscape(*this);
 
     tbMain->setObjectName("tbMain");
     tbMain->setToolButtonStyle(Qt::ToolButtonTextOnly);

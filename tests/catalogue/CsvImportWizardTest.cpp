@@ -608,9 +608,12 @@ TEST_F(CsvImportWizardTest, TheWindowRefusesToCloseWhileItImports)
     EXPECT_FALSE(form_->Importing());
     EXPECT_EQ(RowCount("Customers"), 2);
 
-    // Once it has ended, Escape closes it as cancelled.
+    // Once it has ended, the title bar's close closes it as cancelled; Escape is bound to
+    // nothing.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(form_.get(), &escape);
+    EXPECT_TRUE(form_->isVisible());
+    form_->close();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(form_->result(), mrCancel);
 }

@@ -244,8 +244,12 @@ TEST_F(ImportFromACTTest, TheLoginAsksForAUserNameAndEnterMovesOn)
     EXPECT_FALSE(login_.isVisible());
     EXPECT_EQ(login_.result(), mrOK);
 
+    // Escape is bound to no button: only Cancel cancels.
     login_.show();
+    login_.setResult(0);
     QTest::keyClick(&login_, Qt::Key_Escape);
+    EXPECT_TRUE(login_.isVisible());
+    login_.btnCancel->click();
     EXPECT_EQ(login_.result(), mrCancel);
 }
 

@@ -47,7 +47,8 @@ protected:
     int askedCount_ = 0;
 };
 
-// Every way a window can be closed: its own button, the title bar and the Esc key.
+// Every way a window can be closed: its own button and the title bar (Escape is bound to
+// neither window).
 struct TClosing {
     const char* Name;
     std::function<void(QDialog&, QPushButton&)> Close;
@@ -60,10 +61,6 @@ const TClosing Closings[] = {
     {"title bar",
      [](QDialog& Form, QPushButton&) {
          Form.close();
-     }},
-    {"Esc",
-     [](QDialog& Form, QPushButton&) {
-         QTest::keyClick(&Form, Qt::Key_Escape);
      }},
 };
 

@@ -267,6 +267,21 @@ TEST_F(AddActivityTest, EnterInTheSubjectPressesTheVisibleSaveButton)
     EXPECT_EQ(dialog_->Activity.Subject, "Call Oak again");
 }
 
+// No binding of its own: Escape, in the dialog or in the subject being typed, leaves the new
+// activity as typed.
+TEST_F(AddActivityTest, EscapeKeepsANewActivityOpenWithItsTypedSubject)
+{
+    dialog_->PrepareNewActivity();
+    dialog_->show();
+    dialog_->txtSubject->setText("Book the courier");
+    for (QWidget* target :
+         {static_cast<QWidget*>(dialog_.get()), static_cast<QWidget*>(dialog_->txtSubject)})
+        QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(dialog_->result(), mrNone);
+    EXPECT_EQ(dialog_->txtSubject->text(), "Book the courier");
+}
+
 TEST_F(AddActivityTest, EditingShowsTheActivityAndKeepsWhenItWasCompleted)
 {
     AddTestCustomer("Ann Oak", "Birch Bakery");
@@ -358,7 +373,6 @@ TEST_F(AddActivityTest, LeavingWithoutSavingGivesTwoAndKeepsTheActivity)
 {
     const std::function<void(TfrmAddActivity&)> ways[] = {
         [](TfrmAddActivity& Dialog) { Dialog.tbiExit->click(); },
-        [](TfrmAddActivity& Dialog) { QTest::keyClick(&Dialog, Qt::Key_Escape); },
         [](TfrmAddActivity& Dialog) { Dialog.close(); },
     };
     int way = 0;

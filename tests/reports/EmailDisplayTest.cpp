@@ -302,8 +302,21 @@ TEST_F(EmailDisplayTest, ClosingGivesTwoAndDontSendGivesSeven)
     window->elbtnCancelEmail->click();
     EXPECT_EQ(window->result(), mrNo);
     const auto again = Prepared();
-    QTest::keyClick(again.get(), Qt::Key_Escape);
+    again->close();
     EXPECT_EQ(again->result(), mrCancel);
+}
+
+// No binding of its own: Escape leaves the mail being written as typed.
+TEST_F(EmailDisplayTest, EscapeKeepsTheWindowOpenWithTheTypedText)
+{
+    const auto window = Prepared();
+    window->memAdditionalComments->setText("Delivery on Monday.");
+    for (QWidget* target : {static_cast<QWidget*>(window.get()),
+                            static_cast<QWidget*>(window->memAdditionalComments)})
+        QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->result(), 0);
+    EXPECT_EQ(window->memAdditionalComments->text(), "Delivery on Monday.");
 }
 
 } // namespace

@@ -250,6 +250,21 @@ TEST_F(SendMailTest, TheWindowClosesWithTheResultOfHowItWasLeft)
     }
 }
 
+// No binding of its own: Escape, in the window or in the text being written, leaves the
+// mail as typed.
+TEST_F(SendMailTest, EscapeKeepsTheWindowOpenWithTheTypedMail)
+{
+    window_->txtEmailSubject->setText("Your order");
+    window_->memEmail->setPlainText("Dear Ann,\nyour order is on its way.");
+    for (QWidget* target :
+         {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(window_->memEmail)})
+        QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->result(), 0);
+    EXPECT_EQ(window_->memEmail->toPlainText(), "Dear Ann,\nyour order is on its way.");
+    EXPECT_EQ(window_->txtEmailSubject->text(), "Your order");
+}
+
 // Nothing was sent: nothing is logged, and the window stays open with its contents for
 // another try.
 TEST_F(SendMailTest, ASendThatCannotConnectSaysSoAndKeepsTheWindowOpen)
