@@ -152,6 +152,8 @@ TfrmCompleteOrder::TfrmCompleteOrder(TOrderWizardRun& Run, QWidget* Owner)
 
     btnCancel = AddBackButton("btnCancel");
     btnFinish = AddButton("btnFinish", TranslateText("Finish"));
+    // The last step's tool window keeps its close box; the close is refused like every step's.
+    setWindowFlag(Qt::WindowCloseButtonHint);
     connect(btnFinish, &QPushButton::clicked, this, [this] { btnFinishClick(); });
 }
 

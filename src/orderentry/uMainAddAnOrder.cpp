@@ -16,6 +16,7 @@
 #include "mainwindow/uScopeGuards.h"
 #include "RichText.h"
 #include "RichTextDelegate.h"
+#include "WindowRules.h"
 
 #include <cmath>
 #include <QComboBox>
@@ -116,6 +117,7 @@ TfrmMainAddAnOrder::TfrmMainAddAnOrder(TSettings& Settings, QWidget* Owner)
     page->addWidget(grpOrderSummary);
 
     btnCancel = AddResultButton("btnCancel", TranslateText("Cancel"), mrStepBack);
+    WindowRules::SetEscapeButton(*this, *btnCancel);
     btnNext = AddButton("btnNext", TranslateText("Next >>"));
     connect(btnNext, &QPushButton::clicked, this, &TfrmMainAddAnOrder::btnNextClick);
 
@@ -773,16 +775,6 @@ void TfrmMainAddAnOrder::btnNextClick()
 
     done(mrStepNext);
     LockCustomerSelection();
-}
-
-void TfrmMainAddAnOrder::keyPressEvent(QKeyEvent* Event)
-{
-    // Escape leaves the wizard as Cancel does; only the title-bar close means "closed".
-    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
-        done(mrStepBack);
-        return;
-    }
-    TWizardStepForm::keyPressEvent(Event);
 }
 
 bool TfrmMainAddAnOrder::eventFilter(QObject* Watched, QEvent* Event)

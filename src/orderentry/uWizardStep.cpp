@@ -3,11 +3,12 @@
 #include "catalogue/uCustomerDialog.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "WindowRules.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 TWizardStepForm::TWizardStepForm(QWidget* Owner, const char* Name, const QString& Caption)
-    : QDialog(Owner)
+    : QDialog(Owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , imgLogo(new QLabel(this))
     , lblFormCaption(new QLabel(this))
     , Page(new QWidget(this))
@@ -65,13 +66,11 @@ void TWizardStepForm::reject()
     done(mrStepClosed);
 }
 
-void TWizardStepForm::keyPressEvent(QKeyEvent* Event)
+void TWizardStepForm::closeEvent(QCloseEvent* Event)
 {
-    if (EscapeButton_ && Event->matches(QKeySequence::Cancel)) {
-        EscapeButton_->click();
-        return;
-    }
-    QDialog::keyPressEvent(Event);
+    // One click must not drop the order in progress, and the steps ask no question of their
+    // own.
+    Event->ignore();
 }
 
 QPushButton* TWizardStepForm::AddButton(const char* Name, const QString& Caption)
@@ -92,8 +91,9 @@ QPushButton* TWizardStepForm::AddResultButton(const char* Name, const QString& C
 
 QPushButton* TWizardStepForm::AddBackButton(const char* Name)
 {
-    EscapeButton_ = AddResultButton(Name, TranslateText("<< Back"), mrStepBack);
-    return EscapeButton_;
+    QPushButton* button = AddResultButton(Name, TranslateText("<< Back"), mrStepBack);
+    WindowRules::SetEscapeButton(*this, *button);
+    return button;
 }
 
 void TWizardStepForm::SetCaptions(const QString& Heading, const QString& Caption)

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QSize>
 
-class QKeyEvent;
+class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -27,9 +27,10 @@ struct TWizardModes {
 };
 
 // What the four step forms of the order wizard share: the mode flags, a banner with the
-// heading and the small logo, a page for the step's own controls and a row of buttons.
-// Closing the window (the title bar, or Escape unless a step says otherwise) gives
-// mrStepClosed.
+// heading and the small logo, a page for the step's own controls and a row of buttons. A
+// step is a tool window without border icons; Escape presses the button a step names for
+// it, or nothing. A close from the window manager (Alt+F4, a close box it draws anyway) is
+// refused: the order in progress leaves only by the step's own buttons.
 class TWizardStepForm : public QDialog {
     Q_OBJECT
 
@@ -46,26 +47,25 @@ public:
     QWidget* Page;          // the step's own controls go here
     QPushButton* btnHelp;
 
+    // Closing the step by the program gives mrStepClosed.
     void reject() override;
 
 protected:
     TWizardStepForm(QWidget* Owner, const char* Name, const QString& Caption);
 
-    void keyPressEvent(QKeyEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
     // A button of the bottom row, right of those added before (Help stands on the left).
     QPushButton* AddButton(const char* Name, const QString& Caption);
     // A button that closes the step with Result.
     QPushButton* AddResultButton(const char* Name, const QString& Caption, int Result);
-    // "<< Back", closing with mrStepBack; Escape clicks it, so only the title bar's close
-    // ends the wizard.
+    // "<< Back", closing with mrStepBack; Escape clicks it.
     QPushButton* AddBackButton(const char* Name);
     // The heading and the window caption together.
     void SetCaptions(const QString& Heading, const QString& Caption);
 
 private:
     QWidget* ButtonRow_;
-    QPushButton* EscapeButton_ = nullptr;
 };
 
 // A label of explanatory text, translated and wrapped.

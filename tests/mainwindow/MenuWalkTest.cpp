@@ -1,4 +1,5 @@
 #include "core/uTarnwellShow.h"
+#include "LaptopScreen.h"
 #include "maintenance/uExceptionHandler.h"
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
@@ -174,6 +175,41 @@ TEST_F(MenuWalkTest, EveryItemRunsItsCommandOrIsDisabledWithAReadmeLine)
 
     window_->MenuItem("tbiExit")->trigger();
     EXPECT_FALSE(window_->isVisible());
+}
+
+// Every window an item opens, and every message it shows, comes up whole on a laptop's
+// screen with all its buttons.
+TEST_F(MenuWalkTest, OnALaptopScreenEveryWindowTheItemsOpenIsWholeOnIt)
+{
+    if (!OnALaptopScreen())
+        GTEST_SKIP() << "the screen is smaller than a laptop's";
+    QStringList seen;
+    ModalHost::SetAnswerer([&seen](QDialog& Dialog) -> std::optional<int> {
+        Dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(WholeOnItsScreen(Dialog)) << Dialog.objectName().toStdString();
+        seen << Dialog.objectName();
+        Dialog.hide();
+        return mrCancel;
+    });
+    window_->show();
+    for (QAction* item : Items()) {
+        if (!item->isVisible() || !item->isEnabled() || item->objectName() == "tbiExit")
+            continue;
+        SCOPED_TRACE(item->objectName().toStdString());
+        SelectTheOrder();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        item->trigger();
+        QApplication::processEvents();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && !before.contains(window) && window != window_.get()) {
+                EXPECT_TRUE(WholeOnItsScreen(*window)) << window->objectName().toStdString();
+            }
+        }
+        CloseNewWindows(before);
+    }
+    seen.removeDuplicates();
+    EXPECT_GT(seen.size(), 30) << seen.join(' ').toStdString();
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include "orderentry/uProductsTree.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <vector>
 
@@ -592,6 +595,36 @@ TEST_F(AddASubItemTest, ShowingTheStepAgainKeepsItsStateButShowsTheOrdersDiscoun
         EXPECT_EQ(Order().OrderDiscount, shown);
     }
     EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+// One key or one click never drops the order being built: Escape is bound to nothing on this
+// step, and the window manager's close (Alt+F4, a close box it draws) is refused.
+TEST_F(AddASubItemTest, EscapeAndTheWindowManagersCloseKeepTheStepOpenWithItsItem)
+{
+    const struct {
+        const char* Name;
+        TWizardModes Modes;
+    } orders[] = {{"a new order", {}}, {"an edited order", {.EditMode = true}}};
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.Name);
+        TfrmAddASubItem& step = Step(o.Modes);
+        AddItem(ream_, 12.5, "2");
+        step.setResult(0);
+        for (QWidget* target : {static_cast<QWidget*>(&step), step.focusWidget()}) {
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, Qt::Key_Escape);
+        }
+        QCloseEvent close;
+        QCoreApplication::sendEvent(step.windowHandle(), &close);
+        EXPECT_FALSE(close.isAccepted());
+        EXPECT_FALSE(step.close());
+        EXPECT_TRUE(step.isVisible());
+        EXPECT_EQ(step.result(), 0);
+        ASSERT_EQ(Order().Items.size(), 1u);
+        EXPECT_EQ(Order().Items[0]->Quantity, 2);
+        run_->frmAddASubItem.reset();
+        Order().Items.clear();
+    }
 }
 
 } // namespace

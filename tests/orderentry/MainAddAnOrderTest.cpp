@@ -591,26 +591,39 @@ TEST_F(MainAddAnOrderTest, EnterMovesToTheNextFieldUnlessTheFieldIsEmpty)
     EXPECT_TRUE(answerer_.Shown().last().startsWith(MissingHeader));
 }
 
-TEST_F(MainAddAnOrderTest, CancelAndEscapeGoBackWhileTheTitleBarCloseCloses)
+TEST_F(MainAddAnOrderTest, CancelAndEscapeGoBackWhileTheWindowManagersCloseIsRefused)
 {
     const struct {
         const char* Name;
         std::function<void(TfrmMainAddAnOrder&)> Act;
-        int Result;
     } cases[] = {
-        {"Cancel", [](TfrmMainAddAnOrder& Form) { Form.btnCancel->click(); }, mrStepBack},
-        {"Escape", [](TfrmMainAddAnOrder& Form) { QTest::keyClick(&Form, Qt::Key_Escape); },
-         mrStepBack},
-        {"close", [](TfrmMainAddAnOrder& Form) { Form.close(); }, mrStepClosed},
+        {"Cancel",
+         [](TfrmMainAddAnOrder& Form) {
+             Form.btnCancel->click();
+         }},
+        {"Escape",
+         [](TfrmMainAddAnOrder& Form) {
+             QTest::keyClick(&Form, Qt::Key_Escape);
+         }},
+        {"Escape in a field",
+         [](TfrmMainAddAnOrder& Form) {
+             QTest::keyClick(Form.edOrderName, Qt::Key_Escape);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         auto form = MakeForm();
         form->show();
         c.Act(*form);
-        EXPECT_EQ(form->result(), c.Result);
+        EXPECT_EQ(form->result(), mrStepBack);
         EXPECT_FALSE(form->isVisible());
     }
+    auto form = MakeForm();
+    form->show();
+    form->edOrderName->setText("Typed");
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->edOrderName->text(), "Typed");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "BasicsStepFixture.h"
 #include "core/uTarnwellShow.h"
 #include "HelpViewer.h"
+#include "LaptopScreen.h"
 #include "orderentry/uAddASubItem.h"
 #include "orderentry/uCompleteOrder.h"
 #include "orderentry/uOrderWizardRun.h"
@@ -9,13 +10,14 @@
 #include "StepSizes.h"
 
 #include <functional>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 
-// What every step of the order wizard shares: the result its driver gets when the user closes
-// its window by the title bar, the size it comes up at and its Help.
+// What every step of the order wizard shares: its border, the window manager's close refused,
+// the size it comes up at and its Help.
 namespace {
 
 // Counts the key presses that reach a window; a window a modal one blocks gets none.
@@ -48,27 +50,47 @@ protected:
     }
 };
 
-// 2, never the 0 of a dialog that was merely hidden.
-TEST_F(WizardStepsTest, ClosingAnyStepsWindowGivesClosed)
+// A tool window without minimise or maximise box, and without a close box but on the last
+// step; a close from the window manager (Alt+F4, or a close box it draws anyway) leaves the
+// step open, so the order in progress is never dropped by one key or click.
+TEST_F(WizardStepsTest, EveryStepIsAToolWindowThatTheWindowManagerCannotClose)
 {
     TOrderWizardRun run(settings_, nullptr);
     for (TWizardStepForm* step : AllSteps(run)) {
         SCOPED_TRACE(step->objectName().toStdString());
+        const Qt::WindowFlags flags = step->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(bool(flags & Qt::WindowCloseButtonHint), step == run.frmCompleteOrder.get());
         step->show();
-        ASSERT_TRUE(step->close());
-        EXPECT_EQ(step->result(), mrStepClosed);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(step->windowHandle(), &close);
+        EXPECT_FALSE(close.isAccepted());
+        EXPECT_FALSE(step->close());
+        EXPECT_TRUE(step->isVisible());
+        EXPECT_EQ(step->result(), 0);
+        step->hide();
     }
 }
 
 // The window keeps still as the user goes Next and Back: every step comes up at one size
-// that holds each step's controls.
-TEST_F(WizardStepsTest, EveryStepShowsAtOneSizeThatHoldsEachStep)
+// that holds each step's controls, whole on a laptop's screen with all its buttons.
+TEST_F(WizardStepsTest, OnALaptopScreenEveryStepShowsWholeAtOneSizeThatHoldsEachStep)
 {
+    if (!OnALaptopScreen())
+        GTEST_SKIP() << "the screen is smaller than a laptop's";
     TOrderWizardRun run(settings_, nullptr);
     TStepSizes sizes;
+    QRect shown;
     for (TWizardStepForm* step : AllSteps(run)) {
+        SCOPED_TRACE(step->objectName().toStdString());
+        // Each step comes up where the one before was, as the driver shows them.
+        if (shown.isValid())
+            step->setGeometry(shown);
         step->show();
         sizes.Record(*step);
+        EXPECT_TRUE(WholeOnItsScreen(*step));
+        shown = step->geometry();
         step->hide();
     }
     EXPECT_TRUE(sizes.AllAlike());
