@@ -290,6 +290,7 @@ void DesktopAlertStack::show(DesktopAlert* alert)
         connect(alert, &DesktopAlert::movedByUser, this, leave);
         // The alert is half destroyed by then: only its address is used.
         connect(alert, &QObject::destroyed, this, [this, alert] { remove(alert); });
+        alert->installEventFilter(this);
     }
     arrange();
     alert->show();
@@ -306,12 +307,24 @@ void DesktopAlertStack::remove(DesktopAlert* alert)
     arrange();
 }
 
+bool DesktopAlertStack::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        arrange();
+    return QObject::eventFilter(watched, event);
+}
+
 void DesktopAlertStack::arrange()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
+    // A modal window leaves the alerts no input, and they would lie over its buttons: they
+    // wait below the screens until it closes, open and in their order.
+    const int aside = QGuiApplication::modalWindow() ? screen->virtualGeometry().bottom() + 1 -
+                                                           screen->availableGeometry().top()
+                                                     : 0;
+    const QRect area = screen->availableGeometry().translated(0, aside);
     const int lowest = area.y() + area.height() - StackMargin;
     int right = area.x() + area.width() - StackMargin;
     int bottom = lowest;

@@ -102,7 +102,8 @@ private:
 
 // The alerts on screen, stacked upward from the bottom right corner of the available area of
 // the primary screen in the order they were shown. When one closes, is freed or is dragged
-// away by the user, those above it move down to close the gap.
+// away by the user, those above it move down to close the gap. While a modal window is open
+// they wait below the screens, since they take no input then.
 class DesktopAlertStack : public QObject {
     Q_OBJECT
 
@@ -114,6 +115,9 @@ public:
     void show(DesktopAlert* alert);
     // The stacked alerts, the lowest first.
     QList<DesktopAlert*> alerts() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void remove(DesktopAlert* alert);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -114,6 +115,28 @@ TEST(DesktopAlertStackTest, StacksUpwardFromTheBottomRightAndClosesGaps)
     // Shown again, an alert goes on top of the stack.
     stack.show(first.get());
     ExpectStacked({fourth.get(), first.get()});
+}
+
+// A modal window blocks the alerts' input, so they would lie over its buttons unusable: they
+// wait below the screens, open, and come back to their places when it closes.
+TEST(DesktopAlertStackTest, AlertsWaitOffTheScreenWhileAModalWindowIsOpen)
+{
+    DesktopAlertStack stack;
+    auto first = MakeAlert(1);
+    auto second = MakeAlert(2);
+    for (DesktopAlert* alert : {first.get(), second.get()})
+        stack.show(alert);
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
+    for (const DesktopAlert* alert : {first.get(), second.get()}) {
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_FALSE(screens.intersects(alert->geometry()));
+    }
+    modal.hide();
+    ExpectStacked({first.get(), second.get()});
+    EXPECT_EQ(Shown(stack), (std::vector<const DesktopAlert*>{first.get(), second.get()}));
 }
 
 TEST(DesktopAlertStackTest, AFullColumnGoesOnToTheLeft)
