@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMargins>
 #include <QScreen>
+#include <QStyle>
 
 namespace WindowRules {
 namespace {
@@ -98,10 +99,18 @@ void FitToScreen(QDialog& Dialog)
         return;
     const QRect room = screen->availableGeometry().marginsRemoved(FrameOf(Dialog));
     const QSize size = Dialog.size().boundedTo(room.size()).expandedTo(Dialog.minimumSize());
-    if (size != Dialog.size())
+    const bool placed = Dialog.testAttribute(Qt::WA_Moved);
+    if (size != Dialog.size()) {
+        // Qt would centre it by a frame the window manager has not drawn yet, and the title
+        // bar of a dialog as high as the screen would end above its edge.
+        if (!placed) {
+            Dialog.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room));
+            return;
+        }
         Dialog.resize(size);
+    }
     // One not yet placed is centred over its owner, within the screen, as it shows.
-    if (!Dialog.testAttribute(Qt::WA_Moved))
+    if (!placed)
         return;
     const QRect place = Dialog.geometry();
     if (room.contains(place))
