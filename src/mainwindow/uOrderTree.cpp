@@ -13,8 +13,10 @@
 #include "RichTextDelegate.h"
 #include "uMain.h"
 #include "uOrderListCommands.h"
+#include "uOrderNumberColumn.h"
 #include "uScopeGuards.h"
 
+#include <algorithm>
 #include <array>
 #include <QHash>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
@@ -50,10 +53,14 @@ namespace {
 
 constexpr int LineHeight = 30;
 
-// The width of every column but Name, which takes what they leave.
+// The width of every column but Name, which takes what they leave; Order is as wide as its
+// widest number, never narrower than OrderWidth.
 constexpr int OrderWidth = 80;
 constexpr int SpacerWidth = 10;
 constexpr int ImageWidth = 18;
+// Name leaves this much of the tree's width for its frame and vertical scroll bar.
+constexpr int NameSlack = 30;
+constexpr int LeastNameWidth = 100;
 
 // The status images that cells name in their <img> tags, for every rich-text cell of the
 // program: documents ask the default provider for what they cannot load themselves.
@@ -83,6 +90,11 @@ void InstallStatusImages()
     });
 }
 
+bool IsImageColumn(int Column)
+{
+    return Column == OrderTreeColumn::UnpaidImage || Column == OrderTreeColumn::MemoImage;
+}
+
 // Every row as high as two lines of the tree's text; an order row shows its status picture.
 class TOrderTreeDelegate : public RichTextDelegate {
 public:
@@ -97,10 +109,29 @@ public:
         return {RichTextDelegate::sizeHint(Option, Index).width(), LineHeight};
     }
 
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override
+    {
+        if (!IsImageColumn(Index.column())) {
+            RichTextDelegate::paint(Painter, Option, Index);
+            return;
+        }
+        // The margins kept around a text would cut an image off in its narrow column: it is
+        // laid out in a cell widened on both sides, centred, and only its own cell is drawn.
+        QStyleOptionViewItem widened = Option;
+        widened.rect.adjust(-Option.rect.width(), 0, Option.rect.width(), 0);
+        Painter->save();
+        Painter->setClipRect(Option.rect, Qt::IntersectClip);
+        RichTextDelegate::paint(Painter, widened, Index);
+        Painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override
     {
         RichTextDelegate::initStyleOption(Option, Index);
+        if (IsImageColumn(Index.column()))
+            Option->displayAlignment = Qt::AlignCenter;
         const QVariant picture = Index.data(StatusPictureRole);
         if (!picture.isValid())
             return;
@@ -125,6 +156,9 @@ void TfrmMainQML::CreateOrderTree()
     tree->setHeaderHidden(true);
     tree->header()->setSectionsMovable(false);
     tree->header()->setStretchLastSection(false);
+    // The style's least section is wider than the narrow columns, which would then take more
+    // than Name leaves them and make the tree scroll sideways.
+    tree->header()->setMinimumSectionSize(SpacerWidth);
     tree->setColumnWidth(OrderTreeColumn::Order, OrderWidth);
     tree->setColumnWidth(OrderTreeColumn::Spacer, SpacerWidth);
     tree->setColumnWidth(OrderTreeColumn::UnpaidImage, ImageWidth);
@@ -136,6 +170,8 @@ void TfrmMainQML::CreateOrderTree()
     tree->setUniformRowHeights(true);
     tree->setIconSize(QSize(16, 16));
     tree->setItemDelegate(new TOrderTreeDelegate(*TreePictures_, tree));
+    connect(new TOrderNumberColumn(*tree, *OrderListFilter),
+            &TOrderNumberColumn::NeededWidthChanged, this, &TfrmMainQML::LayoutOrderTreeColumns);
 
     connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList selected = treePurchaseOrders->selectionModel()->selectedRows();
@@ -289,8 +325,21 @@ void TfrmMainQML::UpdateOrderNode(TOrder& Order)
 
 void TfrmMainQML::LayoutOrderTreeColumns()
 {
-    const int width = treePurchaseOrders->width() - OrderWidth - SpacerWidth - 2 * ImageWidth - 30;
-    treePurchaseOrders->setColumnWidth(OrderTreeColumn::Name, width <= 99 ? 100 : width);
+    QTreeView* tree = treePurchaseOrders;
+    const auto* numbers =
+        tree->findChild<TOrderNumberColumn*>(QString(), Qt::FindDirectChildrenOnly);
+    // The numbers are shown whole as far as Name keeps its least width.
+    const int room = tree->width() - SpacerWidth - 2 * ImageWidth - NameSlack - LeastNameWidth;
+    tree->setColumnWidth(
+        OrderTreeColumn::Order,
+        std::max(OrderWidth, std::min(numbers ? numbers->NeededWidth() : 0, room)));
+    int others = 0;
+    for (int column = 0; column < tree->header()->count(); ++column) {
+        if (column != OrderTreeColumn::Name && !tree->isColumnHidden(column))
+            others += tree->columnWidth(column);
+    }
+    const int width = tree->width() - others - NameSlack;
+    tree->setColumnWidth(OrderTreeColumn::Name, width <= 99 ? LeastNameWidth : width);
 }
 
 void TfrmMainQML::treePurchaseOrdersItemExpand(const QModelIndex& Node)
