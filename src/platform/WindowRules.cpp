@@ -14,7 +14,6 @@ namespace {
 
 constexpr char EscapeButtonProperty[] = "escapeButton";
 constexpr char OwnEscapeProperty[] = "ownEscape";
-constexpr char InstalledProperty[] = "windowRulesInstalled";
 
 // Their Cancel or Close answers Escape, and they hold nothing the user would lose by it.
 bool IsQtStandardDialog(const QDialog& Dialog)
@@ -140,9 +139,6 @@ protected:
 
 void Install(QApplication& Application)
 {
-    if (Application.property(InstalledProperty).toBool())
-        return;
-    Application.setProperty(InstalledProperty, true);
     Application.installEventFilter(new TWindowRulesFilter(&Application));
 }
 
