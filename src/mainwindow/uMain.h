@@ -70,6 +70,7 @@ class TfrmDuplicateContactFound;
 class TfrmManageActivities;
 class TfrmReportInvoicingSummary;
 class TfrmReportPurchaseOrders;
+class TOrderNumberColumn;
 class TOrderTreePictures;
 class TStateChartHost;
 
@@ -611,6 +612,8 @@ private:
     bool SelectingOrder_ = false;
     // The status pictures of the tree, owned as a child of the window.
     TOrderTreePictures* TreePictures_ = nullptr;
+    // The width the tree's number column needs, owned as a child of the tree.
+    TOrderNumberColumn* OrderNumberColumn_ = nullptr;
     // What the progress charts ask of the window (printer-check setting, stage e-mail).
     std::unique_ptr<TStateChartHost> ChartHost_;
 };

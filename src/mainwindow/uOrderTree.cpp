@@ -170,8 +170,9 @@ void TfrmMainQML::CreateOrderTree()
     tree->setUniformRowHeights(true);
     tree->setIconSize(QSize(16, 16));
     tree->setItemDelegate(new TOrderTreeDelegate(*TreePictures_, tree));
-    connect(new TOrderNumberColumn(*tree, *OrderListFilter),
-            &TOrderNumberColumn::NeededWidthChanged, this, &TfrmMainQML::LayoutOrderTreeColumns);
+    OrderNumberColumn_ = new TOrderNumberColumn(*tree, *OrderListFilter);
+    connect(OrderNumberColumn_, &TOrderNumberColumn::NeededWidthChanged, this,
+            &TfrmMainQML::LayoutOrderTreeColumns);
 
     connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList selected = treePurchaseOrders->selectionModel()->selectedRows();
@@ -326,13 +327,10 @@ void TfrmMainQML::UpdateOrderNode(TOrder& Order)
 void TfrmMainQML::LayoutOrderTreeColumns()
 {
     QTreeView* tree = treePurchaseOrders;
-    const auto* numbers =
-        tree->findChild<TOrderNumberColumn*>(QString(), Qt::FindDirectChildrenOnly);
     // The numbers are shown whole as far as Name keeps its least width.
     const int room = tree->width() - SpacerWidth - 2 * ImageWidth - NameSlack - LeastNameWidth;
-    tree->setColumnWidth(
-        OrderTreeColumn::Order,
-        std::max(OrderWidth, std::min(numbers ? numbers->NeededWidth() : 0, room)));
+    const int needed = OrderNumberColumn_ ? OrderNumberColumn_->NeededWidth() : 0;
+    tree->setColumnWidth(OrderTreeColumn::Order, std::max(OrderWidth, std::min(needed, room)));
     int others = 0;
     for (int column = 0; column < tree->header()->count(); ++column) {
         if (column != OrderTreeColumn::Name && !tree->isColumnHidden(column))
