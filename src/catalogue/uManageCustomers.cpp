@@ -9,6 +9,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "ListSelection.h"
 #include "maintenance/uExportDatabase.h"
 #include "mainwindow/uOrderData.h"
 #include "mainwindow/uScopeGuards.h"
@@ -179,6 +180,7 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     sgrdCustomers->setItemDelegate(new RichTextDelegate(sgrdCustomers));
     sgrdCustomers->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgrdCustomers->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    KeepRowSelected(*sgrdCustomers);
     sgrdCustomers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgrdCustomers->setWordWrap(false);
     sgrdCustomers->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

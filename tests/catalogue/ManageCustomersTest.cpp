@@ -1,4 +1,5 @@
 #include "catalogue/uCustomerImport.h"
+#include "catalogue/uEditACustomer.h"
 #include "catalogue/uGridSearchFooter.h"
 #include "catalogue/uManageCustomers.h"
 #include "core/uSettings.h"
@@ -215,6 +216,50 @@ TEST_F(ManageCustomersTest, WithTheHeaderOrNothingSelectedEditAndDeleteDoNothing
 
     EXPECT_TRUE(answerer_.Shown().isEmpty());
     EXPECT_EQ(RowCount("Customers"), 2);
+}
+
+TEST_F(ManageCustomersTest, TheCommandsActOnTheRowDrawnAsCurrentBeforeAndAfterEachChange)
+{
+    const int ann = AddTestCustomer("Ann", "Acme");
+    AddTestCustomer("Bob", "Bolt");
+    AddTestCustomer("Cy", "Cog");
+    const auto form = ShowManager();
+    QTableWidget& grid = *form->sgrdCustomers;
+    // The selected rows and, after a bar, the row drawn as current.
+    const auto shown = [&grid] {
+        QStringList rows;
+        for (const QTableWidgetSelectionRange& range : grid.selectedRanges())
+            for (int row = range.topRow(); row <= range.bottomRow(); ++row)
+                rows << QString::number(row);
+        return rows.join(',') + "|" + QString::number(grid.currentRow());
+    };
+    EXPECT_EQ(shown(), "0|0") << "opened and not touched";
+
+    int edited = 0;
+    answerer_.AnswerWith([&edited](QDialog& Dialog) {
+        edited = static_cast<TfrmEditACustomer&>(Dialog).CustomerID;
+        return mrOK;
+    });
+    form->tbiEditCustomerClick();
+    EXPECT_EQ(edited, ann);
+    EXPECT_EQ(shown(), "0|0") << "after an edit";
+
+    form->RefreshCustomers();
+    EXPECT_EQ(shown(), "0|0") << "after a refresh";
+
+    grid.setCurrentCell(2, 0);
+    answerer_.Answer(mrYes);
+    answerer_.Answer(mrOK);
+    form->tbiDeleteCustomersClick();
+    EXPECT_EQ(shown(), "1|1") << "the new last row after the last went";
+
+    grid.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+    answerer_.Answer(mrYes);
+    answerer_.Answer(mrOK);
+    form->tbiDeleteCustomersClick();
+    EXPECT_EQ(RowCount("Customers"), 0);
+    EXPECT_EQ(shown(), "|-1") << "no row left to draw";
+    EXPECT_EQ(TakeShown().size(), 5);
 }
 
 TEST_F(ManageCustomersTest, AnAddedCustomerReloadsTheListSoEachCustomerIsListedOnce)
