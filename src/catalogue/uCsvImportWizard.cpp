@@ -7,6 +7,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "ListSelection.h"
 #include "mainwindow/uScopeGuards.h"
 #include "TextFile.h"
 
@@ -203,6 +204,7 @@ QWidget* TCsvImportWizard::NewImportStartPage()
     sgrdImportStart->setObjectName("sgrdImportStart");
     sgrdImportStart->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgrdImportStart->setSelectionMode(QAbstractItemView::SingleSelection);
+    KeepRowSelected(*sgrdImportStart);
     sgrdImportStart->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgrdImportStart->setWordWrap(false);
     // The empty header row and column stand for the grid's fixed row and column; the header
@@ -249,6 +251,7 @@ QWidget* TCsvImportWizard::NewFieldMappingsPage()
                                         TranslateText("PROGRAM_NAME Field"),
                                         TranslateText("Field Number")});
     treeFieldMappings->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowCurrentOnlyWhenSelected(*treeFieldMappings);
     treeFieldMappings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     treeFieldMappings->setExpandsOnDoubleClick(false);
     treeFieldMappings->setRootIsDecorated(false);

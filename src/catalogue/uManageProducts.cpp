@@ -5,6 +5,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uProductStore.h"
+#include "ListSelection.h"
 #include "mainwindow/uOrderData.h"
 #include "mainwindow/uScopeGuards.h"
 #include "uAddAProduct.h"
@@ -85,6 +86,7 @@ TfrmManageProducts::TfrmManageProducts(QWidget* Owner)
     treeProducts->setHeaderHidden(true);
     treeProducts->setColumnCount(1);
     treeProducts->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowCurrentOnlyWhenSelected(*treeProducts);
     treeProducts->setUniformRowHeights(true);
     treeProducts->setExpandsOnDoubleClick(false);
     ApplyListGradient(treeProducts);

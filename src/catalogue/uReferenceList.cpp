@@ -4,6 +4,7 @@
 #include "core/uStoreMessages.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "ListSelection.h"
 #include "mainwindow/uScopeGuards.h"
 #include "NumberMask.h"
 #include "RichText.h"
@@ -70,6 +71,7 @@ TReferenceListWindow::TReferenceListWindow(const TReferenceListMember& Member, Q
     Tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     Tree->setRootIsDecorated(false);
     Tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    KeepRowSelected(*Tree);
     Tree->setItemDelegate(new RichTextDelegate(Tree));
     ApplyListGradient(Tree);
     lblFilter->setObjectName("lblFilter");

@@ -6,6 +6,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uAuditStore.h"
+#include "ListSelection.h"
 #include "TextFile.h"
 
 #include <optional>
@@ -71,6 +72,7 @@ TfrmAuditLog::TfrmAuditLog(const QSqlDatabase& Database, QWidget* Owner)
     dbgrdAuditLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgrdAuditLog->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgrdAuditLog->setSelectionMode(QAbstractItemView::SingleSelection);
+    KeepRowSelected(*dbgrdAuditLog);
     dbgrdAuditLog->setShowGrid(true);
     dbgrdAuditLog->setWordWrap(false);
     QHeaderView* titles = dbgrdAuditLog->horizontalHeader();

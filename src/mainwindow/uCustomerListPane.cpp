@@ -7,6 +7,7 @@
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
 #include "DesktopFiles.h"
+#include "ListSelection.h"
 #include "uScopeGuards.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     treeContactList->setRootIsDecorated(false);
     treeContactList->setUniformRowHeights(true);
     treeContactList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowCurrentOnlyWhenSelected(*treeContactList);
     treeContactList->setContextMenuPolicy(Qt::CustomContextMenu);
     treeContactList->installEventFilter(this);
     list->addWidget(treeContactList, 1);

@@ -2,6 +2,7 @@
 
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "ListSelection.h"
 #include "TranslationDictionary.h"
 #include "uMain.h"
 
@@ -24,6 +25,7 @@ TfrmSelectLanguage::TfrmSelectLanguage(const TranslationDictionary& Dictionary, 
     for (int language = 1; language <= Dictionary.LanguageCount(); ++language)
         lstLanguages->addItem(Dictionary.LanguageName(language));
     lstLanguages->setCurrentRow(Current - 1);
+    KeepRowSelected(*lstLanguages);
     layout->addWidget(lstLanguages);
     auto* buttons = new QDialogButtonBox(this);
     btnOK = buttons->addButton(TranslateText("OK"), QDialogButtonBox::AcceptRole);

@@ -7,6 +7,7 @@
 #include "data/uEmailStore.h"
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
+#include "ListSelection.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -24,6 +25,7 @@ TSentEmailGrid::TSentEmailGrid(const TSettings& Settings, const char* PageName,
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    KeepRowSelected(*Grid);
     Grid->verticalHeader()->hide();
     Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 6);
     Grid->horizontalHeader()->setStretchLastSection(true);

@@ -7,6 +7,7 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "ListSelection.h"
 #include "RichText.h"
 #include "RichTextDelegate.h"
 #include "uOrderItemRows.h"
@@ -85,6 +86,7 @@ void TfrmAddASubItem::BuildItemsPart(QWidget* Parent)
     treePurchaseOrders->setColumnCount(ItemColumn::Count);
     treePurchaseOrders->setHeaderHidden(true);
     treePurchaseOrders->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowCurrentOnlyWhenSelected(*treePurchaseOrders);
     treePurchaseOrders->setItemDelegate(new RichTextDelegate(treePurchaseOrders));
     treePurchaseOrders->setColumnHidden(ItemColumn::Index, true);
     treePurchaseOrders->header()->setStretchLastSection(false);

@@ -11,6 +11,7 @@
 #include "core/uTranslate.h"
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
+#include "ListSelection.h"
 #include "mainwindow/uCustomerLookups.h"
 #include "mainwindow/uScopeGuards.h"
 #include "uMainAddAnOrder.h"
@@ -93,6 +94,7 @@ void TfrmMainAddAnOrder::BuildCustomerSelection(QWidget* Parent)
     treeContactList->setRootIsDecorated(false);
     treeContactList->setUniformRowHeights(true);
     treeContactList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowCurrentOnlyWhenSelected(*treeContactList);
     layout->addWidget(treeContactList, 1);
 
     prgOrderLoadingStatus = new QProgressBar(grpCustomerSelection);

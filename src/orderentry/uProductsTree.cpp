@@ -10,6 +10,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uProductStore.h"
+#include "ListSelection.h"
 #include "mainwindow/uScopeGuards.h"
 
 #include <QHBoxLayout>
@@ -123,6 +124,7 @@ TProductsTree::TProductsTree(const TSettings& Settings, QWidget* Parent)
     treeProductsList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     treeProductsList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     treeProductsList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowCurrentOnlyWhenSelected(*treeProductsList);
     treeProductsList->setUniformRowHeights(true);
 
     auto* layout = new QVBoxLayout(this);

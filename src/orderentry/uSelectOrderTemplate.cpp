@@ -8,6 +8,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uStageStore.h"
+#include "ListSelection.h"
 #include "uManageOrderTemplates.h"
 #include "uOrderWizardRun.h"
 #include "uStageTabs.h"
@@ -48,6 +49,7 @@ TfrmSelectOrderTemplate::TfrmSelectOrderTemplate(TOrderWizardRun& Run, QWidget* 
 
     lstOrderTemplates->setObjectName("lstOrderTemplates");
     lstOrderTemplates->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowCurrentOnlyWhenSelected(*lstOrderTemplates);
     connect(lstOrderTemplates, &QListWidget::itemSelectionChanged, this, [this] {
         if (SelectedTemplateID() >= 0)
             ShowTemplatePreview();

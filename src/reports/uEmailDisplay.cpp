@@ -8,6 +8,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "ListSelection.h"
 #include "mainwindow/uScopeGuards.h"
 #include "TextFile.h"
 #include "uEmailAccountPopup.h"
@@ -179,6 +180,7 @@ void TfrmEmailDisplay::LayOutControls()
     auto* files = new QGroupBox(TranslateText("Attached Files"), this);
     auto* filesLayout = new QVBoxLayout(files);
     lstAttachedFiles->setMaximumHeight(70);
+    ShowCurrentOnlyWhenSelected(*lstAttachedFiles);
     filesLayout->addWidget(lstAttachedFiles);
     auto* fileButtons = new QHBoxLayout;
     fileButtons->addWidget(btnAddAttachedFile);

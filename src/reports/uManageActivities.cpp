@@ -8,6 +8,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "DesktopAlert.h"
+#include "ListSelection.h"
 #include "uActivityReport.h"
 #include "uAddActivity.h"
 #include "uCustomQRPreview.h"
@@ -165,6 +166,7 @@ void TfrmManageActivities::BuildGrid()
     sgrdActivities->setColumnHidden(colDueDateNumber, true);
     sgrdActivities->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgrdActivities->setSelectionMode(QAbstractItemView::SingleSelection);
+    KeepRowSelected(*sgrdActivities);
     sgrdActivities->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgrdActivities->setWordWrap(false);
     sgrdActivities->verticalHeader()->hide();

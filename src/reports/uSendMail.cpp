@@ -6,6 +6,7 @@
 #include "core/uTranslate.h"
 #include "data/uStoreSupport.h"
 #include "DateTimeUtils.h"
+#include "ListSelection.h"
 #include "uEmailAccountPopup.h"
 #include "uMailAttachments.h"
 
@@ -119,6 +120,7 @@ void TfrmSendMail::LayOutControls()
     auto* files = new QGroupBox(TranslateText("Attached Files"), this);
     lstAttachedFiles->setObjectName("lstAttachedFiles");
     lstAttachedFiles->setMaximumHeight(70);
+    ShowCurrentOnlyWhenSelected(*lstAttachedFiles);
     auto* fileButtons = new QVBoxLayout;
     fileButtons->addWidget(btnAddAttachedFile);
     fileButtons->addWidget(btnRemoveAttachedFile);

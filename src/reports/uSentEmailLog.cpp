@@ -7,6 +7,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uEmailStore.h"
+#include "ListSelection.h"
 #include "RichText.h"
 #include "RichTextDelegate.h"
 
@@ -42,6 +43,7 @@ TSentEmailsWindow::TSentEmailsWindow(const TSettings& Settings, const QSqlDataba
     btnClose->setDefault(true);
 
     treeSentEmails->setRootIsDecorated(false);
+    ShowCurrentOnlyWhenSelected(*treeSentEmails);
     treeSentEmails->setItemDelegate(new RichTextDelegate(treeSentEmails));
     QStringList headers;
     for (const char* caption : Columns)

@@ -1,0 +1,154 @@
+#include "catalogue/uManageCustomers.h"
+#include "catalogue/uManagePaymentMethods.h"
+#include "catalogue/uManageProducts.h"
+#include "maintenance/uAuditLog.h"
+#include "mainwindow/uCustomerListPane.h"
+#include "mainwindow/uMain.h"
+#include "mainwindow/uSentEmailGrids.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
+#include "reports/uActivitiesFile.h"
+#include "reports/uManageActivities.h"
+
+#include <functional>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+// In every list window the row drawn as current is the row the window's commands act on.
+namespace {
+
+class ListSelectionWindowsTest : public MainWindowFixture {
+protected:
+    void StartWindow() override
+    {
+        const int acme = AddTestCustomer("Ann", "Acme");
+        AddTestCustomer("Bob", "Bolt");
+        AddTestCustomer("Cy", "Cog");
+        const int order = AddTestOrder(acme);
+        for (const char* title : {"First", "Second", "Third"}) {
+            InsertRow("EmailStore", {{"To", "ann@example.com"},
+                                     {"Title", title},
+                                     {"DateSent", 46000.5},
+                                     {"OrderID", order},
+                                     {"CustomerID", acme}});
+            InsertRow("Audit", {{"AuditDate", 46000.5}, {"Name", "Ann"}, {"Detail", title}});
+            InsertRow("PaymentMethod", {{"PaymentMethodDescription", title}});
+        }
+        for (const char* category : {"Glue", "Tools"})
+            AddTestProduct(category, {{"CategoryID", AddTestCategory(category)}});
+        MainWindowFixture::StartWindow();
+        ASSERT_TRUE(window_->tmrLoadOrdersTimer());
+    }
+
+    static void GiveFocus(QAbstractItemView& List)
+    {
+        // A window shown is activated first, which may give the list the focus its own way.
+        QApplication::processEvents();
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&List, &focus);
+        QApplication::processEvents();
+    }
+    static void Click(QAbstractItemView& List, int Row, Qt::KeyboardModifiers Keys = {})
+    {
+        const QRect cell = List.visualRect(List.model()->index(Row, 0, List.rootIndex()));
+        QTest::mouseClick(List.viewport(), Qt::LeftButton, Keys, cell.center());
+        QApplication::processEvents();
+    }
+    // The selected rows and, after a bar, the current row: "1|1" is row 1 selected and drawn
+    // as current, "|" nothing selected and no row drawn.
+    static QString Shown(const QAbstractItemView& List)
+    {
+        QStringList rows;
+        for (const QModelIndex& index : List.selectionModel()->selectedRows())
+            rows << QString::number(index.row());
+        rows.sort();
+        const QModelIndex current = List.selectionModel()->currentIndex();
+        return rows.join(',') + "|" + (current.isValid() ? QString::number(current.row()) : "");
+    }
+};
+
+TEST_F(ListSelectionWindowsTest, WhatEachListDrawsAsCurrentIsWhatItsCommandsActOn)
+{
+    TfrmManageActivities& activities = *window_->frmManageActivities;
+    activities.ActivityList.clear();
+    for (const char* subject : {"Call Ann", "Call Bob", "Call Cy"}) {
+        TActivity activity;
+        activity.Subject = subject;
+        activity.DueDate = 46100;
+        activities.ActivityList.push_back(std::make_shared<TActivity>(activity));
+    }
+    struct TListWindow {
+        const char* Name;
+        // What it shows before the user touches it (Shown), and whether it holds a row
+        // whenever it has rows, or may hold none.
+        const char* Untouched;
+        bool KeepsARow;
+        std::function<QWidget*()> Open;
+        std::function<QAbstractItemView*(QWidget&)> List;
+    };
+    std::vector<std::unique_ptr<QWidget>> opened;
+    const auto open = [&opened](QWidget* Window) {
+        opened.emplace_back(Window);
+        Window->show();
+        return Window;
+    };
+    const auto page = [this](QWidget* Page) {
+        window_->pgcInfo->setCurrentWidget(Page);
+        return window_.get();
+    };
+    const TListWindow windows[] = {
+        {"customer manager", "0|0", true, [&] { return open(new TfrmManageCustomers); },
+         [](QWidget& Window) {
+             return static_cast<TfrmManageCustomers&>(Window).sgrdCustomers;
+         }},
+        {"a reference list", "0|0", true, [&] { return open(new TfrmManagePaymentMethods); },
+         [](QWidget& Window) {
+             return static_cast<TReferenceListWindow&>(Window).Tree;
+         }},
+        {"audit log", "0|0", true, [&] { return open(new TfrmAuditLog(Db())); },
+         [](QWidget& Window) {
+             return static_cast<TfrmAuditLog&>(Window).dbgrdAuditLog;
+         }},
+        {"activities manager", "0|0", true,
+         [&] {
+             activities.show();
+             return &activities;
+         },
+         [](QWidget& Window) {
+             return static_cast<TfrmManageActivities&>(Window).sgrdActivities;
+         }},
+        {"all sent e-mails", "0|0", true, [&] { return page(window_->tabAllSentEmails); },
+         [this](QWidget&) {
+             return window_->sgrdAllSentEmailLog;
+         }},
+        {"product manager", "|", false, [&] { return open(new TfrmManageProducts); },
+         [](QWidget& Window) {
+             return static_cast<TfrmManageProducts&>(Window).treeProducts;
+         }},
+        // Its customer is selected with the order the tree selects.
+        {"customer list", "0|0", false, [&] { return page(window_->tabCustomerList); },
+         [this](QWidget&) {
+             return window_->tabCustomerList->treeContactList;
+         }},
+    };
+    for (const TListWindow& window : windows) {
+        SCOPED_TRACE(window.Name);
+        QWidget* shown = window.Open();
+        QAbstractItemView& list = *window.List(*shown);
+        ASSERT_GE(list.model()->rowCount(list.rootIndex()), 2);
+
+        GiveFocus(list);
+        EXPECT_EQ(Shown(list), window.Untouched) << "opened and not touched";
+        Click(list, 1);
+        EXPECT_EQ(Shown(list), "1|1");
+        Click(list, 1, Qt::ControlModifier);
+        EXPECT_EQ(Shown(list), window.KeepsARow ? "1|1" : "|") << "the clicked row let go";
+        if (shown != window_.get())
+            shown->hide();
+    }
+}
+
+} // namespace
