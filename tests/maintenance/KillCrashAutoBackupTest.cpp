@@ -48,6 +48,7 @@ TEST_F(KillCrashAutoBackupTest, KilledWhileBackingUpDailyLeavesOnlyWholeBackups)
     int mostBackups = 0;
     int checked = 0;
     int cutShort = 0;
+    TDateTime newestDay = 0;
 
     const auto afterKill = [&](int) {
         for (const QString& folder : {AutoBackupFolder(settings_), LocalBackupFolder()})
@@ -68,6 +69,9 @@ TEST_F(KillCrashAutoBackupTest, KilledWhileBackingUpDailyLeavesOnlyWholeBackups)
                 }
                 ++dated;
                 ++checked;
+                TDateTime day = 0;
+                BackupNameDate(name, prefix, day);
+                newestDay = std::max(newestDay, day);
                 const QString integrity = IntegrityOf(folder + name);
                 integrityFailures += integrity == "ok" ? 0 : 1;
                 EXPECT_EQ(integrity.toStdString(), "ok") << name.toStdString();
@@ -99,10 +103,13 @@ TEST_F(KillCrashAutoBackupTest, KilledWhileBackingUpDailyLeavesOnlyWholeBackups)
             return QStringList{"autobackup", DatabasePath()};
         },
         afterKill);
-    // Once the runs went past the limit (a slow machine makes fewer), the oldest went too.
-    if (mostBackups > AutoBackupLimit) {
+    // A folder holds the limit and today's, so the day after that takes the first day's backup
+    // away; a kill between that day's copy and its pruning leaves it to the next day. A slow
+    // machine may make fewer days.
+    const TDateTime firstDay = EncodeDate(2026, 3, 15);
+    if (newestDay >= firstDay + AutoBackupLimit + 2) {
         EXPECT_FALSE(QFileInfo::exists(AutoBackupFolder(settings_) +
-                                       DailyBackupName(AutoBackupPrefix, EncodeDate(2026, 3, 15))));
+                                       DailyBackupName(AutoBackupPrefix, firstDay)));
     }
     std::printf("daily backups: %d kills, %d broken backups, %d integrity failures, %d leftovers, "
                 "%d backups checked, %d copies cut short; %d times a folder held more than the "
