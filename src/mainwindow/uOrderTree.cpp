@@ -9,6 +9,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "DateTimeUtils.h"
+#include "ListSelection.h"
 #include "NumberMask.h"
 #include "RichTextDelegate.h"
 #include "uMain.h"
@@ -165,6 +166,7 @@ void TfrmMainQML::CreateOrderTree()
     tree->setColumnWidth(OrderTreeColumn::MemoImage, ImageWidth);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ShowCurrentOnlyWhenSelected(*tree);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Rows share one height, so the view never measures the rows it does not show.
     tree->setUniformRowHeights(true);
