@@ -4,7 +4,6 @@
 #include "RichText.h"
 
 #include <algorithm>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,20 +24,6 @@ QToolButton* MakeArrowButton(Qt::ArrowType Arrow, const char* Name, const char* 
     button->setArrowType(Arrow);
     button->setToolTip(TranslateText(Hint));
     return button;
-}
-
-// The character an entity's name (between "&" and ";") stands for; empty when unknown.
-QString EntityText(QStringView Name)
-{
-    if (Name.startsWith(u'#')) {
-        const bool hex = Name.size() > 1 && (Name[1] == u'x' || Name[1] == u'X');
-        bool ok = false;
-        const char32_t code = Name.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-        return ok && code > 0 && code <= 0x10FFFF ? QString::fromUcs4(&code, 1) : QString();
-    }
-    static const QHash<QString, QString> named{{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
-                                               {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
-    return named.value(Name.toString());
 }
 
 // The name of the tag that starts at Html[Start] ("<br/>" gives "br").
@@ -74,7 +59,7 @@ QString ShownText(const QString& Html)
             const QStringView name =
                 QStringView(Html).sliced(i + 1).first(std::min(LongestEntity, Html.size() - i - 1));
             const qsizetype length = name.indexOf(u';');
-            const QString entity = length > 0 ? EntityText(name.first(length)) : QString();
+            const QString entity = length > 0 ? HtmlEntityText(name.first(length)) : QString();
             if (!entity.isEmpty()) {
                 text += entity;
                 i += length + 1;

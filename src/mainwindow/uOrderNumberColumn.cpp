@@ -2,6 +2,7 @@
 
 #include "core/uOrderListFilter.h"
 #include "core/uOrderListModel.h"
+#include "RichText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,33 +10,6 @@
 #include <QTreeView>
 
 namespace {
-
-// The character an entity (the text between '&' and ';') stands for; a null character for
-// one the cells do not use.
-QChar EntityCharacter(QStringView Name)
-{
-    if (Name == u"amp")
-        return u'&';
-    if (Name == u"lt")
-        return u'<';
-    if (Name == u"gt")
-        return u'>';
-    if (Name == u"quot")
-        return u'"';
-    if (Name == u"apos")
-        return u'\'';
-    if (Name == u"nbsp")
-        return u' ';
-    if (Name.startsWith(u'#')) {
-        bool ok = false;
-        const uint code = Name.startsWith(u"#x", Qt::CaseInsensitive)
-                              ? Name.sliced(2).toUInt(&ok, 16)
-                              : Name.sliced(1).toUInt(&ok);
-        if (ok && code > 0 && code < 0x10000)
-            return QChar(char16_t(code));
-    }
-    return {};
-}
 
 bool IsLineBreak(QStringView Tag)
 {
@@ -65,13 +39,16 @@ template <typename Fn> void ForEachLine(const QString& Cell, QString& Buffer, Fn
             at = close;
         } else if (html && c == u'&') {
             const qsizetype end = Cell.indexOf(u';', at);
-            const QChar entity =
+            const QString entity =
                 end > at && end - at <= 8
-                    ? EntityCharacter(QStringView(Cell).sliced(at + 1, end - at - 1))
-                    : QChar();
-            Buffer += entity.isNull() ? c : entity;
-            if (!entity.isNull())
+                    ? HtmlEntityText(QStringView(Cell).sliced(at + 1, end - at - 1))
+                    : QString();
+            if (entity.isEmpty()) {
+                Buffer += c;
+            } else {
+                Buffer += entity;
                 at = end;
+            }
         } else if (!html && c == u'\n') {
             endLine();
         } else {

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <utility>
 
 namespace {
 struct NamedColour {
@@ -175,6 +176,23 @@ QString HtmlEscape(const QString& text)
         }
     }
     return escaped;
+}
+
+QString HtmlEntityText(QStringView Name)
+{
+    if (Name.startsWith(u'#')) {
+        const bool hex = Name.startsWith(u"#x", Qt::CaseInsensitive);
+        bool ok = false;
+        const char32_t code = Name.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+        return ok && code > 0 && code <= 0x10FFFF ? QString::fromUcs4(&code, 1) : QString();
+    }
+    static const std::pair<QStringView, QStringView> named[] = {{u"amp", u"&"},  {u"lt", u"<"},
+                                                                {u"gt", u">"},   {u"quot", u"\""},
+                                                                {u"apos", u"'"}, {u"nbsp", u" "}};
+    for (const auto& [name, text] : named)
+        if (Name == name)
+            return text.toString();
+    return {};
 }
 
 QColor ColourByName(const QString& name, bool* ok)

@@ -10,6 +10,10 @@ class QTextDocument;
 // Escapes & < > " and ' so a data value shows as itself inside an HTML cell.
 QString HtmlEscape(const QString& text);
 
+// The text an entity (the name between "&" and ";") stands for: the named ones the cells use
+// and numeric ones; empty for any other.
+QString HtmlEntityText(QStringView Name);
+
 // The system's colour names (clNavy, clRed, clBtnFace, ...) without regard to case, or
 // "#RRGGBB". An unknown name gives an invalid colour and sets ok (when given) to false.
 QColor ColourByName(const QString& name, bool* ok = nullptr);

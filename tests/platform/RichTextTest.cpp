@@ -20,6 +20,22 @@ TEST(RichTextTest, HtmlEscapeLeavesNoMarkup)
     EXPECT_EQ(HtmlEscape("plain"), "plain");
 }
 
+TEST(RichTextTest, EntitiesGiveTheTextTheyStandFor)
+{
+    const struct {
+        const char16_t* Name;
+        QString Text;
+    } cases[] = {
+        {u"amp", "&"},     {u"lt", "<"},   {u"gt", ">"},
+        {u"quot", "\""},   {u"apos", "'"}, {u"nbsp", " "},
+        {u"#39", "'"},     {u"#x41", "A"}, {u"#X1F600", QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {u"copy", ""},     {u"#0", ""},    {u"#xZZ", ""},
+        {u"#1114112", ""}, {u"AMP", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlEntityText(c.Name), c.Text) << QString::fromUtf16(c.Name).toStdString();
+}
+
 TEST(RichTextTest, ColourNamesMapToTheirValues)
 {
     const struct {
