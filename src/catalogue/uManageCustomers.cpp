@@ -109,6 +109,17 @@ void PutRow(QTableWidget& Grid, int Row, const TCustomer& Customer, const TCellW
     Grid.setItem(Row, 1, details);
 }
 
+// What a block delete ends with: only a block deleted whole is said to be deleted.
+QString BlockDeletedText(int Deleted, int Selected)
+{
+    if (Deleted == Selected)
+        return TranslateText("The selected Customers have been deleted.");
+    if (Deleted == 0)
+        return TranslateText("None of the selected Customers have been deleted.");
+    return QString::number(Deleted) + TranslateText(" of the ") + QString::number(Selected) +
+           TranslateText(" selected Customers have been deleted.");
+}
+
 } // namespace
 
 TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
@@ -455,6 +466,7 @@ void TfrmManageCustomers::tbiDeleteCustomersClick()
                           miQuestion, mbYesNo, this) != mrYes)
         return;
     bool failed = false;
+    int deleted = 0;
     for (const int customerID : customerIDs) {
         const TCustomer* customer = FindCustomer(customerID);
         const QString company = customer ? customer->CompanyName : QString();
@@ -462,6 +474,7 @@ void TfrmManageCustomers::tbiDeleteCustomersClick()
         case TDeleteResult::Deleted:
         case TDeleteResult::NotFound:
             RemoveCustomerFromList(customerID, false);
+            ++deleted;
             break;
         case TDeleteResult::InUse:
             ShowMessageDialog(TranslateText("The Customer ") + "\"" + company + "\"" +
@@ -485,7 +498,7 @@ void TfrmManageCustomers::tbiDeleteCustomersClick()
     // After a database error the user has been told what failed; a claim of success would
     // contradict it.
     if (!failed)
-        ShowMessageBox(TranslateText("The selected Customers have been deleted."), this);
+        ShowMessageBox(BlockDeletedText(deleted, int(rows.size())), this);
 }
 
 void TfrmManageCustomers::SetReportSettings(const TSettings& Settings)

@@ -170,19 +170,40 @@ bool TReferenceListWindow::ReadRows(const QString& Filter,
     return false;
 }
 
+std::optional<int> TReferenceListWindow::CountAllRows()
+{
+    int count = 0;
+    const TStoreResult read = ReferenceStore::CountRows(SharedConnection(), Member_.List, count);
+    if (read.Ok())
+        return count;
+    ReportStoreFailure("An error occurred while loading the List.", read.Error);
+    return std::nullopt;
+}
+
 void TReferenceListWindow::RequeryList(const QString& Filter)
 {
     FilterText = Filter;
     std::vector<ReferenceStore::TReferenceListRow> rows;
+    std::optional<int> total;
     {
         const TBusyCursor busy;
         ClearListTree();
-        ReadRows(Filter, rows);
+        const bool read = ReadRows(Filter, rows);
         FillListTree(rows);
+        if (read)
+            total = Filter.isEmpty() ? int(rows.size()) : CountAllRows();
     }
-    // Only the whole list gives the total; an empty one leaves the count last written.
-    if (Filter.isEmpty() && !rows.empty())
-        lblTotal->setText(QString::number(rows.size()));
+    if (total)
+        ShowTotal(*total);
+}
+
+void TReferenceListWindow::ShowTotal(int Count)
+{
+    // A window opened on an empty table keeps the design text until a row has been counted.
+    if (Count == 0 && !TotalShown_)
+        return;
+    TotalShown_ = true;
+    lblTotal->setText(QString::number(Count));
 }
 
 void TReferenceListWindow::FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows)

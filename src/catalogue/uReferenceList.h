@@ -5,6 +5,7 @@
 #include "uListControls.h"
 #include "uReferenceRecordDialog.h"
 
+#include <optional>
 #include <QDialog>
 #include <vector>
 
@@ -82,9 +83,10 @@ QString FormatAmount(const TAmountFormat& Format, double Amount);
 
 // A window of one reference list: the rows whose text begins with the filter, in a tree of
 // two HTML columns (each row carrying its key in KeyRole), the count of those shown and of
-// all rows (written by an unfiltered list that has rows, "Total:" until then), and links
-// that add, edit and remove rows through the list's record dialog and routines. Created for
-// one use and shown modally; "Close" ends it with 1. Takes no lock: its callers hold it.
+// all rows whatever the filter (written by every requery; "Total:" while a window opened on
+// an empty table has counted no row), and links that add, edit and remove rows through the
+// list's record dialog and routines. Created for one use and shown modally; "Close" ends it
+// with 1. Takes no lock: its callers hold it.
 class TReferenceListWindow : public QDialog {
     Q_OBJECT
 
@@ -116,7 +118,7 @@ public:
     // How amounts are shown and handed to the dialog; set before showing.
     void SetAmountFormat(const TAmountFormat& Format) { Format_ = Format; }
 
-    // Reads the rows for Filter and shows them; without a filter their count is the total.
+    // Reads the rows for Filter and shows them, and the number of rows in the whole list.
     void RequeryList(const QString& Filter);
     void ShowVisibleCount(int Count);
     void ClearListTree();
@@ -143,9 +145,13 @@ private:
     // The rows for Filter, or nothing after a message.
     bool ReadRows(const QString& Filter, std::vector<ReferenceStore::TReferenceListRow>& Rows);
     void FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows);
+    // The number of rows the unfiltered list holds, or nothing after a message.
+    std::optional<int> CountAllRows();
+    void ShowTotal(int Count);
     void OpenDialog(TReferenceRecordDialog* Form);
 
     const TReferenceListMember& Member_;
     TAmountFormat Format_;
     std::vector<TReferenceListEntry> Entries_;
+    bool TotalShown_ = false;
 };

@@ -729,4 +729,19 @@ TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const Q
     return {};
 }
 
+TStoreResult CountRows(const QSqlDatabase& Database, TReferenceList List, int& Count)
+{
+    Count = 0;
+    const TListStatement statement = ListStatement(List);
+    QSqlQuery query = Store::NewQuery(Database);
+    // The unfiltered list's own condition: a row without text is not listed, nor counted.
+    if (!query.prepare(
+            QStringLiteral("select count(*) from %1 where %2 like '%'")
+                .arg(QLatin1String(statement.Table), QLatin1String(statement.TextColumn))) ||
+        !query.exec() || !query.next())
+        return {Store::ErrorOf(query)};
+    Count = query.value(0).toInt();
+    return {};
+}
+
 } // namespace ReferenceStore

@@ -205,4 +205,7 @@ struct TReferenceListRow {
 TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const QString& Filter,
                       std::vector<TReferenceListRow>& Rows);
 
+// How many rows List holds unfiltered, as ListRows lists them without a filter.
+TStoreResult CountRows(const QSqlDatabase& Database, TReferenceList List, int& Count);
+
 } // namespace ReferenceStore

@@ -23,6 +23,8 @@ QTableWidget* AddGrid(QWidget& Page, const QString& Name, const QStringList& Cap
     auto* grid = new QTableWidget(0, int(Captions.size()), &Page);
     grid->setObjectName(Name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Nothing here is edited cell by cell: Tab goes on to the next control.
+    grid->setTabKeyNavigation(false);
     grid->setWordWrap(false);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsClickable(false);

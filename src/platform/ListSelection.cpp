@@ -1,6 +1,7 @@
 #include "ListSelection.h"
 
 #include <algorithm>
+#include <QInputEvent>
 #include <QListView>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -32,10 +33,41 @@ public:
         connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { ModelChanged(); });
         connect(model, &QAbstractItemModel::modelReset, this, [this] { ModelChanged(); });
         connect(model, &QAbstractItemModel::layoutChanged, this, [this] { ModelChanged(); });
+        // Tab goes on to the next control, as it does from any other control of a window.
+        View.setTabKeyNavigation(false);
+        View.viewport()->installEventFilter(this);
         Settle();
     }
 
+protected:
+    // Qt's block selection widens the block on Ctrl as on Shift, so a Ctrl-click on two rows
+    // would take every row between them. Such a list can only hold one block: Ctrl-click
+    // selects the row alone, as a plain click does.
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (IsMouseEvent(*Event)) {
+            const QAbstractItemView* view = View();
+            auto& input = static_cast<QInputEvent&>(*Event);
+            if (view && view->selectionMode() == QAbstractItemView::ContiguousSelection)
+                input.setModifiers(input.modifiers() & ~Qt::ControlModifier);
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
 private:
+    static bool IsMouseEvent(const QEvent& Event)
+    {
+        switch (Event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void ModelChanged()
     {
         if (Rule_ == ListRule::KeepRowSelected)

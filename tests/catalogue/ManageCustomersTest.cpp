@@ -425,7 +425,7 @@ TEST_F(ManageCustomersTest, ABlockKeepsTheCustomerInUseNamingItUnescapedAndDelet
 
     EXPECT_EQ(TakeShown(), (QStringList{"Do you wish to delete the 3 selected Customers?",
                                         InUseInBlock.arg("B&B <Co>"),
-                                        "The selected Customers have been deleted."}));
+                                        "2 of the 3 selected Customers have been deleted."}));
     EXPECT_EQ(RowKeys(*form), (QList<int>{used, other}));
     EXPECT_EQ(ListKeys(*form), (QList<int>{used, other}));
     EXPECT_EQ(form->tblnkTotalCustomers->text(), "2 Total Customers");
@@ -439,6 +439,45 @@ TEST_F(ManageCustomersTest, ABlockKeepsTheCustomerInUseNamingItUnescapedAndDelet
     EXPECT_EQ(TakeShown(), QStringList{"Do you wish to delete the 2 selected Customers?"});
     EXPECT_EQ(RowKeys(*form), (QList<int>{used, other}));
     EXPECT_TRUE(Stored(other));
+}
+
+TEST_F(ManageCustomersTest, ABlockDeleteEndsSayingHowManyOfTheSelectedCustomersWentWhenNotAll)
+{
+    struct TCase {
+        int used; // of the three selected, the first this many are used by orders
+        const char* closing;
+    };
+    const TCase cases[] = {
+        {0, "The selected Customers have been deleted."},
+        {1, "2 of the 3 selected Customers have been deleted."},
+        {3, "None of the selected Customers have been deleted."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.used);
+        Exec("delete from Quillmark");
+        Exec("delete from Customers");
+        QList<int> keys;
+        for (const char* company : {"Alpha", "Beta", "Gamma", "Zulu"})
+            keys << AddTestCustomer("Contact", company);
+        for (int n = 0; n < c.used; ++n)
+            AddTestOrder(keys[n]);
+        const auto form = ShowManager();
+        TakeShown();
+
+        Select(*form, 0, 2);
+        answerer_.Answer(mrYes);
+        for (int n = 0; n <= c.used; ++n)
+            answerer_.Answer(mrOK);
+        form->tbiDeleteCustomersClick();
+
+        const QStringList shown = TakeShown();
+        ASSERT_EQ(shown.size(), 2 + c.used);
+        EXPECT_EQ(shown.last(), c.closing);
+        const QList<int> left = keys.mid(0, c.used) << keys[3];
+        EXPECT_EQ(RowKeys(*form), left);
+        EXPECT_EQ(form->tblnkTotalCustomers->text(),
+                  QString("%1 Total Customers").arg(left.size()));
+    }
 }
 
 TEST_F(ManageCustomersTest, ABlockWithADatabaseErrorGoesOnAndClaimsNoSuccess)
@@ -654,6 +693,46 @@ TEST_F(CustomerSearchTest, NoRowShowingTheTextKeepsTheSelectionAndTheFooterSaysS
     }
     EXPECT_TRUE(form_->isVisible());
     EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+// The grid as the user works it: mouse and keys on the window.
+TEST_F(ManageCustomersTest, CtrlClickSelectsTheRowAloneShiftExtendsTheBlockAndTabLeavesTheGrid)
+{
+    for (const char* company : {"Alpha", "Beta", "Gamma", "Delta", "Echo", "Foxtrot"})
+        AddTestCustomer("Contact", company);
+    const auto form = ShowManager();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableWidget& grid = *form->sgrdCustomers;
+    const auto click = [&grid](int Row, Qt::KeyboardModifiers Keys = {}) {
+        const QRect cell = grid.visualItemRect(grid.item(Row, 0));
+        ASSERT_TRUE(grid.viewport()->rect().contains(cell.center()));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Keys, cell.center());
+        QApplication::processEvents();
+    };
+
+    click(1);
+    click(4, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRowNumbers(*form), QList<int>{4});
+    EXPECT_EQ(grid.currentRow(), 4);
+    answerer_.Answer(mrNo);
+    form->tbiDeleteCustomersClick();
+    EXPECT_EQ(TakeShown(), QStringList{"Do you wish to delete the currently selected Customer?"});
+
+    click(2, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRowNumbers(*form), (QList<int>{2, 3, 4})) << "from the row Ctrl-clicked";
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRowNumbers(*form), QList<int>{3}) << "a row of the block";
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRowNumbers(*form), (QList<int>{3, 4}));
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        grid.setFocus();
+        ASSERT_EQ(form->focusWidget(), &grid);
+        QTest::keyClick(&grid, key);
+        EXPECT_NE(form->focusWidget(), &grid) << key;
+        EXPECT_FALSE(grid.isAncestorOf(form->focusWidget()));
+        EXPECT_EQ(SelectedRowNumbers(*form), (QList<int>{3, 4}));
+    }
 }
 
 TEST_F(ManageCustomersTest, TheFoundRowIsScrolledIntoView)

@@ -556,30 +556,53 @@ TEST_F(ReferenceListsTest, OnlyTheDefaultCurrencyIsKept)
     }
 }
 
-TEST_F(ReferenceListsTest, TheTotalIsWrittenOnlyByAnUnfilteredListWithRows)
+TEST_F(ReferenceListsTest, TheTotalCountsTheWholeListAfterEveryChangeWhateverTheFilter)
 {
-    for (const TMember& member : Members()) {
+    const std::vector<TMember> members = Members();
+    for (const TMember& member : {members[0], members[1], members[6]}) {
         SCOPED_TRACE(member.Name);
+        const auto remove = [this](int Key) {
+            Select(Key);
+            answerer_.Answer(mrYes);
+            answerer_.Answer(mrOK);
+            form_->RemoveClick();
+        };
         TReferenceListWindow& form = Open(member);
-        EXPECT_EQ(form.Tree->topLevelItemCount(), 0);
         EXPECT_EQ(form.lblVisible->text(), "0");
-        EXPECT_EQ(form.lblTotal->text(), "Total:");
+        EXPECT_EQ(form.lblTotal->text(), "Total:") << "opened on an empty table";
+        Filter("a");
+        EXPECT_EQ(form.lblTotal->text(), "Total:") << "typing a filter counts nothing";
 
-        const int row = AddRow(member, "Only");
-        form.RequeryList("O");
+        // The record dialog saves Text.
+        const auto add = [&](const QString& Text) {
+            int key = -1;
+            answerer_.AnswerWith([&](QDialog&) {
+                key = AddRow(member, Text);
+                return mrOK;
+            });
+            form.AddClick();
+            return key;
+        };
+        const int banana = add("Banana");
+        EXPECT_EQ(form.lblVisible->text(), "0");
+        EXPECT_EQ(form.lblTotal->text(), "1") << "added under a filter that hides it";
+        const int apple = add("Apple");
+        const int avocado = AddRow(member, "Avocado");
+        EXPECT_EQ(form.lblTotal->text(), "2");
+
+        remove(apple);
         EXPECT_EQ(form.lblVisible->text(), "1");
-        EXPECT_EQ(form.lblTotal->text(), "Total:");
-        form.RequeryList("");
+        EXPECT_EQ(form.lblTotal->text(), "2") << "removed under a filter";
+        remove(avocado);
+        EXPECT_EQ(form.lblVisible->text(), "0");
         EXPECT_EQ(form.lblTotal->text(), "1");
 
-        // The empty list that follows the last remove leaves the count it had.
-        Select(row);
-        answerer_.Answer(mrYes);
-        answerer_.Answer(mrOK);
-        form.RemoveClick();
+        Filter("");
+        EXPECT_EQ(form.lblVisible->text(), "1");
+        remove(banana);
         EXPECT_EQ(Count(member), 0);
         EXPECT_EQ(form.lblVisible->text(), "0");
-        EXPECT_EQ(form.lblTotal->text(), "1");
+        EXPECT_EQ(form.lblTotal->text(), "0") << "the last row removed";
     }
 }
 
@@ -621,15 +644,11 @@ TEST_F(ReferenceListsTest, TheFilterFollowsTheTextAndTheTotalCountsEveryRow)
     EXPECT_EQ(form.lblVisible->text(), "0");
     EXPECT_EQ(form.lblTotal->text(), "4");
 
-    // A saved row is listed under the filter in force; the total waits for an unfiltered list.
+    // A saved row is listed under the filter in force, and every row is counted.
     Filter("a");
     RunDialog(member, &TReferenceListWindow::AddClick, mrOK, [&] { AddRow(member, "Almond"); });
     EXPECT_EQ(form.FilterText, "a");
     EXPECT_EQ(form.Tree->topLevelItemCount(), 4);
-    EXPECT_EQ(form.lblTotal->text(), "4");
-    Filter("");
-    EXPECT_EQ(form.lblTotal->text(), "4");
-    form.RequeryList(form.FilterText);
     EXPECT_EQ(form.lblTotal->text(), "6");
 }
 

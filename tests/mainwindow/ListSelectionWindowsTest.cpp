@@ -3,6 +3,7 @@
 #include "catalogue/uManageProducts.h"
 #include "maintenance/uAuditLog.h"
 #include "mainwindow/uCustomerListPane.h"
+#include "mainwindow/uFinancialsPanes.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uSentEmailGrids.h"
 #include "MainWindowFixture.h"
@@ -69,18 +70,7 @@ protected:
         const QModelIndex current = List.selectionModel()->currentIndex();
         return rows.join(',') + "|" + (current.isValid() ? QString::number(current.row()) : "");
     }
-};
 
-TEST_F(ListSelectionWindowsTest, WhatEachListDrawsAsCurrentIsWhatItsCommandsActOn)
-{
-    TfrmManageActivities& activities = *window_->frmManageActivities;
-    activities.ActivityList.clear();
-    for (const char* subject : {"Call Ann", "Call Bob", "Call Cy"}) {
-        TActivity activity;
-        activity.Subject = subject;
-        activity.DueDate = 46100;
-        activities.ActivityList.push_back(std::make_shared<TActivity>(activity));
-    }
     struct TListWindow {
         const char* Name;
         // What it shows before the user touches it (Shown), and whether it holds a row
@@ -90,59 +80,87 @@ TEST_F(ListSelectionWindowsTest, WhatEachListDrawsAsCurrentIsWhatItsCommandsActO
         std::function<QWidget*()> Open;
         std::function<QAbstractItemView*(QWidget&)> List;
     };
-    std::vector<std::unique_ptr<QWidget>> opened;
-    const auto open = [&opened](QWidget* Window) {
-        opened.emplace_back(Window);
-        Window->show();
-        return Window;
-    };
-    // The main window's lists, each on its page, laid out as the user sees them.
-    const auto page = [this](QWidget* Page) {
+
+    // Each list window, opened as its command opens it.
+    std::vector<TListWindow> ListWindows()
+    {
+        TfrmManageActivities& activities = *window_->frmManageActivities;
+        activities.ActivityList.clear();
+        for (const char* subject : {"Call Ann", "Call Bob", "Call Cy"}) {
+            TActivity activity;
+            activity.Subject = subject;
+            activity.DueDate = 46100;
+            activities.ActivityList.push_back(std::make_shared<TActivity>(activity));
+        }
+        const auto open = [this](QWidget* Window) {
+            opened_.emplace_back(Window);
+            Window->show();
+            return Window;
+        };
+        return {
+            {"customer manager", "0|0", true, [=] { return open(new TfrmManageCustomers); },
+             [](QWidget& Window) {
+                 return static_cast<TfrmManageCustomers&>(Window).sgrdCustomers;
+             }},
+            {"a reference list", "0|0", true, [=] { return open(new TfrmManagePaymentMethods); },
+             [](QWidget& Window) {
+                 return static_cast<TReferenceListWindow&>(Window).Tree;
+             }},
+            {"audit log", "0|0", true, [=, this] { return open(new TfrmAuditLog(Db())); },
+             [](QWidget& Window) {
+                 return static_cast<TfrmAuditLog&>(Window).dbgrdAuditLog;
+             }},
+            {"activities manager", "0|0", true,
+             [&activities] {
+                 activities.show();
+                 return &activities;
+             },
+             [](QWidget& Window) {
+                 return static_cast<TfrmManageActivities&>(Window).sgrdActivities;
+             }},
+            {"order list", "0|0", false, [this] { return Page(nullptr); },
+             [this](QWidget&) {
+                 return window_->treePurchaseOrders;
+             }},
+            {"all sent e-mails", "0|0", true, [this] { return Page(window_->tabAllSentEmails); },
+             [this](QWidget&) {
+                 return window_->sgrdAllSentEmailLog;
+             }},
+            {"product manager", "|", false, [=] { return open(new TfrmManageProducts); },
+             [](QWidget& Window) {
+                 return static_cast<TfrmManageProducts&>(Window).treeProducts;
+             }},
+            // Its customer is selected with the order the tree selects.
+            {"customer list", "0|0", false, [this] { return Page(window_->tabCustomerList); },
+             [this](QWidget&) {
+                 return window_->tabCustomerList->treeContactList;
+             }},
+        };
+    }
+
+    // The main window showing Page (or its first page), laid out as the user sees it.
+    QWidget* Page(QWidget* Page)
+    {
         window_->show();
         if (Page)
             window_->pgcInfo->setCurrentWidget(Page);
         return window_.get();
-    };
-    const TListWindow windows[] = {
-        {"customer manager", "0|0", true, [&] { return open(new TfrmManageCustomers); },
-         [](QWidget& Window) {
-             return static_cast<TfrmManageCustomers&>(Window).sgrdCustomers;
-         }},
-        {"a reference list", "0|0", true, [&] { return open(new TfrmManagePaymentMethods); },
-         [](QWidget& Window) {
-             return static_cast<TReferenceListWindow&>(Window).Tree;
-         }},
-        {"audit log", "0|0", true, [&] { return open(new TfrmAuditLog(Db())); },
-         [](QWidget& Window) {
-             return static_cast<TfrmAuditLog&>(Window).dbgrdAuditLog;
-         }},
-        {"activities manager", "0|0", true,
-         [&] {
-             activities.show();
-             return &activities;
-         },
-         [](QWidget& Window) {
-             return static_cast<TfrmManageActivities&>(Window).sgrdActivities;
-         }},
-        {"order list", "0|0", false, [&] { return page(nullptr); },
-         [this](QWidget&) {
-             return window_->treePurchaseOrders;
-         }},
-        {"all sent e-mails", "0|0", true, [&] { return page(window_->tabAllSentEmails); },
-         [this](QWidget&) {
-             return window_->sgrdAllSentEmailLog;
-         }},
-        {"product manager", "|", false, [&] { return open(new TfrmManageProducts); },
-         [](QWidget& Window) {
-             return static_cast<TfrmManageProducts&>(Window).treeProducts;
-         }},
-        // Its customer is selected with the order the tree selects.
-        {"customer list", "0|0", false, [&] { return page(window_->tabCustomerList); },
-         [this](QWidget&) {
-             return window_->tabCustomerList->treeContactList;
-         }},
-    };
-    for (const TListWindow& window : windows) {
+    }
+
+    // Closes what was shown of Window: another window, or nothing of the main window.
+    void Close(QWidget& Window)
+    {
+        if (&Window != window_.get())
+            Window.hide();
+    }
+
+private:
+    std::vector<std::unique_ptr<QWidget>> opened_;
+};
+
+TEST_F(ListSelectionWindowsTest, WhatEachListDrawsAsCurrentIsWhatItsCommandsActOn)
+{
+    for (const TListWindow& window : ListWindows()) {
         SCOPED_TRACE(window.Name);
         QWidget* shown = window.Open();
         QAbstractItemView& list = *window.List(*shown);
@@ -155,8 +173,34 @@ TEST_F(ListSelectionWindowsTest, WhatEachListDrawsAsCurrentIsWhatItsCommandsActO
         list.selectionModel()->clearSelection();
         QApplication::processEvents();
         EXPECT_EQ(Shown(list), window.KeepsARow ? "1|1" : "|") << "the row let go";
-        if (shown != window_.get())
-            shown->hide();
+        Close(*shown);
+    }
+}
+
+TEST_F(ListSelectionWindowsTest, TabAndShiftTabLeaveEachListForAnotherControlAndKeepItsRow)
+{
+    std::vector<TListWindow> windows = ListWindows();
+    windows.push_back({"product quantities", "", false,
+                       [this] { return Page(window_->tabSummary); },
+                       [this](QWidget&) {
+                           return window_->tabSummary->Grid;
+                       }});
+    for (const TListWindow& window : windows) {
+        SCOPED_TRACE(window.Name);
+        QWidget* shown = window.Open();
+        QAbstractItemView& list = *window.List(*shown);
+        Click(list, 0);
+        const QString before = Shown(list);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            list.setFocus();
+            ASSERT_EQ(shown->focusWidget(), &list);
+            QTest::keyClick(&list, key);
+            QApplication::processEvents();
+            EXPECT_NE(shown->focusWidget(), &list) << key;
+            EXPECT_FALSE(list.isAncestorOf(shown->focusWidget())) << key;
+            EXPECT_EQ(Shown(list), before) << key;
+        }
+        Close(*shown);
     }
 }
 

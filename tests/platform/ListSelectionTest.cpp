@@ -131,7 +131,7 @@ TEST_F(ListSelectionTest, AListThatKeepsARowSelectedActsOnTheRowItDrawsAsCurrent
     }
 }
 
-TEST_F(ListSelectionTest, ShiftExtendsAGridsSelectionWithTheCurrentRowInIt)
+TEST_F(ListSelectionTest, ShiftExtendsAGridsBlockAndCtrlSelectsTheClickedRowAlone)
 {
     const std::unique_ptr<QAbstractItemView> grid = Views[0].Make();
     KeepRowSelected(*grid);
@@ -142,6 +142,17 @@ TEST_F(ListSelectionTest, ShiftExtendsAGridsSelectionWithTheCurrentRowInIt)
     Click(*grid, 4, Qt::ShiftModifier);
     EXPECT_EQ(Selected(*grid), (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(Current(*grid), 4);
+
+    Click(*grid, 2, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*grid), QList<int>{2});
+    Click(*grid, 5, Qt::ControlModifier);
+    EXPECT_EQ(Selected(*grid), QList<int>{5});
+    EXPECT_EQ(Current(*grid), 5);
+    Click(*grid, 1, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Selected(*grid), (QList<int>{1, 2, 3, 4, 5})) << "Shift with Ctrl still extends";
+
+    Click(*grid, 1);
+    Click(*grid, 4, Qt::ShiftModifier);
 
     grid->model()->removeRows(1, 4);
     EXPECT_EQ(Selected(*grid), QList<int>{1}) << "the row that took the block's place";
