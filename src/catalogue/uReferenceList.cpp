@@ -170,8 +170,14 @@ bool TReferenceListWindow::ReadRows(const QString& Filter,
     return false;
 }
 
-std::optional<int> TReferenceListWindow::CountAllRows()
+std::optional<int>
+TReferenceListWindow::WholeListCount(const QString& Filter,
+                                     const std::vector<ReferenceStore::TReferenceListRow>& Rows)
 {
+    if (Filter.isEmpty())
+        return int(Rows.size());
+    if (Member_.TotalOnlyWhenUnfiltered)
+        return std::nullopt;
     int count = 0;
     const TStoreResult read = ReferenceStore::CountRows(SharedConnection(), Member_.List, count);
     if (read.Ok())
@@ -191,7 +197,7 @@ void TReferenceListWindow::RequeryList(const QString& Filter)
         const bool read = ReadRows(Filter, rows);
         FillListTree(rows);
         if (read)
-            total = Filter.isEmpty() ? int(rows.size()) : CountAllRows();
+            total = WholeListCount(Filter, rows);
     }
     if (total)
         ShowTotal(*total);
@@ -199,8 +205,9 @@ void TReferenceListWindow::RequeryList(const QString& Filter)
 
 void TReferenceListWindow::ShowTotal(int Count)
 {
-    // A window opened on an empty table keeps the design text until a row has been counted.
-    if (Count == 0 && !TotalShown_)
+    // A window opened on an empty table keeps the design text until a row has been counted;
+    // the templates' window never counts an empty list.
+    if (Count == 0 && (!TotalShown_ || Member_.TotalOnlyWhenUnfiltered))
         return;
     TotalShown_ = true;
     lblTotal->setText(QString::number(Count));

@@ -53,6 +53,9 @@ struct TReferenceListMember {
     const char* LastRowRefused = nullptr;
     // The list is read again after every confirmed remove, whatever came of it.
     bool ReloadAfterAnyRemove = false;
+    // The total is written only by an unfiltered list that has rows (the templates' window);
+    // the others count the whole list at every requery, whatever the filter.
+    bool TotalOnlyWhenUnfiltered = false;
     // The row's texts and the values its dialog is given.
     TReferenceListEntry (*MakeEntry)(const ReferenceStore::TReferenceListRow& Row,
                                      const TAmountFormat& Format) = nullptr;
@@ -83,10 +86,10 @@ QString FormatAmount(const TAmountFormat& Format, double Amount);
 
 // A window of one reference list: the rows whose text begins with the filter, in a tree of
 // two HTML columns (each row carrying its key in KeyRole), the count of those shown and of
-// all rows whatever the filter (written by every requery; "Total:" while a window opened on
-// an empty table has counted no row), and links that add, edit and remove rows through the
-// list's record dialog and routines. Created for one use and shown modally; "Close" ends it
-// with 1. Takes no lock: its callers hold it.
+// all rows whatever the filter (written by every requery unless the member says otherwise;
+// "Total:" while a window opened on an empty table has counted no row), and links that add,
+// edit and remove rows through the list's record dialog and routines. Created for one use
+// and shown modally; "Close" ends it with 1. Takes no lock: its callers hold it.
 class TReferenceListWindow : public QDialog {
     Q_OBJECT
 
@@ -145,8 +148,10 @@ private:
     // The rows for Filter, or nothing after a message.
     bool ReadRows(const QString& Filter, std::vector<ReferenceStore::TReferenceListRow>& Rows);
     void FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows);
-    // The number of rows the unfiltered list holds, or nothing after a message.
-    std::optional<int> CountAllRows();
+    // The number of rows the unfiltered list holds, counted when Filter hid some of Rows;
+    // nothing after a message, or where only an unfiltered list counts.
+    std::optional<int> WholeListCount(const QString& Filter,
+                                      const std::vector<ReferenceStore::TReferenceListRow>& Rows);
     void ShowTotal(int Count);
     void OpenDialog(TReferenceRecordDialog* Form);
 

@@ -67,6 +67,7 @@ const TReferenceListMember ListMember{
     .LastRowRefused = "There must be at least one Template available.  Please add another "
                       "Template before attempting to delete this one.",
     .ReloadAfterAnyRemove = true,
+    .TotalOnlyWhenUnfiltered = true,
     .MakeEntry = TemplateRow,
     .Remove = Remove,
 };
