@@ -174,10 +174,13 @@ std::optional<int>
 TReferenceListWindow::WholeListCount(const QString& Filter,
                                      const std::vector<ReferenceStore::TReferenceListRow>& Rows)
 {
+    if (Member_.TotalOnlyWhenUnfiltered) {
+        if (Filter.isEmpty() && !Rows.empty())
+            return int(Rows.size());
+        return std::nullopt;
+    }
     if (Filter.isEmpty())
         return int(Rows.size());
-    if (Member_.TotalOnlyWhenUnfiltered)
-        return std::nullopt;
     int count = 0;
     const TStoreResult read = ReferenceStore::CountRows(SharedConnection(), Member_.List, count);
     if (read.Ok())
@@ -205,9 +208,8 @@ void TReferenceListWindow::RequeryList(const QString& Filter)
 
 void TReferenceListWindow::ShowTotal(int Count)
 {
-    // A window opened on an empty table keeps the design text until a row has been counted;
-    // the templates' window never counts an empty list.
-    if (Count == 0 && (!TotalShown_ || Member_.TotalOnlyWhenUnfiltered))
+    // A window opened on an empty table keeps the design text until a row has been counted.
+    if (Count == 0 && !TotalShown_)
         return;
     TotalShown_ = true;
     lblTotal->setText(QString::number(Count));

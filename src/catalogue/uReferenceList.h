@@ -149,7 +149,7 @@ private:
     bool ReadRows(const QString& Filter, std::vector<ReferenceStore::TReferenceListRow>& Rows);
     void FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows);
     // The number of rows the unfiltered list holds, counted when Filter hid some of Rows;
-    // nothing after a message, or where only an unfiltered list counts.
+    // nothing after a message, or where only an unfiltered list with rows counts.
     std::optional<int> WholeListCount(const QString& Filter,
                                       const std::vector<ReferenceStore::TReferenceListRow>& Rows);
     void ShowTotal(int Count);
