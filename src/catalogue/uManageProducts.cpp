@@ -5,6 +5,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uProductStore.h"
+#include "data/uStoreSupport.h"
 #include "ListSelection.h"
 #include "mainwindow/uOrderData.h"
 #include "mainwindow/uScopeGuards.h"
@@ -257,7 +258,7 @@ void TfrmManageProducts::edProdTypeFilterChange()
 void TfrmManageProducts::tmrCompleteLookupTimer()
 {
     tmrCompleteLookup->stop();
-    FilterPattern = edProdTypeFilter->text() + "%";
+    FilterPattern = Store::BeginsWithPattern(edProdTypeFilter->text());
     FillProductTree();
 }
 

@@ -35,7 +35,8 @@ public:
     // The filter applies once the user stops typing for its interval.
     QTimer* tmrCompleteLookup;
 
-    // Descriptions shown are like this pattern ("%" for all).
+    // Descriptions shown are like this pattern ("%" for all): those that begin with the
+    // filter as typed.
     QString FilterPattern = QStringLiteral("%");
 
     void FormShow();

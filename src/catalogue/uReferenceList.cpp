@@ -170,17 +170,8 @@ bool TReferenceListWindow::ReadRows(const QString& Filter,
     return false;
 }
 
-std::optional<int>
-TReferenceListWindow::WholeListCount(const QString& Filter,
-                                     const std::vector<ReferenceStore::TReferenceListRow>& Rows)
+std::optional<int> TReferenceListWindow::StoredRowCount()
 {
-    if (Member_.TotalOnlyWhenUnfiltered) {
-        if (Filter.isEmpty() && !Rows.empty())
-            return int(Rows.size());
-        return std::nullopt;
-    }
-    if (Filter.isEmpty())
-        return int(Rows.size());
     int count = 0;
     const TStoreResult read = ReferenceStore::CountRows(SharedConnection(), Member_.List, count);
     if (read.Ok())
@@ -198,24 +189,17 @@ void TReferenceListWindow::RequeryList(const QString& Filter)
         const TBusyCursor busy;
         ClearListTree();
         const bool read = ReadRows(Filter, rows);
-        FillListTree(rows);
+        FillListTree(rows, TListFocus::TakeFocus);
+        // Unfiltered, the rows read are the whole list.
         if (read)
-            total = WholeListCount(Filter, rows);
+            total = Filter.isEmpty() ? int(rows.size()) : StoredRowCount();
     }
     if (total)
-        ShowTotal(*total);
+        lblTotal->setText(QString::number(*total));
 }
 
-void TReferenceListWindow::ShowTotal(int Count)
-{
-    // A window opened on an empty table keeps the design text until a row has been counted.
-    if (Count == 0 && !TotalShown_)
-        return;
-    TotalShown_ = true;
-    lblTotal->setText(QString::number(Count));
-}
-
-void TReferenceListWindow::FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows)
+void TReferenceListWindow::FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows,
+                                        TListFocus Focus)
 {
     Entries_.clear();
     Entries_.reserve(Rows.size());
@@ -233,7 +217,8 @@ void TReferenceListWindow::FillListTree(const std::vector<ReferenceStore::TRefer
     Tree->setUpdatesEnabled(true);
     if (!items.isEmpty()) {
         Tree->setCurrentItem(items.first());
-        Tree->setFocus();
+        if (Focus == TListFocus::TakeFocus)
+            Tree->setFocus();
     }
     ShowVisibleCount(int(items.size()));
 }
@@ -265,8 +250,9 @@ void TReferenceListWindow::tmrCompleteLookupTimer()
     FilterText = filter;
     const TBusyCursor busy;
     std::vector<ReferenceStore::TReferenceListRow> rows;
+    // The user is still typing: every key must reach the filter, none the list.
     if (ReadRows(filter, rows) && !rows.empty())
-        FillListTree(rows);
+        FillListTree(rows, TListFocus::LeaveFocus);
     else
         ClearListTree();
 }
@@ -321,9 +307,15 @@ void TReferenceListWindow::RemoveClick()
         ShowMessageBox(TranslateText(Member_.RemoveNoRow), this);
         return;
     }
-    if (Member_.LastRowRefused && Tree->topLevelItemCount() == 1) {
-        ShowMessageBox(TranslateText(Member_.LastRowRefused), this);
-        return;
+    if (Member_.LastRowRefused) {
+        // Counted in the store: a filter may show one row of several.
+        const std::optional<int> stored = StoredRowCount();
+        if (!stored)
+            return;
+        if (*stored == 1) {
+            ShowMessageBox(TranslateText(Member_.LastRowRefused), this);
+            return;
+        }
     }
     if (Member_.DefaultRefused && selected->Record.Default) {
         ShowMessageBox(TranslateText(Member_.DefaultRefused), this);

@@ -49,13 +49,10 @@ struct TReferenceListMember {
     bool NotRemovedWarning = false;
     // The default row may not be removed (the currencies: products and orders fall back on it).
     const char* DefaultRefused = nullptr;
-    // The only row the list shows may not be removed (the templates: new orders start from one).
+    // The last row stored may not be removed (the templates: new orders start from one).
     const char* LastRowRefused = nullptr;
     // The list is read again after every confirmed remove, whatever came of it.
     bool ReloadAfterAnyRemove = false;
-    // The total is written only by an unfiltered list that has rows (the templates' window);
-    // the others count the whole list at every requery, whatever the filter.
-    bool TotalOnlyWhenUnfiltered = false;
     // The row's texts and the values its dialog is given.
     TReferenceListEntry (*MakeEntry)(const ReferenceStore::TReferenceListRow& Row,
                                      const TAmountFormat& Format) = nullptr;
@@ -86,10 +83,11 @@ QString FormatAmount(const TAmountFormat& Format, double Amount);
 
 // A window of one reference list: the rows whose text begins with the filter, in a tree of
 // two HTML columns (each row carrying its key in KeyRole), the count of those shown and of
-// all rows whatever the filter (written by every requery unless the member says otherwise;
-// "Total:" while a window opened on an empty table has counted no row), and links that add,
-// edit and remove rows through the list's record dialog and routines. Created for one use
-// and shown modally; "Close" ends it with 1. Takes no lock: its callers hold it.
+// all rows stored whatever the filter (written by every requery, the first included), and
+// links that add, edit and remove rows through the list's record dialog and routines.
+// Typing in the filter keeps the focus there; the list takes it when read at opening and
+// after a change. Created for one use and shown modally; "Close" ends it with 1. Takes no
+// lock: its callers hold it.
 class TReferenceListWindow : public QDialog {
     Q_OBJECT
 
@@ -147,16 +145,14 @@ protected:
 private:
     // The rows for Filter, or nothing after a message.
     bool ReadRows(const QString& Filter, std::vector<ReferenceStore::TReferenceListRow>& Rows);
-    void FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows);
-    // The number of rows the unfiltered list holds, counted when Filter hid some of Rows;
-    // nothing after a message, or where only an unfiltered list with rows counts.
-    std::optional<int> WholeListCount(const QString& Filter,
-                                      const std::vector<ReferenceStore::TReferenceListRow>& Rows);
-    void ShowTotal(int Count);
+    enum class TListFocus { TakeFocus, LeaveFocus };
+    // The first row is selected; Focus says whether the list also takes the focus.
+    void FillListTree(const std::vector<ReferenceStore::TReferenceListRow>& Rows, TListFocus Focus);
+    // The number of rows the unfiltered list holds in the store; nothing after a message.
+    std::optional<int> StoredRowCount();
     void OpenDialog(TReferenceRecordDialog* Form);
 
     const TReferenceListMember& Member_;
     TAmountFormat Format_;
     std::vector<TReferenceListEntry> Entries_;
-    bool TotalShown_ = false;
 };

@@ -51,9 +51,7 @@ QString AnyMayContainTerm(const QStringList& Columns)
 
 QString TermPattern(const QString& Term)
 {
-    QString escaped = Term;
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + escaped + '%';
+    return '%' + Store::LikeLiteral(Term) + '%';
 }
 
 // A group of search details: the rows of an order's texts kept apart from its row.

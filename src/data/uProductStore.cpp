@@ -181,7 +181,7 @@ TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QS
     QSqlQuery query = Store::NewQuery(Database);
     // Without ifnull a product never given a description would match no pattern, not even "%".
     bool ok = query.prepare("select ProductID, CategoryID, Description, OrderCode from Products "
-                            "where ifnull(Description, '') like :p_filter "
+                            "where ifnull(Description, '') like :p_filter escape '\\' "
                             "order by CategoryID, Description, OrderCode");
     if (ok) {
         query.bindValue(":p_filter", Store::WholeText(Pattern));

@@ -85,7 +85,8 @@ struct TProductListRow {
     QString Description;
     QString OrderCode;
 };
-// The products whose description is like Pattern (a missing description counts as empty),
+// The products whose description is like Pattern, a LIKE pattern escaped with
+// Store::LikeEscape (a missing description counts as empty),
 // by CategoryID, description and order code. Texts are never null.
 TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);
 

@@ -67,7 +67,6 @@ const TReferenceListMember ListMember{
     .LastRowRefused = "There must be at least one Template available.  Please add another "
                       "Template before attempting to delete this one.",
     .ReloadAfterAnyRemove = true,
-    .TotalOnlyWhenUnfiltered = true,
     .MakeEntry = TemplateRow,
     .Remove = Remove,
 };

@@ -569,9 +569,9 @@ TEST_F(ReferenceListsTest, TheTotalCountsTheWholeListAfterEveryChangeWhateverThe
         };
         TReferenceListWindow& form = Open(member);
         EXPECT_EQ(form.lblVisible->text(), "0");
-        EXPECT_EQ(form.lblTotal->text(), "Total:") << "opened on an empty table";
+        EXPECT_EQ(form.lblTotal->text(), "0") << "opened on an empty table";
         Filter("a");
-        EXPECT_EQ(form.lblTotal->text(), "Total:") << "typing a filter counts nothing";
+        EXPECT_EQ(form.lblTotal->text(), "0");
 
         // The record dialog saves Text.
         const auto add = [&](const QString& Text) {
@@ -604,6 +604,37 @@ TEST_F(ReferenceListsTest, TheTotalCountsTheWholeListAfterEveryChangeWhateverThe
         EXPECT_EQ(form.lblVisible->text(), "0");
         EXPECT_EQ(form.lblTotal->text(), "0") << "the last row removed";
     }
+}
+
+// Keys go to the focused control, as they would from the keyboard; a pause past the timer
+// refills the list between them.
+TEST_F(ReferenceListsTest, KeysTypedInTheFilterAroundARefillAllReachTheFilter)
+{
+    const TMember member = Members()[4];
+    for (const char* text : {"TN-1", "TX-2", "Sales"})
+        AddRow(member, text);
+    TReferenceListWindow& form = Open(member);
+    EXPECT_EQ(form.focusWidget(), form.Tree) << "the list takes the focus when opened";
+
+    form.edCompanyFilter->setFocus();
+    const auto type = [&form](auto Key, Qt::KeyboardModifiers Modifiers = {}) {
+        QTest::keyClick(form.focusWidget(), Key, Modifiers);
+    };
+    type('T');
+    form.tmrCompleteLookupTimer();
+    EXPECT_EQ(Texts(), QStringList({"<html>TN-1", "<html>TX-2"}));
+    EXPECT_TRUE(form.Tree->topLevelItem(0)->isSelected());
+    EXPECT_EQ(form.focusWidget(), form.edCompanyFilter);
+    type('N');
+    EXPECT_EQ(form.edCompanyFilter->text(), "TN");
+    form.tmrCompleteLookupTimer();
+    EXPECT_EQ(Texts(), QStringList({"<html>TN-1"}));
+    type(Qt::Key_A, Qt::ControlModifier);
+    type(Qt::Key_Backspace);
+    EXPECT_EQ(form.edCompanyFilter->text(), "");
+    form.tmrCompleteLookupTimer();
+    EXPECT_EQ(form.Tree->topLevelItemCount(), 3);
+    EXPECT_EQ(form.focusWidget(), form.edCompanyFilter);
 }
 
 TEST_F(ReferenceListsTest, TheFilterFollowsTheTextAndTheTotalCountsEveryRow)

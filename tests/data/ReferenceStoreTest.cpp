@@ -1,4 +1,6 @@
+#include "data/uProductStore.h"
 #include "data/uReferenceStore.h"
+#include "data/uStoreSupport.h"
 #include "DatabaseTest.h"
 
 #include <vector>
@@ -53,6 +55,55 @@ TEST_F(ReferenceStoreTest, AnUpgradedDatabaseWithoutTheChargesFlagGetsEveryStart
                      "DeliveryPriceID)")
                   .toString(),
               "Standard Carriage|Express Carriage|Air Mail|Normal Delivery");
+}
+
+// The filters of the reference lists and of the product manager match the text as typed:
+// "%" and "_" are characters like any other, and only the letters' case is let go.
+TEST_F(ReferenceStoreTest, AFilterMatchesTheBeginningOfTheTextAsTyped)
+{
+    Exec("delete from DepartmentCode");
+    Exec("delete from Products");
+    const QStringList texts = {"500 club", "50% off", "5_0 rule", "a\\b", "AB", "abc"};
+    for (const QString& text : texts) {
+        InsertRow("DepartmentCode", {{"DepartmentCode", text}});
+        InsertRow("Products", {{"Description", text}, {"CategoryID", 0}});
+    }
+    const auto sorted = [](QStringList List) {
+        List.sort();
+        return List;
+    };
+    const auto codes = [&](const QString& Filter) {
+        std::vector<ReferenceStore::TReferenceListRow> rows;
+        EXPECT_TRUE(ReferenceStore::ListRows(Db(), ReferenceStore::TReferenceList::DepartmentCodes,
+                                             Filter, rows)
+                        .Ok());
+        QStringList found;
+        for (const auto& row : rows)
+            found << row.Text;
+        return sorted(found);
+    };
+    const auto products = [&](const QString& Filter) {
+        const auto listed = ProductStore::ListProducts(Db(), Store::BeginsWithPattern(Filter));
+        EXPECT_TRUE(listed.Ok()) << listed.Error.toStdString();
+        QStringList found;
+        for (const auto& row : listed.Rows)
+            found << row.Description;
+        return sorted(found);
+    };
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {"_", {}},
+        {"%", {}},
+        {"50%", {"50% off"}},
+        {"5_", {"5_0 rule"}},
+        {"a\\", {"a\\b"}},
+        {"ab", {"AB", "abc"}},
+        {"", texts},
+    };
+    for (const auto& [filter, expected] : cases) {
+        SCOPED_TRACE(filter.toStdString());
+        EXPECT_EQ(codes(filter), sorted(expected));
+        EXPECT_EQ(products(filter), sorted(expected));
+    }
 }
 
 } // namespace

@@ -252,10 +252,10 @@ TEST_F(ManageOrderTemplatesTest, AddStoresTheEditorsChartAsANewTemplateOfItsKind
     // The new default is the only one of its kind; the order default stands.
     EXPECT_EQ(Stored(3), "Tender q1 qd0 od0: Priced, Submitted, Won");
     EXPECT_EQ(Stored(1), "standard q0 qd0 od1: Received, Made, Delivered");
-    // Listed again under the filter in force; the total waits for an unfiltered list.
+    // Listed again under the filter in force, and counted among every template stored.
     EXPECT_EQ(Keys(), QList<int>({4, added}));
     EXPECT_EQ(Rows().last(), QuoteKind + DefaultMark + " | <html>Offer Plus");
-    EXPECT_EQ(form.lblTotal->text(), "7");
+    EXPECT_EQ(form.lblTotal->text(), "8");
     EXPECT_EQ(answerer_.Shown(), QStringList({"Add a Template", "Add a Template"}));
 }
 
@@ -292,7 +292,7 @@ TEST_F(ManageOrderTemplatesTest, EditCanMoveATemplateToTheOtherKindAsItsDefault)
     EXPECT_EQ(answerer_.Shown(), QStringList({"Edit Template", "Edit Template"}));
 }
 
-TEST_F(ManageOrderTemplatesTest, RemoveKeepsTheOnlyRowShownAndAsksFirst)
+TEST_F(ManageOrderTemplatesTest, RemoveAsksFirstCountsWhatIsStoredAndKeepsTheLastTemplate)
 {
     TfrmManageOrderTemplates& form = Open();
     const QString keepOne = "There must be at least one Template available.  Please add another "
@@ -300,9 +300,9 @@ TEST_F(ManageOrderTemplatesTest, RemoveKeepsTheOnlyRowShownAndAsksFirst)
     const QString question = "Do you wish to delete the currently selected Template?";
     const QString removed = "The currently selected Template has been deleted.";
 
-    // One row shown: refused, though others exist.
+    // One row shown of several stored: asked.
     Filter("Rush");
-    answerer_.Answer(mrOK);
+    answerer_.Answer(mrNo);
     form.RemoveClick();
     EXPECT_EQ(RowCount("OrderTemplates"), 7);
 
@@ -323,11 +323,40 @@ TEST_F(ManageOrderTemplatesTest, RemoveKeepsTheOnlyRowShownAndAsksFirst)
         return mrOK;
     });
     form.RemoveClick();
-
     EXPECT_EQ(Stored(2), "none");
     EXPECT_EQ(form.lblTotal->text(), "6");
-    EXPECT_EQ(answerer_.Shown(), QStringList({keepOne, "Please select an Template first.", question,
-                                              question, removed}));
+
+    // Removed under a filter: the total still counts every template stored.
+    Filter("Quo");
+    Select(6);
+    answerer_.Answer(mrYes);
+    answerer_.Answer(mrOK);
+    form.RemoveClick();
+    EXPECT_EQ(Keys(), QList<int>({7}));
+    EXPECT_EQ(form.lblTotal->text(), "5");
+
+    // The last template stored is kept.
+    Exec("delete from OrderTemplates where OrderTemplatesID <> 7");
+    answerer_.Answer(mrOK);
+    form.RemoveClick();
+    EXPECT_NE(Stored(7), "none");
+
+    EXPECT_EQ(answerer_.Shown(),
+              QStringList({question, "Please select an Template first.", question, question,
+                           removed, question, removed, keepOne}));
+}
+
+TEST_F(ManageOrderTemplatesTest, KeysTypedInTheFilterAroundARefillAllReachTheFilter)
+{
+    TfrmManageOrderTemplates& form = Open();
+    form.edCompanyFilter->setFocus();
+    QTest::keyClick(form.focusWidget(), 'Q');
+    form.tmrCompleteLookupTimer();
+    EXPECT_EQ(Keys(), QList<int>({7, 6}));
+    EXPECT_TRUE(form.Tree->topLevelItem(0)->isSelected());
+    QTest::keyClick(form.focusWidget(), 'u');
+    EXPECT_EQ(form.edCompanyFilter->text(), "Qu");
+    EXPECT_EQ(form.focusWidget(), form.edCompanyFilter);
 }
 
 } // namespace
