@@ -616,10 +616,14 @@ void TfrmAddASubItem::ToggleItemTax(int Tax, int ItemIndex, bool Checked)
     used = Checked;
     CalculateItemTotals(item, order.OrderDiscount);
     if (QTreeWidgetItem* row = RowAt(ItemIndex + 1)) {
-        const int column = Tax == 1 ? ItemColumn::Tax1Amount : ItemColumn::Tax2Amount;
-        row->setText(column, Checked ? ItemTaxAmountCell(item, Tax)
-                                     : NavyItemCell(HtmlEscape(ItemsCurrency) +
-                                                    Formatted(QStringLiteral("0.00"), 0)));
+        row->setText(ItemColumn::TaxAmount(Tax),
+                     Checked ? ItemTaxAmountCell(item, Tax)
+                             : NavyItemCell(HtmlEscape(ItemsCurrency) +
+                                            Formatted(QStringLiteral("0.00"), 0)));
+        // A compound tax 2 is charged on tax 1 too: the other amount may have moved.
+        const int other = Tax == 1 ? 2 : 1;
+        if (other == 1 ? item.Tax1Used : item.Tax2Used)
+            row->setText(ItemColumn::TaxAmount(other), ItemTaxAmountCell(item, other));
     }
     UpdateTotalsPanel();
 }

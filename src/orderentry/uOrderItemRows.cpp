@@ -71,7 +71,7 @@ void FillOrderRow(QTreeWidgetItem& Root, const TOrder& Order, const TSettings& S
         Root.setText(tax == 1 ? ItemColumn::Tax1Used : ItemColumn::Tax2Used, GreyCaption(escaped));
         Root.setText(tax == 1 ? ItemColumn::Tax1Rate : ItemColumn::Tax2Rate,
                      GreyCaption(escaped + QLatin1String("<br>") + TranslateText("Rate")));
-        Root.setText(tax == 1 ? ItemColumn::Tax1Amount : ItemColumn::Tax2Amount,
+        Root.setText(ItemColumn::TaxAmount(tax),
                      GreyCaption(escaped + QLatin1String("<br>") + TranslateText("amount")));
     }
     Root.setText(ItemColumn::Index, QStringLiteral("0"));

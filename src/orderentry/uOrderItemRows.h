@@ -26,6 +26,11 @@ inline constexpr int Tax2Amount = 7;
 inline constexpr int Index = 8;  // the item's index in the order's Items
 inline constexpr int Number = 9; // the index plus 1
 inline constexpr int Count = 10;
+// The amount column of tax 1 or 2.
+constexpr int TaxAmount(int Tax)
+{
+    return Tax == 1 ? Tax1Amount : Tax2Amount;
+}
 } // namespace ItemColumn
 
 // Value written with Mask and the settings' separators.

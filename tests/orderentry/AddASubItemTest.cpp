@@ -429,6 +429,25 @@ TEST_F(AddASubItemTest, UntickingAnItemTaxShowsZeroAndChangesTheTotals)
     EXPECT_EQ(step.lblOrderTotal->text(), "£26.25");
 }
 
+TEST_F(AddASubItemTest, WithCompoundTaxTickingTax1RedrawsTheRowsTax2Amount)
+{
+    settings_.CompoundTax = true;
+    TfrmAddASubItem& step = Step();
+    AddItem(ream_, 12.5, "2");
+    TaxBox(1, 2)->click();
+    EXPECT_EQ(RowText(1, Tax2AmountColumn), "<html><font color=\"clNavy\">£1.50</font>");
+
+    TaxBox(1, 1)->click();
+    EXPECT_EQ(RowText(1, Tax1AmountColumn), "<html><font color=\"clNavy\">£0.00</font>");
+    EXPECT_EQ(RowText(1, Tax2AmountColumn), "<html><font color=\"clNavy\">£1.25</font>");
+    EXPECT_EQ(step.lblOrderTotal->text(), "£26.25");
+
+    TaxBox(1, 1)->click();
+    EXPECT_EQ(RowText(1, Tax1AmountColumn), "<html><font color=\"clNavy\">£5.00</font>");
+    EXPECT_EQ(RowText(1, Tax2AmountColumn), "<html><font color=\"clNavy\">£1.50</font>");
+    EXPECT_EQ(step.lblOrderTotal->text(), "£31.50");
+}
+
 TEST_F(AddASubItemTest, AnItemTaxRateIsAPercentageFromZeroToAHundred)
 {
     const struct {
