@@ -281,7 +281,7 @@ void TfrmReportPurchaseOrders::TakeRows(const std::vector<std::unique_ptr<TOrder
                     item->OrderCode,
                     item->CategoryName + ", " + item->Description,
                     QString::number(item->Quantity),
-                    MoneyText(order, item->LineTotal, mask, Settings),
+                    MoneyText(order, item->NetTotal, mask, Settings),
                     MoneyText(order, item->ItemTotal, mask, Settings),
                 });
         s.ItemsEnd.push_back(s.Items.size());

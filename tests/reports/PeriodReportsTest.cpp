@@ -192,7 +192,7 @@ TEST_F(PeriodReportsTest, ItemRowsFollowTheirOrderOnlyWhileShown)
                            "Net Item Cost:", "Gross Item Cost:"}));
     EXPECT_EQ(LineOf(shown, "P-002"),
               (QStringList{"P-002", "Paper, Ream of paper 2", "2",
-                           MoneyText(*orders_[0], item.LineTotal, "#,##0.00", settings_),
+                           MoneyText(*orders_[0], item.NetTotal, "#,##0.00", settings_),
                            MoneyText(*orders_[0], item.ItemTotal, "#,##0.00", settings_)}));
     EXPECT_LT(TopOf(shown, "W-00012"), TopOf(shown, "P-001"));
     EXPECT_LT(TopOf(shown, "P-002"), TopOf(shown, "W-00013"));
@@ -205,6 +205,24 @@ TEST_F(PeriodReportsTest, ItemRowsFollowTheirOrderOnlyWhileShown)
         EXPECT_EQ(FindDrawnText(hidden, text), nullptr) << text;
     EXPECT_NEAR(TopOf(hidden, "W-00013") - TopOf(hidden, "W-00012"), 26, 0.01)
         << "the order rows follow each other directly";
+}
+
+TEST_F(PeriodReportsTest, AnItemsNetCostIsAfterTheOrdersDiscountAndIsWhatItsGrossIsTaxedOn)
+{
+    TOrder& order = Add({.Items = 1});
+    TOrderItem& cables = *order.Items[0];
+    cables.Quantity = 7;
+    cables.Price = 12.5;
+    cables.Tax1Rate = 20;
+    cables.Tax2Rate = 5;
+    cables.Tax1Used = true;
+    cables.Tax2Used = true;
+    cables.ItemCompoundTax = true;
+    order.OrderDiscount = 5;
+    CalculateOrderTotals(order);
+
+    EXPECT_EQ(LineOf(Listing(), "P-001").mid(2),
+              (QStringList{"7", Pound + "83.13", Pound + "104.74"}));
 }
 
 TEST_F(PeriodReportsTest, HeaderShowsTheRunAndTheSelection)
