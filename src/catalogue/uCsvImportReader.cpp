@@ -1,13 +1,13 @@
 #include "uCsvImportReader.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr QChar Quote = u'"';
 constexpr QChar Delimiter = u',';
-constexpr QChar Blank = u' ';
 // The lines of a field that spans lines are joined by LF CR (in that order).
 constexpr QStringView FieldLineBreak = u"\n\r";
 
@@ -101,9 +101,26 @@ QString QuoteFields(const QString& Line, bool ContinuesField, bool OpensField)
     return quoted;
 }
 
-// Blanks the delimiters inside quoted fields and quotes every field of every line. Returns the
-// index of the line where a field opens that no later line closes, or -1.
-qsizetype BlankAndQuote(QStringList& Lines)
+// A character of the private use area that no line holds, to stand in for the delimiters
+// inside quoted fields while the fields are quoted; nothing when the lines hold every one.
+std::optional<QChar> UnusedCharacter(const QStringList& Lines)
+{
+    constexpr char16_t first = 0xE000;
+    constexpr char16_t last = 0xF8FF;
+    std::vector<bool> used(last - first + 1);
+    for (const QString& line : Lines)
+        for (const QChar c : line)
+            if (c.unicode() >= first && c.unicode() <= last)
+                used[c.unicode() - first] = true;
+    const auto unused = std::find(used.begin(), used.end(), false);
+    if (unused == used.end())
+        return std::nullopt;
+    return QChar(char16_t(first + (unused - used.begin())));
+}
+
+// Sets the delimiters inside quoted fields aside as Stand-in and quotes every field of every
+// line. Returns the index of the line where a field opens that no later line closes, or -1.
+qsizetype SetAsideAndQuote(QStringList& Lines, QChar StandIn)
 {
     bool inField = false;
     qsizetype openedOn = -1;
@@ -117,7 +134,7 @@ qsizetype BlankAndQuote(QStringList& Lines)
                     if (inField)
                         openedOn = i;
                 } else if (c == Delimiter && inField) {
-                    c = Blank;
+                    c = StandIn;
                 }
             }
         }
@@ -195,6 +212,9 @@ struct TPreparedLines {
     QStringList Lines;
     TDoubledQuotes Doubled; // empty unless the preparation reads doubled double quotes
     int UnclosedFrom = 0;   // the line (from 1) where a field opens that is never closed
+    // What stands in the lines for a delimiter inside a quoted field, given back in the
+    // fields read; nothing where the lines keep their delimiters.
+    std::optional<QChar> DelimiterStandIn;
 };
 
 TPreparedLines Prepare(const QStringList& Lines, const TRules& Rules)
@@ -204,7 +224,10 @@ TPreparedLines Prepare(const QStringList& Lines, const TRules& Rules)
     if (Rules.FillsEmptyFields)
         FillEmptyFields(prepared.Lines);
     if (Rules.QuotesFields) {
-        const qsizetype unclosed = BlankAndQuote(prepared.Lines);
+        // A file that holds every stand-in loses its quoted delimiters to blanks.
+        prepared.DelimiterStandIn = UnusedCharacter(prepared.Lines);
+        const qsizetype unclosed =
+            SetAsideAndQuote(prepared.Lines, prepared.DelimiterStandIn.value_or(u' '));
         if (unclosed >= 0) {
             prepared.Lines.resize(unclosed);
             prepared.UnclosedFrom = int(unclosed) + 1;
@@ -331,6 +354,8 @@ TCsvRecords ReadRecords(const TPreparedLines& Prepared, int LineCount, const TCs
         while (end == TFieldReader::TEnd::Field) {
             QString field;
             end = reader.ReadField(field);
+            if (Prepared.DelimiterStandIn)
+                field.replace(*Prepared.DelimiterStandIn, Delimiter);
             row.Fields << std::move(field);
         }
         if (end == TFieldReader::TEnd::Unclosed) {

@@ -104,10 +104,13 @@ TEST(CsvImportReaderTest, OneLineRecordsReadAsEachPreparationGivesThem)
         {"A,B,C", AsIs, ""},
         {"\"a\",\"b\"\nc,d\n\"e\",\"f\"", AsIs, "1:a|b; 3:e|f"},
         {"\"a\",\"b\"\nc,d\n\"e\",\"f\"", Quoting, "1:a|b; 2:c|d; 3:e|f"},
-        // A delimiter inside a quoted field becomes a blank where fields are quoted first.
-        {"A,\"x,y\",C", Quoting, "1:A|x y|C"},
-        {"\"a\",\"Red, Blue\",\"c\"", Quoting, "1:a|Red  Blue|c"},
-        {"\"a\",\"Red, Blue\",\"c\"", AsIs, "1:a|Red, Blue|c"},
+        // A delimiter inside a quoted field is its text, whether or not fields are quoted first.
+        {"A,\"x,y\",C", Quoting, "1:A|x,y|C"},
+        {"\"a\",\"Red, Blue\",\"c\"", Every, "1:a|Red, Blue|c"},
+        {"W-1,\"Baker, Fenwick & Co\",\"12 High St, Unit 4\",\",\",\",,\"", Quoting,
+         "1:W-1|Baker, Fenwick & Co|12 High St, Unit 4|,|,,"},
+        // A file holding the characters the reader might set a delimiter aside as keeps them.
+        {"A,\"x,\uE000y\",\"\uE001\"", Quoting, "1:A|x,\uE000y|\uE001"},
         {"A,,C\nD,E,", Quoting, "1:A||C; 2:D|E|"},
         {"\"a\",\"b\",\"c\"", Every, "1:a|b|c"},
         // The customer preparations turn a doubled double quote into two apostrophes.
@@ -171,6 +174,7 @@ TEST(CsvImportReaderTest, FieldsSpanningLinesReadWithEveryLetterAndNoStrayCharac
         // An opening quote that ends its line: the field's first line is empty.
         {"\"a\",\"\none\"", Every, "1:a|\n\rone"},
         {"\"a\",\"x\ny,,z\",\"c\"", {P::Outlook}, "1:a|x\n\ry,,z|c"},
+        {"A,\"one,\ntwo, three\",B", Quoting, "1:A|one,\n\rtwo, three|B"},
         {"\"a,,b\",\"c\"", {P::Outlook}, "1:a,,b|c"},
     });
 }
