@@ -17,6 +17,7 @@ QLabel* ValueLabel(QWidget* Parent, const char* Name)
 {
     auto* label = new QLabel(Parent);
     label->setObjectName(Name);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -51,10 +51,12 @@ TCustomerDetails AsNewCustomer(TCustomerDetails Contact)
     return Contact;
 }
 
+// The versions and counts come from the contact database: shown as read.
 QLabel* NamedLabel(QWidget* Parent, const char* Name)
 {
     auto* label = new QLabel(Parent);
     label->setObjectName(Name);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -36,6 +36,7 @@ TfrmFeatureRequest::TfrmFeatureRequest(const TSettings& Settings, int Account,
     setObjectName("frmFeatureRequest");
     setWindowTitle(TranslateText("Ideas"));
     lblAttachment->setObjectName("lblAttachment");
+    lblAttachment->setTextFormat(Qt::PlainText);
     elsbAttachment->setObjectName("elsbAttachment");
     elsbAttachment->setAutoDefault(false);
     elsbAttachment->setToolTip(TranslateText("Attach a File (Max. 1 MB)"));

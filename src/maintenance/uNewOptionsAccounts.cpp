@@ -54,6 +54,7 @@ void TfrmNewOptions::AddEmailAccountRows(QVBoxLayout& Page)
 void TfrmNewOptions::AddSmtpRows(QVBoxLayout& Page)
 {
     lblSelectedEmailAccount = Caption("", "lblSelectedEmailAccount");
+    lblSelectedEmailAccount->setTextFormat(Qt::PlainText);
     QFont bold = lblSelectedEmailAccount->font();
     bold.setBold(true);
     lblSelectedEmailAccount->setFont(bold);

@@ -438,8 +438,10 @@ QWidget* MakeControl(const TOptionControl& Control)
         return box;
     }
     case Label: {
+        // A setting the user typed elsewhere, shown as typed.
         auto* label = new QLabel;
         label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
         return label;
     }
     case Check:

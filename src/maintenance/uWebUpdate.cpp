@@ -114,6 +114,8 @@ TfrmWebUpdate2::TfrmWebUpdate2(TSettings& Settings, const TActivityList* Activit
     prgStatus->setObjectName("prgStatus");
     pgcMain->setObjectName("pgcMain");
 
+    // What the update server sends is shown as sent.
+    lblLatestVersion->setTextFormat(Qt::PlainText);
     auto* versions = new QFormLayout;
     versions->addRow(TranslateText("Your Version:"), lblYourVersion);
     versions->addRow(TranslateText("Latest Version:"), lblLatestVersion);

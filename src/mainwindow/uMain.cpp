@@ -329,6 +329,7 @@ void TfrmMainQML::CreateControls()
 
     lblDatabaseConnection = new QLabel(this);
     lblDatabaseConnection->setObjectName("lblDatabaseConnection");
+    lblDatabaseConnection->setTextFormat(Qt::PlainText);
     lblCurrentDay = new QLabel(this);
     lblCurrentDay->setObjectName("lblCurrentDay");
     statusBar()->addWidget(lblDatabaseConnection, 1);

@@ -50,6 +50,7 @@ TOrderMemosTab::TOrderMemosTab(TfrmMainQML& Window, QWidget* Parent)
 
     lblMemosOrderDetails = new QLabel(this);
     lblMemosOrderDetails->setObjectName("lblMemosOrderDetails");
+    lblMemosOrderDetails->setTextFormat(Qt::PlainText);
     QFont heading = lblMemosOrderDetails->font();
     heading.setBold(true);
     lblMemosOrderDetails->setFont(heading);

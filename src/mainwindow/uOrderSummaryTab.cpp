@@ -255,6 +255,8 @@ void TOrderSummaryTab::AddDocumentRow(QFormLayout* Form, int Document)
     const TDocumentNames& names = DocumentNames[Document];
     TDocumentRow& row = Documents_[std::size_t(Document)];
     row.Caption = NamedLabel(this, names.CaptionName, TranslateText(names.Caption));
+    // Its text becomes the report title the user typed in the options.
+    row.Caption->setTextFormat(Qt::PlainText);
     AlignCaption(row.Caption);
     row.Copy = ValueLabel(names.CopyName);
     // A tool button: as narrow as its text, leaving the pane's width to the file names.

@@ -70,10 +70,12 @@ template <typename Window> void ShowListWindow(QWidget* Owner, const TSettings& 
     ShowModalAndFree(form);
 }
 
+// A label of the order's own texts and amounts: shown as stored, never read as markup.
 QLabel* NamedLabel(const char* Name, const QString& Text, QWidget* Parent)
 {
     auto* label = new QLabel(Text, Parent);
     label->setObjectName(Name);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

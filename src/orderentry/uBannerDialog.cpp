@@ -23,6 +23,8 @@ TBannerDialog::TBannerDialog(QWidget* Owner, const char* Name, const char* Capti
     setWindowTitle(Caption);
     PaintFormWhite(this);
     lblFormCaption->setObjectName("lblFormCaption");
+    // Some captions carry an order's number.
+    lblFormCaption->setTextFormat(Qt::PlainText);
     lblFormCaption->setWordWrap(true);
     imgLogo->setObjectName("imgLogo");
     btnHelp->setObjectName("btnHelp");

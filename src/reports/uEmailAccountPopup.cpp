@@ -17,6 +17,7 @@ TEmailAccountPopup::TEmailAccountPopup(const TEmailAccountMenu& Accounts, QWidge
     , Accounts_(Accounts)
 {
     lblAccountName->setObjectName("lblAccountName");
+    lblAccountName->setTextFormat(Qt::PlainText);
     elsb_EmailAccount->setObjectName("elsb_EmailAccount");
     elsb_EmailAccount->setToolTip(TranslateText("E-mail Account"));
     elsb_EmailAccount->setArrowType(Qt::DownArrow);

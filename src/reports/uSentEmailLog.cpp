@@ -106,6 +106,7 @@ TfrmSentEmailLog::TfrmSentEmailLog(const TSettings& Settings, const QSqlDatabase
     , OrderID_(Order.OrderID)
 {
     lblSupplierName->setObjectName("lblSupplierName");
+    lblSupplierName->setTextFormat(Qt::PlainText);
     auto* order = new QHBoxLayout;
     order->addWidget(new QLabel(TranslateText("Sent Email Log for:"), this));
     order->addWidget(lblSupplierName, 1);

@@ -257,6 +257,21 @@ TEST_F(NewOptionsTest, TextBoxesShowTheirSettingAndSaveWhatTheyHoldUpToTheirLeng
     }
 }
 
+TEST_F(NewOptionsTest, TheUsersNameAndCompanyShowAsTypedMarkupAndAll)
+{
+    Settings().YourName = "Ann <b>Writer</b>";
+    Settings().YourCompany = "Tern & Gull <i>Supplies</i>";
+    Open();
+    for (const auto& [name, text] :
+         {std::pair{"lblName", Settings().YourName}, {"lblCompany", Settings().YourCompany}}) {
+        SCOPED_TRACE(name);
+        const QLabel* label = Control<QLabel>(name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+}
+
 TEST_F(NewOptionsTest, CheckBoxesShowTheirSettingAndSaveTheirState)
 {
     Settings().CustomCompanyLogoPath = Picture("logo.bmp", 20, 10);
