@@ -13,8 +13,8 @@ class TGraphicalStateChart;
 // first, each kind by name), the selected one drawn in a preview, the filter on the start of
 // the name with the counts of the list window, and adding, editing and removing templates.
 // Adding and editing go through the chart editor and are stored when it finishes; the list
-// is read again afterwards, whatever came of it. The last template stored is never removed. Takes
-// no lock: its callers hold it.
+// is read again afterwards, whatever came of it. The last template stored is never removed.
+// Takes no lock: its callers hold it.
 class TfrmManageOrderTemplates : public TReferenceListWindow {
     Q_OBJECT
 
