@@ -27,6 +27,8 @@ protected:
         Exec("delete from Products");
         Exec("delete from Customers");
         ASSERT_TRUE(QFile::copy(DatabasePath(), fresh_));
+        // The first run may be killed before its own fresh copy is written.
+        ASSERT_TRUE(QFile::copy(DatabasePath(), work_));
         WriteFile(products_,
                   FileOf("OrderCode,Description,Category,Price,StockLevel", ProductFields));
         WriteFile(customers_, FileOf("FullName,CompanyName,EmailAddress,Notes", CustomerFields));

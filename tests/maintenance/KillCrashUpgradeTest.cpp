@@ -43,6 +43,9 @@ protected:
         }
         folder_ = TempPath("work") + "/";
         ASSERT_TRUE(QDir().mkpath(folder_));
+        // The first run may be killed before it has put its old database in place; the start
+        // then finds the one a user had there already.
+        ASSERT_TRUE(QFile::copy(Olds().front().second, Work()));
     }
 
     std::vector<std::pair<TOldVersion, QString>> Olds() const
