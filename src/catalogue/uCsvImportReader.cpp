@@ -16,18 +16,14 @@ struct TRules {
     bool FillsEmptyFields = false; // Outlook leaves an empty field out between two commas
     bool QuotesFields = false;     // every field is put in double quotes first
     QChar StrayReplacement = u'\'';
-    bool DropsUneven = false;        // else a shorter record is padded
-    bool ReadsDoubledQuotes = false; // "" inside a quoted field is one double quote
+    bool DropsUneven = false; // else a shorter record is padded
 };
 
 TRules RulesFor(TCsvPreparation Preparation)
 {
     switch (Preparation) {
     case TCsvPreparation::Product:
-        return {.QuotesFields = true,
-                .StrayReplacement = Delimiter,
-                .DropsUneven = true,
-                .ReadsDoubledQuotes = true};
+        return {.QuotesFields = true, .StrayReplacement = Delimiter, .DropsUneven = true};
     case TCsvPreparation::Maximizer:
         return {.DropsUneven = true};
     case TCsvPreparation::Outlook:
@@ -149,12 +145,6 @@ qsizetype SetAsideAndQuote(QStringList& Lines, QChar StandIn)
 // other double quote is left to the stray quote repair.
 using TDoubledQuotes = std::vector<std::vector<qsizetype>>;
 
-const std::vector<qsizetype>& DoubledIn(const TDoubledQuotes& Doubled, qsizetype Line)
-{
-    static const std::vector<qsizetype> none;
-    return Doubled.empty() ? none : Doubled[Line];
-}
-
 TDoubledQuotes FindDoubledQuotes(const QStringList& Lines)
 {
     TDoubledQuotes doubled(Lines.size());
@@ -210,7 +200,7 @@ void ReplaceStrayQuotes(QString& Line, QChar Replacement, const std::vector<qsiz
 
 struct TPreparedLines {
     QStringList Lines;
-    TDoubledQuotes Doubled; // empty unless the preparation reads doubled double quotes
+    TDoubledQuotes Doubled; // per line, where its doubled double quotes begin
     int UnclosedFrom = 0;   // the line (from 1) where a field opens that is never closed
     // What stands in the lines for a delimiter inside a quoted field, given back in the
     // fields read; nothing where the lines keep their delimiters.
@@ -233,11 +223,11 @@ TPreparedLines Prepare(const QStringList& Lines, const TRules& Rules)
             prepared.UnclosedFrom = int(unclosed) + 1;
         }
     }
-    if (Rules.ReadsDoubledQuotes)
-        prepared.Doubled = FindDoubledQuotes(prepared.Lines);
+    // A spreadsheet doubles a double quote inside a quoted field; read as strays, the two
+    // would become two replacements, and a field ending in a quote would never close.
+    prepared.Doubled = FindDoubledQuotes(prepared.Lines);
     for (qsizetype i = 0; i < prepared.Lines.size(); ++i)
-        ReplaceStrayQuotes(prepared.Lines[i], Rules.StrayReplacement,
-                           DoubledIn(prepared.Doubled, i));
+        ReplaceStrayQuotes(prepared.Lines[i], Rules.StrayReplacement, prepared.Doubled[i]);
     return prepared;
 }
 
@@ -309,7 +299,7 @@ private:
     // The first double quote of the current line from From on that is not a doubled one.
     qsizetype ClosingQuote(qsizetype From) const
     {
-        const std::vector<qsizetype>& doubled = DoubledIn(Doubled, Line);
+        const std::vector<qsizetype>& doubled = Doubled[Line];
         qsizetype at = Lines[Line].indexOf(Quote, From);
         while (at >= 0 && std::binary_search(doubled.begin(), doubled.end(), at))
             at = Lines[Line].indexOf(Quote, at + 2);
@@ -320,7 +310,7 @@ private:
     void Append(QString& Field, qsizetype From, qsizetype To) const
     {
         const QStringView text(Lines[Line]);
-        const std::vector<qsizetype>& doubled = DoubledIn(Doubled, Line);
+        const std::vector<qsizetype>& doubled = Doubled[Line];
         for (auto at = std::lower_bound(doubled.begin(), doubled.end(), From);
              at != doubled.end() && *at < To; ++at) {
             Field += text.sliced(From, *at + 1 - From);

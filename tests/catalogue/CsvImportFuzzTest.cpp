@@ -9,7 +9,8 @@
 
 // Thousands of random and damaged files through decoding and every preparation of the reader:
 // each reading ends with records that keep the reader's promises, and a file without double
-// quotes reads as its lines split at commas where fields are quoted first.
+// quotes reads as its lines split at commas where fields are quoted first, and a file as a
+// spreadsheet writes it reads back its records.
 namespace {
 
 using namespace CsvFuzzInputs;
@@ -82,6 +83,33 @@ TEST(CsvImportFuzzTest, FilesWithoutDoubleQuotesReadAsTheirLinesSplitAtCommas)
             for (std::size_t r = 0; r < file.Lines.size(); ++r) {
                 EXPECT_EQ(read.Records[r].Line, int(r) + 1);
                 EXPECT_EQ(read.Records[r].Fields, file.Lines[r]);
+            }
+        }
+    }
+}
+
+// Every preparation reads a file where each field is quoted; those that quote the fields first
+// also read one where only the fields that need it are.
+TEST(CsvImportFuzzTest, FilesAsASpreadsheetWritesThemReadBackTheirRecords)
+{
+    std::mt19937 random(20261215);
+    for (int i = 0; i < 2000 && !HasFailure(); ++i) {
+        const bool quoteAll = i % 2 == 0;
+        const TSpreadsheetFile file = SpreadsheetFile(random, quoteAll);
+        SCOPED_TRACE(file.Bytes.toPercentEncoding().toStdString());
+        const QStringList lines = SplitCsvLines(DecodeText(file.Bytes));
+        for (const TCsvPreparation preparation : Preparations) {
+            if (!quoteAll && preparation != TCsvPreparation::Product &&
+                preparation != TCsvPreparation::OutlookExpress &&
+                preparation != TCsvPreparation::Excel)
+                continue;
+            SCOPED_TRACE(int(preparation));
+            const TCsvRecords read = ParseCsvRecords(lines, preparation);
+            EXPECT_EQ(read.UnreadFromLine, 0);
+            ASSERT_EQ(read.Records.size(), file.Records.size());
+            for (std::size_t r = 0; r < file.Records.size(); ++r) {
+                EXPECT_EQ(read.Records[r].Line, file.Lines[r]);
+                EXPECT_EQ(read.Records[r].Fields, file.Records[r]);
             }
         }
     }

@@ -113,8 +113,6 @@ TEST(CsvImportReaderTest, OneLineRecordsReadAsEachPreparationGivesThem)
         {"A,\"x,\uE000y\",\"\uE001\"", Quoting, "1:A|x,\uE000y|\uE001"},
         {"A,,C\nD,E,", Quoting, "1:A||C; 2:D|E|"},
         {"\"a\",\"b\",\"c\"", Every, "1:a|b|c"},
-        // The customer preparations turn a doubled double quote into two apostrophes.
-        {"A,\"x\"\"y\",B\nC,D,E", {P::OutlookExpress, P::Excel}, "1:A|x''y|B; 2:C|D|E"},
         // Inch marks in an unquoted product description.
         {"Pipe 5\" x 3\",Widget", {P::Product}, "1:Pipe 5, x 3,|Widget"},
         {"\"a\",\"b\"\n\n\"c\",\"d\"", Every, "1:a|b; 3:c|d"},
@@ -146,12 +144,23 @@ TEST(CsvImportReaderTest, AFieldNeverClosedStopsTheReadingAtItsRecordsLine)
     });
 }
 
-TEST(CsvImportReaderTest, TheProductPreparationReadsADoubledDoubleQuoteAsOne)
+// As a spreadsheet writes a double quote inside a field: the field quoted, the quote doubled.
+TEST(CsvImportReaderTest, EveryPreparationReadsADoubledDoubleQuoteAsOne)
 {
     ExpectCases({
-        {"A,\"x\"\"y\",B\nC,D,E", {P::Product}, "1:A|x\"y|B; 2:C|D|E"},
-        {"\"\"\"hi\"\"\",\"say \"\"no\"\"\",\"\"\"\"", {P::Product}, "1:\"hi\"|say \"no\"|\""},
-        {"\"say \"\"hi\nthere\"\"\",\"b\"", {P::Product}, "1:say \"hi\n\rthere\"|b"},
+        {"A,\"x\"\"y\",B\nC,D,E", Quoting, "1:A|x\"y|B; 2:C|D|E"},
+        {"\"A\",\"x\"\"y\",\"B\"\n\"C\",\"D\",\"E\"", Every, "1:A|x\"y|B; 2:C|D|E"},
+        {"\"\"\"hi\"\"\",\"say \"\"no\"\"\",\"\"\"\"", Every, "1:\"hi\"|say \"no\"|\""},
+        {"\"say \"\"hi\nthere\"\"\",\"b\"", Every, "1:say \"hi\n\rthere\"|b"},
+        // A field that ends with a quote closes there; the records after it are their own.
+        {"A One,Firm One,\"say \"\"hi\"\"\"\nB Two,Firm Two,plain\nC Three,\"Three, Ltd\",plain",
+         Quoting,
+         "1:A One|Firm One|say \"hi\"; 2:B Two|Firm Two|plain; 3:C Three|Three, Ltd|plain"},
+        {"\"Ann\",\"He said \"\"hello\"\"\",\"Lee \"\"The Best\"\" Ltd\"\n"
+         "\"Tom O'Neil\",\"O'Neil's Supplies\",\"x\"",
+         Every, "1:Ann|He said \"hello\"|Lee \"The Best\" Ltd; 2:Tom O'Neil|O'Neil's Supplies|x"},
+        // A lone quote in an unquoted field is still repaired.
+        {"Pipe 5\" x 3\",Widget", {P::OutlookExpress, P::Excel}, "1:Pipe 5' x 3'|Widget"},
     });
 }
 

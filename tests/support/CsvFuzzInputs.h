@@ -148,4 +148,44 @@ inline TQuotelessFile QuotelessFile(std::mt19937& Random)
     return file;
 }
 
+// A file as a spreadsheet writes it, with the records it holds: a field that holds a comma, a
+// double quote or a line break (or, with QuoteAll, every field) in double quotes and each
+// double quote in it doubled; LF inside a field, CR LF after each record. Every record has the
+// same number of fields (two or more: a line without a delimiter is quoted by no preparation),
+// its first never empty. A field's line break reads as LF CR.
+struct TSpreadsheetFile {
+    QByteArray Bytes;
+    std::vector<QStringList> Records;
+    std::vector<int> Lines; // the line (from 1) each record begins on
+};
+
+inline TSpreadsheetFile SpreadsheetFile(std::mt19937& Random, bool QuoteAll)
+{
+    static const QStringList pieces{"a", "Bob", " ", "O'Neil", ",", "\"", "\"\"", "\n", "\u00e9"};
+    TSpreadsheetFile file;
+    QString text;
+    int line = 1;
+    const int fields = Pick(Random, 2, 5);
+    for (int record = Pick(Random, 1, 6); record > 0; --record) {
+        QStringList values;
+        QStringList read;
+        file.Lines.push_back(line);
+        for (int field = 0; field < fields; ++field) {
+            QString value = field == 0 ? QStringLiteral("n") : QString();
+            for (int p = Pick(Random, 0, 4); p > 0; --p)
+                value += pieces[Pick(Random, 0, int(pieces.size()) - 1)];
+            line += int(value.count(u'\n'));
+            read << QString(value).replace(u'\n', QLatin1String("\n\r"));
+            const bool quoted =
+                QuoteAll || value.contains(u',') || value.contains(u'"') || value.contains(u'\n');
+            values << (quoted ? '"' + value.replace(u'"', QLatin1String("\"\"")) + '"' : value);
+        }
+        file.Records.push_back(read);
+        text += values.join(u',') + QLatin1String("\r\n");
+        ++line;
+    }
+    file.Bytes = text.toUtf8();
+    return file;
+}
+
 } // namespace CsvFuzzInputs
