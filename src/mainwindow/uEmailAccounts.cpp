@@ -1,5 +1,6 @@
 #include "uEmailAccounts.h"
 
+#include "CaptionText.h"
 #include "core/uSettings.h"
 #include "core/uSettingsFile.h"
 #include "core/uTarnwellShow.h"
@@ -40,7 +41,7 @@ void ApplyEmailAccounts(const TEmailAccountMenu& Menu, bool UseDefault)
 {
     const TSettings& settings = Menu.Settings;
     for (std::size_t n = 0; n < Menu.Items.size(); ++n)
-        Menu.Items[n]->setText(EmailAccountCaption(settings, int(n + 1)));
+        Menu.Items[n]->setText(CaptionAsTyped(EmailAccountCaption(settings, int(n + 1))));
     int account = Menu.Current;
     if (UseDefault)
         account = settings.AccountAsDefault1   ? 1

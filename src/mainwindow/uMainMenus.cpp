@@ -1,5 +1,6 @@
 // The menus of the main window: their items, captions, check marks and enabled state.
 
+#include "CaptionText.h"
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -518,7 +519,7 @@ void TfrmMainQML::UpdateViewPrintMenuCaptions()
                                CustomerOrderReportTitle3};
     const auto apply = [&](std::array<QAction*, 3>& View, std::array<QAction*, 3>& Print) {
         for (int n = 0; n < 3; ++n) {
-            const QString& title = quotation ? QuoteRequestReportTitle : titles[n];
+            const QString title = CaptionAsTyped(quotation ? QuoteRequestReportTitle : titles[n]);
             View[n]->setText(TranslateText("View (") + title + ")...");
             Print[n]->setText(TranslateText("Print (") + title + ")...");
             const bool shown = !quotation || n == 0;

@@ -1,5 +1,6 @@
 // The delivery, payment, discount, note and totals of the wizard's items step, and its Next.
 
+#include "CaptionText.h"
 #include "catalogue/uLookups.h"
 #include "catalogue/uManageCarriers.h"
 #include "catalogue/uManageDeliveryPrices.h"
@@ -172,9 +173,9 @@ QWidget* TfrmAddASubItem::BuildDeliveryPart(QWidget* Parent)
     lblDeliveryChargeName->setPalette(grey);
     connect(comboDelivery, &QComboBox::activated, this, &TfrmAddASubItem::comboDeliveryChange);
 
-    chkDeliveryUseTax1 = new QCheckBox(Run_.Settings.TaxRate1Name, part);
+    chkDeliveryUseTax1 = new QCheckBox(CaptionAsTyped(Run_.Settings.TaxRate1Name), part);
     chkDeliveryUseTax1->setObjectName("chkDeliveryUseTax1");
-    chkDeliveryUseTax2 = new QCheckBox(Run_.Settings.TaxRate2Name, part);
+    chkDeliveryUseTax2 = new QCheckBox(CaptionAsTyped(Run_.Settings.TaxRate2Name), part);
     chkDeliveryUseTax2->setObjectName("chkDeliveryUseTax2");
     btnDeliveryTax1 = new QPushButton(part);
     btnDeliveryTax1->setObjectName("btnDeliveryTax1");

@@ -1,5 +1,6 @@
 #include "uEmailDisplay.h"
 
+#include "CaptionText.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
@@ -338,7 +339,8 @@ void TfrmEmailDisplay::FormShow()
 {
     const TSettings& settings = Context_.Settings;
     const auto caption = [](const QString& Title) {
-        return TranslateText("Include") + " " + Title + " " + TranslateText("as PDF Attachment");
+        return TranslateText("Include") + " " + CaptionAsTyped(Title) + " " +
+               TranslateText("as PDF Attachment");
     };
     if (Quote_) {
         chkIncludeCustomerOrderAsPDF->setText(caption(settings.QuoteRequestReportTitle));

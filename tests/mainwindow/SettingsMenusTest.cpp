@@ -1,6 +1,7 @@
 #include "core/uPaths.h"
 #include "DatabaseTest.h"
 #include "IniFile.h"
+#include "mainwindow/uEmailAccounts.h"
 #include "mainwindow/uMain.h"
 
 #include <memory>
@@ -115,4 +116,22 @@ TEST_F(SettingsMenusTest, AccountCaptionsAndTheDefaultAccountComeFromTheSettings
     EXPECT_EQ(window.tbiMenuPrintOrder[0]->text(), "Print (Customer Order)...");
     EXPECT_EQ(window.tbiPopupViewOrder[2]->text(), "View (Invoice)...");
     EXPECT_TRUE(window.tbiPopupViewOrder[2]->isVisible());
+}
+
+// A menu takes a single "&" for a shortcut mark: "Office & Co" would show as "Office _Co".
+TEST_F(SettingsMenusTest, AnAccountsNameAndADocumentsTitleShowTheirAmpersandInTheMenus)
+{
+    WriteFile(SettingsPath(), "[Language]\r\nLanguageCode=1\r\n"
+                              "[E-mail]\r\nAccountName1=Office & Co\r\n"
+                              "[Preferences]\r\nUsingNewPOIniFile=1\r\n"
+                              "CustomerOrderReportTitle3=Invoice & Receipt\r\n");
+    TfrmMainQML window;
+    window.ApplyEmailAccounts(true);
+    EXPECT_EQ(window.tbiEmailAccount[0]->text(), "Office && Co");
+    EXPECT_EQ(window.tbiEmailAccount[0]->iconText(), "Office & Co");
+    EXPECT_EQ(CheckedEmailAccountCaption(window.EmailAccountMenu()), "Office & Co");
+
+    window.UpdateViewPrintMenuCaptions();
+    EXPECT_EQ(window.tbiMenuViewOrder[2]->text(), "View (Invoice && Receipt)...");
+    EXPECT_EQ(window.tbiPopupPrintOrder[2]->text(), "Print (Invoice && Receipt)...");
 }

@@ -288,6 +288,14 @@ TEST_F(ItemsStepDeliveryTest, AChargeWithoutACurrencyIsChargedInTheOrders)
     EXPECT_EQ(Order().OrderCurrency, "$");
 }
 
+TEST_F(ItemsStepDeliveryTest, ATaxsNameShowsOnItsDeliveryBoxAsTyped)
+{
+    settings_.TaxRate1Name = "Sales & Use";
+    TfrmAddASubItem& step = Step();
+    // Doubled, so the box shows the "&" instead of taking it for a shortcut mark.
+    EXPECT_EQ(step.chkDeliveryUseTax1->text(), "Sales && Use");
+}
+
 TEST_F(ItemsStepDeliveryTest, ATaxWithoutANameHidesItsDeliveryBoxButNotItsRate)
 {
     settings_.TaxRate2Name.clear();

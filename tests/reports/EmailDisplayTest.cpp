@@ -246,6 +246,15 @@ TEST_F(EmailDisplayTest, AttachedFilesAreLimitedToThreeOfDistinctNames)
     EXPECT_EQ(window->lstAttachedFiles->item(1)->text(), "c.txt");
 }
 
+TEST_F(EmailDisplayTest, ADocumentsTitleShowsOnItsBoxAsTyped)
+{
+    settings_.CustomerOrderReportTitle3 = "Invoice & Receipt";
+    const auto window = Prepared();
+    // Doubled, so the box shows the "&" instead of taking it for a shortcut mark.
+    EXPECT_EQ(window->chkIncludeInvoiceAsPDF->text(),
+              "Include Invoice && Receipt as PDF Attachment");
+}
+
 TEST_F(EmailDisplayTest, AccountItemsFollowTheMainWindowsAccount)
 {
     const auto window = Prepared();
