@@ -25,6 +25,13 @@ bool Drops(TCsvPreparation Preparation)
     return Preparation == TCsvPreparation::Product || Preparation == TCsvPreparation::Maximizer;
 }
 
+// Those that put every field in double quotes before reading.
+bool QuotesFirst(TCsvPreparation Preparation)
+{
+    return Preparation == TCsvPreparation::Product ||
+           Preparation == TCsvPreparation::OutlookExpress || Preparation == TCsvPreparation::Excel;
+}
+
 // Records begin on lines in file order, before any unread line; none is all empty; their field
 // counts follow the first record's as the preparation asks.
 void ExpectSound(const TCsvRecords& Read, int LineCount, TCsvPreparation Preparation)
@@ -99,9 +106,7 @@ TEST(CsvImportFuzzTest, FilesAsASpreadsheetWritesThemReadBackTheirRecords)
         SCOPED_TRACE(file.Bytes.toPercentEncoding().toStdString());
         const QStringList lines = SplitCsvLines(DecodeText(file.Bytes));
         for (const TCsvPreparation preparation : Preparations) {
-            if (!quoteAll && preparation != TCsvPreparation::Product &&
-                preparation != TCsvPreparation::OutlookExpress &&
-                preparation != TCsvPreparation::Excel)
+            if (!quoteAll && !QuotesFirst(preparation))
                 continue;
             SCOPED_TRACE(int(preparation));
             const TCsvRecords read = ParseCsvRecords(lines, preparation);
