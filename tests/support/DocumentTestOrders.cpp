@@ -178,3 +178,34 @@ QString FirstOutOfOrder(const PreparedReport& Prepared, const QStringList& Texts
     }
     return {};
 }
+
+QString DrawingList(const PreparedReport& Prepared)
+{
+    static const char* const kinds[] = {"text", "line", "frame", "image"};
+    QString list;
+    for (int page = 0; page < Prepared.pageCount(); ++page) {
+        for (const ReportDrawOp& op : Prepared.pages[page].ops) {
+            const QRectF& r = op.rect;
+            list += QString("%1 %2 %3,%4 %5x%6")
+                        .arg(page + 1)
+                        .arg(kinds[static_cast<int>(op.kind)])
+                        .arg(r.left(), 0, 'f', 1)
+                        .arg(r.top(), 0, 'f', 1)
+                        .arg(r.width(), 0, 'f', 1)
+                        .arg(r.height(), 0, 'f', 1);
+            if (op.kind == ReportDrawOp::Kind::Text) {
+                const ReportFont& font = Prepared.fonts[op.font];
+                list += QString(" %1pt%2 align%3 clip%4 %5")
+                            .arg(font.points)
+                            .arg(font.bold ? "b" : "")
+                            .arg(static_cast<int>(op.align))
+                            .arg(op.clip ? 1 : 0)
+                            .arg(op.text);
+            } else if (op.kind != ReportDrawOp::Kind::Image) {
+                list += QString(" pen%1").arg(op.pen);
+            }
+            list += '\n';
+        }
+    }
+    return list;
+}

@@ -45,3 +45,6 @@ QString FirstOutOfOrder(const PreparedReport& Prepared, const QStringList& Texts
 // The texts of the line that Text (its Nth drawing) starts, left to right; empty when Text
 // is not drawn.
 QStringList LineOf(const PreparedReport& Prepared, const QString& Text, int Nth = 0);
+// Every drawing step of every page, one line each: page, kind, rectangle to a tenth of a unit,
+// font, alignment and text; for comparing a layout with one recorded before.
+QString DrawingList(const PreparedReport& Prepared);
