@@ -70,6 +70,58 @@ struct LaidBand {
     std::vector<size_t> pageNumbered; // ops whose text holds page placeholders
 };
 
+bool OpensBand(const ReportBand& band)
+{
+    return std::any_of(band.elements.cbegin(), band.elements.cend(),
+                       [](const ReportElement& e) { return e.style.opensBand; });
+}
+
+// What starts less than this above the bottom of a cell's first line is below the cell: rows
+// are set a little closer than a line's height.
+constexpr double LineTolerance = 4;
+
+// A cell whose lines open its band: what starts at or below `below` moves down by `grown`, and
+// by as much as the cell itself moved.
+struct Opening {
+    double top;
+    double below;
+    double grown;
+    double moved = 0;
+};
+
+// How far a point of the band moves down. Cells beside one another open the band once, by the
+// most any of them needs; cells above one another add up.
+double MovedBy(const std::vector<Opening>& openings, double y)
+{
+    double moved = 0;
+    for (const Opening& o : openings)
+        if (o.below <= y)
+            moved = std::max(moved, o.moved + o.grown);
+    return moved;
+}
+
+// Moves texts and pictures down with their cells' tops, and each end of a rule or frame with
+// its place, so a box round an opened cell stretches; the band grows by the most moved.
+void Open(LaidBand& laid, std::vector<Opening>& openings, const std::vector<double>& anchors)
+{
+    std::sort(openings.begin(), openings.end(),
+              [](const Opening& a, const Opening& b) { return a.top < b.top; });
+    for (Opening& o : openings)
+        o.moved = MovedBy(openings, o.top);
+    for (size_t i = 0; i < laid.ops.size(); ++i) {
+        ReportDrawOp& op = laid.ops[i];
+        if (op.kind == ReportDrawOp::Kind::Text || op.kind == ReportDrawOp::Kind::Image) {
+            op.rect.translate(0, MovedBy(openings, anchors[i]));
+            continue;
+        }
+        const QPointF from = op.rect.topLeft();
+        const QPointF to = op.rect.bottomRight();
+        op.rect = QRectF(from + QPointF(0, MovedBy(openings, from.y())),
+                         to + QPointF(0, MovedBy(openings, to.y())));
+    }
+    laid.height += MovedBy(openings, laid.height);
+}
+
 // Measures at 96 dots per inch, so one pixel is one unit.
 class Layouter {
 public:
@@ -88,15 +140,24 @@ public:
         laid.height = band.height;
         laid.ops.reserve(band.elements.size());
         std::vector<size_t> growing;
+        const bool opens = OpensBand(band);
+        std::vector<Opening> openings;
+        std::vector<double> anchors; // the top of each op's element, while the band may open
         for (const ReportElement& e : band.elements) {
             if (!e.visible)
                 continue;
             switch (e.kind) {
-            case ReportElement::Kind::Text:
+            case ReportElement::Kind::Text: {
+                const TextExtent extent = layoutText(e, laid);
+                if (e.style.opensBand && extent.grown > 0)
+                    openings.push_back({.top = e.rect.top(),
+                                        .below = extent.firstLineBottom - LineTolerance,
+                                        .grown = extent.grown});
                 // A cell that grows pushes down what the band has below it.
-                laid.height =
-                    std::max({laid.height, e.rect.bottom(), band.height + layoutText(e, laid)});
+                const double grown = e.style.grows ? extent.grown : 0;
+                laid.height = std::max({laid.height, e.rect.bottom(), band.height + grown});
                 break;
+            }
             case ReportElement::Kind::Image:
                 layoutImage(e, laid);
                 break;
@@ -114,10 +175,14 @@ public:
                 break;
             }
             }
+            if (opens)
+                anchors.resize(laid.ops.size(), e.rect.top());
         }
         for (const size_t index : growing)
             laid.ops[index].rect.setBottom(laid.ops[index].rect.bottom() + laid.height -
                                            band.height);
+        if (!openings.empty())
+            Open(laid, openings, anchors);
         return laid;
     }
 
@@ -180,27 +245,80 @@ private:
         return lines;
     }
 
-    // Returns how far the cell grew past its own height (at least one line).
-    double layoutText(const ReportElement& e, LaidBand& laid)
+    struct FittedText {
+        int font = 0;
+        QStringList lines;
+        double top = 0; // of the first line
+    };
+
+    double widestLine(int font, const QStringList& lines)
+    {
+        double widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, entries_[font].metrics.horizontalAdvance(line));
+        return widest;
+    }
+
+    // The lines of a cell's text and the font they are drawn in: the style's own, or, for a
+    // cell that shrinks a text too wide for it, the largest size in quarter points down to the
+    // style's smallest at which every line fits, wrapped at that smallest when none does. A
+    // smaller text keeps the baseline of the cell's first line.
+    FittedText fitText(const ReportElement& e, const QString& text)
+    {
+        FittedText fitted{fontIndex(e.style.font), {}, e.rect.top()};
+        const double width = e.rect.width();
+        if (e.style.wordWrap && width > 0) {
+            fitted.lines = wrappedLines(text, entries_[fitted.font].font, width);
+            return fitted;
+        }
+        fitted.lines = text.split(QLatin1Char('\n'));
+        if (e.style.shrinkToPoints <= 0 || e.style.pageNumbers || width <= 0 ||
+            std::none_of(fitted.lines.cbegin(), fitted.lines.cend(), [&](const QString& line) {
+                return overruns(entries_[fitted.font], line, width);
+            }))
+            return fitted;
+        const double ownAscent = entries_[fitted.font].metrics.ascent();
+        ReportFont font = e.style.font;
+        const double smallest = std::min(e.style.shrinkToPoints, font.points);
+        // Widths scale with the size, so the first guess mostly fits.
+        font.points = std::max(
+            smallest,
+            std::floor(font.points * width / widestLine(fitted.font, fitted.lines) * 4) / 4);
+        for (;;) {
+            fitted.font = fontIndex(font);
+            if (widestLine(fitted.font, fitted.lines) <= width)
+                break;
+            if (font.points <= smallest) {
+                fitted.lines = wrappedLines(text, entries_[fitted.font].font, width);
+                break;
+            }
+            font.points = std::max(smallest, font.points - 0.25);
+        }
+        fitted.top += ownAscent - entries_[fitted.font].metrics.ascent();
+        return fitted;
+    }
+
+    struct TextExtent {
+        double grown = 0;           // how far the lines reach below the cell's first line
+        double firstLineBottom = 0; // of the cell's own height, at least one line
+    };
+
+    TextExtent layoutText(const ReportElement& e, LaidBand& laid)
     {
         if (e.text.isEmpty())
-            return 0;
-        const int index = fontIndex(e.style.font);
-        FontEntry& entry = entries_[index];
+            return {};
         QString text = e.text;
         if (text.contains(QLatin1Char('\r'))) {
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         }
-        QStringList lines;
-        if (e.style.wordWrap && e.rect.width() > 0)
-            lines = wrappedLines(text, entry.font, e.rect.width());
-        else
-            lines = text.split(QLatin1Char('\n'));
-
+        const FittedText fitted = fitText(e, text);
+        const QStringList& lines = fitted.lines;
+        const FontEntry& entry = entries_[fitted.font];
         const double lineHeight = entry.metrics.height();
+        const bool showsAll = e.style.grows || e.style.opensBand;
         qsizetype shown = lines.size();
-        if (!e.style.grows) {
+        if (!showsAll) {
             const auto fitting =
                 static_cast<qsizetype>(std::floor(e.rect.height() / lineHeight + 0.01));
             shown = std::min(shown, std::max<qsizetype>(fitting, 1));
@@ -211,9 +329,9 @@ private:
             ReportDrawOp op;
             op.kind = ReportDrawOp::Kind::Text;
             op.align = e.style.align;
-            op.font = static_cast<unsigned short>(index);
+            op.font = static_cast<unsigned short>(fitted.font);
             op.rect =
-                QRectF(e.rect.left(), e.rect.top() + i * lineHeight, e.rect.width(), lineHeight);
+                QRectF(e.rect.left(), fitted.top + i * lineHeight, e.rect.width(), lineHeight);
             op.text = lines[i];
             op.color = e.color;
             op.clip =
@@ -222,10 +340,12 @@ private:
                 laid.pageNumbered.push_back(laid.ops.size());
             laid.ops.push_back(std::move(op));
         }
-        if (!e.style.grows)
-            return 0;
-        return std::max(0.0,
-                        (shown - 1) * lineHeight - std::max(0.0, e.rect.height() - lineHeight));
+        const double firstLineBottom =
+            e.rect.top() +
+            std::max(e.rect.height(), entries_[fontIndex(e.style.font)].metrics.height());
+        if (!showsAll)
+            return {0, firstLineBottom};
+        return {std::max(0.0, fitted.top + shown * lineHeight - firstLineBottom), firstLineBottom};
     }
 
     void layoutImage(const ReportElement& e, LaidBand& laid)
@@ -332,11 +452,21 @@ private:
         out_.pages.emplace_back();
         y_ = area_.top();
         bodyOnPage_ = false;
-        // The footer's declared height is kept free; it is laid out when the page is done.
-        bottom_ = area_.bottom() - std::max(0.0, report_.pageFooter.height);
+        // The footer's height is kept free; it is laid out when the page is done.
+        bottom_ = area_.bottom() - footerHeight();
         placeHeader(report_.pageHeader);
         if (!first)
             placeHeader(report_.columnHeader);
+    }
+
+    // The footer's declared height, or more where its cells open it.
+    double footerHeight()
+    {
+        const ReportBand& footer = report_.pageFooter;
+        const double declared = std::max(0.0, footer.height);
+        if (declared == 0 || !OpensBand(footer))
+            return declared;
+        return std::max(declared, layouter_.layout(footer).height);
     }
 
     void finishPage()

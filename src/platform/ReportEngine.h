@@ -20,6 +20,12 @@ struct ReportTextStyle {
     bool grows = false;
     // "{page}" and "{pages}" in the text become the page number and the page count.
     bool pageNumbers = false;
+    // A text wider than its cell is drawn smaller, down to this size in points, until it fits;
+    // one that still does not fit wraps at that size. 0 keeps every text at the font's size.
+    double shrinkToPoints = 0;
+    // The lines a cell needs beyond its first open its band there: what starts below that line
+    // moves down, frames and rules across it stretch, and the band grows by as much.
+    bool opensBand = false;
 };
 
 // One thing a band draws; positions in units from the band's top left corner.

@@ -16,8 +16,12 @@ const ReportTextStyle Small{.font = {.points = 8}};
 const ReportTextStyle ColumnHead{
     .font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true};
 const ReportTextStyle RightTotal{.font = {.points = 10, .bold = true}, .align = ReportAlign::Right};
-const ReportTextStyle RowCell{.font = {.points = 8}, .grows = true};
-const ReportTextStyle RowAmount{.font = {.points = 8}, .align = ReportAlign::Right, .grows = true};
+const ReportTextStyle RowCell{
+    .font = {.points = 8}, .grows = true, .shrinkToPoints = SmallestValuePoints};
+const ReportTextStyle RowAmount{.font = {.points = 8},
+                                .align = ReportAlign::Right,
+                                .grows = true,
+                                .shrinkToPoints = SmallestValuePoints};
 
 // Where the two columns of captions and values of the title band start.
 constexpr double LeftCaptionX = 8;
@@ -70,7 +74,8 @@ TfrmClassicOrderReport::AddCaptioned(double Left, double Top, const QString& Cap
     const double width = Left == LeftCaptionX ? LeftValueWidth : RightValueWidth;
     TCaptionedIds ids;
     ids.Caption = band.addText(Line(Left, Top, CaptionWidth), CaptionText, Caption);
-    ids.Value = band.addText(Line(Left + ValueOffset, Top, width), {}, Bold ? BoldValue : Value);
+    ids.Value = band.addText(Line(Left + ValueOffset, Top, width), {},
+                             WholeValue(Bold ? BoldValue : Value));
     return ids;
 }
 
@@ -106,13 +111,13 @@ void TfrmClassicOrderReport::BuildAddressBoxes()
     band.addFrame(QRectF(368, 280, 345, 145), 3);
     for (size_t line = 0; line < 7; ++line) {
         const double top = 288 + 16.0 * static_cast<double>(line);
-        title_.InvoiceTo[line] = band.addText(Line(16, top, 329), {}, Value);
-        title_.DeliverTo[line] = band.addText(Line(376, top, 329), {}, Value);
+        title_.InvoiceTo[line] = band.addText(Line(16, top, 329), {}, WholeValue(Value));
+        title_.DeliverTo[line] = band.addText(Line(376, top, 329), {}, WholeValue(Value));
     }
-    title_.Fao = band.addText(Line(376, 400, 329), {}, Value);
+    title_.Fao = band.addText(Line(376, 400, 329), {}, WholeValue(Value));
 
     band.addFrame(QRectF(40, 456, 641, 25));
-    title_.Notes = band.addText(Line(48, 461, 625), {}, Value);
+    title_.Notes = band.addText(Line(48, 461, 625), {}, WholeValue(Value));
 }
 
 void TfrmClassicOrderReport::BuildColumnHeads()
@@ -169,10 +174,10 @@ void TfrmClassicOrderReport::BuildSummaryBand()
     for (const auto& [left, right] : GridBoxes)
         band.addLine(QPointF(left, pen / 2), QPointF(right, pen / 2), pen);
     band.addText(Line(16, 8, 473), TranslateText("Net Item(s) Subtotal:"), RightTotal);
-    summary_.NetTotal = band.addText(Line(520, 8, 185), {}, RightTotal);
+    summary_.NetTotal = band.addText(Line(520, 8, 185), {}, WholeValue(RightTotal));
     band.addText(Line(16, 32, 473), TranslateText("Order Total:"), RightTotal);
-    summary_.GrossTotal = band.addText(Line(520, 32, 185), {}, RightTotal);
-    summary_.Payment = band.addText(Line(8, 58, 697), {}, Caption);
+    summary_.GrossTotal = band.addText(Line(520, 32, 185), {}, WholeValue(RightTotal));
+    summary_.Payment = band.addText(Line(8, 58, 697), {}, WholeValue(Caption));
 }
 
 void TfrmClassicOrderReport::BuildSignatureLines()
@@ -192,12 +197,12 @@ void TfrmClassicOrderReport::BuildSignatureLines()
 
     const QString date = TranslateText("Date:");
     band.addText(Line(8, 112, captionWidth), TranslateText("Contact:"), Caption);
-    summary_.Contact = band.addText(Line(152, 112, 297), {}, Value);
+    summary_.Contact = band.addText(Line(152, 112, 297), {}, WholeValue(Value));
     band.addText(Line(dateX, 112, 45), date, Caption);
-    summary_.OrderDate = band.addText(Line(dateValueX, 112, 209), {}, Value);
+    summary_.OrderDate = band.addText(Line(dateValueX, 112, 209), {}, WholeValue(Value));
 
     band.addText(Line(8, 136, captionWidth), TranslateText("Authorised By:"), Caption);
-    summary_.AuthorisedBy = band.addText(Line(152, 136, 297), {}, Value);
+    summary_.AuthorisedBy = band.addText(Line(152, 136, 297), {}, WholeValue(Value));
     band.addText(Line(dateX, 136, 45), date, Caption);
     band.addLine(QPointF(dateValueX, 149), QPointF(right, 149));
 
@@ -212,7 +217,7 @@ void TfrmClassicOrderReport::BuildPageFooter()
     ReportBand& band = Document.pageFooter;
     band.height = 47;
     band.addLine(QPointF(8, 3), QPointF(713, 3));
-    footerFileName_ = band.addText(Line(8, 8, 345), {}, Small);
+    footerFileName_ = band.addText(Line(8, 8, 345), {}, WholeValue(Small));
     band.addText(Line(400, 8, 305), TranslateText("Page") + " {page}",
                  {.font = {.points = 8}, .align = ReportAlign::Right, .pageNumbers = true});
 }

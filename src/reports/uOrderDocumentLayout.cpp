@@ -2,6 +2,13 @@
 
 #include "core/uSettings.h"
 
+ReportTextStyle WholeValue(ReportTextStyle Style)
+{
+    Style.shrinkToPoints = SmallestValuePoints;
+    Style.opensBand = true;
+    return Style;
+}
+
 TOrderDocumentLayout::TOrderDocumentLayout(const TSettings& Settings)
     : Settings(Settings)
 {

@@ -8,6 +8,14 @@
 struct TSettings;
 class TOrder;
 
+// The smallest size a value of an order document is drawn at to fit its box.
+inline constexpr double SmallestValuePoints = 7;
+
+// A value's cell on an order document: drawn smaller to fit its box, or wrapped there at the
+// smallest size, opening its band so nothing below is covered. A customer never receives a
+// value cut off.
+ReportTextStyle WholeValue(ReportTextStyle Style);
+
 // What the two layouts of the order documents (the modern TfrmReportOrderDetails and the
 // classic TfrmClassicOrderReport) share: the inputs a caller sets before every run, the run
 // itself, and the paper. A layout lives for the whole program; between runs the inputs keep

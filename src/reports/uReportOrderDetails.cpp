@@ -13,6 +13,8 @@ namespace {
 constexpr double DetailTops[] = {368, 384, 408, 424, 440, 456, 472};
 constexpr double AddressTop = 200;
 constexpr double AddressLineStep = 16;
+// The summary's line whose caption is a value: the order's delivery description.
+constexpr int lineDelivery = 1;
 
 // The columns of the item rows: left edge, width and alignment of cell and head alike.
 struct TColumnPlace {
@@ -69,9 +71,9 @@ TfrmReportOrderDetails::TDetailLine TfrmReportOrderDetails::AddDetailLine(double
     ReportBand& band = Document.titleBand;
     if (Right)
         return {band.addText(QRectF(376, Top, 135, 16), {}, Bold()),
-                band.addText(QRectF(512, Top, 193, 16), {}, Regular())};
+                band.addText(QRectF(512, Top, 193, 16), {}, WholeValue(Regular()))};
     return {band.addText(QRectF(32, Top, 167, 16), {}, Bold()),
-            band.addText(QRectF(200, Top, 169, 16), {}, Regular())};
+            band.addText(QRectF(200, Top, 169, 16), {}, WholeValue(Regular()))};
 }
 
 void TfrmReportOrderDetails::BuildTitleBand()
@@ -81,23 +83,24 @@ void TfrmReportOrderDetails::BuildTitleBand()
     imgLogo = band.addImage(QRectF(504, 5, 200, 100), {});
     constexpr double senderTops[] = {40, 64, 80, 97, 113, 129, 145};
     for (int line = 0; line < 7; ++line)
-        lblSender[line] =
-            band.addText(QRectF(32, senderTops[line], 425, 16), {}, line == 0 ? Bold() : Regular());
+        lblSender[line] = band.addText(QRectF(32, senderTops[line], 425, 16), {},
+                                       WholeValue(line == 0 ? Bold() : Regular()));
     qrlblReportTitle = band.addText(QRectF(456, 106, 249, 30), {},
                                     {.font = {.points = 18}, .align = ReportAlign::Right});
     lblNumber = band.addText(QRectF(464, 144, 241, 16), {},
-                             {.font = {.bold = true}, .align = ReportAlign::Right});
+                             WholeValue({.font = {.bold = true}, .align = ReportAlign::Right}));
     Frame.AddSeparator(band, 162, 16, 689);
 
     lblInvoiceTo = band.addText(QRectF(32, 176, 337, 16), {}, Bold());
     lblDeliverTo = band.addText(QRectF(376, 176, 329, 16), {}, Bold());
     for (int line = 0; line < 7; ++line) {
         const double top = AddressTop + line * AddressLineStep;
-        lblInvoiceToLines[line] = band.addText(QRectF(32, top, 337, 16), {}, Regular());
-        lblDeliverToLines[line] = band.addText(QRectF(376, top, 329, 16), {}, Regular());
+        lblInvoiceToLines[line] = band.addText(QRectF(32, top, 337, 16), {}, WholeValue(Regular()));
+        lblDeliverToLines[line] =
+            band.addText(QRectF(376, top, 329, 16), {}, WholeValue(Regular()));
     }
     VatNumber = {band.addText(QRectF(32, 328, 161, 16), {}, Regular()),
-                 band.addText(QRectF(200, 328, 185, 16), {}, Regular())};
+                 band.addText(QRectF(200, 328, 185, 16), {}, WholeValue(Regular()))};
     Frame.AddSeparator(band, 354, 16, 689);
 
     for (int line = 0; line < 7; ++line) {
@@ -105,7 +108,7 @@ void TfrmReportOrderDetails::BuildTitleBand()
         RightDetails[line] = AddDetailLine(DetailTops[line], true);
     }
     Notes = {band.addText(QRectF(32, 488, 167, 16), {}, Bold()),
-             band.addText(QRectF(200, 488, 505, 16), {}, Regular())};
+             band.addText(QRectF(200, 488, 505, 16), {}, WholeValue(Regular()))};
     Frame.AddSeparator(band, 514, 16, 689);
 
     lblDetail = band.addText(QRectF(32, 526, 673, 20), {}, Regular(12));
@@ -128,7 +131,8 @@ void TfrmReportOrderDetails::BuildDetailBand()
                                      {.font = {.points = 8},
                                       .align = place.Align,
                                       .wordWrap = column == colDescription,
-                                      .grows = true});
+                                      .grows = true,
+                                      .shrinkToPoints = SmallestValuePoints});
     }
 }
 
@@ -138,13 +142,13 @@ void TfrmReportOrderDetails::BuildSummaryBand()
     band.height = 144;
     Frame.AddSeparator(band, 2, 8, 705);
     constexpr double tops[] = {8, 24, 48, 64, 88};
+    const ReportTextStyle total{.font = {.bold = true}, .align = ReportAlign::Right};
     for (int line = 0; line < 5; ++line)
         Totals[line] = {band.addText(QRectF(32, tops[line], 449, 16), {},
-                                     {.font = {.bold = true}, .align = ReportAlign::Right}),
-                        band.addText(QRectF(528, tops[line], 177, 16), {},
-                                     {.font = {.bold = true}, .align = ReportAlign::Right})};
+                                     line == lineDelivery ? WholeValue(total) : total),
+                        band.addText(QRectF(528, tops[line], 177, 16), {}, WholeValue(total))};
     Frame.AddSeparator(band, 106, 16, 689);
-    lblPayment = band.addText(QRectF(32, 114, 673, 16), {}, Regular());
+    lblPayment = band.addText(QRectF(32, 114, 673, 16), {}, WholeValue(Regular()));
     Frame.AddSeparator(band, 132, 16, 689);
 }
 
@@ -158,7 +162,7 @@ void TfrmReportOrderDetails::BuildFooterBand()
     Frame.AddSeparator(band, 66, 16, 689);
     lblFooter = band.addText(QRectF(32, 72, 673, 41), {}, boxed);
     Frame.AddSeparator(band, 114, 16, 689);
-    lblFileName = band.addText(QRectF(32, 120, 337, 14), {}, Regular(8));
+    lblFileName = band.addText(QRectF(32, 120, 337, 14), {}, WholeValue(Regular(8)));
     band.addText(QRectF(400, 120, 305, 14), TranslateText("Page") + " {page}",
                  {.font = {.points = 8}, .align = ReportAlign::Right, .pageNumbers = true});
 }

@@ -178,6 +178,79 @@ TEST(ReportEngineTest, GrownBandKeepsItsSpaceBelowAndRulesMarkedToGrowFollowIt)
     EXPECT_NEAR(lines[1].bottom() - top, 30, 0.01);
 }
 
+TEST(ReportEngineTest, AWholeTextShrinksThenWrapsAndOpensItsBandBelowIt)
+{
+    const ReportTextStyle whole{.shrinkToPoints = 7, .opensBand = true};
+    const QString slightlyWide = "A name a little wider than its box";
+    const QString farTooWide = QString("far too wide ").repeated(12);
+    Report report;
+    report.fallbackFontFamily = "Liberation Sans";
+    ReportBand& band = report.titleBand;
+    band.height = 100;
+    band.addFrame(QRectF(0, 0, 400, 60));
+    band.addText(QRectF(10, 10, 180, 16), slightlyWide, whole);
+    band.addText(QRectF(200, 10, 180, 16), farTooWide, whole);
+    band.addText(QRectF(10, 26, 180, 16), farTooWide.left(60), whole);
+    band.addText(QRectF(200, 26, 180, 16), "Beside the second");
+    band.addText(QRectF(10, 70, 180, 16), "Below the box");
+    report.summary.height = 20;
+    report.summary.addText(QRectF(0, 0, 100, 16), "After");
+    const PreparedReport prepared = PrepareReport(report);
+    const double top = prepared.setup.bandArea().top();
+
+    const ReportDrawOp* shrunk = FindText(prepared, slightlyWide);
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_FALSE(shrunk->clip);
+    const double points = prepared.fonts[shrunk->font].points;
+    EXPECT_LT(points, 10);
+    EXPECT_GT(points, 7);
+    std::vector<const ReportDrawOp*> wrapped;
+    double movedBy = 0;
+    for (const ReportDrawOp& op : prepared.pages[0].ops) {
+        if (op.kind == ReportDrawOp::Kind::Text && op.rect.left() > 190 &&
+            op.text != "Beside the second") {
+            wrapped.push_back(&op);
+            EXPECT_EQ(prepared.fonts[op.font].points, 7);
+            EXPECT_FALSE(op.clip);
+        }
+        if (op.kind == ReportDrawOp::Kind::Frame)
+            movedBy = op.rect.bottom() - top - 60;
+    }
+    ASSERT_GE(wrapped.size(), 3u);
+    // The first line keeps the baseline of the cell's own size beside it.
+    EXPECT_LT(wrapped[0]->rect.top(), shrunk->rect.top() + 3);
+    const double extraLines = wrapped.back()->rect.bottom() - (top + 10 + 16);
+    EXPECT_GT(movedBy, extraLines);
+    // Beside the second cell's first line nothing moves; the cell below it moves with it, and
+    // so does what the box holds below, by the height of both cells' extra lines.
+    EXPECT_NEAR(FindText(prepared, "Beside the second")->rect.top(), top + 26 + extraLines, 1);
+    EXPECT_NEAR(FindText(prepared, "Below the box")->rect.top() - top - 70, movedBy, 0.01);
+    EXPECT_NEAR(FindText(prepared, "After")->rect.top() - top, 100 + movedBy, 0.01);
+}
+
+TEST(ReportEngineTest, AFooterThatOpensKeepsItsWholeHeightFreeOnEveryPage)
+{
+    TestListing listing({.rows = 80});
+    listing.report.pageFooter.addText(
+        QRectF(0, 4, 60, 14), QString("a long file name ").repeated(6),
+        {.font = {.points = 8}, .shrinkToPoints = 7, .opensBand = true});
+    const PreparedReport prepared = PrepareReport(listing.report);
+    ASSERT_GE(prepared.pageCount(), 2);
+    for (const ReportPage& page : prepared.pages) {
+        double footerTop = 1e9;
+        double rowsBottom = 0;
+        for (const ReportDrawOp& op : page.ops) {
+            if (op.kind != ReportDrawOp::Kind::Text)
+                continue;
+            if (op.text.startsWith("a long"))
+                footerTop = std::min(footerTop, op.rect.top());
+            if (op.text.startsWith("Row "))
+                rowsBottom = std::max(rowsBottom, op.rect.bottom());
+        }
+        EXPECT_LE(rowsBottom, footerTop);
+    }
+}
+
 TEST(ReportEngineTest, BandsTallerThanAPageEnd)
 {
     // A band declared taller than any page, with or without content, and headers that fill
