@@ -129,6 +129,7 @@ void TOrderMemosTab::lblTasksClick()
 {
     if (!Window_.CheckOrderSelected())
         return;
+    HoldEntryFor(Window_.CurrentOrder->OrderID);
     lblTasks->hide();
     edTasks->show();
     edTasks->setFocus();
@@ -189,6 +190,18 @@ void TOrderMemosTab::CloseEntry()
 {
     edTasks->hide();
     lblTasks->show();
+}
+
+void TOrderMemosTab::HoldEntryFor(int OrderID)
+{
+    TEntryOwner owner(Window_.ConnectionPath, OrderID);
+    if (owner == EntryOwner_)
+        return;
+    if (!edTasks->text().isEmpty())
+        KeptEntries_[EntryOwner_] = edTasks->text();
+    const auto kept = KeptEntries_.extract(owner);
+    edTasks->setText(kept ? kept.mapped() : QString());
+    EntryOwner_ = std::move(owner);
 }
 
 void TOrderMemosTab::StoreEnteredMemo()

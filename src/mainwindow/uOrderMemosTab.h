@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <QString>
 #include <Qt>
 #include <QWidget>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +23,7 @@ inline constexpr int StoredCompletedRole = Qt::UserRole + 1;
 // The Memos page of the selected order's detail pane: the order's memos with their tick
 // boxes, open ones first, and the entry box that adds one. Adding and ticking each run
 // under the shared-database lock; what cannot be stored is reported and not shown as stored.
+// Text typed in the box and not stored stays with the order it was typed for.
 class TOrderMemosTab : public QWidget {
     Q_OBJECT
 
@@ -39,7 +42,8 @@ public:
     // The list shown and enabled, the link shown and the entry box hidden.
     void LayoutMemosTab();
 
-    // The link opens the entry box for the selected order.
+    // The link opens the entry box for the selected order, holding what was typed there
+    // before and not stored, else empty.
     void lblTasksClick();
     // Enter (Return or the keypad's Enter) stores the box's text as a new memo; other keys
     // do nothing here.
@@ -60,7 +64,13 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // An order, by its key in the database of the time: another database's orders share keys.
+    using TEntryOwner = std::pair<QString, int>;
+
     void CloseEntry();
+    // The box takes the text kept for the order, or none, and keeps the text it held for
+    // its former order.
+    void HoldEntryFor(int OrderID);
     void StoreEnteredMemo();
     void AppendMemoNode(const TOrderMemo& Memo);
     // Node shows the memo as stored: completed (ticked, grey) or open.
@@ -78,4 +88,8 @@ private:
     bool UpdatingList_ = false;
     // Set while a memo is being added.
     bool EntryBusy_ = false;
+    // The order whose text the box holds, shown or hidden, and the texts not stored of
+    // other orders; for this run only.
+    TEntryOwner EntryOwner_{QString(), -1};
+    std::map<TEntryOwner, QString> KeptEntries_;
 };

@@ -336,3 +336,42 @@ TEST_F(OrderMemosTest, WhatCannotBeStoredIsReportedAndNotShown)
         ExpectReleased();
     }
 }
+
+// A memo refused by Bob's lock belongs to its order: the reload after Bob's change closes the
+// box, another order's box opens empty and stores only what was typed there, and the text
+// comes back in the first order's box, to be stored there.
+TEST_F(OrderMemosTest, ATextNotStoredStaysWithItsOrderThroughAReload)
+{
+    ShareDatabase();
+    ShowActive();
+    SelectOrder(withMemos_);
+    const QStringList before = Stored(withMemos_);
+    ASSERT_TRUE(bob_->link.LockDatabase(false, "Options", false, false));
+    answerer_.Answer(mrOK);
+    OpenBoxAndType("Ring the carrier");
+    QTest::keyClick(tab_->edTasks, Qt::Key_Return);
+    ASSERT_FALSE(tab_->edTasks->isHidden());
+    ASSERT_EQ(tab_->edTasks->text(), "Ring the carrier");
+
+    window_->LastOrdersLoadTime -= 1;
+    ASSERT_EQ(bob_->link.UnlockDatabase(true), rrReleased);
+    window_->tmrDBUpdateCheckTimer();
+    ASSERT_TRUE(tab_->edTasks->isHidden());
+
+    SelectOrder(withoutMemos_);
+    QTest::mouseClick(tab_->lblTasks, Qt::LeftButton);
+    EXPECT_TRUE(tab_->edTasks->text().isEmpty());
+    QTest::keyClicks(tab_->edTasks, "For B");
+    QTest::keyClick(tab_->edTasks, Qt::Key_Return);
+    EXPECT_EQ(Stored(withoutMemos_), QStringList({"For B|0|null"}));
+    EXPECT_EQ(Scalar("select count(*) from Tasks where TaskShort like '%carrier%'").toInt(), 0);
+
+    SelectOrder(withMemos_);
+    QTest::mouseClick(tab_->lblTasks, Qt::LeftButton);
+    EXPECT_EQ(tab_->edTasks->text(), "Ring the carrier");
+    QTest::keyClick(tab_->edTasks, Qt::Key_Return);
+    EXPECT_EQ(Stored(withMemos_), before + QStringList({"Ring the carrier|0|null"}));
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    ExpectReleased();
+}
