@@ -61,6 +61,27 @@ sqlite3* OpenExisting(const QString& Path, bool ReadOnly, QString& Error)
     return db;
 }
 
+// A new database file, empty, opened for a copy to be written into. Made here rather than by
+// SQLite, which makes it 0644 whatever the umask: it takes what the umask and the folder's
+// default ACL give a new file, so colleagues sharing the folder can write the copy.
+sqlite3* CreateDatabaseFile(const QString& Path, QString& Error)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        Error = file.errorString();
+        return nullptr;
+    }
+    file.close();
+    sqlite3* db = nullptr;
+    const int code =
+        sqlite3_open_v2(QFile::encodeName(Path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code == SQLITE_OK)
+        return db;
+    Error = SqliteMessage(db, code);
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
 // The data module's own handle when it is open on Path, so that its uncommitted view is
 // not needed and no second connection waits on it.
 sqlite3* DataModuleHandleFor(const QString& Path)
@@ -423,14 +444,8 @@ bool BackupDatabaseFileKeepingPrevious(const QString& Source, const QString& Tar
 
     const QFileInfo target(Target);
     const QString temporary = target.absolutePath() + "/" + PartialBackupName(target.fileName());
-    sqlite3* dest = nullptr;
-    int code = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &dest,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    bool copied = code == SQLITE_OK;
-    if (!copied)
-        reason = SqliteMessage(dest, code);
-    else
-        copied = CopyPages(dest, source, reason);
+    sqlite3* dest = CreateDatabaseFile(temporary, reason);
+    bool copied = dest && CopyPages(dest, source, reason);
     sqlite3_close_v2(dest);
     if (ownSource)
         sqlite3_close_v2(source);

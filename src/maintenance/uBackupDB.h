@@ -36,9 +36,10 @@ QString DailyBackupName(const QString& Prefix, TDateTime Day);
 bool BackupNameDate(const QString& FileName, const QString& Prefix, TDateTime& Date);
 
 // Copies the SQLite database Source to Target with SQLite's online backup, so the copy is
-// consistent even while others use the file. The copy is made under a temporary name in
-// Target's folder and renamed to Target only when complete (replacing it); on failure no
-// file is left behind. Uses the data module's connection when it is open on Source.
+// consistent even while others use the file. The copy is made as a new file (its mode what
+// the umask gives, never Source's) under a temporary name in Target's folder and renamed to
+// Target only when complete (replacing it); on failure no file is left behind. Uses the data
+// module's connection when it is open on Source.
 bool BackupDatabaseFile(const QString& Source, const QString& Target, QString* Error = nullptr);
 // The same, except that once the copy is complete an existing Target is kept as Previous
 // (replacing it) before the copy takes Target's name; Target holds a whole backup throughout,

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <sys/stat.h>
 #include <tuple>
 #include <utility>
 
@@ -295,6 +296,22 @@ TEST_F(TeamWorkingWizardTest, PassingTestsMoveTheDatabaseAndChooseTheNextPage)
     // The connection is on the shared copy, which holds no test table.
     EXPECT_EQ(Db().databaseName().contains("share/TarnwellQuillmark.mdb"), true);
     EXPECT_FALSE(Db().tables().contains("TestTable"));
+}
+
+TEST_F(TeamWorkingWizardTest, TheSharedCopyAndBackupFolderAreWritableByTheGroup)
+{
+    // Colleagues sharing a folder give their group write access through their umask.
+    const mode_t userMask = ::umask(002);
+    const std::shared_ptr<void> restore(nullptr, [userMask](void*) { ::umask(userMask); });
+    ASSERT_TRUE(
+        QFile::setPermissions(DatabasePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    PassDatabaseTests();
+    // Written by the group, never by others: what the umask gives a new file.
+    const auto writers = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    for (const QString& made : {SharedDatabase(), Shared() + "BackupDatabases"})
+        EXPECT_EQ(QFile::permissions(made) & writers, QFileDevice::WriteGroup)
+            << made.toStdString();
 }
 
 TEST_F(TeamWorkingWizardTest, AFailedTestStopsTheRunAndLeavesNextForAnotherAttempt)
