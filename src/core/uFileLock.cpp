@@ -503,10 +503,7 @@ bool WriteUpdateNotice(const QString& LockPath, const QString& UserName, const Q
     notice.writeString(UpdateSection, "Username", UserName);
     notice.writeString(UpdateSection, "Action", Action);
     notice.writeFloat(UpdateSection, "Date", Now());
-    // Every user sharing the folder reads it.
-    notice.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                          QFileDevice::ReadOther);
+    // No mode of its own: the umask and the folder's default ACL say who shares the folder.
     QString reason;
     if (notice.save(&reason))
         return true;
