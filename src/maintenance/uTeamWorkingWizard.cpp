@@ -469,7 +469,8 @@ void TfrmTeamWorkingWizard::btnDatabaseSelectionNextClick()
             TranslateText("A problem occurred while attempting the Database Access Tests.  "
                           "Please check the Permissions on your Shared Database Folder and "
                           "ensure that it can be accessed normally.  Press 'Next' again to "
-                          "reattempt the tests."),
+                          "reattempt the tests.") +
+                UnwritableDatabaseNote(),
             miError, mbOK, this);
     }
     TestsRunning = false;
@@ -637,6 +638,15 @@ QString TfrmTeamWorkingWizard::ChosenFolder() const
 QString TfrmTeamWorkingWizard::ChosenDatabase() const
 {
     return ChosenFolder() + DatabaseFileName;
+}
+
+QString TfrmTeamWorkingWizard::UnwritableDatabaseNote() const
+{
+    const QString database = ChosenDatabase();
+    const TDatabaseAccess access = CheckDatabaseAccess(database);
+    if (!QFileInfo(database).isFile() || !access.FolderWritable || access.FileWritable)
+        return {};
+    return "\r\n\r\n" + QDir::toNativeSeparators(database);
 }
 
 QString TfrmTeamWorkingWizard::DatabaseFolder()

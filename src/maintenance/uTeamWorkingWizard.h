@@ -168,6 +168,9 @@ private:
     // The chosen folder, ending with "/".
     QString ChosenFolder() const;
     QString ChosenDatabase() const;
+    // The chosen database's path after a blank line when its folder can be written but the
+    // file cannot (a colleague's copy the group may not write), else nothing.
+    QString UnwritableDatabaseNote() const;
     // The folder of DatabaseLocation, ending with "/".
     static QString DatabaseFolder();
 
