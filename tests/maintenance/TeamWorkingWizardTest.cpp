@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -312,6 +313,30 @@ TEST_F(TeamWorkingWizardTest, TheSharedCopyAndBackupFolderAreWritableByTheGroup)
     for (const QString& made : {SharedDatabase(), Shared() + "BackupDatabases"})
         EXPECT_EQ(QFile::permissions(made) & writers, QFileDevice::WriteGroup)
             << made.toStdString();
+}
+
+// Root writes whatever the permissions say, so this runs as an ordinary user (scripts/test
+// runs it so when the suite runs as root).
+TEST_F(TeamWorkingWizardTest, AColleaguesDatabaseThisUserCannotWriteIsNamedWhenTheTestsFail)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+    ColleaguesDatabase();
+    ASSERT_TRUE(QFile::setPermissions(SharedDatabase(), QFileDevice::ReadOwner |
+                                                            QFileDevice::ReadGroup |
+                                                            QFileDevice::ReadOther));
+    Start(TChoice::Client);
+    Choose(Shared());
+    answerer_.Answer(mrOK);
+    wizard_->btnDatabaseSelectionNext->click();
+    ASSERT_FALSE(answerer_.Shown().isEmpty());
+    const QString message = answerer_.Shown().constLast();
+    EXPECT_TRUE(message.startsWith("A problem occurred while attempting the Database Access "
+                                   "Tests.  Please check the Permissions on your Shared "
+                                   "Database Folder"))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith("reattempt the tests.\r\n\r\n" + SharedDatabase()))
+        << message.toStdString();
 }
 
 TEST_F(TeamWorkingWizardTest, AFailedTestStopsTheRunAndLeavesNextForAnotherAttempt)
