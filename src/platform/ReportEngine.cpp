@@ -248,7 +248,8 @@ private:
     struct FittedText {
         int font = 0;
         QStringList lines;
-        double top = 0; // of the first line
+        double top = 0;           // of the first line
+        double ownLineHeight = 0; // of the style's own font
     };
 
     double widestLine(int font, const QStringList& lines)
@@ -266,6 +267,7 @@ private:
     FittedText fitText(const ReportElement& e, const QString& text)
     {
         FittedText fitted{fontIndex(e.style.font), {}, e.rect.top()};
+        fitted.ownLineHeight = entries_[fitted.font].metrics.height();
         const double width = e.rect.width();
         if (e.style.wordWrap && width > 0) {
             fitted.lines = wrappedLines(text, entries_[fitted.font].font, width);
@@ -341,8 +343,7 @@ private:
             laid.ops.push_back(std::move(op));
         }
         const double firstLineBottom =
-            e.rect.top() +
-            std::max(e.rect.height(), entries_[fontIndex(e.style.font)].metrics.height());
+            e.rect.top() + std::max(e.rect.height(), fitted.ownLineHeight);
         if (!showsAll)
             return {0, firstLineBottom};
         return {std::max(0.0, fitted.top + shown * lineHeight - firstLineBottom), firstLineBottom};
