@@ -236,6 +236,8 @@ struct TDailyBackup {
     QString Folder;
     QString Prefix;
     bool RenameOthers; // the automatic folder takes only automatic backups
+    // Backups of ours that share the folder and keep their names there.
+    QStringList KeptNames;
     const char* FolderFailure;
     const char* FolderAborted;
     QString CopyFailure;
@@ -254,12 +256,12 @@ void RefreshCaptions(TDatabaseLink& Link)
 
 // Older editions' backups take the current name; any other file that is no automatic
 // backup gets ".bak" appended and stops counting as one. Nothing is renamed over an
-// existing file, and the database itself is never touched.
-void RenameForeignBackups(const QString& Folder, QStringList& Names)
+// existing file, and neither the database nor a kept backup is ever touched.
+void RenameForeignBackups(const QString& Folder, QStringList& Names, const QStringList& Kept)
 {
     for (QString& name : Names) {
         const QString path = Folder + name;
-        if (SameFile(path, BackedUpDatabase()))
+        if (SameFile(path, BackedUpDatabase()) || Kept.contains(name, Qt::CaseInsensitive))
             continue;
         QString renamed;
         if (name.contains(OlderEditionName))
@@ -297,6 +299,15 @@ void PruneOldest(const QString& Folder, const QStringList& Names, const QString&
         QFile::remove(Folder + oldest);
 }
 
+// Shared backups put the manual backup, the one before it and the copy kept before a
+// restore in the automatic folder; renaming them would leave the manual restore nothing.
+QStringList ManualBackupsKeptIn(const QString& Folder, const TSettings& Settings)
+{
+    if (!SameFile(Folder, ManualBackupFolder(Settings)))
+        return {};
+    return {ManualBackupName, PreviousManualBackupName, PreRestoralName};
+}
+
 // Makes today's copy unless it exists. NewestName (when given) names the copy once it is
 // made. The captions are refreshed at the end, unless the folder could not be made.
 void RunDailyBackup(TDatabaseLink& Link, const TDailyBackup& Backup, QString* NewestName)
@@ -314,7 +325,7 @@ void RunDailyBackup(TDatabaseLink& Link, const TDailyBackup& Backup, QString* Ne
     if (!QFileInfo::exists(Backup.Folder + today)) {
         QStringList names = QDir(Backup.Folder).entryList({"*.mdb"}, QDir::Files, QDir::Name);
         if (Backup.RenameOthers)
-            RenameForeignBackups(Backup.Folder, names);
+            RenameForeignBackups(Backup.Folder, names, Backup.KeptNames);
 
         QString error;
         if (BackupDatabaseFile(BackedUpDatabase(), Backup.Folder + today, &error)) {
@@ -510,11 +521,13 @@ void AutoBackupDatabase(TDatabaseLink& Link)
     // A backup location ending in "/" would put the folder inside it; the root stays.
     if (DatabaseBackupLocation.size() > 1 && DatabaseBackupLocation.endsWith('/'))
         DatabaseBackupLocation.chop(1);
+    const QString folder = AutoBackupFolder(settings);
     const TDailyBackup backup{
         "Automatically backing up your PROGRAM_NAME Database...",
-        AutoBackupFolder(settings),
+        folder,
         AutoBackupPrefix,
         true,
+        ManualBackupsKeptIn(folder, settings),
         "PROGRAM_NAME was unable to create the folder below for the Automatic Database Backup:",
         "The Automatic Database Backup has been aborted.",
         TranslateText("PROGRAM_NAME was unable to automatically back up the Database.") + "\n\n" +
@@ -534,6 +547,7 @@ void AutoBackupDatabaseLocally(TDatabaseLink& Link)
         LocalBackupFolder(),
         LocalAutoBackupPrefix,
         false,
+        {},
         "PROGRAM_NAME was unable to create the folder below for the Automatic Local Database "
         "Backup:",
         "The Automatic Local Database Backup has been aborted.",

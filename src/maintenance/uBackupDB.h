@@ -64,9 +64,10 @@ void RemovePartialCopies(const QString& Folder, const QString& NamePattern);
 void RemoveUnfinishedBackups(const TSettings& Settings);
 
 // Today's automatic backup when it is missing: older editions' backups take the current
-// name, other "*.mdb" files get ".bak" appended, the oldest dated backup goes when the
-// folder holds more than AutoBackupLimit, and the copy sets LastAutoBackup. Failures show
-// their messages. Refreshes the restore captions (the hook) unless the folder is missing.
+// name, other "*.mdb" files but the shared manual backups get ".bak" appended, the oldest dated
+// backup goes when the folder holds more than AutoBackupLimit, and the copy sets LastAutoBackup.
+// Failures show their messages. Refreshes the restore captions (the hook) unless the folder is
+// missing.
 void AutoBackupDatabase(TDatabaseLink& Link);
 // The same for the local backup folder, without renaming and without LastAutoBackup.
 void AutoBackupDatabaseLocally(TDatabaseLink& Link);

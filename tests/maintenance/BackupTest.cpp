@@ -209,6 +209,30 @@ TEST_F(BackupTest, SharedBackupsGoBesideTheSharedDatabase)
     EXPECT_EQ(ManualBackupFolder(settings_), AutoFolder());
 }
 
+// Shared manual backups lie in the automatic folder; the next day's backup must leave them
+// restorable.
+TEST_F(BackupTest, SharedManualBackupsKeepTheirNamesThroughTheNextDailyBackup)
+{
+    settings_.SharedDatabaseBackup = true;
+    DatabaseBackupLocation = DataFolder + "BackupDatabases";
+    const QString folder = ManualBackupFolder(settings_);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int copy = 0; copy < 2; ++copy)
+        ASSERT_TRUE(BackupDatabaseFileKeepingPrevious(BackedUpDatabase(), folder + ManualBackupName,
+                                                      folder + PreviousManualBackupName));
+    WriteFile(folder + PreRestoralName, "pre");
+    WriteFile(folder + "copy.mdb", "copy");
+
+    AutoBackupDatabase(*link_);
+
+    EXPECT_EQ(
+        FilesIn(folder),
+        (QStringList{"TarnwellQuillmark-AutoBackup-2026-03-15.mdb", "TarnwellQuillmark-Backup.mdb",
+                     "TarnwellQuillmark-PreRestoral.mdb", "copy.mdb.bak", "deleted.mdb"}));
+    EXPECT_NE(RestoreMenuCaptions(settings_).DatabaseRestore,
+              "Restore your last Manual Database Backup...");
+}
+
 // The networking wizard stores the backup folder without a trailing "/", and every
 // routine takes the folder that contains it; so must the session that loads it from the
 // settings, from its first use on.
