@@ -3,6 +3,7 @@
 #include "catalogue/uCsvImportValues.h"
 #include "data/uImportStore.h"
 #include "data/uProductStore.h"
+#include "data/uReferenceStore.h"
 #include "data/uSchema.h"
 #include "data/uWriteScope.h"
 #include "mainwindow/uOrderIif.h"
@@ -133,6 +134,17 @@ private:
                     .arg(mapping.Target, table);
             Columns_.push_back({column, mapping.Column});
         }
+        return Table_ == TCsvImportTable::Products ? PlanPriceCurrencies() : QString();
+    }
+
+    // Each price takes the firm's default currency, as a product made in its window does.
+    QString PlanPriceCurrencies()
+    {
+        const TTextResult symbol = ReferenceStore::DefaultCurrencySymbol(Database_);
+        if (!symbol.Error.isEmpty())
+            return symbol.Error;
+        for (const char* column : {"PriceCurrency1", "PriceCurrency2", "PriceCurrency3"})
+            PriceCurrencies_.emplace_back(QString::fromLatin1(column), symbol.Text);
         return QString();
     }
 
@@ -153,6 +165,8 @@ private:
                 return name.Error;
             Values.Category = name.Value->toString();
         }
+        Values.Columns.insert(Values.Columns.end(), PriceCurrencies_.begin(),
+                              PriceCurrencies_.end());
         return QString();
     }
 
@@ -226,6 +240,7 @@ private:
     TImportInserter Inserter_;
     const Schema::TColumn* CategoryName_;
     std::vector<TPlannedColumn> Columns_;
+    Store::TColumnValues PriceCurrencies_;
     std::optional<int> CategoryColumn_;
     QHash<QString, int> Categories_;
     std::optional<TWriteScope> Run_;

@@ -52,7 +52,8 @@ TImportInserter::TImportInserter(const QSqlDatabase& Database, TImportTable Tabl
         FieldNames_ << field;
     Columns_ = FieldNames_;
     if (Table == TImportTable::Products)
-        Columns_ << QStringLiteral("CategoryID");
+        Columns_ << QStringLiteral("CategoryID") << QStringLiteral("PriceCurrency1")
+                 << QStringLiteral("PriceCurrency2") << QStringLiteral("PriceCurrency3");
 }
 
 TStoreResult TImportInserter::Insert(const Store::TColumnValues& Values)

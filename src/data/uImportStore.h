@@ -23,7 +23,8 @@ TListResult<QString> FieldNames(const QSqlDatabase& Database, TImportTable Table
 
 // Adds rows to one table, each insert prepared once for every set of columns it meets, so
 // that a column left out keeps the table's default. Only the field list's columns (and a
-// product's CategoryID) are written: a column name never comes from the file.
+// product's CategoryID and price currencies) are written: a column name never comes from
+// the file.
 class TImportInserter {
 public:
     TImportInserter(const QSqlDatabase& Database, TImportTable Table);

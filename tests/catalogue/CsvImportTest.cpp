@@ -186,6 +186,27 @@ TEST_F(CsvImportTest, CategoriesAreFoundOrAddedOnceEach)
                            "T-2|Bob's Tools", "W-2|Widgets"}));
 }
 
+TEST_F(CsvImportTest, ImportedProductsPriceInTheDefaultCurrency)
+{
+    Exec("delete from Currencies");
+    InsertRow("Currencies", {{"CurrencySymbol", "€"}, {"CurrencyDefault", 0}});
+    InsertRow("Currencies", {{"CurrencySymbol", "£"}, {"CurrencyDefault", 1}});
+
+    const TCsvImportOutcome outcome =
+        Import(TCsvImportTable::Products, {{"W-1", "12.50"}, {"W-2", ""}},
+               {{"OrderCode", 0}, {"Price", 1}});
+
+    EXPECT_EQ(outcome.Imported, 2) << outcome.Error.toStdString();
+    QSqlQuery query = Exec("select OrderCode, PriceCurrency1, PriceCurrency2, PriceCurrency3 "
+                           "from Products order by ProductID");
+    QStringList rows;
+    while (query.next())
+        rows << QStringList{query.value(0).toString(), query.value(1).toString(),
+                            query.value(2).toString(), query.value(3).toString()}
+                    .join('|');
+    EXPECT_EQ(rows, QStringList({"W-1|£|£|£", "W-2|£|£|£"}));
+}
+
 TEST_F(CsvImportTest, AFailedRecordKeepsTheRecordsBeforeItAndNothingOfItOrAfter)
 {
     struct TCase {
