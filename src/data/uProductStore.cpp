@@ -86,6 +86,19 @@ TStoreResult ReadCategories(const QSqlDatabase& Database, std::vector<TCategory>
     return {};
 }
 
+TStoreResult PriceBlankCurrencies(const QSqlDatabase& Database, const QString& Currency)
+{
+    for (const char* column : {"PriceCurrency1", "PriceCurrency2", "PriceCurrency3"}) {
+        QSqlQuery query = Store::NewQuery(Database);
+        query.prepare(QStringLiteral("update Products set %1=:p_Currency where %1=''")
+                          .arg(QLatin1String(column)));
+        query.bindValue(":p_Currency", Currency);
+        if (!query.exec())
+            return {Store::ErrorOf(query)};
+    }
+    return {};
+}
+
 TKeyResult AddFromItem(const QSqlDatabase& Database, const QString& OrderCode,
                        const QString& Description, double Price, int CategoryID,
                        const QString& Currency)

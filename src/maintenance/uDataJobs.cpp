@@ -8,6 +8,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
+#include "data/uProductStore.h"
 #include "data/uReferenceStore.h"
 #include "data/uStageStore.h"
 #include "data/uWriteScope.h"
@@ -109,6 +110,15 @@ bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database)
     AddCurrency(LocaleSymbol, true, Database);
     for (const char16_t* symbol : Symbols)
         AddCurrency(QString::fromUtf16(symbol), false, Database);
+    // Products imported by the first-run wizard came before any currency.
+    const TTextResult defaultSymbol = ReferenceStore::DefaultCurrencySymbol(Database);
+    const TStoreResult priced =
+        defaultSymbol.Found ? ProductStore::PriceBlankCurrencies(Database, defaultSymbol.Text)
+                            : TStoreResult{defaultSymbol.Error};
+    if (!priced.Ok()) {
+        Report("An error occurred while adding the default Currency Symbols.", priced.Error);
+        return false;
+    }
     if (!scope.Commit()) {
         Report("An error occurred while adding the default Currency Symbols.", scope.Error());
         return false;

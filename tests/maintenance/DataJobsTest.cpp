@@ -210,6 +210,21 @@ TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)
                            QString::fromUtf8("\u00A5")}));
 }
 
+// The first-run wizard imports products before the currencies exist.
+TEST_F(DataJobsTest, ProductsWithoutACurrencyTakeTheSeededDefault)
+{
+    Exec("delete from Currencies");
+    InsertRow("Products", {{"OrderCode", "IMPORTED"}});
+    InsertRow("Products", {{"OrderCode", "PRICED"},
+                           {"PriceCurrency1", "CHF"},
+                           {"PriceCurrency2", "CHF"},
+                           {"PriceCurrency3", "CHF"}});
+    ASSERT_TRUE(SeedCurrencies("kr", Db()));
+    EXPECT_EQ(Column("select OrderCode || PriceCurrency1 || PriceCurrency2 || PriceCurrency3 "
+                     "from Products order by ProductID"),
+              (QStringList{"IMPORTEDkrkrkr", "PRICEDCHFCHFCHF"}));
+}
+
 // The flags live in each user's settings file, the rows in the shared database: a crash
 // after the commit, a settings file lost or a second user starts the jobs again.
 TEST_F(DataJobsTest, RunningTheJobsAgainAddsNoStarterRowTwiceAndKeepsTheUsersDefaults)
