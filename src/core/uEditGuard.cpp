@@ -1,10 +1,24 @@
 #include "uEditGuard.h"
 
 #include "uFileLock.h"
+#include "uSettings.h"
+#include "uTarnwellShow.h"
+#include "uTranslate.h"
+
+bool RefuseArchiveChange(const TSettings& Settings)
+{
+    if (!Settings.ArchivedDatabaseOpen)
+        return false;
+    ShowMessageBox(TranslateText(
+        "The archived database is open for viewing only, so nothing in it can be changed."));
+    return true;
+}
 
 TEditGuard::TEditGuard(TDatabaseLink& Link, const TEditGuardOptions& Options)
     : Link_(Link)
 {
+    if (Options.ChangesOrders && RefuseArchiveChange(Link_.LinkSettings()))
+        return;
     if (Options.CheckUpdate) {
         // The check switches the periodic update check off until the lock's release.
         UpdateCheckPaused_ = true;

@@ -2,6 +2,7 @@
 
 #include "catalogue/uListControls.h"
 #include "core/uClasses.h"
+#include "core/uEditGuard.h"
 #include "core/uStoreMessages.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
@@ -127,7 +128,7 @@ void TOrderMemosTab::LayoutMemosTab()
 
 void TOrderMemosTab::lblTasksClick()
 {
-    if (!Window_.CheckOrderSelected())
+    if (RefuseArchiveChange(Window_) || !Window_.CheckOrderSelected())
         return;
     HoldEntryFor(Window_.CurrentOrder->OrderID);
     lblTasks->hide();

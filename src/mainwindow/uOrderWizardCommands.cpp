@@ -370,7 +370,7 @@ TOrderWizardEnd RunOrderWizard(TfrmMainQML& Window, TOrderWizardCommand Command,
                                const TOrderWizardHooks& Hooks)
 {
     const TCommandRow& row = RowOf(Command);
-    TEditGuardOptions options{.Action = row.Action};
+    TEditGuardOptions options{.Action = row.Action, .ChangesOrders = true};
     if (NeedsSelectionBeforeLock(Command))
         options.BeforeLock = [&Window, Command](QString& Action) {
             return CheckSelectionBeforeLock(Window, Command, Action);

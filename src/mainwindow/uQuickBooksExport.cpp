@@ -41,9 +41,10 @@ std::optional<QString> AskIifFile(TfrmMainQML& Window, const TOrder& Order)
 
 void tbiExportOrderQuickbooksClick(TfrmMainQML& Window)
 {
-    TSelectedOrderGuard guard(Window, [](const TOrder& Order) {
-        return "Export Order to QuickBooks - " + Order.InternalOrderNo;
-    });
+    TSelectedOrderGuard guard(
+        Window,
+        [](const TOrder& Order) { return "Export Order to QuickBooks - " + Order.InternalOrderNo; },
+        {}, TSelectedOrderUse::Read);
     // Colleagues are told to look again however the export ends once the lock is held.
     guard.MarkChanged();
     const TOrder* order = guard.Order();

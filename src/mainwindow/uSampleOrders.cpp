@@ -113,7 +113,7 @@ bool RemoveSampleOrders(TfrmMainQML& Window)
 void ToggleSampleOrders(TfrmMainQML& Window)
 {
     {
-        TEditGuard guard(Window, {.Action = "Sample Orders"});
+        TEditGuard guard(Window, {.Action = "Sample Orders", .ChangesOrders = true});
         if (guard.Granted()) {
             const bool written =
                 Window.DemoEntryAdded ? RemoveSampleOrders(Window) : AddSampleOrders(Window);

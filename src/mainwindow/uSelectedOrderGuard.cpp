@@ -6,12 +6,13 @@
 #include "uMain.h"
 
 TSelectedOrderGuard::TSelectedOrderGuard(TfrmMainQML& Window, TActionText ActionFor,
-                                         TRefusal Refuse)
+                                         TRefusal Refuse, TSelectedOrderUse Use)
     : Window_(Window)
-    , Guard_(Window,
-             {.Action = QString(), .BeforeLock = [this, &ActionFor, &Refuse](QString& Action) {
-                  return Select(Action, ActionFor, Refuse);
-              }})
+    , Guard_(Window, {.Action = QString(),
+                      .ChangesOrders = Use == TSelectedOrderUse::Change,
+                      .BeforeLock = [this, &ActionFor, &Refuse](QString& Action) {
+                          return Select(Action, ActionFor, Refuse);
+                      }})
 {
     if (Guard_.Granted())
         Order_ = Window_.OrderByID(OrderID_);

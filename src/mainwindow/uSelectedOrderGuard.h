@@ -8,11 +8,18 @@
 class TfrmMainQML;
 class TOrder;
 
-// The opening of a command on the selected order, held for the command's run: the update
-// check, the selected order ("Please select an Order first." without one), an optional
-// refusal before the lock, and the lock whose action text names the order. Under the lock the
-// order is looked up again by its key, since the update check may have reloaded the list.
-// The lock is released on every way out; with the update notice once MarkChanged was called.
+// What a command does to the selected order.
+enum class TSelectedOrderUse {
+    Change, // refused while an archived database is open for viewing
+    Read,
+};
+
+// The opening of a command on the selected order, held for the command's run: the refusal of
+// a change to an open archive, the update check, the selected order ("Please select an Order
+// first." without one), an optional refusal before the lock, and the lock whose action text
+// names the order. Under the lock the order is looked up again by its key, since the update
+// check may have reloaded the list. The lock is released on every way out; with the update
+// notice once MarkChanged was called.
 class TSelectedOrderGuard {
 public:
     // The lock's action text for the selected order.
@@ -20,7 +27,8 @@ public:
     // Run on the selected order before the lock: true refuses the command (after saying why).
     using TRefusal = std::function<bool(const TOrder& Order)>;
 
-    TSelectedOrderGuard(TfrmMainQML& Window, TActionText ActionFor, TRefusal Refuse = {});
+    TSelectedOrderGuard(TfrmMainQML& Window, TActionText ActionFor, TRefusal Refuse = {},
+                        TSelectedOrderUse Use = TSelectedOrderUse::Change);
 
     // The selected order under the lock; nullptr: the command stops.
     TOrder* Order() const { return Order_; }

@@ -192,7 +192,7 @@ TStageTickResult TickOrderStage(TOrder& Order, TDatabaseLink& Link, int X, int Y
         return TStageTickResult::Ignored;
     const QString action = "Updating Progress Chart - " + Order.InternalOrderNo;
     try {
-        TEditGuard guard(Link, {.Action = action});
+        TEditGuard guard(Link, {.Action = action, .ChangesOrders = true});
         // A reload frees the loaded orders, Order among them: nothing more may touch it.
         if (guard.Reloaded())
             return TStageTickResult::Ignored;

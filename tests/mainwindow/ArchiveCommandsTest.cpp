@@ -1,19 +1,29 @@
+#include "catalogue/uListControls.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
+#include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
 #include "maintenance/uArchiveDatabase.h"
 #include "maintenance/uBackupDB.h"
 #include "mainwindow/uMain.h"
+#include "mainwindow/uOrderMemosTab.h"
+#include "mainwindow/uOrderSummaryTab.h"
 #include "OldDatabases.h"
 #include "OrderBuilders.h"
 #include "SharedMainWindowFixture.h"
 
+#include <functional>
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidget>
 
 // The archive commands of the main window on a shared database: the run under the lock,
 // and an archive opened in the working database's place and closed again.
@@ -249,6 +259,74 @@ TEST_F(ArchiveCommandsTest, AnotherVersionOrNoDatabaseIsRefusedAndTheWorkingOneR
         EXPECT_FALSE(window_->MenuItem("tbiShowCompletedOrders")->isChecked());
         EXPECT_TRUE(Enabled("tbiArchiveDatabase"));
     }
+}
+
+TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToAnOrderOnceAndWritesNothing)
+{
+    // OLD-DONE completed through both stages of its chart, with an open memo.
+    const int chart = InsertRow("States", {{"State1Text", "Make"},
+                                           {"State1Completed", 1},
+                                           {"State2Text", "Ship"},
+                                           {"State2Completed", 1},
+                                           {"EntryKey", "k1"}});
+    const int order =
+        Scalar("select OrderID from Quillmark where InternalOrderNo='OLD-DONE'").toInt();
+    Exec(QString("update Quillmark set MasterStatesID=%1 where OrderID=%2").arg(chart).arg(order));
+    InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Chase"}, {"Completed", 0}});
+    const QString archive = MakeArchive();
+    AnswerFile(archive);
+    answerer_.Answer(mrOK); // now open
+    Run("tbiOpenArchivedDatabase");
+    ASSERT_TRUE(window_->ArchivedDatabaseOpen);
+    SelectOrder(order);
+    const QByteArray stored = ReadFile(archive);
+    TOrderMemosTab& memos = *window_->tabMemos;
+    ASSERT_EQ(memos.treeTasklist->topLevelItemCount(), 1);
+
+    const struct {
+        const char* name;
+        std::function<void()> gesture;
+    } cases[] = {
+        {"stage double click",
+         [this] {
+             const QPoint last = window_->OrderChart->Stages.at(1)->BoxRect.center();
+             QTest::mouseClick(window_->imgOrderProgress, Qt::LeftButton, {}, last);
+             QTest::mouseDClick(window_->imgOrderProgress, Qt::LeftButton, {}, last);
+         }},
+        {"new memo",
+         [&memos] {
+             QTest::mouseClick(memos.lblTasks, Qt::LeftButton);
+             QTest::keyClicks(memos.edTasks, "Call");
+             QTest::keyClick(memos.edTasks, Qt::Key_Return);
+         }},
+        {"memo ticked",
+         [&memos] {
+             memos.treeTasklist->topLevelItem(0)->setCheckState(0, Qt::Checked);
+         }},
+        {"invoiced box",
+         [this] {
+             QTest::mouseClick(window_->tabOrderSummary->lblInvoiced, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The invoices window, were it opened, would be finished with Invoiced ticked.
+        answerer_.AnswerWith([](QDialog& Dialog) {
+            if (auto* invoiced = Dialog.findChild<QCheckBox*>("cbInvoiced"))
+                invoiced->click();
+            return int(mrOK);
+        });
+        const qsizetype before = answerer_.Shown().size();
+        c.gesture();
+        EXPECT_EQ(answerer_.Shown().mid(before),
+                  QStringList("The archived database is open for viewing only, so nothing in it "
+                              "can be changed."));
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+        EXPECT_TRUE(ReadFile(archive) == stored) << "the archive file was written";
+    }
+    EXPECT_TRUE(window_->CurrentOrder->OrderCompleted);
+    EXPECT_EQ(memos.treeTasklist->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(QFile::exists(LockFile()));
 }
 
 } // namespace
