@@ -124,26 +124,29 @@ void TfrmCustomerReport::BuildCustomerBand()
     TState& s = *state_;
     ReportBand& band = Document.detail;
     band.height = 224;
-    const ReportTextStyle bold{.font = {.bold = true}};
+    const ReportTextStyle plain = WholeText();
+    const ReportTextStyle bold = WholeText({.font = {.bold = true}});
     // Plain captions: in bold the longest would run into their values.
     for (int line = 0; line < LeftLineCount; ++line) {
-        s.Frame.AddCaption(band, Line(16, LeftTops[line], 132), LeftCaptions[line]);
+        s.Frame.AddCaption(band, Line(16, LeftTops[line], 132), LeftCaptions[line], plain);
         const bool notes = line == lineNotes;
-        ReportTextStyle style{.font = {.bold = line == lineCompany}};
-        style.wordWrap = style.grows = notes;
+        ReportTextStyle style = line == lineCompany ? bold : plain;
+        // The notes wrap at their own size across the band's width.
+        if (notes)
+            style = {.wordWrap = true, .grows = true};
         s.LeftValues[line] = band.addText(Line(152, LeftTops[line], notes ? 785 : 248), {}, style);
     }
     s.Frame.AddCaption(band, Line(DeliveryLeft, 8, 264), "Delivery Address:", bold);
     s.Frame.AddCaption(band, Line(InvoiceLeft, 8, 290), "Invoice Address:", bold);
     for (int line = 0; line < AddressLineCount; ++line) {
         const double top = AddressTop + line * AddressStep;
-        s.DeliveryLines[line] = band.addText(Line(DeliveryLeft, top, 264));
-        s.InvoiceLines[line] = band.addText(Line(InvoiceLeft, top, 290));
+        s.DeliveryLines[line] = band.addText(Line(DeliveryLeft, top, 264), {}, plain);
+        s.InvoiceLines[line] = band.addText(Line(InvoiceLeft, top, 290), {}, plain);
     }
-    s.Frame.AddCaption(band, Line(DeliveryLeft, 160, 132), "Web Site:");
-    s.WebSite = band.addText(Line(544, 160, 426));
-    s.Frame.AddCaption(band, Line(DeliveryLeft, 176, 132), "VAT/Tax Number:");
-    s.VATNumber = band.addText(Line(544, 176, 426));
+    s.Frame.AddCaption(band, Line(DeliveryLeft, 160, 132), "Web Site:", plain);
+    s.WebSite = band.addText(Line(544, 160, 426), {}, plain);
+    s.Frame.AddCaption(band, Line(DeliveryLeft, 176, 132), "VAT/Tax Number:", plain);
+    s.VATNumber = band.addText(Line(544, 176, 426), {}, plain);
 }
 
 Report* TfrmCustomerReport::Run(const std::vector<TCustomer>& Customers)

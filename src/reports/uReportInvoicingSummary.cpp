@@ -109,15 +109,16 @@ void TfrmReportInvoicingSummary::BuildCurrencyBand()
     TState& s = *state_;
     ReportBand& band = Document.detail;
     band.height = 288;
-    const ReportTextStyle bold{.font = {.bold = true}};
+    const ReportTextStyle bold = WholeText({.font = {.bold = true}});
     s.Frame.AddCaption(band, QRectF(16, 16, 140, 16), "Currency:", bold);
     s.Currency = band.addText(QRectF(160, 16, 340, 16), {}, bold);
-    const ReportTextStyle boldFigure{.font = {.bold = true}, .align = ReportAlign::Right};
+    const ReportTextStyle boldFigure =
+        WholeText({.font = {.bold = true}, .align = ReportAlign::Right});
     s.CountHead = band.addText(FigureRect(0, 72), {}, boldFigure);
     s.Frame.AddCaption(band, FigureRect(1, 72), "Net Costs:", boldFigure);
     s.Frame.AddCaption(band, FigureRect(2, 72), "Gross Costs:", boldFigure);
     for (int row = 0; row < RowCount; ++row) {
-        s.RowCaptions[row] = band.addText(QRectF(16, RowTops[row], 196, 16));
+        s.RowCaptions[row] = band.addText(QRectF(16, RowTops[row], 196, 16), {}, WholeText());
         for (int figure = 0; figure < 3; ++figure)
             s.Figures[row][figure] =
                 band.addText(FigureRect(figure, RowTops[row]), {}, {.align = ReportAlign::Right});

@@ -46,6 +46,12 @@ ReportTextStyle CellStyle(const TColumnPlace& Place, bool Bold = false)
     return {.font = {.bold = Bold}, .align = Place.Align};
 }
 
+// Heads, captions and the texts of a row show whole; amounts keep their own cells' style.
+ReportTextStyle WholeCellStyle(const TColumnPlace& Place, bool Bold = false)
+{
+    return WholeText(CellStyle(Place, Bold));
+}
+
 QRectF CellRect(const TColumnPlace& Place, double Top)
 {
     return {Place.Left, Top, Place.Width, 16};
@@ -147,14 +153,14 @@ void TfrmReportPurchaseOrders::BuildColumnHeads()
     band.height = 32;
     for (int column = colNumber; column <= colDescription; ++column)
         s.HeadsOfKind[column] = band.addText(CellRect(OrderColumns[column], 9), {},
-                                             CellStyle(OrderColumns[column], true));
+                                             WholeCellStyle(OrderColumns[column], true));
     const std::pair<TOrderColumn, const char*> fixedHeads[] = {{colCustomer, "Customer:"},
                                                                {colStatus, "Status:"},
                                                                {colNet, "Net Cost:"},
                                                                {colGross, "Gross Cost:"}};
     for (const auto& [column, head] : fixedHeads)
         s.Frame.AddCaption(band, CellRect(OrderColumns[column], 9), head,
-                           CellStyle(OrderColumns[column], true));
+                           WholeCellStyle(OrderColumns[column], true));
 }
 
 void TfrmReportPurchaseOrders::BuildOrderRow()
@@ -162,9 +168,11 @@ void TfrmReportPurchaseOrders::BuildOrderRow()
     TState& s = *state_;
     ReportBand& band = Document.detail;
     band.height = 26;
-    for (int column = 0; column < OrderColumnCount; ++column)
-        s.OrderCells[column] =
-            band.addText(CellRect(OrderColumns[column], 5), {}, CellStyle(OrderColumns[column]));
+    for (int column = 0; column < OrderColumnCount; ++column) {
+        const TColumnPlace& place = OrderColumns[column];
+        s.OrderCells[column] = band.addText(
+            CellRect(place, 5), {}, column < colNet ? WholeCellStyle(place) : CellStyle(place));
+    }
 }
 
 void TfrmReportPurchaseOrders::BuildItemRows()
@@ -174,7 +182,7 @@ void TfrmReportPurchaseOrders::BuildItemRows()
     // they belong to.
     ReportBand& heads = Document.detail.children.emplace_back(ItemRowHeight);
     for (int column = 0; column < ItemColumnCount; ++column) {
-        ReportTextStyle style = CellStyle(ItemColumns[column]);
+        ReportTextStyle style = WholeCellStyle(ItemColumns[column]);
         style.font.italic = true;
         const int head =
             s.Frame.AddCaption(heads, CellRect(ItemColumns[column], 1), ItemHeads[column], style);
@@ -196,11 +204,12 @@ void TfrmReportPurchaseOrders::BuildTotals()
     TState& s = *state_;
     ReportBand& band = Document.summary;
     band.height = 82;
-    s.TotalsCaption = band.addText(QRectF(18, 17, 532, 16), {}, {.font = {.bold = true}});
+    s.TotalsCaption =
+        band.addText(QRectF(18, 17, 532, 16), {}, WholeText({.font = {.bold = true}}));
     const char* const heads[] = {"Currency:", "Net Cost:", "Gross Cost:"};
     for (int column = 0; column < 3; ++column) {
         const TColumnPlace& place = TotalsColumns[column];
-        s.Frame.AddCaption(band, CellRect(place, 41), heads[column], CellStyle(place, true));
+        s.Frame.AddCaption(band, CellRect(place, 41), heads[column], WholeCellStyle(place, true));
         ReportTextStyle style = CellStyle(place);
         style.grows = true;
         s.TotalsCells[column] = band.addText(CellRect(place, 65), {}, style);

@@ -15,10 +15,17 @@ constexpr double LineHeight = 16;
 
 ReportTextStyle Weighted(bool Bold)
 {
-    return {.font = {.bold = Bold}};
+    return WholeText({.font = {.bold = Bold}});
 }
 
 } // namespace
+
+ReportTextStyle WholeText(ReportTextStyle Style)
+{
+    Style.shrinkToPoints = SmallestTextPoints;
+    Style.opensBand = true;
+    return Style;
+}
 
 TReportFrame::TReportFrame(Report& Document)
     : document_(Document)
@@ -73,7 +80,7 @@ void TReportHeader::Build(TReportFrame& Frame, ReportBand& Band, const TPlaces& 
     places_ = Places;
     title_ =
         Band.addText(QRectF(Places.CaptionLeft, 8, Places.LogoLeft - Places.CaptionLeft - 8, 30),
-                     {}, {.font = {.points = 18}});
+                     {}, WholeText({.font = {.points = 18}}));
     logo_ = Band.addImage(QRectF(QPointF(Places.LogoLeft, 4), LogoBox), {});
     const auto line = [&](const char* Caption, double Top) {
         return AddLine(Frame, Caption, Top, Places.CaptionLeft, Places.ValueLeft,

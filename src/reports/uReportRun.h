@@ -30,6 +30,14 @@ struct TReportRun {
 // layouts were measured with.
 inline constexpr const char* DocumentFallbackFontFamily = "Liberation Sans";
 
+// The smallest size a report draws a text at to fit it in its box.
+inline constexpr double SmallestTextPoints = 7;
+
+// A text cell of a listing, an overview or the customer list: a text wider than its box is
+// drawn smaller, down to SmallestTextPoints, then wrapped there, and its band opens so nothing
+// below is covered. A reader never gets a name, caption or head cut off.
+ReportTextStyle WholeText(ReportTextStyle Style = {});
+
 // The paper the settings' PaperSize stands for: Letter for 1, else A4.
 inline ReportPaper PaperForSize(int PaperSize)
 {

@@ -4,6 +4,7 @@
 #include "data/uCustomerStore.h"
 #include "DocumentTestOrders.h"
 #include "QuillmarkTest.h"
+#include "ReportFitChecks.h"
 #include "reports/uCustomerReport.h"
 #include "reports/uReportInvoicingSummary.h"
 #include "reports/uReportPurchaseOrders.h"
@@ -42,6 +43,11 @@ const TListingRun EverydayRuns[] = {
      .Quotations = true,
      .Overview = true},
 };
+
+const QString Harbourside = "Harbourside Audio Visual Pty Ltd";
+const QString LongName = RepeatedTo("Harbourside Audio Visual Pty Ltd ", 255);
+const QString Description40 = "Conference AV hire, Level 3 ballroom, x2";
+const QString LongCode = RepeatedTo("DEPARTMENT-3-", 255);
 
 TCustomer EverydayCustomer()
 {
@@ -135,6 +141,63 @@ TEST_F(ListingFitTest, EverydayListingsKeepTheirDrawing)
     const QStringList lines = drawn.split('\n');
     for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i)
         ASSERT_EQ(lines.value(i, "(none)"), expected.value(i, "(none)")) << "line " << i + 1;
+}
+
+TEST_F(ListingFitTest, LongNamesShowWholeAndCoverNothing)
+{
+    settings_.YourName = RepeatedTo("Annabel Oakley-Featherstonehaugh ", 100);
+    settings_.YourCompany = RepeatedTo("Quill & Sons Fine Stationery ", 100);
+    const QString customerCaption = Harbourside + ", ACC-42, Annabel Oakley-Featherstonehaugh";
+    const TListingRun runs[] = {
+        {.Name = "full listing", .Title = "Full Customer Order Listing"},
+        {.Name = "department code report",
+         .Title = "Department Code Report",
+         .ItemInformation = false,
+         .SelectionCaption = "Department Code:",
+         .SelectionValue = LongCode},
+        {.Name = "customer report",
+         .Title = "Customer Report",
+         .SelectionCaption = "Customer:",
+         .SelectionValue = customerCaption},
+        {.Name = "quotation listing", .Title = "Full Quotation Listing", .Quotations = true},
+        {.Name = "order overview", .Title = "Order Overview Report", .Overview = true},
+        {.Name = "quotation overview",
+         .Title = "Quotation Overview Report",
+         .Quotations = true,
+         .Overview = true},
+    };
+    for (const TListingRun& run : runs) {
+        SCOPED_TRACE(run.Name.toStdString());
+        AddEverydayOrders(run.Quotations);
+        orders_[0]->CompanyName = Harbourside;
+        orders_[1]->CompanyName = LongName;
+        for (const auto& order : orders_)
+            order->OrderName = Description40;
+        const PreparedReport prepared = Print(run);
+        ExpectNothingCutOrCovered(prepared);
+        QStringList values{settings_.YourName, settings_.YourCompany, run.SelectionValue};
+        if (run.Overview)
+            values << (run.Quotations ? "Quotations:" : "Orders:");
+        else
+            values << Harbourside << LongName << Description40;
+        for (const QString& value : values)
+            EXPECT_TRUE(DrawnWhole(prepared, value)) << value.toStdString();
+    }
+
+    TCustomer customer = EverydayCustomer();
+    customer.CompanyName = LongName;
+    customer.FullName = RepeatedTo("Annabel Oakley-Featherstonehaugh ", 255);
+    customer.EmailAddress = RepeatedTo("accounts.payable@", 100) + ".example";
+    customer.Address1 = RepeatedTo("Unit 4, Harbour Industrial Estate ", 255);
+    customer.InvoiceAddress1 = RepeatedTo("Accounts Payable, PO Box 7 ", 255);
+    customer.WebSite = RepeatedTo("www.harbourside-audio-visual.example/", 255);
+    SCOPED_TRACE("customer list");
+    const PreparedReport list = PrintCustomers({customer, EverydayCustomer()});
+    ExpectNothingCutOrCovered(list);
+    for (const QString& value :
+         {settings_.YourName, settings_.YourCompany, customer.CompanyName, customer.FullName,
+          customer.EmailAddress, customer.Address1, customer.InvoiceAddress1, customer.WebSite})
+        EXPECT_TRUE(DrawnWhole(list, value)) << value.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/uOrderTotals.h"
 #include "core/uSettings.h"
 #include "OrderBuilders.h"
+#include "ReportFitChecks.h"
 
 #include <algorithm>
 #include <utility>
@@ -144,7 +145,8 @@ QStringList LineOf(const PreparedReport& Prepared, const QString& Text, int Nth)
             std::vector<const ReportDrawOp*> line;
             for (const ReportDrawOp& other : page.ops)
                 if (other.kind == ReportDrawOp::Kind::Text &&
-                    qAbs(other.rect.top() - op.rect.top()) < 0.5 &&
+                    (qAbs(other.rect.top() - op.rect.top()) < 0.5 ||
+                     qAbs(Baseline(Prepared, other) - Baseline(Prepared, op)) < 0.5) &&
                     other.rect.left() >= op.rect.left())
                     line.push_back(&other);
             std::sort(line.begin(), line.end(),

@@ -42,8 +42,8 @@ int CountDrawnText(const PreparedReport& Prepared, const QString& Text);
 // page, or lower on the same page); empty when all are drawn in that order. Each text counts
 // where it is first drawn.
 QString FirstOutOfOrder(const PreparedReport& Prepared, const QStringList& Texts);
-// The texts of the line that Text (its Nth drawing) starts, left to right; empty when Text
-// is not drawn.
+// The texts of the line that Text (its Nth drawing) starts, left to right (those of its top or
+// its baseline); empty when Text is not drawn.
 QStringList LineOf(const PreparedReport& Prepared, const QString& Text, int Nth = 0);
 // Every drawing step of every page, one line each: page, kind, rectangle to a tenth of a unit,
 // font, alignment and text; for comparing a layout with one recorded before.
