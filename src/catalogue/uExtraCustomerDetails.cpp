@@ -3,6 +3,7 @@
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
+#include "FittedLabel.h"
 #include "uCustomerDialog.h"
 #include "WindowRules.h"
 
@@ -111,9 +112,8 @@ QWidget* FieldPage(TDialog& Dialog, std::span<const TDetailField> Fields,
 
 QLabel* ValueLabel(const char* Name, QWidget* Parent)
 {
-    auto* label = new QLabel(Parent);
+    auto* label = new FittedLabel(Parent);
     label->setObjectName(Name);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -14,6 +14,7 @@
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
 #include "DesktopAlert.h"
+#include "FittedLabel.h"
 #include "HelpViewer.h"
 #include "IniFile.h"
 #include "maintenance/uExceptionHandler.h"
@@ -327,9 +328,8 @@ void TfrmMainQML::CreateControls()
     // height of an empty bar, zero, and the tabs are never seen.
     OrderTreeTabs->updateGeometry();
 
-    lblDatabaseConnection = new QLabel(this);
+    lblDatabaseConnection = new FittedLabel(this);
     lblDatabaseConnection->setObjectName("lblDatabaseConnection");
-    lblDatabaseConnection->setTextFormat(Qt::PlainText);
     lblCurrentDay = new QLabel(this);
     lblCurrentDay->setObjectName("lblCurrentDay");
     statusBar()->addWidget(lblDatabaseConnection, 1);

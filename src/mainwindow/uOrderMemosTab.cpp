@@ -8,6 +8,7 @@
 #include "data/uOrders.h"
 #include "data/uOrderStore.h"
 #include "DateTimeUtils.h"
+#include "FittedLabel.h"
 #include "uMain.h"
 #include "uOrderData.h"
 #include "uScopeGuards.h"
@@ -49,9 +50,8 @@ TOrderMemosTab::TOrderMemosTab(TfrmMainQML& Window, QWidget* Parent)
     setObjectName("tabMemos");
     auto* layout = new QVBoxLayout(this);
 
-    lblMemosOrderDetails = new QLabel(this);
+    lblMemosOrderDetails = new FittedLabel(this);
     lblMemosOrderDetails->setObjectName("lblMemosOrderDetails");
-    lblMemosOrderDetails->setTextFormat(Qt::PlainText);
     QFont heading = lblMemosOrderDetails->font();
     heading.setBold(true);
     lblMemosOrderDetails->setFont(heading);

@@ -4,6 +4,7 @@
 #include "core/uOrderTotals.h"
 #include "core/uPaths.h"
 #include "core/uTranslate.h"
+#include "FittedLabel.h"
 #include "reports/uOrderDocumentTexts.h"
 #include "reports/uOrderPdf.h"
 #include "RichText.h"
@@ -234,8 +235,8 @@ void TOrderSummaryTab::CreateControls()
 
 QLabel* TOrderSummaryTab::ValueLabel(const char* Name)
 {
-    auto* value = NamedLabel(this, Name);
-    value->setTextFormat(Qt::PlainText);
+    auto* value = new FittedLabel(this);
+    value->setObjectName(Name);
     // A long date, cancellation or file name wraps between its words and the row grows.
     value->setWordWrap(true);
     value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -254,9 +255,10 @@ void TOrderSummaryTab::AddDocumentRow(QFormLayout* Form, int Document)
 {
     const TDocumentNames& names = DocumentNames[Document];
     TDocumentRow& row = Documents_[std::size_t(Document)];
-    row.Caption = NamedLabel(this, names.CaptionName, TranslateText(names.Caption));
     // Its text becomes the report title the user typed in the options.
-    row.Caption->setTextFormat(Qt::PlainText);
+    row.Caption = new FittedLabel(this);
+    row.Caption->setObjectName(names.CaptionName);
+    row.Caption->setText(TranslateText(names.Caption));
     AlignCaption(row.Caption);
     row.Copy = ValueLabel(names.CopyName);
     // A tool button: as narrow as its text, leaving the pane's width to the file names.

@@ -4,9 +4,11 @@
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
+#include "LaptopScreen.h"
 #include "OrderBuilders.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -523,6 +525,31 @@ TEST_F(CustomerDialogsTest, CloseAndEscSaveTheNotesCutTo255AndTheTitleBarCloseSa
         EXPECT_EQ(details.result(), mrOK);
         EXPECT_EQ(order.Notes, longNotes.left(255));
         EXPECT_EQ(order.City, "York");
+    }
+}
+
+// A customer whose every text is as long as the database holds: its windows still come up whole
+// on a laptop's screen, Close and the close box within reach.
+TEST_F(CustomerDialogsTest, OnALaptopScreenACustomerOfLongValuesOpensWholeOnIt)
+{
+    if (!OnALaptopScreen())
+        GTEST_SKIP() << "the screen is smaller than a laptop's";
+    QVariantMap columns;
+    for (auto column = ShownColumns.begin(); column != ShownColumns.end(); ++column)
+        columns[column.key()] = column.value().typeId() == QMetaType::QString
+                                    ? QVariant(QString(255, QChar('W')))
+                                    : column.value();
+    const int id =
+        AddTestCustomer(columns["FullName"].toString(), columns["CompanyName"].toString(), columns);
+    TfrmEditACustomer dialog;
+    dialog.LoadCustomer(id);
+    TfrmExtraCustomerDetails details;
+    details.LoadCustomerDetails(*dialog.WorkingOrder);
+    for (QDialog* window : std::initializer_list<QDialog*>{&dialog, &details}) {
+        window->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(WholeOnItsScreen(*window));
+        window->hide();
     }
 }
 

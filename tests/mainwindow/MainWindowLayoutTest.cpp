@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
@@ -30,6 +31,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QVariantMap>
 
 namespace {
 
@@ -319,6 +321,45 @@ TEST_F(MainWindowLayoutTest, OnALaptopScreenTheMaximisedOrderListNeverScrollsSid
     window_->tmrLoadOrders->stop();
     ASSERT_EQ(window_->frameGeometry().size(), window_->screen()->availableGeometry().size());
     ExpectWholeOrderList();
+}
+
+// An order whose every text is as long as the database holds leaves the maximised window as it
+// was: no wider than the screen, the order list its width, the Summary tab's values within it.
+TEST_F(MainWindowLayoutTest, OnALaptopScreenAnOrderOfLongValuesLeavesTheWindowAsItWas)
+{
+    if (!OnALaptopScreen())
+        GTEST_SKIP() << "the screen is smaller than a laptop's";
+    const QString longValue(255, QChar('W'));
+    QVariantMap customer;
+    for (const char* column :
+         {"EmailAddress", "AccountNumber", "Address1", "City", "WorkPhone", "FaxNumber", "WebSite"})
+        customer[column] = longValue;
+    QVariantMap order;
+    for (const char* column : {"CustomerOrderNo", "InternalOrderNo", "CustomerReference",
+                               "PaymentMethod", "QuoteNumber", "OrderNoteEntry"})
+        order[column] = longValue;
+    order["OrderCurrency"] = QString(50, QChar('W'));
+    const int added = AddTestOrder(AddTestCustomer(longValue, longValue, customer), order);
+    AddTestItem(added, AddTestProduct(longValue, {{"Description", longValue}}),
+                {{"Quantity", 1}, {"Price", 10.0}});
+    window_->showMaximized();
+    QCoreApplication::processEvents();
+    window_->tmrLoadOrders->stop();
+    ASSERT_NE(window_->ListNewOrder(added), nullptr);
+    OrderTreeRows::Select(*window_, OrderTreeRows::At(*window_, 0));
+    QCoreApplication::processEvents();
+    const QRect window = window_->frameGeometry();
+    const int orderList = window_->panPurchaseOrderTree->width();
+
+    OrderTreeRows::Select(*window_, OrderTreeRows::Of(*window_, added));
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(window_->CurrentOrder->OrderID, added);
+    EXPECT_EQ(window_->frameGeometry(), window);
+    EXPECT_TRUE(window_->screen()->availableGeometry().contains(window_->frameGeometry()));
+    EXPECT_EQ(window_->panPurchaseOrderTree->width(), orderList);
+    const auto* summary = window_->pgcOrderSummary->findChild<QScrollArea*>("scrlOrderSummary");
+    EXPECT_EQ(summary->horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace
