@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -42,7 +43,9 @@ int FittedLabel::heightForWidth(int Width) const
 bool FittedLabel::event(QEvent* Event)
 {
     if (Event->type() == QEvent::ToolTip && toolTip().isEmpty() && CutShort()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), text(), this);
+        // As a paragraph, so that the hint wraps the value within the screen.
+        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(),
+                           Qt::convertFromPlainText(text(), Qt::WhiteSpaceNormal), this);
         return true;
     }
     return QLabel::event(Event);
