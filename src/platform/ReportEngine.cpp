@@ -76,6 +76,9 @@ bool OpensBand(const ReportBand& band)
                        [](const ReportElement& e) { return e.style.opensBand; });
 }
 
+// A text kept on one line is drawn no smaller than this, in points, however narrow its cell.
+constexpr double OneLineSmallestPoints = 1;
+
 // What starts less than this above the bottom of a cell's first line is below the cell: rows
 // are set a little closer than a line's height.
 constexpr double LineTolerance = 4;
@@ -260,38 +263,70 @@ private:
         return widest;
     }
 
+    // The lines of text in a font: broken at the width where the cell wraps, else only at
+    // its line ends.
+    QStringList linesIn(int font, const QString& text, double width, bool wraps)
+    {
+        if (wraps)
+            return wrappedLines(text, entries_[font].font, width);
+        return text.split(QLatin1Char('\n'));
+    }
+
+    // Whether the lines show whole in the cell: none wider than it, no word broken by the
+    // wrapping, and, unless the cell grows, all of them within its height (a cell of height
+    // 0 holds one line). `lowered` is how far a smaller text's first line moves down.
+    bool fitsCell(const ReportElement& e, const FittedText& fitted, const QString& text, bool wraps,
+                  double lowered)
+    {
+        FontEntry& entry = entries_[fitted.font];
+        const double width = e.rect.width();
+        const QStringList& pieces =
+            wraps ? text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts) : fitted.lines;
+        if (std::any_of(pieces.cbegin(), pieces.cend(),
+                        [&](const QString& piece) { return overruns(entry, piece, width); }))
+            return false;
+        if (e.style.grows || fitted.lines.size() <= 1)
+            return true;
+        const double lineHeight = entry.metrics.height();
+        const auto holds =
+            static_cast<qsizetype>(std::floor((e.rect.height() - lowered) / lineHeight + 0.01));
+        return fitted.lines.size() <= std::max<qsizetype>(holds, 1);
+    }
+
     // The lines of a cell's text and the font they are drawn in: the style's own, or, for a
-    // cell that shrinks a text too wide for it, the largest size in quarter points down to the
-    // style's smallest at which every line fits, wrapped at that smallest when none does. A
-    // smaller text keeps the baseline of the cell's first line.
+    // cell that shrinks a text that does not fit it, the largest size in quarter points down
+    // to the style's smallest at which it fits, wrapped at that smallest when none does (a
+    // text kept on one line goes on shrinking instead). A smaller text keeps the baseline of
+    // the cell's first line.
     FittedText fitText(const ReportElement& e, const QString& text)
     {
         FittedText fitted{fontIndex(e.style.font), {}, e.rect.top()};
         fitted.ownLineHeight = entries_[fitted.font].metrics.height();
         const double width = e.rect.width();
-        if (e.style.wordWrap && width > 0) {
-            fitted.lines = wrappedLines(text, entries_[fitted.font].font, width);
-            return fitted;
-        }
-        fitted.lines = text.split(QLatin1Char('\n'));
-        if (e.style.shrinkToPoints <= 0 || e.style.pageNumbers || width <= 0 ||
-            std::none_of(fitted.lines.cbegin(), fitted.lines.cend(), [&](const QString& line) {
-                return overruns(entries_[fitted.font], line, width);
-            }))
+        const bool wraps = e.style.wordWrap && !e.style.oneLine && width > 0;
+        fitted.lines = linesIn(fitted.font, text, width, wraps);
+        const bool shrinks =
+            (e.style.shrinkToPoints > 0 || e.style.oneLine) && !e.style.pageNumbers && width > 0;
+        if (!shrinks || fitsCell(e, fitted, text, wraps, 0))
             return fitted;
         const double ownAscent = entries_[fitted.font].metrics.ascent();
         ReportFont font = e.style.font;
-        const double smallest = std::min(e.style.shrinkToPoints, font.points);
-        // Widths scale with the size, so the first guess mostly fits.
-        font.points = std::max(
-            smallest,
-            std::floor(font.points * width / widestLine(fitted.font, fitted.lines) * 4) / 4);
+        const double smallest =
+            e.style.oneLine ? OneLineSmallestPoints : std::min(e.style.shrinkToPoints, font.points);
+        // Widths scale with the size, so for a text too wide the first guess mostly fits.
+        const double widest = widestLine(fitted.font, fitted.lines);
+        font.points =
+            std::max(smallest, widest > width ? std::floor(font.points * width / widest * 4) / 4
+                                              : font.points - 0.25);
         for (;;) {
             fitted.font = fontIndex(font);
-            if (widestLine(fitted.font, fitted.lines) <= width)
+            fitted.lines = linesIn(fitted.font, text, width, wraps);
+            const double lowered = ownAscent - entries_[fitted.font].metrics.ascent();
+            if (fitsCell(e, fitted, text, wraps, lowered))
                 break;
             if (font.points <= smallest) {
-                fitted.lines = wrappedLines(text, entries_[fitted.font].font, width);
+                if (!e.style.oneLine)
+                    fitted.lines = wrappedLines(text, entries_[fitted.font].font, width);
                 break;
             }
             font.points = std::max(smallest, font.points - 0.25);

@@ -20,9 +20,14 @@ struct ReportTextStyle {
     bool grows = false;
     // "{page}" and "{pages}" in the text become the page number and the page count.
     bool pageNumbers = false;
-    // A text wider than its cell is drawn smaller, down to this size in points, until it fits;
-    // one that still does not fit wraps at that size. 0 keeps every text at the font's size.
+    // A text wider than its cell, or whose lines do not fit the cell's height, is drawn
+    // smaller in quarter points, down to this size in points, until it fits; one that still
+    // does not fit wraps at that size. A word-wrapped text fits when no word is broken and its
+    // lines fit the height (a cell that grows has no limit of height). 0 keeps every text at
+    // the font's size.
     double shrinkToPoints = 0;
+    // Never wrapped; drawn smaller than shrinkToPoints where it must be to fit its box whole.
+    bool oneLine = false;
     // The lines a cell needs beyond its first open its band there: what starts below that line
     // moves down, frames and rules across it stretch, and the band grows by as much.
     bool opensBand = false;
