@@ -9,19 +9,22 @@
 
 namespace {
 
-const ReportTextStyle Caption{.font = {.points = 10, .bold = true}};
-const ReportTextStyle Value{.font = {.points = 10}};
-const ReportTextStyle BoldValue{.font = {.points = 10, .bold = true}};
-const ReportTextStyle Small{.font = {.points = 8}};
-const ReportTextStyle ColumnHead{
-    .font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true};
-const ReportTextStyle RightTotal{.font = {.points = 10, .bold = true}, .align = ReportAlign::Right};
+// Every text of the document shows whole, and an amount on one line.
+const ReportTextStyle Caption = WholeValue({.font = {.points = 10, .bold = true}});
+const ReportTextStyle Value = WholeValue({.font = {.points = 10}});
+const ReportTextStyle BoldValue = WholeValue({.font = {.points = 10, .bold = true}});
+const ReportTextStyle Small = WholeValue({.font = {.points = 8}});
+const ReportTextStyle ColumnHead =
+    WholeValue({.font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true});
+const ReportTextStyle RightTotal =
+    WholeValue({.font = {.points = 10, .bold = true}, .align = ReportAlign::Right});
 const ReportTextStyle RowCell{
     .font = {.points = 8}, .grows = true, .shrinkToPoints = SmallestValuePoints};
 const ReportTextStyle RowAmount{.font = {.points = 8},
                                 .align = ReportAlign::Right,
                                 .grows = true,
-                                .shrinkToPoints = SmallestValuePoints};
+                                .shrinkToPoints = SmallestValuePoints,
+                                .oneLine = true};
 
 // Where the two columns of captions and values of the title band start.
 constexpr double LeftCaptionX = 8;
@@ -74,8 +77,7 @@ TfrmClassicOrderReport::AddCaptioned(double Left, double Top, const QString& Cap
     const double width = Left == LeftCaptionX ? LeftValueWidth : RightValueWidth;
     TCaptionedIds ids;
     ids.Caption = band.addText(Line(Left, Top, CaptionWidth), CaptionText, Caption);
-    ids.Value = band.addText(Line(Left + ValueOffset, Top, width), {},
-                             WholeValue(Bold ? BoldValue : Value));
+    ids.Value = band.addText(Line(Left + ValueOffset, Top, width), {}, Bold ? BoldValue : Value);
     return ids;
 }
 
@@ -84,12 +86,13 @@ void TfrmClassicOrderReport::BuildTitleBand()
     ReportBand& band = Document.titleBand;
     band.height = 534;
     title_.HeaderLeft = band.addText(QRectF(8, 8, 185, 89), {}, Small);
-    title_.HeaderMiddle = band.addText(
-        QRectF(200, 8, 321, 89), {},
-        {.font = {.points = 14, .bold = true}, .align = ReportAlign::Centre, .wordWrap = true});
+    title_.HeaderMiddle = band.addText(QRectF(200, 8, 321, 89), {},
+                                       WholeValue({.font = {.points = 14, .bold = true},
+                                                   .align = ReportAlign::Centre,
+                                                   .wordWrap = true}));
     title_.HeaderRight = band.addText(QRectF(528, 8, 185, 89), {}, Small);
-    title_.Title =
-        band.addText(Line(8, 106, 705), {}, {.font = {.points = 20}, .align = ReportAlign::Centre});
+    title_.Title = band.addText(Line(8, 106, 705), {},
+                                WholeValue({.font = {.points = 20}, .align = ReportAlign::Centre}));
 
     title_.AccountNumber = AddCaptioned(LeftCaptionX, 160, TranslateText("Account Number:"), false);
     title_.DocumentNumber = AddCaptioned(RightCaptionX, 160, {}, true);
@@ -111,13 +114,13 @@ void TfrmClassicOrderReport::BuildAddressBoxes()
     band.addFrame(QRectF(368, 280, 345, 145), 3);
     for (size_t line = 0; line < 7; ++line) {
         const double top = 288 + 16.0 * static_cast<double>(line);
-        title_.InvoiceTo[line] = band.addText(Line(16, top, 329), {}, WholeValue(Value));
-        title_.DeliverTo[line] = band.addText(Line(376, top, 329), {}, WholeValue(Value));
+        title_.InvoiceTo[line] = band.addText(Line(16, top, 329), {}, Value);
+        title_.DeliverTo[line] = band.addText(Line(376, top, 329), {}, Value);
     }
-    title_.Fao = band.addText(Line(376, 400, 329), {}, WholeValue(Value));
+    title_.Fao = band.addText(Line(376, 400, 329), {}, Value);
 
     band.addFrame(QRectF(40, 456, 641, 25));
-    title_.Notes = band.addText(Line(48, 461, 625), {}, WholeValue(Value));
+    title_.Notes = band.addText(Line(48, 461, 625), {}, Value);
 }
 
 void TfrmClassicOrderReport::BuildColumnHeads()
@@ -174,10 +177,10 @@ void TfrmClassicOrderReport::BuildSummaryBand()
     for (const auto& [left, right] : GridBoxes)
         band.addLine(QPointF(left, pen / 2), QPointF(right, pen / 2), pen);
     band.addText(Line(16, 8, 473), TranslateText("Net Item(s) Subtotal:"), RightTotal);
-    summary_.NetTotal = band.addText(Line(520, 8, 185), {}, WholeValue(RightTotal));
+    summary_.NetTotal = band.addText(Line(520, 8, 185), {}, WholeAmount(RightTotal));
     band.addText(Line(16, 32, 473), TranslateText("Order Total:"), RightTotal);
-    summary_.GrossTotal = band.addText(Line(520, 32, 185), {}, WholeValue(RightTotal));
-    summary_.Payment = band.addText(Line(8, 58, 697), {}, WholeValue(Caption));
+    summary_.GrossTotal = band.addText(Line(520, 32, 185), {}, WholeAmount(RightTotal));
+    summary_.Payment = band.addText(Line(8, 58, 697), {}, Caption);
 }
 
 void TfrmClassicOrderReport::BuildSignatureLines()
@@ -197,12 +200,12 @@ void TfrmClassicOrderReport::BuildSignatureLines()
 
     const QString date = TranslateText("Date:");
     band.addText(Line(8, 112, captionWidth), TranslateText("Contact:"), Caption);
-    summary_.Contact = band.addText(Line(152, 112, 297), {}, WholeValue(Value));
+    summary_.Contact = band.addText(Line(152, 112, 297), {}, Value);
     band.addText(Line(dateX, 112, 45), date, Caption);
-    summary_.OrderDate = band.addText(Line(dateValueX, 112, 209), {}, WholeValue(Value));
+    summary_.OrderDate = band.addText(Line(dateValueX, 112, 209), {}, Value);
 
     band.addText(Line(8, 136, captionWidth), TranslateText("Authorised By:"), Caption);
-    summary_.AuthorisedBy = band.addText(Line(152, 136, 297), {}, WholeValue(Value));
+    summary_.AuthorisedBy = band.addText(Line(152, 136, 297), {}, Value);
     band.addText(Line(dateX, 136, 45), date, Caption);
     band.addLine(QPointF(dateValueX, 149), QPointF(right, 149));
 
@@ -217,7 +220,7 @@ void TfrmClassicOrderReport::BuildPageFooter()
     ReportBand& band = Document.pageFooter;
     band.height = 47;
     band.addLine(QPointF(8, 3), QPointF(713, 3));
-    footerFileName_ = band.addText(Line(8, 8, 345), {}, WholeValue(Small));
+    footerFileName_ = band.addText(Line(8, 8, 345), {}, Small);
     band.addText(Line(400, 8, 305), TranslateText("Page") + " {page}",
                  {.font = {.points = 8}, .align = ReportAlign::Right, .pageNumbers = true});
 }

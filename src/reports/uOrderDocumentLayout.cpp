@@ -9,6 +9,13 @@ ReportTextStyle WholeValue(ReportTextStyle Style)
     return Style;
 }
 
+ReportTextStyle WholeAmount(ReportTextStyle Style)
+{
+    Style = WholeValue(Style);
+    Style.oneLine = true;
+    return Style;
+}
+
 TOrderDocumentLayout::TOrderDocumentLayout(const TSettings& Settings)
     : Settings(Settings)
 {
