@@ -1,4 +1,5 @@
 #include "core/uClasses.h"
+#include "core/uOrderTotals.h"
 #include "core/uSettings.h"
 #include "DocumentTestOrders.h"
 #include "QuillmarkTest.h"
@@ -7,6 +8,7 @@
 #include "reports/uOrderDocumentTexts.h"
 #include "reports/uReportOrderDetails.h"
 
+#include <functional>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QStringList>
@@ -118,17 +120,19 @@ QRectF Inked(const PreparedReport& Prepared, const ReportDrawOp& Op)
     return QRectF(left, Op.rect.top(), width, Op.rect.height());
 }
 
-// Nothing cut at its box, nothing drawn over another text, nothing under 7 points.
-void ExpectNothingCutOrCovered(const PreparedReport& Prepared)
+// Nothing cut at its box, nothing drawn over another text, nothing under 7 points but the
+// amounts kept on one line.
+void ExpectNothingCutOrCovered(const PreparedReport& Prepared, const QStringList& Amounts = {})
 {
-    for (const ReportFont& font : Prepared.fonts)
-        EXPECT_GE(font.points, 7);
     for (const ReportPage& page : Prepared.pages) {
         std::vector<std::pair<const ReportDrawOp*, QRectF>> inked;
         for (const ReportDrawOp& op : page.ops) {
             if (op.kind != ReportDrawOp::Kind::Text)
                 continue;
             EXPECT_FALSE(op.clip) << "cut: " << op.text.toStdString();
+            if (!Amounts.contains(op.text)) {
+                EXPECT_GE(Prepared.fonts[op.font].points, 7) << op.text.toStdString();
+            }
             inked.emplace_back(&op, Inked(Prepared, op));
         }
         for (size_t a = 0; a < inked.size(); ++a)
@@ -139,6 +143,82 @@ void ExpectNothingCutOrCovered(const PreparedReport& Prepared)
                     << inked[b].first->text.toStdString();
             }
     }
+}
+
+// The middle header the options make from a firm's details, with three lines more, and
+// side boxes with a line wider than they are.
+QStringList UseSixLineFirmHeader(TSettings& Settings, TOrder&)
+{
+    Settings.ClassicHeaderMiddle = {"Mill Lane Joinery & Restoration Ltd",
+                                    "Unit 4, Mill Lane Workshops, Old Station Yard",
+                                    "Hebden Bridge, West Yorkshire, HX7 8AB, United Kingdom",
+                                    "Tel: 01422 555 010, Fax: 01422 555 011",
+                                    "accounts@millanejoinery.example",
+                                    "Registered in England No. 01234567"};
+    Settings.ClassicHeaderLeft = {"Main Office:", "Tel: 01422 555 010", "Fax: 01422 555 011",
+                                  "Email: accounts-and-sales@millanejoinery.example",
+                                  "Web: www.millanejoinery.example"};
+    Settings.ClassicHeaderRight = {"Registered office:", "Unit 4, Mill Lane Workshops",
+                                   "Old Station Yard, Hebden Bridge, HX7 8AB",
+                                   "VAT No. GB 123 4567 89"};
+    return Settings.ClassicHeaderMiddle + Settings.ClassicHeaderLeft + Settings.ClassicHeaderRight;
+}
+
+// Labels and tax names as long as the options take them.
+QStringList UseLongLabels(TSettings& Settings, TOrder&)
+{
+    Settings.CustomerOrderNoLabel = "Customer Purchase Order Number:";
+    Settings.TaxRate1Name = "Provincial Sales Tax (PST)";
+    Settings.TaxRate2Name = "Harmonised Sales Tax (HST)";
+    return {Settings.CustomerOrderNoLabel};
+}
+
+QStringList UseLongClassicLabels(TSettings& Settings, TOrder& Order)
+{
+    return UseLongLabels(Settings, Order) << Settings.TaxRate1Name << Settings.TaxRate2Name;
+}
+
+// Five lines of extra information and three of footer, each wider than its box.
+QStringList UseLongModernTexts(TSettings& Settings, TOrder& Order)
+{
+    TSettings& s = Settings;
+    const QString line =
+        "ALL GOODS REMAIN THE PROPERTY OF MILL LANE JOINERY UNTIL PAID FOR IN FULL, LINE ";
+    for (QString* info : {&s.ExtraOrderInfo1, &s.ExtraOrderInfo2, &s.ExtraOrderInfo3,
+                          &s.ExtraOrderInfo4, &s.ExtraOrderInfo5})
+        *info = line + QString::number(info - &s.ExtraOrderInfo1 + 1) + " OF 5 ";
+    for (bool* print : {&s.PrintExtraOrderInfo1, &s.PrintExtraOrderInfo2, &s.PrintExtraOrderInfo3,
+                        &s.PrintExtraOrderInfo4, &s.PrintExtraOrderInfo5})
+        *print = true;
+    s.ReportFooterLines = {"PAYMENT IS DUE WITHIN THIRTY DAYS OF THE DATE OF THIS INVOICE BY BANK "
+                           "TRANSFER",
+                           "PLEASE QUOTE THE INVOICE NUMBER WITH EVERY PAYMENT AND EVERY QUERY "
+                           "YOU SEND",
+                           "MILL LANE JOINERY AND RESTORATION LIMITED, REGISTERED IN ENGLAND NO. "
+                           "01234567"};
+    return UseLongLabels(Settings, Order)
+           << Tax1Head(s, ":") << Tax2Head(s, ":")
+           << QStringList{s.ExtraOrderInfo1, s.ExtraOrderInfo2, s.ExtraOrderInfo3,
+                          s.ExtraOrderInfo4, s.ExtraOrderInfo5}
+           << s.ReportFooterLines;
+}
+
+// Every item as large as the items step takes it: 99999 at 99999.99.
+QStringList UseLargestAmounts(TSettings& Settings, TOrder& Order)
+{
+    for (const auto& item : Order.Items) {
+        item->Quantity = 99999;
+        item->Price = 99999.99;
+    }
+    CalculateOrderTotals(Order);
+    const TSettings& s = Settings;
+    QStringList amounts{MoneyText(Order, Order.GrossTotal, s.TotalsFormat, s)};
+    for (const auto& item : Order.Items)
+        amounts << MoneyText(Order, item->DiscountedPrice, s.PriceFormat, s)
+                << MoneyText(Order, item->Tax1Amount, s.TaxFormat, s)
+                << MoneyText(Order, item->ItemTotal, s.TotalsFormat, s);
+    amounts << MoneyText(Order, Order.Items.back()->Tax2Amount, s.TaxFormat, s);
+    return amounts;
 }
 
 class OrderDocumentFitTest : public QuillmarkTest {
@@ -229,6 +309,47 @@ TEST_F(OrderDocumentFitTest, LongValuesShowWholeAndCoverNothing)
                 values << "FAO: " + o.FullName;
             for (const QString& value : values)
                 EXPECT_TRUE(DrawnWhole(prepared, value)) << value.toStdString();
+        }
+    }
+}
+
+TEST_F(OrderDocumentFitTest, TheFirmsOwnTextsAndTheLargestAmountsShowWhole)
+{
+    struct TCase {
+        const char* What;
+        int LayoutTemplate;
+        QString Title;
+        // Makes the firm's texts or the order's amounts long and names the texts that must
+        // show whole.
+        std::function<QStringList(TSettings&, TOrder&)> Make;
+        // The texts are amounts, each drawn on one line.
+        bool Amounts = false;
+    };
+    const TCase cases[] = {
+        {"classic header made from a six-line firm address", 1, "Invoice", UseSixLineFirmHeader},
+        {"classic long title, captions and tax names", 1,
+         "Tax Invoice and Delivery Note for Goods Supplied on Account, Copy for the Customer",
+         UseLongClassicLabels},
+        {"modern long title, captions, tax heads, extra information and footer", 0,
+         "Tax Invoice and Delivery Note", UseLongModernTexts},
+        {"classic largest amounts", 1, "Invoice", UseLargestAmounts, true},
+        {"modern largest amounts", 0, "Invoice", UseLargestAmounts, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        settings_ = TSettings();
+        FillDocumentSettings(settings_);
+        auto order = MakeDocumentOrder({.Items = 3});
+        const QStringList texts = c.Make(settings_, *order) << c.Title;
+        const PreparedReport prepared =
+            Print(c.LayoutTemplate, *order,
+                  {"invoice", c.Title, false, true, "W-00012-Invoice-2.pdf", true});
+        ExpectNothingCutOrCovered(prepared, c.Amounts ? texts : QStringList());
+        for (const QString& text : texts) {
+            if (c.Amounts)
+                EXPECT_NE(FindDrawnText(prepared, text), nullptr) << text.toStdString();
+            else
+                EXPECT_TRUE(DrawnWhole(prepared, text)) << text.toStdString();
         }
     }
 }
