@@ -228,6 +228,94 @@ TEST(ReportEngineTest, AWholeTextShrinksThenWrapsAndOpensItsBandBelowIt)
     EXPECT_NEAR(FindText(prepared, "After")->rect.top() - top, 100 + movedBy, 0.01);
 }
 
+TEST(ReportEngineTest, AWrappedBoxOfFixedHeightShrinksUntilItsLinesFitOrOpensItsBand)
+{
+    const ReportTextStyle header{.font = {.points = 14, .bold = true},
+                                 .align = ReportAlign::Centre,
+                                 .wordWrap = true,
+                                 .shrinkToPoints = 7,
+                                 .opensBand = true};
+    const QString address = "Mill Lane Joinery & Restoration Ltd\n"
+                            "Unit 4, Mill Lane Workshops, Old Station Yard\n"
+                            "Hebden Bridge, West Yorkshire, HX7 8AB, United Kingdom";
+    const struct {
+        const char* what;
+        QString text;
+        QSizeF box;
+        bool fitsWhenSmaller;
+    } cases[] = {
+        {"lines too many for the height at 14 points", address, {321, 89}, true},
+        {"a word wider than the box",
+         "Quill & Sons\nwww.millanejoineryandrestoration.example",
+         {260, 89},
+         true},
+        {"more than the box holds at the smallest size",
+         QString("Unit 4, Mill Lane ").repeated(20),
+         {200, 40},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Report report;
+        report.fallbackFontFamily = "Liberation Sans";
+        report.titleBand.height = c.box.height() + 20;
+        report.titleBand.addText(QRectF(QPointF(0, 0), c.box), c.text, header);
+        report.titleBand.addText(QRectF(0, c.box.height() + 4, 100, 16), "Below");
+        const PreparedReport prepared = PrepareReport(report);
+        const QRectF area = prepared.setup.bandArea();
+        QString drawn;
+        double bottom = 0;
+        for (const ReportDrawOp& op : prepared.pages[0].ops) {
+            if (op.kind != ReportDrawOp::Kind::Text || op.text == "Below")
+                continue;
+            drawn += op.text;
+            bottom = std::max(bottom, op.rect.bottom() - area.top());
+            const double points = prepared.fonts[op.font].points;
+            EXPECT_FALSE(op.clip);
+            EXPECT_EQ(points * 4, std::floor(points * 4)) << points;
+            EXPECT_EQ(points == 7, !c.fitsWhenSmaller) << points;
+            EXPECT_LT(points, 14);
+        }
+        // Every word is drawn whole, each on one line.
+        EXPECT_EQ(drawn.remove(' '), QString(c.text).remove(' ').remove('\n'));
+        const double below = FindText(prepared, "Below")->rect.top() - area.top();
+        if (c.fitsWhenSmaller) {
+            EXPECT_LE(bottom, c.box.height() + 0.01);
+            EXPECT_NEAR(below, c.box.height() + 4, 0.01);
+        } else {
+            EXPECT_GE(below, bottom);
+        }
+    }
+}
+
+TEST(ReportEngineTest, AnAmountKeptOnOneLineIsDrawnSmallerUntilItFitsWhole)
+{
+    const QString amount = QString::fromUtf8("£11,999,878,800.01");
+    Report report;
+    report.fallbackFontFamily = "Liberation Sans";
+    ReportBand& band = report.titleBand;
+    band.height = 60;
+    band.addText(
+        QRectF(0, 0, 57, 0), amount,
+        {.font = {.points = 8}, .align = ReportAlign::Right, .shrinkToPoints = 7, .oneLine = true});
+    // Never wrapped, even where the style asks for wrapping and gives no smallest size.
+    band.addText(QRectF(100, 0, 40, 0), amount, {.wordWrap = true, .oneLine = true});
+    band.addText(QRectF(200, 0, 200, 0), amount, {.font = {.points = 8}, .oneLine = true});
+    const PreparedReport prepared = PrepareReport(report);
+    std::vector<const ReportDrawOp*> drawn;
+    for (const ReportDrawOp& op : prepared.pages[0].ops)
+        if (op.kind == ReportDrawOp::Kind::Text)
+            drawn.push_back(&op);
+    ASSERT_EQ(drawn.size(), 3u);
+    const double expectedBelow[] = {7, 7, 8.01};
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i]->text, amount);
+        EXPECT_FALSE(drawn[i]->clip);
+        EXPECT_LT(prepared.fonts[drawn[i]->font].points, expectedBelow[i]);
+    }
+    EXPECT_EQ(prepared.fonts[drawn[2]->font].points, 8);
+}
+
 TEST(ReportEngineTest, AFooterThatOpensKeepsItsWholeHeightFreeOnEveryPage)
 {
     TestListing listing({.rows = 80});
