@@ -10,20 +10,20 @@
 namespace {
 
 // Every text of the document shows whole, and an amount on one line.
-const ReportTextStyle Caption = WholeValue({.font = {.points = 10, .bold = true}});
-const ReportTextStyle Value = WholeValue({.font = {.points = 10}});
-const ReportTextStyle BoldValue = WholeValue({.font = {.points = 10, .bold = true}});
-const ReportTextStyle Small = WholeValue({.font = {.points = 8}});
+const ReportTextStyle Caption = WholeText({.font = {.points = 10, .bold = true}});
+const ReportTextStyle Value = WholeText({.font = {.points = 10}});
+const ReportTextStyle BoldValue = WholeText({.font = {.points = 10, .bold = true}});
+const ReportTextStyle Small = WholeText({.font = {.points = 8}});
 const ReportTextStyle ColumnHead =
-    WholeValue({.font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true});
+    WholeText({.font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true});
 const ReportTextStyle RightTotal =
-    WholeValue({.font = {.points = 10, .bold = true}, .align = ReportAlign::Right});
+    WholeText({.font = {.points = 10, .bold = true}, .align = ReportAlign::Right});
 const ReportTextStyle RowCell{
-    .font = {.points = 8}, .grows = true, .shrinkToPoints = SmallestValuePoints};
+    .font = {.points = 8}, .grows = true, .shrinkToPoints = SmallestTextPoints};
 const ReportTextStyle RowAmount{.font = {.points = 8},
                                 .align = ReportAlign::Right,
                                 .grows = true,
-                                .shrinkToPoints = SmallestValuePoints,
+                                .shrinkToPoints = SmallestTextPoints,
                                 .oneLine = true};
 
 // Where the two columns of captions and values of the title band start.
@@ -87,12 +87,12 @@ void TfrmClassicOrderReport::BuildTitleBand()
     band.height = 534;
     title_.HeaderLeft = band.addText(QRectF(8, 8, 185, 89), {}, Small);
     title_.HeaderMiddle = band.addText(QRectF(200, 8, 321, 89), {},
-                                       WholeValue({.font = {.points = 14, .bold = true},
-                                                   .align = ReportAlign::Centre,
-                                                   .wordWrap = true}));
+                                       WholeText({.font = {.points = 14, .bold = true},
+                                                  .align = ReportAlign::Centre,
+                                                  .wordWrap = true}));
     title_.HeaderRight = band.addText(QRectF(528, 8, 185, 89), {}, Small);
     title_.Title = band.addText(Line(8, 106, 705), {},
-                                WholeValue({.font = {.points = 20}, .align = ReportAlign::Centre}));
+                                WholeText({.font = {.points = 20}, .align = ReportAlign::Centre}));
 
     title_.AccountNumber = AddCaptioned(LeftCaptionX, 160, TranslateText("Account Number:"), false);
     title_.DocumentNumber = AddCaptioned(RightCaptionX, 160, {}, true);

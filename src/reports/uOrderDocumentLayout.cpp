@@ -2,20 +2,6 @@
 
 #include "core/uSettings.h"
 
-ReportTextStyle WholeValue(ReportTextStyle Style)
-{
-    Style.shrinkToPoints = SmallestValuePoints;
-    Style.opensBand = true;
-    return Style;
-}
-
-ReportTextStyle WholeAmount(ReportTextStyle Style)
-{
-    Style = WholeValue(Style);
-    Style.oneLine = true;
-    return Style;
-}
-
 TOrderDocumentLayout::TOrderDocumentLayout(const TSettings& Settings)
     : Settings(Settings)
 {

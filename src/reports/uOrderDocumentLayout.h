@@ -8,17 +8,6 @@
 struct TSettings;
 class TOrder;
 
-// The smallest size a value of an order document is drawn at to fit its box.
-inline constexpr double SmallestValuePoints = 7;
-
-// A text's cell on an order document (a value, a caption, a title, a header or footer box):
-// drawn smaller to fit its box, or wrapped there at the smallest size, opening its band so
-// nothing below is covered. A customer never receives a text cut off.
-ReportTextStyle WholeValue(ReportTextStyle Style);
-// An amount's cell: never wrapped, so it is never read as two numbers; drawn smaller still
-// where it does not fit at the smallest size.
-ReportTextStyle WholeAmount(ReportTextStyle Style);
-
 // What the two layouts of the order documents (the modern TfrmReportOrderDetails and the
 // classic TfrmClassicOrderReport) share: the inputs a caller sets before every run, the run
 // itself, and the paper. A layout lives for the whole program; between runs the inputs keep

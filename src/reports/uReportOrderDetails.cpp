@@ -68,10 +68,10 @@ TfrmReportOrderDetails::TDetailLine TfrmReportOrderDetails::AddDetailLine(double
 {
     ReportBand& band = Document.titleBand;
     if (Right)
-        return {band.addText(QRectF(376, Top, 135, 16), {}, WholeValue(Bold())),
-                band.addText(QRectF(512, Top, 193, 16), {}, WholeValue(Regular()))};
-    return {band.addText(QRectF(32, Top, 167, 16), {}, WholeValue(Bold())),
-            band.addText(QRectF(200, Top, 169, 16), {}, WholeValue(Regular()))};
+        return {band.addText(QRectF(376, Top, 135, 16), {}, WholeText(Bold())),
+                band.addText(QRectF(512, Top, 193, 16), {}, WholeText(Regular()))};
+    return {band.addText(QRectF(32, Top, 167, 16), {}, WholeText(Bold())),
+            band.addText(QRectF(200, Top, 169, 16), {}, WholeText(Regular()))};
 }
 
 void TfrmReportOrderDetails::BuildTitleBand()
@@ -82,40 +82,39 @@ void TfrmReportOrderDetails::BuildTitleBand()
     constexpr double senderTops[] = {40, 64, 80, 97, 113, 129, 145};
     for (int line = 0; line < 7; ++line)
         lblSender[line] = band.addText(QRectF(32, senderTops[line], 425, 16), {},
-                                       WholeValue(line == 0 ? Bold() : Regular()));
+                                       WholeText(line == 0 ? Bold() : Regular()));
     qrlblReportTitle =
         band.addText(QRectF(456, 106, 249, 30), {},
-                     WholeValue({.font = {.points = 18}, .align = ReportAlign::Right}));
+                     WholeText({.font = {.points = 18}, .align = ReportAlign::Right}));
     lblNumber = band.addText(QRectF(464, 144, 241, 16), {},
-                             WholeValue({.font = {.bold = true}, .align = ReportAlign::Right}));
+                             WholeText({.font = {.bold = true}, .align = ReportAlign::Right}));
     Frame.AddSeparator(band, 162, 16, 689);
 
-    lblInvoiceTo = band.addText(QRectF(32, 176, 337, 16), {}, WholeValue(Bold()));
-    lblDeliverTo = band.addText(QRectF(376, 176, 329, 16), {}, WholeValue(Bold()));
+    lblInvoiceTo = band.addText(QRectF(32, 176, 337, 16), {}, WholeText(Bold()));
+    lblDeliverTo = band.addText(QRectF(376, 176, 329, 16), {}, WholeText(Bold()));
     for (int line = 0; line < 7; ++line) {
         const double top = AddressTop + line * AddressLineStep;
-        lblInvoiceToLines[line] = band.addText(QRectF(32, top, 337, 16), {}, WholeValue(Regular()));
-        lblDeliverToLines[line] =
-            band.addText(QRectF(376, top, 329, 16), {}, WholeValue(Regular()));
+        lblInvoiceToLines[line] = band.addText(QRectF(32, top, 337, 16), {}, WholeText(Regular()));
+        lblDeliverToLines[line] = band.addText(QRectF(376, top, 329, 16), {}, WholeText(Regular()));
     }
-    VatNumber = {band.addText(QRectF(32, 328, 161, 16), {}, WholeValue(Regular())),
-                 band.addText(QRectF(200, 328, 185, 16), {}, WholeValue(Regular()))};
+    VatNumber = {band.addText(QRectF(32, 328, 161, 16), {}, WholeText(Regular())),
+                 band.addText(QRectF(200, 328, 185, 16), {}, WholeText(Regular()))};
     Frame.AddSeparator(band, 354, 16, 689);
 
     for (int line = 0; line < 7; ++line) {
         LeftDetails[line] = AddDetailLine(DetailTops[line], false);
         RightDetails[line] = AddDetailLine(DetailTops[line], true);
     }
-    Notes = {band.addText(QRectF(32, 488, 167, 16), {}, WholeValue(Bold())),
-             band.addText(QRectF(200, 488, 505, 16), {}, WholeValue(Regular()))};
+    Notes = {band.addText(QRectF(32, 488, 167, 16), {}, WholeText(Bold())),
+             band.addText(QRectF(200, 488, 505, 16), {}, WholeText(Regular()))};
     Frame.AddSeparator(band, 514, 16, 689);
 
-    lblDetail = band.addText(QRectF(32, 526, 673, 20), {}, WholeValue(Regular(12)));
+    lblDetail = band.addText(QRectF(32, 526, 673, 20), {}, WholeText(Regular(12)));
     for (int column = 0; column < ColumnCount; ++column) {
         const TColumnPlace& place = ColumnPlaces[column];
         ColumnHeads[column] =
             band.addText(QRectF(place.Left, 552, place.Width, 14), {},
-                         WholeValue({.font = {.points = 8, .bold = true}, .align = place.Align}));
+                         WholeText({.font = {.points = 8, .bold = true}, .align = place.Align}));
     }
     Frame.AddSeparator(band, 570, 16, 689);
 }
@@ -131,7 +130,7 @@ void TfrmReportOrderDetails::BuildDetailBand()
                                       .align = place.Align,
                                       .wordWrap = column == colDescription,
                                       .grows = true,
-                                      .shrinkToPoints = SmallestValuePoints,
+                                      .shrinkToPoints = SmallestTextPoints,
                                       .oneLine = column >= colPrice});
     }
 }
@@ -144,10 +143,10 @@ void TfrmReportOrderDetails::BuildSummaryBand()
     constexpr double tops[] = {8, 24, 48, 64, 88};
     const ReportTextStyle total{.font = {.bold = true}, .align = ReportAlign::Right};
     for (int line = 0; line < 5; ++line)
-        Totals[line] = {band.addText(QRectF(32, tops[line], 449, 16), {}, WholeValue(total)),
+        Totals[line] = {band.addText(QRectF(32, tops[line], 449, 16), {}, WholeText(total)),
                         band.addText(QRectF(528, tops[line], 177, 16), {}, WholeAmount(total))};
     Frame.AddSeparator(band, 106, 16, 689);
-    lblPayment = band.addText(QRectF(32, 114, 673, 16), {}, WholeValue(Regular()));
+    lblPayment = band.addText(QRectF(32, 114, 673, 16), {}, WholeText(Regular()));
     Frame.AddSeparator(band, 132, 16, 689);
 }
 
@@ -156,12 +155,12 @@ void TfrmReportOrderDetails::BuildFooterBand()
     ReportBand& band = Document.pageFooter;
     band.height = 160;
     const ReportTextStyle boxed =
-        WholeValue({.font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true});
+        WholeText({.font = {.points = 8}, .align = ReportAlign::Centre, .wordWrap = true});
     lblExtraInformation = band.addText(QRectF(32, 0, 673, 65), {}, boxed);
     Frame.AddSeparator(band, 66, 16, 689);
     lblFooter = band.addText(QRectF(32, 72, 673, 41), {}, boxed);
     Frame.AddSeparator(band, 114, 16, 689);
-    lblFileName = band.addText(QRectF(32, 120, 337, 14), {}, WholeValue(Regular(8)));
+    lblFileName = band.addText(QRectF(32, 120, 337, 14), {}, WholeText(Regular(8)));
     band.addText(QRectF(400, 120, 305, 14), TranslateText("Page") + " {page}",
                  {.font = {.points = 8}, .align = ReportAlign::Right, .pageNumbers = true});
 }

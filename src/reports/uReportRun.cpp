@@ -27,6 +27,13 @@ ReportTextStyle WholeText(ReportTextStyle Style)
     return Style;
 }
 
+ReportTextStyle WholeAmount(ReportTextStyle Style)
+{
+    Style = WholeText(Style);
+    Style.oneLine = true;
+    return Style;
+}
+
 TReportFrame::TReportFrame(Report& Document)
     : document_(Document)
 {

@@ -33,10 +33,13 @@ inline constexpr const char* DocumentFallbackFontFamily = "Liberation Sans";
 // The smallest size a report draws a text at to fit it in its box.
 inline constexpr double SmallestTextPoints = 7;
 
-// A text cell of a listing, an overview or the customer list: a text wider than its box is
-// drawn smaller, down to SmallestTextPoints, then wrapped there, and its band opens so nothing
-// below is covered. A reader never gets a name, caption or head cut off.
+// A text cell of a report (a value, a caption, a title, a head, a header or footer box): a
+// text wider than its box is drawn smaller, down to SmallestTextPoints, then wrapped there,
+// and its band opens so nothing below is covered. A reader never gets a text cut off.
 ReportTextStyle WholeText(ReportTextStyle Style = {});
+// An amount's cell: never wrapped, so it is never read as two numbers; drawn smaller still
+// where it does not fit at the smallest size.
+ReportTextStyle WholeAmount(ReportTextStyle Style = {});
 
 // The paper the settings' PaperSize stands for: Letter for 1, else A4.
 inline ReportPaper PaperForSize(int PaperSize)

@@ -3,14 +3,13 @@
 #include "core/uSettings.h"
 #include "DocumentTestOrders.h"
 #include "QuillmarkTest.h"
+#include "ReportFitChecks.h"
 #include "reports/uClassicOrderReport.h"
 #include "reports/uOrderDocuments.h"
 #include "reports/uOrderDocumentTexts.h"
 #include "reports/uReportOrderDetails.h"
 
 #include <functional>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QStringList>
 
 // The order documents of both layouts keep every value whole, and an everyday order's
@@ -38,111 +37,31 @@ const TDocument EverydayDocuments[] = {
     {"long invoice", "Invoice", false, true, "W-00012-x-Invoice-1.pdf", true, 60, true},
 };
 
-// Text repeated to the given length: the longest the program's windows take.
-QString Long(const QString& Text, int Length)
-{
-    return Text.repeated(Length / Text.size() + 1).left(Length);
-}
-
 // An order whose every printed value is as long as its window takes it.
 void MakeValuesLong(TOrder& Order)
 {
     TOrder& o = Order;
-    o.OrderName = Long(QString::fromUtf8("Fête lights, \"Noël\" kit, phase 2 "), 40);
-    o.AuthorisedBy = Long("Carol Boss-Whitmore ", 40);
-    o.OrderNoteEntry = Long("Deliver to the side door before noon; ring the bell twice. ", 255);
-    o.CompanyName = Long("Oak & Elm Furniture Restoration ", 255);
-    o.Address1 = Long("Unit 4, Harbour Industrial Estate ", 255);
-    o.City = Long("Kingston upon Hull ", 255);
-    o.InvoiceAddress1 = Long("Accounts Payable, PO Box 7 ", 255);
-    o.InvoiceCountry = Long("United Kingdom of Great Britain ", 255);
-    o.CustomerOrderNo = Long("PO-5521-2025-WINTER-", 255);
-    o.CustomerReference = Long("REF-88-WINTER-", 255);
-    o.FullName = Long("Annabel Oakley-Featherstonehaugh ", 255);
-    o.WorkPhone = Long("+44 113 496 0000 ", 255);
-    o.FaxNumber = Long("+44 113 496 0001 ", 255);
-    o.AccountNumber = Long("ACC-42-", 255);
-    o.VATNumber = Long("GB 987 6543 21 ", 255);
-    o.DepartmentCode = Long("DEPARTMENT-3-", 255);
-    o.SellerName = Long("Bob Seller-Worthington ", 50);
-    o.PaymentMethod = Long("Bank transfer within thirty days ", 50);
-    o.DeliveryPriceDescription = Long("Next day before noon, signed ", 50);
-    o.DeliveryCourier = Long("Road Runner Logistics ", 50);
-}
-
-QString WithoutSpaces(QString Text)
-{
-    Text.remove(' ');
-    return Text;
-}
-
-// Whether Text is drawn whole: on one line, or on lines that follow one another in its column
-// and font.
-bool DrawnWhole(const PreparedReport& Prepared, const QString& Text)
-{
-    std::vector<const ReportDrawOp*> texts;
-    for (const ReportPage& page : Prepared.pages)
-        for (const ReportDrawOp& op : page.ops)
-            if (op.kind == ReportDrawOp::Kind::Text)
-                texts.push_back(&op);
-    const QString wanted = WithoutSpaces(Text);
-    for (size_t first = 0; first < texts.size(); ++first) {
-        QString run;
-        for (size_t i = first; i < texts.size(); ++i)
-            if (texts[i]->rect.left() == texts[first]->rect.left() &&
-                texts[i]->font == texts[first]->font)
-                run += WithoutSpaces(texts[i]->text);
-        if (run.startsWith(wanted))
-            return true;
-    }
-    return false;
-}
-
-// Where each text is drawn, from the left of its first glyph to the right of its last.
-QRectF Inked(const PreparedReport& Prepared, const ReportDrawOp& Op)
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_Mono);
-        const int dotsPerMeter = qRound(ReportUnits::PerInch / 0.0254);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    const QFontMetricsF metrics(
-        ReportDeviceFont(Prepared.fontFamily, Prepared.fonts[Op.font], ReportUnits::PerInch),
-        &device);
-    const double width = metrics.horizontalAdvance(Op.text);
-    double left = Op.rect.left();
-    if (Op.align == ReportAlign::Right)
-        left = Op.rect.right() - width;
-    else if (Op.align == ReportAlign::Centre)
-        left += (Op.rect.width() - width) / 2;
-    return QRectF(left, Op.rect.top(), width, Op.rect.height());
-}
-
-// Nothing cut at its box, nothing drawn over another text, nothing under 7 points but the
-// amounts kept on one line.
-void ExpectNothingCutOrCovered(const PreparedReport& Prepared, const QStringList& Amounts = {})
-{
-    for (const ReportPage& page : Prepared.pages) {
-        std::vector<std::pair<const ReportDrawOp*, QRectF>> inked;
-        for (const ReportDrawOp& op : page.ops) {
-            if (op.kind != ReportDrawOp::Kind::Text)
-                continue;
-            EXPECT_FALSE(op.clip) << "cut: " << op.text.toStdString();
-            if (!Amounts.contains(op.text)) {
-                EXPECT_GE(Prepared.fonts[op.font].points, 7) << op.text.toStdString();
-            }
-            inked.emplace_back(&op, Inked(Prepared, op));
-        }
-        for (size_t a = 0; a < inked.size(); ++a)
-            for (size_t b = a + 1; b < inked.size(); ++b) {
-                const QRectF both = inked[a].second.intersected(inked[b].second);
-                EXPECT_FALSE(both.width() > 0.5 && both.height() > 0.5)
-                    << inked[a].first->text.toStdString() << " | "
-                    << inked[b].first->text.toStdString();
-            }
-    }
+    o.OrderName = RepeatedTo(QString::fromUtf8("Fête lights, \"Noël\" kit, phase 2 "), 40);
+    o.AuthorisedBy = RepeatedTo("Carol Boss-Whitmore ", 40);
+    o.OrderNoteEntry =
+        RepeatedTo("Deliver to the side door before noon; ring the bell twice. ", 255);
+    o.CompanyName = RepeatedTo("Oak & Elm Furniture Restoration ", 255);
+    o.Address1 = RepeatedTo("Unit 4, Harbour Industrial Estate ", 255);
+    o.City = RepeatedTo("Kingston upon Hull ", 255);
+    o.InvoiceAddress1 = RepeatedTo("Accounts Payable, PO Box 7 ", 255);
+    o.InvoiceCountry = RepeatedTo("United Kingdom of Great Britain ", 255);
+    o.CustomerOrderNo = RepeatedTo("PO-5521-2025-WINTER-", 255);
+    o.CustomerReference = RepeatedTo("REF-88-WINTER-", 255);
+    o.FullName = RepeatedTo("Annabel Oakley-Featherstonehaugh ", 255);
+    o.WorkPhone = RepeatedTo("+44 113 496 0000 ", 255);
+    o.FaxNumber = RepeatedTo("+44 113 496 0001 ", 255);
+    o.AccountNumber = RepeatedTo("ACC-42-", 255);
+    o.VATNumber = RepeatedTo("GB 987 6543 21 ", 255);
+    o.DepartmentCode = RepeatedTo("DEPARTMENT-3-", 255);
+    o.SellerName = RepeatedTo("Bob Seller-Worthington ", 50);
+    o.PaymentMethod = RepeatedTo("Bank transfer within thirty days ", 50);
+    o.DeliveryPriceDescription = RepeatedTo("Next day before noon, signed ", 50);
+    o.DeliveryCourier = RepeatedTo("Road Runner Logistics ", 50);
 }
 
 // The middle header the options make from a firm's details, with three lines more, and

@@ -3,6 +3,7 @@
 #include "ReportPage.h"
 
 #include <QString>
+#include <QStringList>
 
 // Checks that a prepared report shows its texts whole.
 
@@ -13,5 +14,6 @@ double Baseline(const PreparedReport& Prepared, const ReportDrawOp& Op);
 // Whether Text is drawn whole: on one line, or on lines that follow one another in its column
 // and font.
 bool DrawnWhole(const PreparedReport& Prepared, const QString& Text);
-// Nothing cut at its box, no text drawn over another, nothing under 7 points (test failures).
-void ExpectNothingCutOrCovered(const PreparedReport& Prepared);
+// Nothing cut at its box, no text drawn over another, nothing under 7 points but the amounts
+// kept on one line (test failures).
+void ExpectNothingCutOrCovered(const PreparedReport& Prepared, const QStringList& Amounts = {});
