@@ -120,8 +120,8 @@ void TfrmReportInvoicingSummary::BuildCurrencyBand()
     for (int row = 0; row < RowCount; ++row) {
         s.RowCaptions[row] = band.addText(QRectF(16, RowTops[row], 196, 16), {}, WholeText());
         for (int figure = 0; figure < 3; ++figure)
-            s.Figures[row][figure] =
-                band.addText(FigureRect(figure, RowTops[row]), {}, {.align = ReportAlign::Right});
+            s.Figures[row][figure] = band.addText(FigureRect(figure, RowTops[row]), {},
+                                                  WholeAmount({.align = ReportAlign::Right}));
     }
 }
 

@@ -46,10 +46,16 @@ ReportTextStyle CellStyle(const TColumnPlace& Place, bool Bold = false)
     return {.font = {.bold = Bold}, .align = Place.Align};
 }
 
-// Heads, captions and the texts of a row show whole; amounts keep their own cells' style.
+// Heads, captions and the texts of a row show whole.
 ReportTextStyle WholeCellStyle(const TColumnPlace& Place, bool Bold = false)
 {
     return WholeText(CellStyle(Place, Bold));
+}
+
+// Amounts and quantities show whole on one line.
+ReportTextStyle AmountCellStyle(const TColumnPlace& Place)
+{
+    return WholeAmount(CellStyle(Place));
 }
 
 QRectF CellRect(const TColumnPlace& Place, double Top)
@@ -170,8 +176,9 @@ void TfrmReportPurchaseOrders::BuildOrderRow()
     band.height = 26;
     for (int column = 0; column < OrderColumnCount; ++column) {
         const TColumnPlace& place = OrderColumns[column];
-        s.OrderCells[column] = band.addText(
-            CellRect(place, 5), {}, column < colNet ? WholeCellStyle(place) : CellStyle(place));
+        s.OrderCells[column] =
+            band.addText(CellRect(place, 5), {},
+                         column < colNet ? WholeCellStyle(place) : AmountCellStyle(place));
     }
 }
 
@@ -192,10 +199,11 @@ void TfrmReportPurchaseOrders::BuildItemRows()
     ReportBand& rows = Document.subDetail;
     rows.height = ItemRowHeight;
     for (int column = 0; column < ItemColumnCount; ++column) {
-        ReportTextStyle style = CellStyle(ItemColumns[column]);
+        const TColumnPlace& place = ItemColumns[column];
+        ReportTextStyle style = column <= 1 ? CellStyle(place) : AmountCellStyle(place);
         // Codes and descriptions wrap rather than run into the next column.
         style.wordWrap = style.grows = column <= 1;
-        s.ItemCells[column] = rows.addText(CellRect(ItemColumns[column], 1), {}, style);
+        s.ItemCells[column] = rows.addText(CellRect(place, 1), {}, style);
     }
 }
 
