@@ -44,6 +44,39 @@ QStringList FilesOf(const QString& Folder, const QStringList& NameFilters = {})
     return QDir(Folder).entryList(NameFilters, QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// The lower-case names of PdfFolder's files grouped by the copy name they stop at before the
+// number (".../W-1-...-Invoice-"), each with its number.
+QHash<QString, QList<std::pair<int, QString>>> CopiesByPrefix(const QStringList& FileNames)
+{
+    static const QRegularExpression copyName("^(.*-)([1-9][0-9]{0,3})\\.pdf$");
+    QHash<QString, QList<std::pair<int, QString>>> copies;
+    for (const QString& file : FileNames) {
+        const QString name = file.toLower();
+        const QRegularExpressionMatch match = copyName.match(name);
+        const int number = match.hasMatch() ? match.captured(2).toInt() : 0;
+        if (number >= 1 && number <= HighestMovedCopy)
+            copies[match.captured(1)].append({number, name});
+    }
+    return copies;
+}
+
+// The copies of a document among Copies (as CopiesByPrefix groups them), each with its
+// number. The part before the number may differ with the number's digits (a long company
+// name gives way to a longer number), so each length of number is looked up on its own.
+QList<std::pair<int, QString>>
+CopiesOfDocument(const QHash<QString, QList<std::pair<int, QString>>>& Copies,
+                 const QString& BaseName, const QString& Title)
+{
+    QList<std::pair<int, QString>> found;
+    for (int first = 1; first <= HighestMovedCopy; first *= 10) {
+        const QString prefix = OrderPdfCopyPrefix(BaseName, Title, first).toLower();
+        for (const auto& copy : Copies.value(prefix))
+            if (QString::number(copy.first).size() == QString::number(first).size())
+                found.append(copy);
+    }
+    return found;
+}
+
 // ---- Saving ----
 
 struct TSaveTarget {
@@ -73,12 +106,13 @@ bool MakeSaveFolders(QWidget* Owner)
 // archive, so that the folder only ever holds the copies of the latest save.
 void ArchiveCurrentCopies(const std::vector<TSaveTarget>& Targets)
 {
+    const QStringList files = FilesOf(PdfFolder, {"*.pdf"});
+    const auto copies = CopiesByPrefix(files);
     QSet<QString> copyNames;
     for (const TSaveTarget& target : Targets)
-        for (int number = 1; number <= HighestMovedCopy; ++number)
-            copyNames.insert(
-                OrderPdfCopyName(target.BaseName, target.Document.Title, number).toLower());
-    for (const QString& name : FilesOf(PdfFolder, {"*.pdf"}))
+        for (const auto& copy : CopiesOfDocument(copies, target.BaseName, target.Document.Title))
+            copyNames.insert(copy.second);
+    for (const QString& name : files)
         if (copyNames.contains(name.toLower()))
             MoveFileIfElsewhere(PdfFolder + name, ArchiveFolder() + name);
 }
@@ -226,22 +260,6 @@ bool NamesItsCopies(const TOrder& Order, const TOrderPdfDocument& Document)
     return !number.isEmpty() && !Order.CompanyName.isEmpty() && date != 0;
 }
 
-// The lower-case names of PdfFolder's files grouped by the copy name they stop at before the
-// number (".../W-1-...-Invoice-"), each with its number.
-QHash<QString, QList<std::pair<int, QString>>> CopiesByPrefix(const QStringList& FileNames)
-{
-    static const QRegularExpression copyName("^(.*-)([1-9][0-9]{0,3})\\.pdf$");
-    QHash<QString, QList<std::pair<int, QString>>> copies;
-    for (const QString& file : FileNames) {
-        const QString name = file.toLower();
-        const QRegularExpressionMatch match = copyName.match(name);
-        const int number = match.hasMatch() ? match.captured(2).toInt() : 0;
-        if (number >= 1 && number <= HighestMovedCopy)
-            copies[match.captured(1)].append({number, name});
-    }
-    return copies;
-}
-
 // The lower-case names of the newest copy of every document of Orders.
 QSet<QString> NewestCopies(const TSettings& Settings, const TOrderList& Orders,
                            const QStringList& FileNames)
@@ -255,12 +273,11 @@ QSet<QString> NewestCopies(const TSettings& Settings, const TOrderList& Orders,
             if (!NamesItsCopies(*order, document))
                 continue;
             const QString base = OrderPdfBaseName(*order, document, Settings.FileDateFormat);
-            const QString prefix = OrderPdfCopyPrefix(base, document.Title).toLower();
-            const auto found = copies.constFind(prefix);
-            if (found == copies.constEnd())
+            const auto found = CopiesOfDocument(copies, base, document.Title);
+            if (found.isEmpty())
                 continue;
-            const auto newest = std::max_element(found->begin(), found->end());
-            for (const auto& copy : *found)
+            const auto newest = std::max_element(found.begin(), found.end());
+            for (const auto& copy : found)
                 if (copy.first == newest->first)
                     keep.insert(copy.second);
         }

@@ -4,55 +4,123 @@
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 namespace {
 
 constexpr int HighestFoundCopy = 999;
 // Longer runs of digits cannot be a copy number a save writes, and would overflow.
 constexpr int MostCopyDigits = 9;
+// The longest name Linux keeps for a file, in the bytes it is stored in.
+constexpr qsizetype LongestFileName = 255;
 
 QString WithSlash(const QString& Folder)
 {
     return Folder.isEmpty() || Folder.endsWith('/') ? Folder : Folder + '/';
 }
 
-// N when Name is Prefix + N + ".pdf" with N written as a save writes it (decimal, no
-// leading zero), else 0.
-int CopyNumberIn(const QString& Name, const QString& Prefix, Qt::CaseSensitivity Case)
+qsizetype FileNameBytes(const QString& Text)
 {
-    constexpr qsizetype ExtensionLength = 4;
-    if (!Name.startsWith(Prefix, Case) || !Name.endsWith(".pdf", Case))
-        return 0;
-    const qsizetype digits = Name.size() - Prefix.size() - ExtensionLength;
-    if (digits < 1 || digits > MostCopyDigits || Name.at(Prefix.size()) == '0')
-        return 0;
-    int number = 0;
-    for (qsizetype i = Prefix.size(); i < Prefix.size() + digits; ++i) {
-        const QChar c = Name.at(i);
-        if (c < '0' || c > '9')
-            return 0;
-        number = number * 10 + (c.unicode() - '0');
-    }
-    return number;
+    return QFile::encodeName(Text).size();
 }
+
+// Base cut after a whole character so that it takes at most Room bytes of a file name. A
+// base ends with the company's name, the one part of a copy's name that can give way; only a
+// title too long to leave room for the company cuts into the date.
+QString BaseWithin(const QString& Base, qsizetype Room)
+{
+    if (FileNameBytes(Base) <= Room)
+        return Base;
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, Base);
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary())
+        ends << end;
+    const auto tooLong = std::partition_point(ends.cbegin(), ends.cend(), [&](qsizetype End) {
+        return FileNameBytes(Base.left(End)) <= Room;
+    });
+    return tooLong == ends.cbegin() ? QString() : Base.left(*std::prev(tooLong));
+}
+
+// Base followed by Rest and then copy Number's ".pdf" ending, with the base cut as far as
+// the name needs to fit the file system: what the name starts with, up to the number.
+QString FittedPrefix(const QString& Base, const QString& Rest, int Number)
+{
+    const QString ending = QString::number(Number) + ".pdf";
+    return BaseWithin(Base, LongestFileName - FileNameBytes(Rest + ending)) + Rest;
+}
+
+QString OlderCopyPrefix(const QString& BaseName, int Number)
+{
+    return FittedPrefix(BaseName, "-", Number);
+}
+
+// Tells the copies of one document among file names. A copy's name depends on its number
+// only through how many digits it has, so the part before the number is made once for each.
+class TCopyNumbers {
+public:
+    // PrefixOf(N): what copy N's name starts with, up to its number.
+    explicit TCopyNumbers(std::function<QString(int)> PrefixOf)
+        : PrefixOf_(std::move(PrefixOf))
+    {
+    }
+
+    // N when Name is copy N's name with N written as a save writes it (decimal, no leading
+    // zero), else 0.
+    int NumberOf(const QString& Name, Qt::CaseSensitivity Case)
+    {
+        constexpr qsizetype ExtensionLength = 4;
+        if (!Name.endsWith(".pdf", Case))
+            return 0;
+        const qsizetype end = Name.size() - ExtensionLength;
+        qsizetype start = end;
+        while (start > 0 && Name.at(start - 1) >= '0' && Name.at(start - 1) <= '9')
+            --start;
+        const qsizetype digits = end - start;
+        if (digits < 1 || digits > MostCopyDigits || Name.at(start) == '0')
+            return 0;
+        const int number = Name.mid(start, digits).toInt();
+        QString& prefix = Prefixes_[std::size_t(digits)];
+        if (prefix.isNull())
+            prefix = PrefixOf_(number);
+        return start == prefix.size() && Name.startsWith(prefix, Case) ? number : 0;
+    }
+
+private:
+    std::function<QString(int)> PrefixOf_;
+    std::array<QString, MostCopyDigits + 1> Prefixes_;
+};
 
 // The highest copy number from 1 to 999 among Names, with the name that carries it; of two
 // spellings of one copy the first in sort order, whatever order the folder lists them in.
-std::pair<int, QString> HighestCopy(const QStringList& Names, const QString& Prefix,
+std::pair<int, QString> HighestCopy(const QStringList& Names, TCopyNumbers& Copies,
                                     Qt::CaseSensitivity Case)
 {
     std::pair<int, QString> highest{0, {}};
     for (const QString& name : Names) {
-        const int number = CopyNumberIn(name, Prefix, Case);
+        const int number = Copies.NumberOf(name, Case);
         if (number == 0 || number > HighestFoundCopy || number < highest.first)
             continue;
         if (number > highest.first || name < highest.second)
             highest = {number, name};
     }
     return highest;
+}
+
+TCopyNumbers CopiesOf(const QString& BaseName, const QString& Title)
+{
+    return TCopyNumbers([=](int Number) { return OrderPdfCopyPrefix(BaseName, Title, Number); });
+}
+
+TCopyNumbers OlderCopiesOf(const QString& BaseName)
+{
+    return TCopyNumbers([=](int Number) { return OlderCopyPrefix(BaseName, Number); });
 }
 
 } // namespace
@@ -109,28 +177,29 @@ QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
                             FileDateFormat);
 }
 
-QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title)
+QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title, int Number)
 {
-    return BaseName + "-" + MakeFileNameSafe(Title) + "-";
+    return FittedPrefix(BaseName, "-" + MakeFileNameSafe(Title) + "-", Number);
 }
 
 QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number)
 {
-    return OrderPdfCopyPrefix(BaseName, Title) + QString::number(Number) + ".pdf";
+    return OrderPdfCopyPrefix(BaseName, Title, Number) + QString::number(Number) + ".pdf";
 }
 
 QString OlderOrderPdfCopyName(const QString& BaseName, int Number)
 {
-    return BaseName + "-" + QString::number(Number) + ".pdf";
+    return OlderCopyPrefix(BaseName, Number) + QString::number(Number) + ".pdf";
 }
 
 int NewCopyNumber(const QStringList& ArchiveNamesLower, const QString& BaseName,
                   const QString& Title)
 {
-    const QString prefix = OrderPdfCopyPrefix(BaseName, Title).toLower();
+    TCopyNumbers copies(
+        [&](int Number) { return OrderPdfCopyPrefix(BaseName, Title, Number).toLower(); });
     QSet<int> archived;
     for (const QString& name : ArchiveNamesLower)
-        if (const int number = CopyNumberIn(name, prefix, Qt::CaseSensitive))
+        if (const int number = copies.NumberOf(name, Qt::CaseSensitive))
             archived.insert(number);
     int number = 1;
     while (archived.contains(number))
@@ -143,7 +212,8 @@ QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QS
 {
     // Exact names: the copy a preview stands for is the file a save wrote.
     const QStringList names = ListPdfFolder(Folder).Names;
-    const auto highest = HighestCopy(names, OrderPdfCopyPrefix(BaseName, Title), Qt::CaseSensitive);
+    TCopyNumbers copies = CopiesOf(BaseName, Title);
+    const auto highest = HighestCopy(names, copies, Qt::CaseSensitive);
     if (highest.first > 0)
         return highest.second;
     const QSet<QString> present(names.begin(), names.end());
@@ -192,10 +262,13 @@ QString FindLatestOrderPdf(const TOrder& Order, bool QuotationDocument, const QS
         base = OrderPdfBaseName(Order.InternalOrderNo,
                                 Order.Quote ? Order.CustomerOrderDate : Order.OrderCreationDate,
                                 Order.CompanyName, FileDateFormat);
-    auto highest = HighestCopy(Listing.Names, OrderPdfCopyPrefix(base, Title), Qt::CaseInsensitive);
+    TCopyNumbers copies = CopiesOf(base, Title);
+    auto highest = HighestCopy(Listing.Names, copies, Qt::CaseInsensitive);
     // Copies named without a title part, before the saver wrote the empty title's "-".
-    if (highest.first == 0 && Title.isEmpty())
-        highest = HighestCopy(Listing.Names, base + "-", Qt::CaseInsensitive);
+    if (highest.first == 0 && Title.isEmpty()) {
+        TCopyNumbers older = OlderCopiesOf(base);
+        highest = HighestCopy(Listing.Names, older, Qt::CaseInsensitive);
+    }
     if (highest.first == 0)
         return QString::fromLatin1(NoPdfCopyFound);
     return Listing.Folder + highest.second;

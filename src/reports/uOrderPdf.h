@@ -14,6 +14,8 @@ struct TSettings;
 // Names: base "-" title "-" N ".pdf", N counting from 1 in decimal. The base is number "-"
 // date "-" company; every part is made safe for a file name (MakeFileNameSafe). The older
 // name, still recognised for the quotation and order document 1, is base "-" N ".pdf".
+// A name longer than a file name may be (255 bytes) has its company cut after a whole
+// character until it fits, so a copy's name depends on how many digits its number has.
 
 // One document of an order, with the inputs it sets on the layout.
 struct TOrderPdfDocument {
@@ -45,8 +47,9 @@ QString OrderPdfBaseName(const QString& Number, TDateTime Date, const QString& C
 QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
                          const QString& FileDateFormat);
 QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number);
-// What every copy name of the document starts with, up to its number.
-QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title);
+// What copy Number's name starts with, up to its number; the same for every number of as
+// many digits.
+QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title, int Number);
 QString OlderOrderPdfCopyName(const QString& BaseName, int Number);
 
 // The save rule: the number of a new copy, given the lower-cased names of the PDF files of

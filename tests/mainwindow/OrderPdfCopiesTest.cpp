@@ -6,10 +6,13 @@
 #include "mainwindow/uOrderPdfCopies.h"
 #include "PdfTools.h"
 #include "QuillmarkTest.h"
+#include "reports/uEmailDocuments.h"
 #include "reports/uOrderDocumentLayout.h"
 #include "reports/uOrderDocuments.h"
+#include "reports/uOrderPdf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 // Saving the PDF copies of an order's documents, and archiving the PDF folder.
@@ -169,6 +172,47 @@ TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldAndTheOthersAreWritten)
                   "recommended that if you experience problems you ensure that your PDF Folder "
                   "is located on your local PC.");
     ExpectWholeCopies({OrderBase + "-Customer Order-1.pdf", OrderBase + "-Invoice-1.pdf"});
+}
+
+// A company name as long as the customer window takes, in Latin letters or in CJK (three
+// bytes a character): the copies' names fit a file name, and the summary, the mail and the
+// archive find the copies that the saves wrote.
+TEST_F(OrderPdfCopiesTest, ALongCompanyNamesCopiesAreSavedAndFound)
+{
+    const QString cjk = QString::fromUtf16(u"\u6E2F\u7063\u97F3\u97FF\u8996\u807D").repeated(15);
+    for (const QString& company : {QString(255, 'O'), cjk}) {
+        SCOPED_TRACE(company.size());
+        QDir(PdfFolder).removeRecursively();
+        auto order = MakeDocumentOrder();
+        order->CompanyName = company;
+        const QStringList shown = answerer_.Shown();
+        ASSERT_TRUE(Save(*order));
+        ASSERT_TRUE(Save(*order));
+        EXPECT_EQ(answerer_.Shown(), shown);
+        EXPECT_EQ(FilesIn(ArchiveFolder()).size(), 3);
+
+        const auto documents = OrderPdfDocuments(*order, settings_);
+        QStringList found;
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            const QString& title = documents[i].Title;
+            const QString newest =
+                FindLatestOrderPdf(*order, false, title, settings_.FileDateFormat, PdfFolder);
+            const QString name = QFileInfo(newest).fileName();
+            EXPECT_TRUE(name.startsWith("W-00012-03-Mar-2025-" + company.left(20)));
+            EXPECT_TRUE(name.endsWith("-" + title + "-2.pdf")) << name.toStdString();
+            EXPECT_LE(QFile::encodeName(name).size(), 255);
+            EXPECT_EQ(EmailDocumentName(*order, documents[i], i == 0, settings_, PdfFolder), name);
+            found << name;
+        }
+        ExpectWholeCopies(found);
+        found.sort();
+        EXPECT_EQ(FilesIn(PdfFolder), found);
+
+        TOrderList orders;
+        orders.push_back(std::move(order));
+        RunArchive(orders);
+        EXPECT_EQ(FilesIn(PdfFolder), found);
+    }
 }
 
 TEST_F(OrderPdfCopiesTest, EachCopyPrintsItsOwnNameAndTheInvoiceItsNumber)

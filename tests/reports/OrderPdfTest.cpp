@@ -64,6 +64,62 @@ TEST_F(OrderPdfTest, CopyNamesAreSafeForFiles)
               "Q-00003-05-Jan-2025-Acme-2.pdf");
 }
 
+// A name longer than Linux takes (255 bytes) cuts the company after a whole character, just
+// enough for the rest to stay whole; a name that fits stays as it is.
+TEST_F(OrderPdfTest, ALongCompanyGivesWaySoTheNameFitsAFileName)
+{
+    // "W-00012-03-Mar-2025-" and "-Invoice-1.pdf" leave the company 221 bytes.
+    const QString cjk = QString::fromUtf16(u"\u6E2F\u7063\u97F3\u97FF\u8996\u807D").repeated(15);
+    const QString supplementary = QString::fromUtf8("\xF0\xA0\x80\x80").repeated(60);
+    const struct {
+        const char* what;
+        QString company;
+        QString kept;
+    } cases[] = {
+        {"a name of 255 bytes", QString(221, 'a'), QString(221, 'a')},
+        {"one byte more", QString(222, 'a'), QString(221, 'a')},
+        {"255 characters", QString(255, 'b'), QString(221, 'b')},
+        {"made safe first", "A/B" + QString(252, 'c'), "A-B" + QString(218, 'c')},
+        {"90 CJK characters of 3 bytes", cjk, cjk.left(73)},
+        {"a pair of UTF-16 units is one character", supplementary, supplementary.left(110)},
+        {"an accent stays with its letter", QString(220, 'd') + QString::fromUtf16(u"e\u0301"),
+         QString(220, 'd')},
+    };
+    const TDateTime march3 = EncodeDate(2025, 3, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString base = OrderPdfBaseName("W-00012", march3, c.company, "dd-mmm-yyyy");
+        const QString name = OrderPdfCopyName(base, "Invoice", 1);
+        EXPECT_EQ(name, "W-00012-03-Mar-2025-" + c.kept + "-Invoice-1.pdf");
+        EXPECT_LE(QFile::encodeName(name).size(), 255);
+        EXPECT_LE(QFile::encodeName(OlderOrderPdfCopyName(base, 1)).size(), 255);
+    }
+}
+
+// Copy 10 of a long company's document has one character fewer of the company than copy 9;
+// the rules still see one run of copies.
+TEST_F(OrderPdfTest, CopiesOfALongCompanyAreNumberedAsOneRun)
+{
+    const auto order = MakeDocumentOrder();
+    order->CompanyName = QString(230, 'a');
+    const QString base =
+        OrderPdfBaseName(*order, OrderPdfDocuments(*order, settings_)[2], "dd-mmm-yyyy");
+    const auto invoice = [&](int Number) {
+        return OrderPdfCopyName(base, "Invoice", Number);
+    };
+    ASSERT_EQ(invoice(9).size(), 255);
+    ASSERT_EQ(invoice(10).size(), 255);
+    MakeFiles({invoice(8), invoice(9), invoice(10).toUpper()});
+    EXPECT_EQ(FindLatestOrderPdf(*order, false, "Invoice", "dd-mmm-yyyy", folder_),
+              folder_ + invoice(10).toUpper());
+    MakeFiles({invoice(8), invoice(9), invoice(10)});
+    EXPECT_EQ(CurrentCopyName(folder_, base, "Invoice", false), invoice(10));
+    QStringList archived;
+    for (int number = 1; number <= 10; ++number)
+        archived << invoice(number).toLower();
+    EXPECT_EQ(NewCopyNumber(archived, base, "Invoice"), 11);
+}
+
 TEST_F(OrderPdfTest, AQuotationHasOneDocumentNumberedByTheQuotation)
 {
     settings_.PrintOrderPricesAndTotals1 = false;
