@@ -126,17 +126,35 @@ QString TargetsText(const TOrder& Order, const std::vector<TSaveTarget>& Targets
     return paths[0] + "\r\n" + paths[1] + "\r\n" + paths[2] + "\r\n" + paths[3] + "\r\n";
 }
 
-} // namespace
-
-namespace {
 // Smaller files are taken for a write that went wrong, as a whole page never is.
 constexpr qint64 SmallestCopySize = 2048;
+
+// What the user is told of a copy at Path that is missing or too small to be whole: its
+// size, else why it could not be written.
+QString PdfCopyFailureText(const QString& Path, const QString& Reason)
+{
+    const QFileInfo file(Path);
+    QString state = QStringLiteral("File not Found");
+    if (file.isFile())
+        state = "File Size = " + QString::number(file.size()) + " bytes";
+    else if (!Reason.isEmpty())
+        state = Reason;
+    return TranslateText("An error occurred while saving an Acrobat PDF to:") + "\r\n\r\n" + Path +
+           " - " + state + "\r\n\r\n" +
+           TranslateText("If your PDF Folder is on a shared network location, please ensure "
+                         "that your network is operating correctly.") +
+           "\r\n\r\n" +
+           TranslateText("It is recommended that if you experience problems you ensure that "
+                         "your PDF Folder is located on your local PC.");
+}
+
 } // namespace
 
 // The export is complete when it returns, so the file is checked at once.
-bool WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
-                       const TOrderPdfDocument& Document, const QString& Path)
+QString WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
+                          const TOrderPdfDocument& Document, const QString& Path)
 {
+    QString reason;
     {
         const TBusyCursor busy;
         Layout.ReportTitle = Document.Title;
@@ -145,24 +163,12 @@ bool WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
         Layout.PdfFileName = QFileInfo(Path).fileName();
         Layout.Order = &Order;
         if (Report* report = Layout.Run())
-            ExportReport(PrepareReport(*report), ReportFormat::Pdf, Path);
+            reason = ExportReportPdf(PrepareReport(*report), Path);
     }
     const QFileInfo written(Path);
-    return written.isFile() && written.size() >= SmallestCopySize;
-}
-
-QString PdfCopyFailureText(const QString& Path)
-{
-    const QFileInfo file(Path);
-    const QString state = file.isFile() ? "File Size = " + QString::number(file.size()) + " bytes"
-                                        : QStringLiteral("File not Found");
-    return TranslateText("An error occurred while saving an Acrobat PDF to:") + "\r\n\r\n" + Path +
-           " - " + state + "\r\n\r\n" +
-           TranslateText("If your PDF Folder is on a shared network location, please ensure "
-                         "that your network is operating correctly.") +
-           "\r\n\r\n" +
-           TranslateText("It is recommended that if you experience problems you ensure that "
-                         "your PDF Folder is located on your local PC.");
+    if (written.isFile() && written.size() >= SmallestCopySize)
+        return {};
+    return PdfCopyFailureText(Path, reason);
 }
 
 bool SaveOrderPdf(const TSettings& Settings, TOrderDocuments& Documents, const TOrder& Order,
@@ -188,8 +194,10 @@ bool SaveOrderPdf(const TSettings& Settings, TOrderDocuments& Documents, const T
         }
         Documents.SetReportTitles(Order);
         for (const TSaveTarget& target : targets)
-            if (!WriteOrderPdfCopy(Documents.Chosen(), Order, target.Document, target.Path))
-                ShowMessageBox(PdfCopyFailureText(target.Path), Owner);
+            if (const QString failure =
+                    WriteOrderPdfCopy(Documents.Chosen(), Order, target.Document, target.Path);
+                !failure.isEmpty())
+                ShowMessageBox(failure, Owner);
     } catch (const std::exception&) {
         // The callers go on after a save whatever became of it, so it tells its own failure.
         ShowMessageBox(TranslateText("An error occurred while saving an Acrobat PDF to:") +

@@ -12,11 +12,10 @@ struct TOrderPdfDocument;
 struct TSettings;
 
 // Renders Document of Order with Layout into the PDF file Path (its inputs all set from
-// Document); true when the file is there and large enough to be a whole document.
-bool WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
-                       const TOrderPdfDocument& Document, const QString& Path);
-// What the user is told of a copy at Path that is missing or too small to be whole.
-QString PdfCopyFailureText(const QString& Path);
+// Document). Empty when the file is there and large enough to be a whole document; else
+// the message that tells the user so, with the file's size or why it could not be written.
+QString WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
+                          const TOrderPdfDocument& Document, const QString& Path);
 
 // Writes a fresh numbered PDF copy of every document of Order (its totals computed) into
 // PdfFolder, after moving the copies there of the same documents into its "Archive/"

@@ -27,27 +27,6 @@ QString WriteWhole(const QString& path, const QByteArray& bytes)
     return WriteWholeFile(path, bytes, &why) ? QString() : CannotSave(path, why);
 }
 
-QString ExportPdf(const PreparedReport& report, const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return CannotSave(path, file.errorString());
-    QString why;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(report.title);
-        writer.setCreator(QStringLiteral("Quillmark"));
-        why = PrintReportPages(report, writer);
-    }
-    if (!why.isEmpty()) {
-        file.cancelWriting();
-        return CannotSave(path, why);
-    }
-    if (!file.commit())
-        return CannotSave(path, file.errorString());
-    return {};
-}
-
 QString PngPagePath(const QString& path, int page)
 {
     if (page == 1)
@@ -347,12 +326,35 @@ QByteArray ReportAsRtf(const PreparedReport& report)
     return rtf;
 }
 
+QString ExportReportPdf(const PreparedReport& report, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    QString why;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("Quillmark"));
+        why = PrintReportPages(report, writer);
+    }
+    if (!why.isEmpty()) {
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
 QString ExportReport(const PreparedReport& report, ReportFormat format, const QString& path,
                      int pngDpi)
 {
     switch (format) {
-    case ReportFormat::Pdf:
-        return ExportPdf(report, path);
+    case ReportFormat::Pdf: {
+        const QString why = ExportReportPdf(report, path);
+        return why.isEmpty() ? why : CannotSave(path, why);
+    }
     case ReportFormat::Png:
         return ExportPng(report, path, pngDpi);
     case ReportFormat::Html:

@@ -27,6 +27,9 @@ const std::vector<ReportFormatInfo>& ReportExportFormats();
 // to the same name with "-n" before the extension.
 QString ExportReport(const PreparedReport& report, ReportFormat format, const QString& path,
                      int pngDpi = 96);
+// The PDF export of ExportReport; returns the reason alone (as the system gives it, without
+// the path) when it could not, empty on success.
+QString ExportReportPdf(const PreparedReport& report, const QString& path);
 
 // The text of the text-like formats, as it would be written.
 QByteArray ReportAsHtml(const PreparedReport& report);

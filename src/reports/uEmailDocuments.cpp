@@ -119,8 +119,10 @@ std::optional<QStringList> TEmailFiles::RenderDocuments(const TOrder& Order,
             continue;
         const QString path =
             Folder() + EmailDocumentName(Order, documents[i], i == 0, Settings, PdfFolder);
-        if (!WriteOrderPdfCopy(Documents.Chosen(), Order, documents[i], path)) {
-            ShowMessageBox(PdfCopyFailureText(path), Owner);
+        if (const QString failure =
+                WriteOrderPdfCopy(Documents.Chosen(), Order, documents[i], path);
+            !failure.isEmpty()) {
+            ShowMessageBox(failure, Owner);
             return std::nullopt;
         }
         files << (Zip ? Zipped(path, Owner) : path);

@@ -157,7 +157,16 @@ TEST_F(OrderPdfCopiesTest, AFolderThatCannotBeMadeStopsSavingAndArchiving)
     EXPECT_EQ(FilesIn(TempPath("pdf")), QStringList{"Archive"});
 }
 
-// A folder in the way of the packing list: its message, and the other copies still come.
+QString CopyFailure(const QString& Path, const QString& Reason)
+{
+    return "An error occurred while saving an Acrobat PDF to:\r\n\r\n" + Path + " - " + Reason +
+           "\r\n\r\nIf your PDF Folder is on a shared network location, please ensure that "
+           "your network is operating correctly.\r\n\r\nIt is recommended that if you "
+           "experience problems you ensure that your PDF Folder is located on your local PC.";
+}
+
+// A folder in the way of the packing list: its message with the reason, and the other
+// copies still come.
 TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldAndTheOthersAreWritten)
 {
     const QString packingList = PdfFolder + OrderBase + "-Packing List-1.pdf";
@@ -165,13 +174,30 @@ TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldAndTheOthersAreWritten)
     answerer_.Answer(mrOK);
     EXPECT_TRUE(Save(*MakeDocumentOrder()));
     ASSERT_EQ(answerer_.Shown().size(), 1);
-    EXPECT_EQ(answerer_.Shown()[0],
-              "An error occurred while saving an Acrobat PDF to:\r\n\r\n" + packingList +
-                  " - File not Found\r\n\r\nIf your PDF Folder is on a shared network location, "
-                  "please ensure that your network is operating correctly.\r\n\r\nIt is "
-                  "recommended that if you experience problems you ensure that your PDF Folder "
-                  "is located on your local PC.");
+    EXPECT_EQ(answerer_.Shown()[0], CopyFailure(packingList, "Filename refers to a directory"));
     ExpectWholeCopies({OrderBase + "-Customer Order-1.pdf", OrderBase + "-Invoice-1.pdf"});
+}
+
+// Failures the file system gives whoever writes, root too: the message says which.
+TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldWhy)
+{
+    WriteFile(TempPath("file"), "a file, not a folder");
+    ASSERT_TRUE(QDir().mkpath(PdfFolder));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {TempPath("file/W-00012-Invoice-1.pdf"), "Not a directory"},
+        {PdfFolder + QString(252, 'x') + ".pdf", "File name too long"},
+    };
+    const auto order = MakeDocumentOrder();
+    const TOrderPdfDocument invoice = OrderPdfDocuments(*order, settings_).back();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        EXPECT_EQ(WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, c.path),
+                  CopyFailure(c.path, c.reason));
+    }
+    EXPECT_EQ(WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, PdfFolder + "whole.pdf"), "");
 }
 
 // A company name as long as the customer window takes, in Latin letters or in CJK (three
