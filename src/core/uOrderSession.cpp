@@ -29,6 +29,11 @@ void TOrderSession::AnnounceCustomerChanged(int CustomerID)
     emit CustomerChanged(CustomerID);
 }
 
+void TOrderSession::AnnounceOrderCopiesSaved(int OrderID)
+{
+    emit OrderCopiesSaved(OrderID);
+}
+
 void TOrderSession::AnnounceCatalogueChanged()
 {
     emit CatalogueChanged();

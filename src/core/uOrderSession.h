@@ -44,6 +44,7 @@ public:
     // Before the order leaves the list: listeners still find it there.
     void AnnounceOrderRemoving(TOrder& Order);
     void AnnounceCustomerChanged(int CustomerID);
+    void AnnounceOrderCopiesSaved(int OrderID);
     void AnnounceCatalogueChanged();
     // The settings changed: separators, formats, the default currency.
     void AnnounceSettingsChanged();
@@ -58,6 +59,8 @@ signals:
     void OrderRemoving(TOrder& Order);
     // The customer's row changed: whatever shows its columns reads them again.
     void CustomerChanged(int CustomerID);
+    // Fresh PDF copies of the order's documents were written, the older ones archived.
+    void OrderCopiesSaved(int OrderID);
     // Products were added or their stock changed.
     void CatalogueChanged();
     void SettingsChanged();

@@ -572,7 +572,9 @@ void TfrmMainQML::SetReportTitles(const TOrder& Order)
 
 bool TfrmMainQML::SaveOrderPdf(const TOrder& Order)
 {
-    return ::SaveOrderPdf(*this, *OrderDocuments, Order, this);
+    const bool saved = ::SaveOrderPdf(*this, *OrderDocuments, Order, this);
+    Session->AnnounceOrderCopiesSaved(Order.OrderID);
+    return saved;
 }
 
 void TfrmMainQML::BuildNumberFormats()

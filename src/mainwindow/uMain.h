@@ -212,7 +212,8 @@ public:
     }
     // Archives the older PDF copies of the loaded orders' documents (uOrderPdfCopies).
     void tbiArchiveOrderPDFClick() { ArchiveOrderPdfs(*this, Orders, this); }
-    // Writes fresh PDF copies of the order's documents (SaveOrderPdf of uOrderPdfCopies).
+    // Writes fresh PDF copies of the order's documents (SaveOrderPdf of uOrderPdfCopies) and
+    // tells the session, so the panes that name them name the new ones.
     bool SaveOrderPdf(const TOrder& Order);
     // The mail programs' SMTP accounts appended to List (uMailProgramAccounts); always true.
     bool ReadOutlookAccounts(TEmailAccountList& List) { return ::ReadOutlookAccounts(List); }

@@ -145,8 +145,6 @@ void ShowNewestCopy(TfrmMainQML& Window, bool QuotationDocument, const QString& 
     if (ShowMessageDialog(Texts.Offer, miQuestion, mbYesNo, &Window) != mrYes)
         return;
     Window.SaveOrderPdf(order);
-    // The summary lists the new copies.
-    Window.ShowOrderSummary();
     path = newest();
     if (path != NoPdfCopyFound)
         OpenPdf(Window, path);

@@ -1,6 +1,7 @@
 #include "uOrderSummaryTab.h"
 
 #include "core/uClasses.h"
+#include "core/uOrderSession.h"
 #include "core/uOrderTotals.h"
 #include "core/uPaths.h"
 #include "core/uTranslate.h"
@@ -158,6 +159,8 @@ TOrderSummaryTab::TOrderSummaryTab(TfrmMainQML& Window, QWidget* Parent)
 {
     setObjectName("tabOrderSummary");
     CreateControls();
+    connect(Window_.Session, &TOrderSession::OrderCopiesSaved, this,
+            &TOrderSummaryTab::ShowNewestCopies);
 }
 
 TOrderSummaryTab::~TOrderSummaryTab() = default;
@@ -321,6 +324,12 @@ void TOrderSummaryTab::ShowOrderSummary()
     if (order->Quote)
         ShowStoredReminder(Window_);
     CopyTextsToHints();
+}
+
+void TOrderSummaryTab::ShowNewestCopies(int OrderID)
+{
+    if (Window_.CurrentOrder && Window_.CurrentOrder->OrderID == OrderID)
+        ShowOrderSummary();
 }
 
 void TOrderSummaryTab::ClearOrderSummary()

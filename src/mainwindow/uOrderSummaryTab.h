@@ -14,7 +14,8 @@ class TOrder;
 
 // The Summary tab of the selected order's detail pane: its numbers, due and creation dates
 // with their day counts, the newest PDF copy of each document with its View PDF button, its
-// amounts, cancellation, note, invoiced and paid state, and a quotation's Reminder box.
+// amounts, cancellation, note, invoiced and paid state, and a quotation's Reminder box. It
+// names the new copies as soon as the session says the order's copies were saved.
 //
 // The rows scroll when the pane is too small for them; a long value wraps between its words,
 // and a row too narrow for its value puts it under the caption. Every value label carries its
@@ -84,6 +85,8 @@ private:
     static constexpr int QuotationDocument = 3;
 
     void CreateControls();
+    // The order's copies were saved anew: shown again when it is the order on the tab.
+    void ShowNewestCopies(int OrderID);
     QLabel* ValueLabel(const char* Name);
     QLabel* AddRow(QFormLayout* Form, QLabel* Caption, const char* ValueName);
     void AddDocumentRow(QFormLayout* Form, int Document);

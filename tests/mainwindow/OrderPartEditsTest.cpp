@@ -5,6 +5,7 @@
 #include "DateTimeUtils.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderPartEditCommands.h"
+#include "mainwindow/uOrderSummaryTab.h"
 #include "OrderBuilders.h"
 #include "orderentry/uAddASubItem.h"
 #include "orderentry/uEditProcessChart.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -375,6 +378,41 @@ TEST_F(OrderPartEditsTest, ItemsRemovesKeepsAndAddsThenStoresDeliveryAndPaymentA
     EXPECT_EQ(reloaded->Items.size(), 2u);
     EXPECT_EQ(NoticedAction().toStdString(), "Edit an Order - W-00010");
     ExpectReleased();
+}
+
+TEST_F(OrderPartEditsTest, TheSummaryNamesTheCopiesAnEditJustSaved)
+{
+    window_->AutoSaveOrderPDF = true;
+    window_->FileDateFormat = "dd-mmm-yyyy";
+    SelectOrder(order_);
+    const QLabel* copy = window_->tabOrderSummary->findChild<QLabel*>("lblCustomerOrderFilename");
+    ASSERT_NE(copy, nullptr);
+    const struct {
+        const char* name;
+        const char* item;
+        std::function<void()> answer;
+        QString shown;
+    } cases[] = {
+        // The first item: the summary shows the order from now on.
+        {"items", "tbiEditCustomerOrderOrderItems2",
+         [this] { AnswerItems([this](TfrmAddASubItem& Form) { AddItem(Form, product_, 90, 1); }); },
+         "-Customer Order-1.pdf"},
+        // The copy before goes into the archive folder.
+        {"basics", "tbiEditCustomerOrderBasics2",
+         [this] {
+             AnswerBasics([](TfrmMainAddAnOrder& Form) { Form.edOrderName->setText("Chair"); });
+         },
+         "-Customer Order-2.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.answer();
+
+        Run(c.item);
+
+        EXPECT_TRUE(copy->text().endsWith(c.shown)) << copy->text().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(PdfFolder + copy->text()));
+    }
 }
 
 TEST_F(OrderPartEditsTest, AFailedPartEditWritesNothingAndSaysSoOnce)
