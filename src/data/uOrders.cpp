@@ -1,13 +1,18 @@
 #include "uOrders.h"
 
+#include "data/uDatabaseCheck.h"
+#include "data/uStoreSupport.h"
+
 #include <climits>
 #include <iterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <sqlite3.h>
 
 TdmOrders* dmOrders = nullptr;
 
@@ -342,6 +347,19 @@ bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName, QStri
         return true;
     Database.close();
     return Fail(Error, failure);
+}
+
+bool ReopenForWriting(QSqlDatabase& Database, QString* Error)
+{
+    sqlite3* handle = Database.isOpen() ? Store::SqliteHandle(Database) : nullptr;
+    if (!handle || sqlite3_db_readonly(handle, "main") != 1 || sqlite3_get_autocommit(handle) == 0)
+        return false;
+    const char* file = sqlite3_db_filename(handle, "main");
+    const QString fileName = file ? QFile::decodeName(file) : QString();
+    if (fileName.isEmpty() || !CheckDatabaseAccess(fileName).FileWritable)
+        return false;
+    Database.close();
+    return OpenExistingDatabase(Database, fileName, Error);
 }
 
 int LastInsertId(const QSqlQuery& Query)

@@ -96,6 +96,14 @@ public:
 bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName,
                           QString* Error = nullptr);
 
+// SQLite opens a file that cannot be written read-only, even when asked to write. Once the
+// file can be written, Database (open, with no transaction) is closed and opened again as
+// OpenExistingDatabase opens it, so that it writes. True when it was opened again; false with
+// an empty Error when there was nothing to do (it writes already, or the file still cannot
+// be written), and false with the reason in Error, the connection closed, when the new
+// opening failed.
+bool ReopenForWriting(QSqlDatabase& Database, QString* Error = nullptr);
+
 // The key of the row the query's connection inserted last, or -1 when there is none.
 int LastInsertId(const QSqlQuery& Query);
 

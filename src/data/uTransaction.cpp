@@ -31,7 +31,17 @@ void TTransaction::Begin()
 {
     // IMMEDIATE takes the write lock now, so a busy database fails here, before any work,
     // rather than at the first write.
-    Active_ = Run("BEGIN IMMEDIATE");
+    if (ReadyToWrite())
+        Active_ = Run("BEGIN IMMEDIATE");
+}
+
+bool TTransaction::ReadyToWrite()
+{
+    // SQLite begins a transaction on a connection it opened read-only and refuses only its
+    // first write; the file may have been made writable since, so it is opened anew first.
+    QSqlDatabase db = QSqlDatabase::database(Connection_, false);
+    ReopenForWriting(db, &Error_);
+    return Error_.isEmpty();
 }
 
 bool TTransaction::Commit()

@@ -6,7 +6,8 @@ class QSqlDatabase;
 
 // Holds a write transaction (BEGIN IMMEDIATE) on a connection for the guard's lifetime:
 // rows that belong together are committed together, and every way out that did not
-// commit rolls back.
+// commit rolls back. A connection opened read-only because its file could not be written
+// then is opened again to write once the file can be.
 class TTransaction {
 public:
     // On the shared connection of the data module.
@@ -27,6 +28,9 @@ public:
 
 private:
     void Begin();
+    // False with the reason in Error_ when a connection SQLite opened read-only could not be
+    // opened again now that its file can be written.
+    bool ReadyToWrite();
     bool Run(const char* Statement);
 
     QString Connection_;

@@ -3,6 +3,7 @@
 #include "core/uSettings.h"
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
+#include "data/uOrders.h"
 #include "DatabaseTest.h"
 #include "OrderBuilders.h"
 #include "orderentry/uInsertNewOrder.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +91,17 @@ protected:
         for (const QString& table : TouchedTables)
             counts[table] = RowCount(table);
         return counts;
+    }
+    // The counts once the two-item order is stored: its order row, chart rows and items, and
+    // the saw with its category.
+    static std::map<QString, int> TwoItemOrderStored(std::map<QString, int> Counts)
+    {
+        Counts["Quillmark"] += 1;
+        Counts["OrderItems"] += 2;
+        Counts["States"] += 3;
+        Counts["Products"] += 1;
+        Counts["Categories"] += 1;
+        return Counts;
     }
     // The row of Table whose Key is Id, by column name.
     static QSqlRecord Row(const QString& Table, const QString& Key, int Id)
@@ -361,6 +374,55 @@ INSTANTIATE_TEST_SUITE_P(
                               "before insert on OrderItems when (select count(*) "
                               "from OrderItems where QuillmarkID=new.QuillmarkID)>0"}),
     [](const auto& Info) { return std::string(Info.param.name); });
+
+TEST_F(InsertNewOrderTest, AConnectionOpenedReadOnlyStoresOnceTheFileCanBeWritten)
+{
+    // As SQLite opens a file that this user could not write at the start.
+    dmOrders->Disconnect();
+    QSqlDatabase shared = dmOrders->dbTarnwell();
+    shared.setConnectOptions("QSQLITE_OPEN_READONLY");
+    shared.setDatabaseName(DatabasePath());
+    ASSERT_TRUE(shared.open());
+    auto order = TwoItemOrder();
+    const TNewOrderFacts facts = ReadNewOrderFacts(*order, settings_);
+    const auto before = Counts();
+
+    EXPECT_TRUE(CommitNewOrder(settings_, *order, facts, "W-00005", false));
+
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
+    EXPECT_EQ(Counts(), TwoItemOrderStored(before));
+    EXPECT_EQ(settings_.NextInternalOrderNo, 6);
+}
+
+// Root writes whatever the permissions say, so this runs as an ordinary user (scripts/test
+// runs it so when the suite runs as root).
+TEST_F(InsertNewOrderTest, TheRetryAfterTheFileBecameWritableStoresTheOrderOnce)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+    const QFileDevice::Permissions was = QFile::permissions(DatabasePath());
+    const std::shared_ptr<void> restore(nullptr,
+                                        [&](void*) { QFile::setPermissions(DatabasePath(), was); });
+    ASSERT_TRUE(QFile::setPermissions(DatabasePath(), QFileDevice::ReadOwner));
+    ASSERT_TRUE(dmOrders->Connect(DatabasePath()));
+    auto order = TwoItemOrder();
+    const TNewOrderFacts facts = ReadNewOrderFacts(*order, settings_);
+    const auto before = Counts();
+    answerer_.Answer(mrOK);
+    EXPECT_FALSE(CommitNewOrder(settings_, *order, facts, "W-00005", false));
+    ASSERT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_TRUE(answerer_.Shown()[0].startsWith(
+        "The Order could not be saved, so nothing of it was stored. It is still open: select "
+        "Finish to try again."));
+    EXPECT_EQ(Counts(), before);
+
+    ASSERT_TRUE(QFile::setPermissions(DatabasePath(), was));
+    EXPECT_TRUE(CommitNewOrder(settings_, *order, facts, "W-00005", false));
+
+    EXPECT_EQ(answerer_.Shown().size(), 1);
+    EXPECT_EQ(Counts(), TwoItemOrderStored(before));
+    EXPECT_EQ(settings_.NextInternalOrderNo, 6);
+}
 
 TEST_F(InsertNewOrderTest, OnlyAKeptProposalAdvancesItsSeries)
 {
