@@ -138,11 +138,15 @@ private:
     }
 
     // Each price takes the firm's default currency, as a product made in its window does.
+    // Before there is one (the first-run wizard imports before the currencies are seeded)
+    // the prices keep the table's empty currency, which the seeding fills.
     QString PlanPriceCurrencies()
     {
         const TTextResult symbol = ReferenceStore::DefaultCurrencySymbol(Database_);
         if (!symbol.Error.isEmpty())
             return symbol.Error;
+        if (!symbol.Found)
+            return QString();
         for (const char* column : {"PriceCurrency1", "PriceCurrency2", "PriceCurrency3"})
             PriceCurrencies_.emplace_back(QString::fromLatin1(column), symbol.Text);
         return QString();

@@ -90,7 +90,7 @@ TStoreResult PriceBlankCurrencies(const QSqlDatabase& Database, const QString& C
 {
     for (const char* column : {"PriceCurrency1", "PriceCurrency2", "PriceCurrency3"}) {
         QSqlQuery query = Store::NewQuery(Database);
-        query.prepare(QStringLiteral("update Products set %1=:p_Currency where %1=''")
+        query.prepare(QStringLiteral("update Products set %1=:p_Currency where %1 is null or %1=''")
                           .arg(QLatin1String(column)));
         query.bindValue(":p_Currency", Currency);
         if (!query.exec())

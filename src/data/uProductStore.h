@@ -49,7 +49,7 @@ struct TCategory {
 };
 // Every category by name.
 TStoreResult ReadCategories(const QSqlDatabase& Database, std::vector<TCategory>& Categories);
-// Gives every price of every product that has no currency the symbol Currency.
+// Gives every price of every product that has no currency (NULL or empty) the symbol Currency.
 TStoreResult PriceBlankCurrencies(const QSqlDatabase& Database, const QString& Currency);
 // Deletes the product unless an order item refers to it.
 TDeleteOutcome DeleteIfUnused(const QSqlDatabase& Database, int ProductID);

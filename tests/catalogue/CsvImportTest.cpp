@@ -186,25 +186,38 @@ TEST_F(CsvImportTest, CategoriesAreFoundOrAddedOnceEach)
                            "T-2|Bob's Tools", "W-2|Widgets"}));
 }
 
+// Before any currency exists (the first-run wizard's import) a price's currency is empty, never
+// NULL, so that the seeding of the currencies gives it the default.
 TEST_F(CsvImportTest, ImportedProductsPriceInTheDefaultCurrency)
 {
+    const struct {
+        const char* Case;
+        QStringList Rows;
+    } cases[] = {
+        {"a default currency", {"W-1|£|£|£", "W-2|£|£|£"}},
+        {"no currency yet", {"W-1|||", "W-2|||"}},
+    };
     Exec("delete from Currencies");
     InsertRow("Currencies", {{"CurrencySymbol", "€"}, {"CurrencyDefault", 0}});
     InsertRow("Currencies", {{"CurrencySymbol", "£"}, {"CurrencyDefault", 1}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const TCsvImportOutcome outcome =
+            Import(TCsvImportTable::Products, {{"W-1", "12.50"}, {"W-2", ""}},
+                   {{"OrderCode", 0}, {"Price", 1}});
 
-    const TCsvImportOutcome outcome =
-        Import(TCsvImportTable::Products, {{"W-1", "12.50"}, {"W-2", ""}},
-               {{"OrderCode", 0}, {"Price", 1}});
-
-    EXPECT_EQ(outcome.Imported, 2) << outcome.Error.toStdString();
-    QSqlQuery query = Exec("select OrderCode, PriceCurrency1, PriceCurrency2, PriceCurrency3 "
-                           "from Products order by ProductID");
-    QStringList rows;
-    while (query.next())
-        rows << QStringList{query.value(0).toString(), query.value(1).toString(),
-                            query.value(2).toString(), query.value(3).toString()}
-                    .join('|');
-    EXPECT_EQ(rows, QStringList({"W-1|£|£|£", "W-2|£|£|£"}));
+        EXPECT_EQ(outcome.Imported, 2) << outcome.Error.toStdString();
+        QSqlQuery query =
+            Exec("select OrderCode || '|' || coalesce(PriceCurrency1, 'NULL') || '|' || "
+                 "coalesce(PriceCurrency2, 'NULL') || '|' || coalesce(PriceCurrency3, 'NULL') "
+                 "from Products order by ProductID");
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString();
+        EXPECT_EQ(rows, c.Rows);
+        Exec("delete from Products");
+        Exec("delete from Currencies");
+    }
 }
 
 TEST_F(CsvImportTest, AFailedRecordKeepsTheRecordsBeforeItAndNothingOfItOrAfter)

@@ -1,3 +1,4 @@
+#include "catalogue/uCsvImport.h"
 #include "catalogue/uLookups.h"
 #include "core/uPaths.h"
 #include "core/uSettings.h"
@@ -210,11 +211,17 @@ TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)
                            QString::fromUtf8("\u00A5")}));
 }
 
-// The first-run wizard imports products before the currencies exist.
+// The first-run wizard imports products before the currencies exist; an earlier version's
+// import stored no currency at all (NULL).
 TEST_F(DataJobsTest, ProductsWithoutACurrencyTakeTheSeededDefault)
 {
     Exec("delete from Currencies");
-    InsertRow("Products", {{"OrderCode", "IMPORTED"}});
+    ASSERT_EQ(ImportCsvRecords(Db(), TCsvImportTable::Products, {{{"IMPORTED"}, 1}},
+                               {{"OrderCode", 0}}, TCsvValueFormat{})
+                  .Imported,
+              1);
+    Exec("insert into Products (OrderCode, PriceCurrency1, PriceCurrency2, PriceCurrency3) "
+         "values ('NULL', null, null, null)");
     InsertRow("Products", {{"OrderCode", "PRICED"},
                            {"PriceCurrency1", "CHF"},
                            {"PriceCurrency2", "CHF"},
@@ -222,7 +229,7 @@ TEST_F(DataJobsTest, ProductsWithoutACurrencyTakeTheSeededDefault)
     ASSERT_TRUE(SeedCurrencies("kr", Db()));
     EXPECT_EQ(Column("select OrderCode || PriceCurrency1 || PriceCurrency2 || PriceCurrency3 "
                      "from Products order by ProductID"),
-              (QStringList{"IMPORTEDkrkrkr", "PRICEDCHFCHFCHF"}));
+              (QStringList{"IMPORTEDkrkrkr", "NULLkrkrkr", "PRICEDCHFCHFCHF"}));
 }
 
 // The flags live in each user's settings file, the rows in the shared database: a crash
