@@ -62,18 +62,18 @@ QHash<QString, QList<std::pair<int, QString>>> CopiesByPrefix(const QStringList&
 
 // The copies of a document among Copies (as CopiesByPrefix groups them), each with its
 // number. The part before the number may differ with the number's digits (a long company
-// name gives way to a longer number), so each length of number is looked up on its own.
+// name gives way to a longer number), so each length of number is looked up on its own, under
+// every prefix its copies were saved with.
 QList<std::pair<int, QString>>
 CopiesOfDocument(const QHash<QString, QList<std::pair<int, QString>>>& Copies,
                  const QString& BaseName, const QString& Title)
 {
     QList<std::pair<int, QString>> found;
-    for (int first = 1; first <= HighestMovedCopy; first *= 10) {
-        const QString prefix = OrderPdfCopyPrefix(BaseName, Title, first).toLower();
-        for (const auto& copy : Copies.value(prefix))
-            if (QString::number(copy.first).size() == QString::number(first).size())
-                found.append(copy);
-    }
+    for (int first = 1; first <= HighestMovedCopy; first *= 10)
+        for (const QString& prefix : OrderPdfCopyPrefixes(BaseName, Title, first))
+            for (const auto& copy : Copies.value(prefix.toLower()))
+                if (QString::number(copy.first).size() == QString::number(first).size())
+                    found.append(copy);
     return found;
 }
 
@@ -129,16 +129,17 @@ QString TargetsText(const TOrder& Order, const std::vector<TSaveTarget>& Targets
 // Smaller files are taken for a write that went wrong, as a whole page never is.
 constexpr qint64 SmallestCopySize = 2048;
 
-// What the user is told of a copy at Path that is missing or too small to be whole: its
-// size, else why it could not be written.
+// What the user is told of a copy at Path that could not be written, or is missing or too
+// small to be whole: why it could not be written, else its size. A file there after a
+// failed write is an older one, whose size would say nothing of the copy.
 QString PdfCopyFailureText(const QString& Path, const QString& Reason)
 {
     const QFileInfo file(Path);
     QString state = QStringLiteral("File not Found");
-    if (file.isFile())
-        state = "File Size = " + QString::number(file.size()) + " bytes";
-    else if (!Reason.isEmpty())
+    if (!Reason.isEmpty())
         state = Reason;
+    else if (file.isFile())
+        state = "File Size = " + QString::number(file.size()) + " bytes";
     return TranslateText("An error occurred while saving an Acrobat PDF to:") + "\r\n\r\n" + Path +
            " - " + state + "\r\n\r\n" +
            TranslateText("If your PDF Folder is on a shared network location, please ensure "
@@ -166,7 +167,7 @@ QString WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
             reason = ExportReportPdf(PrepareReport(*report), Path);
     }
     const QFileInfo written(Path);
-    if (written.isFile() && written.size() >= SmallestCopySize)
+    if (reason.isEmpty() && written.isFile() && written.size() >= SmallestCopySize)
         return {};
     return PdfCopyFailureText(Path, reason);
 }

@@ -12,8 +12,9 @@ struct TOrderPdfDocument;
 struct TSettings;
 
 // Renders Document of Order with Layout into the PDF file Path (its inputs all set from
-// Document). Empty when the file is there and large enough to be a whole document; else
-// the message that tells the user so, with the file's size or why it could not be written.
+// Document). Empty when the export wrote the file and it is large enough to be a whole
+// document; else the message that tells the user so, with why it could not be written or
+// the file's size (a file left from before never passes for the copy).
 QString WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,
                           const TOrderPdfDocument& Document, const QString& Path);
 

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTextBoundaryFinder>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,11 @@ constexpr int HighestFoundCopy = 999;
 constexpr int MostCopyDigits = 9;
 // The longest name Linux keeps for a file, in the bytes it is stored in.
 constexpr qsizetype LongestFileName = 255;
+// A copy (and the zip of a mailed one) is first written under its name followed by
+// ".XXXXXX" wherever the file system makes no unnamed temporary file (NFS, CIFS) or a file
+// of that name is there already; that name must fit as well.
+constexpr qsizetype TemporaryNameSuffix = 7;
+constexpr qsizetype LongestCopyName = LongestFileName - TemporaryNameSuffix;
 
 QString WithSlash(const QString& Folder)
 {
@@ -49,25 +56,36 @@ QString BaseWithin(const QString& Base, qsizetype Room)
 }
 
 // Base followed by Rest and then copy Number's ".pdf" ending, with the base cut as far as
-// the name needs to fit the file system: what the name starts with, up to the number.
-QString FittedPrefix(const QString& Base, const QString& Rest, int Number)
+// the name needs to take at most Longest bytes: what the name starts with, up to the number.
+QString FittedPrefix(const QString& Base, const QString& Rest, int Number, qsizetype Longest)
 {
     const QString ending = QString::number(Number) + ".pdf";
-    return BaseWithin(Base, LongestFileName - FileNameBytes(Rest + ending)) + Rest;
+    return BaseWithin(Base, Longest - FileNameBytes(Rest + ending)) + Rest;
 }
 
-QString OlderCopyPrefix(const QString& BaseName, int Number)
+// The prefix a save writes now, then the one of the copies saved while a name could take
+// the whole 255 bytes, when a long company makes them differ.
+QStringList FittedPrefixes(const QString& Base, const QString& Rest, int Number)
 {
-    return FittedPrefix(BaseName, "-", Number);
+    QStringList prefixes = {FittedPrefix(Base, Rest, Number, LongestCopyName)};
+    const QString earlier = FittedPrefix(Base, Rest, Number, LongestFileName);
+    if (earlier != prefixes.front())
+        prefixes << earlier;
+    return prefixes;
+}
+
+QString TitlePart(const QString& Title)
+{
+    return "-" + MakeFileNameSafe(Title) + "-";
 }
 
 // Tells the copies of one document among file names. A copy's name depends on its number
-// only through how many digits it has, so the part before the number is made once for each.
+// only through how many digits it has, so the parts before the number are made once for each.
 class TCopyNumbers {
 public:
-    // PrefixOf(N): what copy N's name starts with, up to its number.
-    explicit TCopyNumbers(std::function<QString(int)> PrefixOf)
-        : PrefixOf_(std::move(PrefixOf))
+    // PrefixesOf(N): what copy N's name may start with, up to its number.
+    explicit TCopyNumbers(std::function<QStringList(int)> PrefixesOf)
+        : PrefixesOf_(std::move(PrefixesOf))
     {
     }
 
@@ -86,15 +104,18 @@ public:
         if (digits < 1 || digits > MostCopyDigits || Name.at(start) == '0')
             return 0;
         const int number = Name.mid(start, digits).toInt();
-        QString& prefix = Prefixes_[std::size_t(digits)];
-        if (prefix.isNull())
-            prefix = PrefixOf_(number);
-        return start == prefix.size() && Name.startsWith(prefix, Case) ? number : 0;
+        QStringList& prefixes = Prefixes_[std::size_t(digits)];
+        if (prefixes.isEmpty())
+            prefixes = PrefixesOf_(number);
+        for (const QString& prefix : std::as_const(prefixes))
+            if (start == prefix.size() && Name.startsWith(prefix, Case))
+                return number;
+        return 0;
     }
 
 private:
-    std::function<QString(int)> PrefixOf_;
-    std::array<QString, MostCopyDigits + 1> Prefixes_;
+    std::function<QStringList(int)> PrefixesOf_;
+    std::array<QStringList, MostCopyDigits + 1> Prefixes_;
 };
 
 // The highest copy number from 1 to 999 among Names, with the name that carries it; of two
@@ -115,12 +136,28 @@ std::pair<int, QString> HighestCopy(const QStringList& Names, TCopyNumbers& Copi
 
 TCopyNumbers CopiesOf(const QString& BaseName, const QString& Title)
 {
-    return TCopyNumbers([=](int Number) { return OrderPdfCopyPrefix(BaseName, Title, Number); });
+    return TCopyNumbers([=](int Number) { return OrderPdfCopyPrefixes(BaseName, Title, Number); });
 }
 
 TCopyNumbers OlderCopiesOf(const QString& BaseName)
 {
-    return TCopyNumbers([=](int Number) { return OlderCopyPrefix(BaseName, Number); });
+    return TCopyNumbers([=](int Number) { return FittedPrefixes(BaseName, "-", Number); });
+}
+
+// The last of the unbroken run of older names from 1 among Names, empty when there is no
+// copy 1; of two spellings of one copy the first in sort order.
+QString LastOfOlderRun(const QStringList& Names, const QString& BaseName)
+{
+    TCopyNumbers older = OlderCopiesOf(BaseName);
+    QHash<int, QString> byNumber;
+    for (const QString& name : Names)
+        if (const int number = older.NumberOf(name, Qt::CaseSensitive))
+            if (!byNumber.contains(number) || name < byNumber.value(number))
+                byNumber.insert(number, name);
+    int last = 0;
+    while (byNumber.contains(last + 1))
+        ++last;
+    return byNumber.value(last);
 }
 
 } // namespace
@@ -177,26 +214,31 @@ QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
                             FileDateFormat);
 }
 
-QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title, int Number)
+QStringList OrderPdfCopyPrefixes(const QString& BaseName, const QString& Title, int Number)
 {
-    return FittedPrefix(BaseName, "-" + MakeFileNameSafe(Title) + "-", Number);
+    return FittedPrefixes(BaseName, TitlePart(Title), Number);
 }
 
 QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number)
 {
-    return OrderPdfCopyPrefix(BaseName, Title, Number) + QString::number(Number) + ".pdf";
+    return FittedPrefix(BaseName, TitlePart(Title), Number, LongestCopyName) +
+           QString::number(Number) + ".pdf";
 }
 
 QString OlderOrderPdfCopyName(const QString& BaseName, int Number)
 {
-    return OlderCopyPrefix(BaseName, Number) + QString::number(Number) + ".pdf";
+    return FittedPrefix(BaseName, "-", Number, LongestCopyName) + QString::number(Number) + ".pdf";
 }
 
 int NewCopyNumber(const QStringList& ArchiveNamesLower, const QString& BaseName,
                   const QString& Title)
 {
-    TCopyNumbers copies(
-        [&](int Number) { return OrderPdfCopyPrefix(BaseName, Title, Number).toLower(); });
+    TCopyNumbers copies([&](int Number) {
+        QStringList prefixes = OrderPdfCopyPrefixes(BaseName, Title, Number);
+        for (QString& prefix : prefixes)
+            prefix = prefix.toLower();
+        return prefixes;
+    });
     QSet<int> archived;
     for (const QString& name : ArchiveNamesLower)
         if (const int number = copies.NumberOf(name, Qt::CaseSensitive))
@@ -216,13 +258,9 @@ QString CurrentCopyName(const QString& Folder, const QString& BaseName, const QS
     const auto highest = HighestCopy(names, copies, Qt::CaseSensitive);
     if (highest.first > 0)
         return highest.second;
-    const QSet<QString> present(names.begin(), names.end());
-    if (AcceptsOlderName && present.contains(OlderOrderPdfCopyName(BaseName, 1))) {
-        int last = 1;
-        while (present.contains(OlderOrderPdfCopyName(BaseName, last + 1)))
-            ++last;
-        return OlderOrderPdfCopyName(BaseName, last);
-    }
+    if (AcceptsOlderName)
+        if (const QString older = LastOfOlderRun(names, BaseName); !older.isEmpty())
+            return older;
     return OrderPdfCopyName(BaseName, Title, 1);
 }
 

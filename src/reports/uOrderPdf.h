@@ -14,8 +14,10 @@ struct TSettings;
 // Names: base "-" title "-" N ".pdf", N counting from 1 in decimal. The base is number "-"
 // date "-" company; every part is made safe for a file name (MakeFileNameSafe). The older
 // name, still recognised for the quotation and order document 1, is base "-" N ".pdf".
-// A name longer than a file name may be (255 bytes) has its company cut after a whole
-// character until it fits, so a copy's name depends on how many digits its number has.
+// A name longer than 248 bytes has its company cut after a whole character until it fits,
+// leaving room for the temporary name it is written under (7 bytes more, within the 255 of
+// a file name); so a copy's name depends on how many digits its number has. Copies saved
+// while a name could take the whole 255 bytes are still found.
 
 // One document of an order, with the inputs it sets on the layout.
 struct TOrderPdfDocument {
@@ -47,9 +49,10 @@ QString OrderPdfBaseName(const QString& Number, TDateTime Date, const QString& C
 QString OrderPdfBaseName(const TOrder& Order, const TOrderPdfDocument& Document,
                          const QString& FileDateFormat);
 QString OrderPdfCopyName(const QString& BaseName, const QString& Title, int Number);
-// What copy Number's name starts with, up to its number; the same for every number of as
-// many digits.
-QString OrderPdfCopyPrefix(const QString& BaseName, const QString& Title, int Number);
+// What copy Number's name starts with, up to its number, as a save writes it and then, when
+// a long company makes it differ, as a copy saved while a name could take the whole 255
+// bytes; the same for every number of as many digits.
+QStringList OrderPdfCopyPrefixes(const QString& BaseName, const QString& Title, int Number);
 QString OlderOrderPdfCopyName(const QString& BaseName, int Number);
 
 // The save rule: the number of a new copy, given the lower-cased names of the PDF files of

@@ -178,26 +178,47 @@ TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldAndTheOthersAreWritten)
     ExpectWholeCopies({OrderBase + "-Customer Order-1.pdf", OrderBase + "-Invoice-1.pdf"});
 }
 
-// Failures the file system gives whoever writes, root too: the message says which.
+// Failures the file system gives whoever writes, root too: the message says which, also when
+// a whole older file of that name is there.
 TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldWhy)
 {
     WriteFile(TempPath("file"), "a file, not a folder");
     ASSERT_TRUE(QDir().mkpath(PdfFolder));
+    // Replacing it takes a temporary name 7 bytes longer than a file name may be.
+    const QString olderCopy = PdfFolder + QString(251, 'y') + ".pdf";
+    WriteFile(olderCopy, QByteArray(4096, '%'));
     const struct {
         QString path;
         QString reason;
     } cases[] = {
         {TempPath("file/W-00012-Invoice-1.pdf"), "Not a directory"},
         {PdfFolder + QString(252, 'x') + ".pdf", "File name too long"},
+        {olderCopy, "File name too long"},
     };
     const auto order = MakeDocumentOrder();
     const TOrderPdfDocument invoice = OrderPdfDocuments(*order, settings_).back();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason.toStdString());
+        SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, c.path),
                   CopyFailure(c.path, c.reason));
     }
+    EXPECT_EQ(ReadFile(olderCopy), QByteArray(4096, '%'));
     EXPECT_EQ(WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, PdfFolder + "whole.pdf"), "");
+}
+
+// Replacing a file takes a temporary name on any file system; a long company's copy leaves
+// room for it.
+TEST_F(OrderPdfCopiesTest, ALongCompanysCopyIsSavedOverAnOlderFileOfItsName)
+{
+    auto order = MakeDocumentOrder();
+    order->CompanyName = QString(255, 'O');
+    const TOrderPdfDocument invoice = OrderPdfDocuments(*order, settings_).back();
+    const QString path =
+        PdfFolder +
+        OrderPdfCopyName(OrderPdfBaseName(*order, invoice, settings_.FileDateFormat), "Invoice", 1);
+    WriteFile(path, QByteArray(4096, 'o'));
+    EXPECT_EQ(WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, path), "");
+    EXPECT_TRUE(ReadFile(path).startsWith("%PDF"));
 }
 
 // A company name as long as the customer window takes, in Latin letters or in CJK (three
@@ -238,6 +259,42 @@ TEST_F(OrderPdfCopiesTest, ALongCompanyNamesCopiesAreSavedAndFound)
         orders.push_back(std::move(order));
         RunArchive(orders);
         EXPECT_EQ(FilesIn(PdfFolder), found);
+    }
+}
+
+// Copies a long company's saves wrote while a name could take the whole 255 bytes: the next
+// save archives them and numbers on; the archive command keeps the newest.
+TEST_F(OrderPdfCopiesTest, CopiesSavedUnderTheWhole255BytesMoveAndNumberOn)
+{
+    auto order = MakeDocumentOrder();
+    order->CompanyName = QString(255, 'O');
+    const auto earlier = [](const QString& Title, int Number) {
+        const QString rest = "-" + Title + "-" + QString::number(Number) + ".pdf";
+        const QString start = "W-00012-03-Mar-2025-";
+        return start + QString(255 - start.size() - rest.size(), 'O') + rest;
+    };
+    const QStringList titles = {"Customer Order", "Packing List", "Invoice"};
+    for (const QString& title : titles) {
+        WriteFile(ArchiveFolder() + earlier(title, 1), "%PDF");
+        WriteFile(PdfFolder + earlier(title, 2), "%PDF");
+    }
+    TOrderList orders;
+    orders.push_back(MakeDocumentOrder());
+    orders.back()->CompanyName = order->CompanyName;
+    RunArchive(orders);
+    EXPECT_EQ(FilesIn(PdfFolder).size(), 3);
+
+    ASSERT_TRUE(Save(*order));
+    QStringList archived;
+    for (const QString& title : titles)
+        archived << earlier(title, 1) << earlier(title, 2);
+    archived.sort();
+    EXPECT_EQ(FilesIn(ArchiveFolder()), archived);
+    const QStringList saved = FilesIn(PdfFolder);
+    ASSERT_EQ(saved.size(), 3);
+    for (const QString& name : saved) {
+        EXPECT_TRUE(name.endsWith("-3.pdf")) << name.toStdString();
+        EXPECT_LE(QFile::encodeName(name).size(), 248);
     }
 }
 

@@ -64,11 +64,12 @@ TEST_F(OrderPdfTest, CopyNamesAreSafeForFiles)
               "Q-00003-05-Jan-2025-Acme-2.pdf");
 }
 
-// A name longer than Linux takes (255 bytes) cuts the company after a whole character, just
-// enough for the rest to stay whole; a name that fits stays as it is.
-TEST_F(OrderPdfTest, ALongCompanyGivesWaySoTheNameFitsAFileName)
+// A copy is written under its name and ".XXXXXX" first where the file system makes no
+// unnamed temporary file (a share), so a name longer than 248 bytes cuts the company after a
+// whole character, just enough for the rest to stay whole; a name that fits stays as it is.
+TEST_F(OrderPdfTest, ALongCompanyGivesWaySoTheNameAndItsTemporaryNameFit)
 {
-    // "W-00012-03-Mar-2025-" and "-Invoice-1.pdf" leave the company 221 bytes.
+    // "W-00012-03-Mar-2025-" and "-Invoice-1.pdf" leave the company 214 bytes.
     const QString cjk = QString::fromUtf16(u"\u6E2F\u7063\u97F3\u97FF\u8996\u807D").repeated(15);
     const QString supplementary = QString::fromUtf8("\xF0\xA0\x80\x80").repeated(60);
     const struct {
@@ -76,23 +77,25 @@ TEST_F(OrderPdfTest, ALongCompanyGivesWaySoTheNameFitsAFileName)
         QString company;
         QString kept;
     } cases[] = {
-        {"a name of 255 bytes", QString(221, 'a'), QString(221, 'a')},
-        {"one byte more", QString(222, 'a'), QString(221, 'a')},
-        {"255 characters", QString(255, 'b'), QString(221, 'b')},
-        {"made safe first", "A/B" + QString(252, 'c'), "A-B" + QString(218, 'c')},
-        {"90 CJK characters of 3 bytes", cjk, cjk.left(73)},
-        {"a pair of UTF-16 units is one character", supplementary, supplementary.left(110)},
-        {"an accent stays with its letter", QString(220, 'd') + QString::fromUtf16(u"e\u0301"),
-         QString(220, 'd')},
+        {"a name of 248 bytes", QString(214, 'a'), QString(214, 'a')},
+        {"one byte more", QString(215, 'a'), QString(214, 'a')},
+        {"a name of 255 bytes", QString(221, 'a'), QString(214, 'a')},
+        {"255 characters", QString(255, 'b'), QString(214, 'b')},
+        {"made safe first", "A/B" + QString(252, 'c'), "A-B" + QString(211, 'c')},
+        {"90 CJK characters of 3 bytes", cjk, cjk.left(71)},
+        {"a pair of UTF-16 units is one character", supplementary, supplementary.left(106)},
+        {"an accent stays with its letter", QString(213, 'd') + QString::fromUtf16(u"e\u0301"),
+         QString(213, 'd')},
     };
     const TDateTime march3 = EncodeDate(2025, 3, 3);
+    const qsizetype temporarySuffix = QStringLiteral(".XXXXXX").size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString base = OrderPdfBaseName("W-00012", march3, c.company, "dd-mmm-yyyy");
         const QString name = OrderPdfCopyName(base, "Invoice", 1);
         EXPECT_EQ(name, "W-00012-03-Mar-2025-" + c.kept + "-Invoice-1.pdf");
-        EXPECT_LE(QFile::encodeName(name).size(), 255);
-        EXPECT_LE(QFile::encodeName(OlderOrderPdfCopyName(base, 1)).size(), 255);
+        EXPECT_LE(QFile::encodeName(name).size() + temporarySuffix, 255);
+        EXPECT_LE(QFile::encodeName(OlderOrderPdfCopyName(base, 1)).size() + temporarySuffix, 255);
     }
 }
 
@@ -107,8 +110,8 @@ TEST_F(OrderPdfTest, CopiesOfALongCompanyAreNumberedAsOneRun)
     const auto invoice = [&](int Number) {
         return OrderPdfCopyName(base, "Invoice", Number);
     };
-    ASSERT_EQ(invoice(9).size(), 255);
-    ASSERT_EQ(invoice(10).size(), 255);
+    ASSERT_EQ(invoice(9).size(), 248);
+    ASSERT_EQ(invoice(10).size(), 248);
     MakeFiles({invoice(8), invoice(9), invoice(10).toUpper()});
     EXPECT_EQ(FindLatestOrderPdf(*order, false, "Invoice", "dd-mmm-yyyy", folder_),
               folder_ + invoice(10).toUpper());
@@ -118,6 +121,37 @@ TEST_F(OrderPdfTest, CopiesOfALongCompanyAreNumberedAsOneRun)
     for (int number = 1; number <= 10; ++number)
         archived << invoice(number).toLower();
     EXPECT_EQ(NewCopyNumber(archived, base, "Invoice"), 11);
+}
+
+// Copies saved while a name could take the whole 255 bytes keep their names; every rule
+// still counts them among the document's copies.
+TEST_F(OrderPdfTest, CopiesSavedUnderTheWhole255BytesAreStillFound)
+{
+    const auto order = MakeDocumentOrder();
+    order->CompanyName = QString(230, 'a');
+    const QString base =
+        OrderPdfBaseName(*order, OrderPdfDocuments(*order, settings_)[2], "dd-mmm-yyyy");
+    const QString start = "W-00012-03-Mar-2025-";
+    const auto earlierInvoice = [&](int Number) {
+        const int digits = int(QString::number(Number).size());
+        return start + QString(222 - digits, 'a') + "-Invoice-" + QString::number(Number) + ".pdf";
+    };
+    ASSERT_EQ(earlierInvoice(9).size(), 255);
+    ASSERT_EQ(earlierInvoice(10).size(), 255);
+    ASSERT_NE(earlierInvoice(2), OrderPdfCopyName(base, "Invoice", 2));
+
+    MakeFiles({earlierInvoice(9), earlierInvoice(10).toUpper()});
+    EXPECT_EQ(FindLatestOrderPdf(*order, false, "Invoice", "dd-mmm-yyyy", folder_),
+              folder_ + earlierInvoice(10).toUpper());
+    MakeFiles({earlierInvoice(9), earlierInvoice(10)});
+    EXPECT_EQ(CurrentCopyName(folder_, base, "Invoice", false), earlierInvoice(10));
+    const QStringList archived = {earlierInvoice(1).toLower(), earlierInvoice(2).toLower(),
+                                  OrderPdfCopyName(base, "Invoice", 3).toLower()};
+    EXPECT_EQ(NewCopyNumber(archived, base, "Invoice"), 4);
+
+    const QString earlierOlder = start + QString(229, 'a') + "-";
+    MakeFiles({earlierOlder + "1.pdf", earlierOlder + "2.pdf"});
+    EXPECT_EQ(CurrentCopyName(folder_, base, "Invoice", true), earlierOlder + "2.pdf");
 }
 
 TEST_F(OrderPdfTest, AQuotationHasOneDocumentNumberedByTheQuotation)
