@@ -50,6 +50,17 @@ QString Zipped(const QString& Path, QWidget* Owner)
     return zip;
 }
 
+// Whether a save can put copies into Folder: it is there and can be written, or its last
+// level can be made, as a save makes it.
+bool TakesCopies(const QString& Folder)
+{
+    const QFileInfo folder(QDir::cleanPath(Folder));
+    if (folder.exists())
+        return folder.isDir() && folder.isWritable();
+    const QFileInfo parent(folder.absolutePath());
+    return parent.isDir() && parent.isWritable();
+}
+
 } // namespace
 
 QString EmailDocumentName(const TOrder& Order, const TOrderPdfDocument& Document,
@@ -59,8 +70,8 @@ QString EmailDocumentName(const TOrder& Order, const TOrderPdfDocument& Document
     const QString current =
         CurrentCopyName(PdfFolder, base, Document.Title, Document.AcceptsOlderName);
     // The rule names copy 1 when no copy exists, which the first document takes by its older
-    // name in a mail.
-    if (FirstDocument && !QFileInfo(PdfFolder + current).isFile())
+    // name in a mail; where no copy can be saved it is named as a saved copy would be.
+    if (FirstDocument && TakesCopies(PdfFolder) && !QFileInfo(PdfFolder + current).isFile())
         return OlderOrderPdfCopyName(base, 1);
     return current;
 }

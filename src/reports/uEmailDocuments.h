@@ -20,7 +20,8 @@ struct TSettings;
 
 // The file name (no folder) a document of Order takes in the e-mail: the copy a preview of it
 // stands for in PdfFolder. The first document (order document 1 or the quotation) takes the
-// older name of copy 1 when PdfFolder holds no copy of it under either name.
+// older name of copy 1 when PdfFolder holds no copy of it under either name, unless no copy
+// can be saved there (the folder cannot be written, nor made).
 QString EmailDocumentName(const TOrder& Order, const TOrderPdfDocument& Document,
                           bool FirstDocument, const TSettings& Settings, const QString& PdfFolder);
 

@@ -102,6 +102,30 @@ TEST_F(EmailDocumentsTest, DocumentNamesFollowTheCopiesOfThePdfFolder)
     }
 }
 
+// With no PDF folder to save copies in, the first document is named, and prints its name,
+// as its saved copy would be.
+TEST_F(EmailDocumentsTest, WithoutAWritablePdfFolderTheFirstDocumentKeepsItsTitle)
+{
+    WriteFile(TempPath("file"), "a file, not a folder");
+    const auto order = MakeDocumentOrder();
+    const auto quotation = MakeDocumentOrder({.Quote = true});
+    TOrderDocuments documents(settings_);
+    for (const QString& folder : {TempPath("file/PDF/"), TempPath("absent/PDF/")}) {
+        SCOPED_TRACE(folder.toStdString());
+        PdfFolder = folder;
+        EXPECT_EQ(EmailDocumentName(*quotation, OrderPdfDocuments(*quotation, settings_)[0], true,
+                                    settings_, PdfFolder),
+                  Base(*quotation, 0) + "-Quotation-1.pdf");
+        TEmailFiles files;
+        const std::optional<QStringList> rendered = files.RenderDocuments(
+            *order, settings_, documents, {true, false, false}, false, nullptr);
+        const QString name = Base(*order, 0) + "-Customer Order-1.pdf";
+        ASSERT_TRUE(rendered.has_value());
+        EXPECT_EQ(*rendered, QStringList{files.Folder() + name});
+        EXPECT_EQ(documents.Chosen().PdfFileName, name);
+    }
+}
+
 TEST_F(EmailDocumentsTest, DocumentsRenderIntoTheMailsOwnFolderOnly)
 {
     if (!HavePdfTools())
