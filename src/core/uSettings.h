@@ -9,7 +9,8 @@
 //
 // The initialisers are the defaults of the keys (uSettingsTable.cpp takes them from a
 // default-constructed TSettings). Defaults that depend on other values (the company name
-// on documents, the day of the last update check, the PDF folder) are applied by the load.
+// on documents, the day of the last update check, the PDF folder, the currency symbol) are
+// applied by the load.
 struct TSettings {
     // [Language]
     int LanguageCode = 0; // 0 not chosen, 1 English
@@ -49,7 +50,7 @@ struct TSettings {
     QString UserCC;
 
     // [Regional Settings]
-    QString CurrencySymbol = "$";
+    QString CurrencySymbol = "$"; // where the locale has no symbol of its own
 
     // [Paper]
     int PaperSize = 1; // 1 Letter, anything else A4

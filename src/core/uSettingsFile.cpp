@@ -145,13 +145,16 @@ int WholeDays(double Value)
     return std::isfinite(days) && std::abs(days) < 1e9 ? static_cast<int>(days) : 0;
 }
 
-QString DefaultText(const TSettingKey& Key, const TSettings& Settings, const QString& Initial)
+QString DefaultText(const TSettingKey& Key, const TSettings& Settings, const QLocale& System,
+                    const QString& Initial)
 {
     switch (Key.Default) {
     case TDefaultRule::YourCompany:
         return Settings.YourCompany;
     case TDefaultRule::PdfUnderDataFolder:
         return DataFolder + "Quillmark/";
+    case TDefaultRule::LocaleCurrency:
+        return System.currencySymbol().isEmpty() ? Initial : System.currencySymbol();
     case TDefaultRule::Initialiser:
     case TDefaultRule::Today:
         break;
@@ -170,7 +173,7 @@ QString ReadText(const IniFile& Ini, const TSettingKey& Key, const QString& Defa
     return plain.isEmpty() ? Default : plain;
 }
 
-void ReadKey(const IniFile& Ini, const TSettingKey& Key, TSettings& Settings)
+void ReadKey(const IniFile& Ini, const TSettingKey& Key, const QLocale& System, TSettings& Settings)
 {
     const QString section = Key.Section;
     const QString name = Key.Key;
@@ -192,11 +195,11 @@ void ReadKey(const IniFile& Ini, const TSettingKey& Key, TSettings& Settings)
                            ParseFloat(Ini.readString(section, name)).value_or(Defaults().*Member);
                    },
                    [&](QString TSettings::*Member) {
-                       Settings.*Member =
-                           ReadText(Ini, Key, DefaultText(Key, Settings, Defaults().*Member));
+                       Settings.*Member = ReadText(
+                           Ini, Key, DefaultText(Key, Settings, System, Defaults().*Member));
                    },
                    [&](QString* Global) {
-                       *Global = ReadText(Ini, Key, DefaultText(Key, Settings, QString()));
+                       *Global = ReadText(Ini, Key, DefaultText(Key, Settings, System, QString()));
                        if (Key.Folder)
                            *Global = UserFolders::WithTrailingSlash(*Global);
                    },
@@ -421,14 +424,14 @@ QString SettingsFileName()
     return SettingsFolder + SettingsName;
 }
 
-bool LoadSettings(TSettings& Settings)
+bool LoadSettings(TSettings& Settings, const QLocale& System)
 {
     TakeOverOlderSettings();
     // A foreign file read as it was gives every default, as no file would.
     const IniFile ini(SettingsFileName());
     const TSetAside setAside = SetAsideForeignSettings(ini);
     for (const TSettingKey& key : SettingsTable())
-        ReadKey(ini, key, Settings);
+        ReadKey(ini, key, System, Settings);
     LoadLineFiles(Settings);
     if (Settings.SampleOrdersCheckbox) {
         Settings.ShowCompletedOrders = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QLocale>
 #include <QString>
 
 struct TSettings;
@@ -8,19 +9,19 @@ struct TSettings;
 // The settings file: SettingsFolder + "TarnwellQuillmark.ini".
 QString SettingsFileName();
 
-// Reads the settings file into Settings (absent or unreadable values give their defaults)
-// and the report line files of the data folder into its lists. Before reading, takes over
-// the older settings file once; after reading, moves the number series out of the
-// settings file when that has not been done yet. False when the settings file exists
-// but could not be read: the members then hold the defaults, and the file is not
-// overwritten by a later save.
+// Reads the settings file into Settings (absent or unreadable values give their defaults;
+// the currency symbol's is System's own, "$" when it has none) and the report line files of
+// the data folder into its lists. Before reading, takes over the older settings file once;
+// after reading, moves the number series out of the settings file when that has not been
+// done yet. False when the settings file exists but could not be read: the members then
+// hold the defaults, and the file is not overwritten by a later save.
 //
 // A settings file holding text but no section of ours (damaged bytes, another program's
 // file) is renamed to the first free name of "TarnwellQuillmark.ini.damaged",
 // "TarnwellQuillmark.ini.damaged.2", ..., the defaults are used and saved to a fresh
 // settings file, and a message says where the file was kept. When it cannot be renamed, the
 // message says so and the load counts as unreadable (false, the file is never saved over).
-bool LoadSettings(TSettings& Settings);
+bool LoadSettings(TSettings& Settings, const QLocale& System = QLocale::system());
 
 // Writes every setting to the settings file, which is private to the user (mode 0600),
 // keeping the lines of every other key and section, and writes the report line files.

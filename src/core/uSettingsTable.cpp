@@ -49,7 +49,7 @@ constexpr TSettingKey Table[] = {
     {"E-mail", "UserCC", String, &TSettings::UserCC},
 
     // [Regional Settings]
-    {"Regional Settings", "CurrencySymbol", String, &TSettings::CurrencySymbol},
+    {"Regional Settings", "CurrencySymbol", String, &TSettings::CurrencySymbol, LocaleCurrency},
 
     // [Paper]
     {"Paper", "Size", Integer, &TSettings::PaperSize},

@@ -22,6 +22,7 @@ enum class TDefaultRule {
     YourCompany,        // the company name read before it
     Today,              // today's day number
     PdfUnderDataFolder, // DataFolder + "Quillmark/"
+    LocaleCurrency,     // the system locale's currency symbol, else the initialiser
 };
 
 // The member or path global a key fills.

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <vector>
@@ -209,6 +210,42 @@ TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)
     EXPECT_EQ(Column("select CurrencySymbol from Currencies order by CurrencyID").mid(0, 4),
               (QStringList{"$", QString::fromUtf8("\u00A3"), QString::fromUtf8("\u20AC"),
                            QString::fromUtf8("\u00A5")}));
+}
+
+// A new firm's default currency is its locale's; one the settings file names stands.
+TEST_F(DataJobsTest, ANewDatabaseTakesTheLocalesCurrencyUnlessTheSettingsNameOne)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char* Case;
+        QLocale System;
+        const char* Named; // by the settings file; none when null
+        const char* Default;
+    } cases[] = {
+        {"German", german, nullptr, "\u20AC"},
+        {"French", QLocale(QLocale::French, QLocale::France), nullptr, "\u20AC"},
+        {"American", QLocale(QLocale::English, QLocale::UnitedStates), nullptr, "$"},
+        {"a locale without a symbol", QLocale::c(), nullptr, "$"},
+        {"named by the settings", german, "$", "$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        QFile::remove(SettingsFileName());
+        Exec("delete from Currencies");
+        if (c.Named) {
+            TSettings named;
+            named.CurrencySymbol = QString::fromUtf8(c.Named);
+            ASSERT_TRUE(SaveSettings(named));
+        }
+        TSettings settings;
+        LoadSettings(settings, c.System);
+        RunStartupDataJobs(settings);
+
+        const QString symbol = QString::fromUtf8(c.Default);
+        EXPECT_EQ(Column("select CurrencySymbol from Currencies where CurrencyDefault"),
+                  QStringList{symbol});
+        EXPECT_EQ(Saved().CurrencySymbol, symbol);
+    }
 }
 
 // The first-run wizard imports products before the currencies exist; an earlier version's
