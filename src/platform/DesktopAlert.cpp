@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -28,6 +29,20 @@ constexpr int StackMargin = 4;
 constexpr int StackSpacing = 4;
 
 constexpr int MessageFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+bool IsModalWindow(const QObject* object)
+{
+    if (const auto* window = qobject_cast<const QWindow*>(object))
+        return window->modality() != Qt::NonModal;
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && widget->isWindow() && widget->isModal();
+}
+
+bool IsWindow(const QObject* object)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return object->isWindowType() || (widget && widget->isWindow());
+}
 
 } // namespace
 
@@ -100,7 +115,21 @@ void DesktopAlert::setLook(const DesktopAlertLook& look)
 
 void DesktopAlert::closeAlert()
 {
+    if (heldBack_) {
+        heldBack_ = false;
+        emit closed();
+        return;
+    }
     hide();
+}
+
+void DesktopAlert::setHeldBack(bool heldBack)
+{
+    if (heldBack == heldBack_)
+        return;
+    // Set first: hiding it now closes nothing.
+    heldBack_ = heldBack;
+    setVisible(!heldBack);
 }
 
 int DesktopAlert::captionHeight() const
@@ -266,34 +295,32 @@ void DesktopAlert::hideEvent(QHideEvent* event)
     pressing_ = false;
     dragging_ = false;
     setHoverMessage(false);
-    // A minimised window is still open.
-    if (!event->spontaneous())
+    // A minimised window is still open, and so is one held back.
+    if (!event->spontaneous() && !heldBack_)
         emit closed();
 }
 
 DesktopAlertStack::DesktopAlertStack(QObject* parent)
     : QObject(parent)
+    , modalOpen_(QGuiApplication::modalWindow() != nullptr)
 {
+    // Every window's showing and hiding passes here, to follow the modal ones.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 void DesktopAlertStack::show(DesktopAlert* alert)
 {
     if (!alert)
         return;
-    if (!alerts_.contains(alert)) {
+    if (!open_.contains(alert))
+        follow(alert);
+    if (!alerts_.contains(alert))
         alerts_.append(alert);
-        const auto leave = [this, alert] {
-            remove(alert);
-            disconnect(alert, nullptr, this, nullptr);
-        };
-        connect(alert, &DesktopAlert::closed, this, leave);
-        connect(alert, &DesktopAlert::movedByUser, this, leave);
-        // The alert is half destroyed by then: only its address is used.
-        connect(alert, &QObject::destroyed, this, [this, alert] { remove(alert); });
-        alert->installEventFilter(this);
-    }
     arrange();
-    alert->show();
+    alert->setHeldBack(modalOpen_);
+    if (!modalOpen_)
+        alert->show();
 }
 
 QList<DesktopAlert*> DesktopAlertStack::alerts() const
@@ -301,17 +328,62 @@ QList<DesktopAlert*> DesktopAlertStack::alerts() const
     return alerts_;
 }
 
-void DesktopAlertStack::remove(DesktopAlert* alert)
+void DesktopAlertStack::follow(DesktopAlert* alert)
+{
+    open_.append(alert);
+    connect(alert, &DesktopAlert::closed, this, [this, alert] { forget(alert); });
+    // A dragged alert leaves the stack but is still held back while a modal window is open.
+    connect(alert, &DesktopAlert::movedByUser, this, [this, alert] { unstack(alert); });
+    // The alert is half destroyed by then: only its address is used.
+    connect(alert, &QObject::destroyed, this, [this, alert] { forget(alert); });
+}
+
+void DesktopAlertStack::unstack(DesktopAlert* alert)
 {
     alerts_.removeAll(alert);
     arrange();
 }
 
+void DesktopAlertStack::forget(DesktopAlert* alert)
+{
+    open_.removeAll(alert);
+    disconnect(alert, nullptr, this, nullptr);
+    unstack(alert);
+}
+
 bool DesktopAlertStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
-        arrange();
-    return QObject::eventFilter(watched, event);
+    if (holding_)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        // A window being shown counts among the modal windows only after its show event.
+        if (IsModalWindow(watched))
+            setModalOpen(true);
+        break;
+    case QEvent::Hide:
+        if (IsWindow(watched))
+            setModalOpen(QGuiApplication::modalWindow() != nullptr);
+        break;
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        setModalOpen(QGuiApplication::modalWindow() != nullptr);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void DesktopAlertStack::setModalOpen(bool open)
+{
+    if (open == modalOpen_)
+        return;
+    modalOpen_ = open;
+    holding_ = true;
+    for (DesktopAlert* alert : QList<DesktopAlert*>(open_))
+        alert->setHeldBack(open);
+    holding_ = false;
 }
 
 void DesktopAlertStack::arrange()
@@ -319,12 +391,7 @@ void DesktopAlertStack::arrange()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // A modal window leaves the alerts no input, and they would lie over its buttons: they
-    // wait below the screens until it closes, open and in their order.
-    const int aside = QGuiApplication::modalWindow() ? screen->virtualGeometry().bottom() + 1 -
-                                                           screen->availableGeometry().top()
-                                                     : 0;
-    const QRect area = screen->availableGeometry().translated(0, aside);
+    const QRect area = screen->availableGeometry();
     const int lowest = area.y() + area.height() - StackMargin;
     int right = area.x() + area.width() - StackMargin;
     int bottom = lowest;

@@ -52,8 +52,11 @@ public:
     QToolButton* button(int index) const;
     int buttonCount() const { return int(buttons_.size()); }
 
-    // Hides the alert at once; closed() follows.
+    // Hides the alert at once; closed() follows, also for an alert held back.
     void closeAlert();
+    // Takes the alert off the screen for a while without closing it, or shows it again where
+    // it was, without activating it.
+    void setHeldBack(bool heldBack);
     // Sizes the alert for its texts at its fixed width.
     void fitToTexts();
 
@@ -91,6 +94,7 @@ private:
     QToolButton* closeButton_ = nullptr;
     QList<QToolButton*> buttons_;
     bool hoverMessage_ = false;
+    bool heldBack_ = false;
     // Where a press began, in global and in window coordinates; no press when pressing_ is
     // false.
     bool pressing_ = false;
@@ -102,8 +106,11 @@ private:
 
 // The alerts on screen, stacked upward from the bottom right corner of the available area of
 // the primary screen in the order they were shown. When one closes, is freed or is dragged
-// away by the user, those above it move down to close the gap. While a modal window is open
-// they wait below the screens, since they take no input then.
+// away by the user, those above it move down to close the gap. While any modal window is open
+// every alert shown here, dragged away or not, is held back: the modal window blocks the
+// alerts' input, and on top they could lie over its buttons. Window managers keep a window
+// moved off the screens at least partly on them, so the alerts are hidden, not moved away;
+// they come back where they were when the last modal window closes.
 class DesktopAlertStack : public QObject {
     Q_OBJECT
 
@@ -111,7 +118,7 @@ public:
     explicit DesktopAlertStack(QObject* parent = nullptr);
 
     // Shows the alert without activating it, on top of the stack; an alert already in the
-    // stack keeps its place.
+    // stack keeps its place. While a modal window is open it is held back until it closes.
     void show(DesktopAlert* alert);
     // The stacked alerts, the lowest first.
     QList<DesktopAlert*> alerts() const;
@@ -120,9 +127,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void remove(DesktopAlert* alert);
+    void follow(DesktopAlert* alert);
+    void unstack(DesktopAlert* alert);
+    void forget(DesktopAlert* alert);
     void arrange();
+    void setModalOpen(bool open);
 
-    // Every alert here is alive: a freed one leaves as it goes.
+    // Every alert here is alive: a freed one leaves as it goes. The stacked alerts, the
+    // lowest first, and every alert shown and not closed, stacked or dragged away.
     QList<DesktopAlert*> alerts_;
+    QList<DesktopAlert*> open_;
+    bool modalOpen_ = false;
+    // Hiding and showing the alerts sends events of their own, which tell nothing of the
+    // modal windows.
+    bool holding_ = false;
 };

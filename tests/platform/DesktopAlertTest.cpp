@@ -4,10 +4,12 @@
 #include <memory>
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -117,26 +119,106 @@ TEST(DesktopAlertStackTest, StacksUpwardFromTheBottomRightAndClosesGaps)
     ExpectStacked({fourth.get(), first.get()});
 }
 
-// A modal window blocks the alerts' input, so they would lie over its buttons unusable: they
-// wait below the screens, open, and come back to their places when it closes.
-TEST(DesktopAlertStackTest, AlertsWaitOffTheScreenWhileAModalWindowIsOpen)
+// A modal window that fills the screen's available area with buttons, so that an alert left
+// on the screen lies over one of them.
+class ButtonWall : public QDialog {
+public:
+    explicit ButtonWall(QWidget* Parent = nullptr)
+        : QDialog(Parent)
+    {
+        auto* grid = new QGridLayout(this);
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                grid->addWidget(new QPushButton(QString("%1,%2").arg(row).arg(column)), row,
+                                column);
+        setWindowModality(Qt::ApplicationModal);
+        setGeometry(Area());
+    }
+};
+
+// Each alert is closed or held back, or else lies whole on the screens (a window manager puts
+// back a window moved off them) and over no button of the modal window.
+::testing::AssertionResult OutOfTheWay(const QDialog& Modal,
+                                       const std::vector<const DesktopAlert*>& Alerts)
+{
+    const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
+    QStringList inTheWay;
+    for (const DesktopAlert* alert : Alerts) {
+        if (!alert->isVisible())
+            continue;
+        const QString name = QString(alert->message()).replace('\n', " / ");
+        if (!screens.contains(alert->geometry()))
+            inTheWay << name + " off the screens";
+        for (const QPushButton* button : Modal.findChildren<QPushButton*>())
+            if (alert->geometry().intersects(
+                    QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                inTheWay << name + " over " + button->text();
+    }
+    if (inTheWay.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << inTheWay.join(", ").toStdString();
+}
+
+void ExpectClosesByItsCloseButton(DesktopAlert& Alert)
+{
+    QSignalSpy closed(&Alert, &DesktopAlert::closed);
+    QTest::mouseClick(Alert.findChild<QToolButton*>("btnClose"), Qt::LeftButton);
+    EXPECT_EQ(closed.count(), 1) << Alert.message().toStdString();
+    EXPECT_FALSE(Alert.isVisible()) << Alert.message().toStdString();
+}
+
+// A modal window blocks the alerts' input, so one left over its buttons could neither be
+// closed nor dragged away: stacked or nudged aside by the user, they make way while it is
+// open and come back to their places when it closes.
+TEST(DesktopAlertStackTest, AlertsStayOffAModalWindowAndComeBackWhenItCloses)
+{
+    DesktopAlertStack stack;
+    auto stacked = MakeAlert(1);
+    auto nudged = MakeAlert(2);
+    for (DesktopAlert* alert : {stacked.get(), nudged.get()})
+        stack.show(alert);
+    Drag(*nudged, QPoint(20, 5), QPoint(20 - 60, 5 - 40));
+    const QPoint nudgedTo = nudged->pos();
+
+    ButtonWall modal;
+    modal.show();
+    EXPECT_TRUE(OutOfTheWay(modal, {stacked.get(), nudged.get()}));
+
+    modal.hide();
+    ExpectStacked({stacked.get()});
+    EXPECT_TRUE(nudged->isVisible());
+    EXPECT_EQ(nudged->pos(), nudgedTo);
+    ExpectClosesByItsCloseButton(*stacked);
+    ExpectClosesByItsCloseButton(*nudged);
+}
+
+TEST(DesktopAlertStackTest, AlertsRaisedOrClosedWhileModalWindowsAreOpenKeepOffThem)
 {
     DesktopAlertStack stack;
     auto first = MakeAlert(1);
-    auto second = MakeAlert(2);
-    for (DesktopAlert* alert : {first.get(), second.get()})
+    auto closedMeanwhile = MakeAlert(1);
+    for (DesktopAlert* alert : {first.get(), closedMeanwhile.get()})
         stack.show(alert);
-    QDialog modal;
-    modal.setWindowModality(Qt::ApplicationModal);
+    ButtonWall modal;
     modal.show();
-    const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
-    for (const DesktopAlert* alert : {first.get(), second.get()}) {
-        EXPECT_TRUE(alert->isVisible());
-        EXPECT_FALSE(screens.intersects(alert->geometry()));
-    }
+    auto raised = MakeAlert(3);
+    stack.show(raised.get());
+    EXPECT_TRUE(OutOfTheWay(modal, {first.get(), raised.get()}));
+    closedMeanwhile->closeAlert();
+
+    // A modal window opened from the modal one, and closed again.
+    ButtonWall inner(&modal);
+    inner.show();
+    EXPECT_TRUE(OutOfTheWay(inner, {first.get(), raised.get()}));
+    inner.hide();
+    EXPECT_TRUE(OutOfTheWay(modal, {first.get(), raised.get()}));
+
     modal.hide();
-    ExpectStacked({first.get(), second.get()});
-    EXPECT_EQ(Shown(stack), (std::vector<const DesktopAlert*>{first.get(), second.get()}));
+    // Closed while it was held back, an alert stays closed.
+    ExpectStacked({first.get(), raised.get()});
+    EXPECT_FALSE(closedMeanwhile->isVisible());
+    EXPECT_EQ(Shown(stack), (std::vector<const DesktopAlert*>{first.get(), raised.get()}));
+    ExpectClosesByItsCloseButton(*raised);
 }
 
 TEST(DesktopAlertStackTest, AFullColumnGoesOnToTheLeft)
