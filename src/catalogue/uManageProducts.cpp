@@ -290,6 +290,7 @@ void TfrmManageProducts::btnEditClick()
     CreateFormSafe(form, this);
     if (!form)
         return;
+    form->SetNumberFormats(Formats_);
     form->CategoryID = KeyOf(node->parent());
     form->LoadProduct(KeyOf(node));
     if (ShowModalAndFree(form) == mrOK)
@@ -302,6 +303,7 @@ void TfrmManageProducts::btnAddNewProductClick()
     CreateFormSafe(form, this);
     if (!form)
         return;
+    form->SetNumberFormats(Formats_);
     form->CategoriesLoaded = false;
     form->LoadCategories();
     // The tree's own "No Category" node (key 0) is no category of the dialog's list: the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/uProductDialog.h"
 #include "uListControls.h"
 
 #include <QDialog>
@@ -39,6 +40,9 @@ public:
     // filter as typed.
     QString FilterPattern = QStringLiteral("%");
 
+    // The firm's price format and separators, handed to the add and edit dialogs.
+    void SetNumberFormats(const TProductNumberFormats& Formats) { Formats_ = Formats; }
+
     void FormShow();
     // Rebuilds the tree from the database with FilterPattern, keeping the selected category
     // or product when it is still listed. A database failure says so and leaves it empty.
@@ -57,4 +61,6 @@ protected:
 private:
     // The selected product node, or nullptr after "Please select a Product first.".
     QTreeWidgetItem* SelectedProductNode();
+
+    TProductNumberFormats Formats_;
 };

@@ -3,6 +3,7 @@
 #include "catalogue/uLookups.h"
 #include "core/FmxUtils.h"
 #include "core/uNumberText.h"
+#include "core/uSettings.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -58,6 +59,11 @@ TSaveFailure StoreInCategory(TProductDetails& Product, const QString& CategoryNa
 }
 
 } // namespace
+
+TProductNumberFormats ProductNumberFormatsOf(const TSettings& Settings)
+{
+    return {Settings.PriceFormat, Settings.DecimalSeparator, Settings.ThousandSeparator};
+}
 
 QString CleanPriceText(const QString& Text, const QString& DecimalSeparator)
 {

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct TSettings;
 
 // How the product dialogs show and read prices: the main window's PriceFormat and the
 // settings' separators. The defaults are those of a new user.
@@ -22,6 +23,9 @@ struct TProductNumberFormats {
     QString DecimalSeparator = ".";
     QString ThousandSeparator = ",";
 };
+
+// The price format and the separators of the firm's locale, as the settings hold them.
+TProductNumberFormats ProductNumberFormatsOf(const TSettings& Settings);
 
 // A price as the dialogs clean it: its digits and decimal separators, after one minus sign
 // when the text begins with one.

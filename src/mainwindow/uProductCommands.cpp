@@ -14,6 +14,7 @@ void tbiManageProductsClick(TfrmMainQML& Window)
     CreateFormSafe(form, &Window);
     if (!form)
         return;
+    form->SetNumberFormats(ProductNumberFormatsOf(Window));
     ShowModalAndFree(form);
     Window.LoadOrders(false);
     Window.BuildOrderTree();

@@ -398,8 +398,7 @@ void TProductsTree::btnAddProductClick()
     CreateFormSafe(form, this);
     if (!form)
         return;
-    form->SetNumberFormats(
-        {Settings_.PriceFormat, Settings_.DecimalSeparator, Settings_.ThousandSeparator});
+    form->SetNumberFormats(ProductNumberFormatsOf(Settings_));
     form->CategoriesLoaded = false;
     form->LoadCategories();
     // By its name: an empty category's row text carries a suffix the dialog does not know.
@@ -424,8 +423,7 @@ void TProductsTree::btnEditProductClick()
     CreateFormSafe(form, this);
     if (!form)
         return;
-    form->SetNumberFormats(
-        {Settings_.PriceFormat, Settings_.DecimalSeparator, Settings_.ThousandSeparator});
+    form->SetNumberFormats(ProductNumberFormatsOf(Settings_));
     form->LoadProduct(KeyOf(row));
     if (ShowModalAndFree(form) == mrOK)
         FillProductsTree();
@@ -437,6 +435,7 @@ void TProductsTree::btnManageProductsClick()
     CreateFormSafe(form, this);
     if (!form)
         return;
+    form->SetNumberFormats(ProductNumberFormatsOf(Settings_));
     ShowModalAndFree(form);
     FillProductsTree();
 }

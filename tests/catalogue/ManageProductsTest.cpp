@@ -1,10 +1,12 @@
 #include "catalogue/uAddAProduct.h"
+#include "catalogue/uEditAProduct.h"
 #include "catalogue/uManageProducts.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <QComboBox>
@@ -44,9 +46,10 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    TfrmManageProducts& Open()
+    TfrmManageProducts& Open(const TProductNumberFormats& Formats = {})
     {
         form_ = std::make_unique<TfrmManageProducts>();
+        form_->SetNumberFormats(Formats);
         form_->show();
         return *form_;
     }
@@ -266,6 +269,88 @@ TEST_F(ManageProductsTest, AddingOffersTheCategoryOfTheSelectedNode)
         form_->btnAddNewProductClick();
         EXPECT_EQ(offered, c.offered);
     }
+}
+
+TEST_F(ManageProductsTest, PricesAreReadAndShownWithTheFirmsSeparators)
+{
+    const TProductNumberFormats german{"#,##0.000", ",", "."};
+    const TProductNumberFormats french{"#,##0.000", ",", QString(QChar(0x202F))};
+    InsertRow("Currencies", {{"CurrencySymbol", "EUR"}, {"CurrencyDefault", 1}});
+    const struct {
+        const char* name;
+        const TProductNumberFormats& formats;
+        bool edit;                    // Bolt, priced 1234.56, 1100 and 2000000; else a new one
+        QString shown;                // price 1 as the edit window shows it
+        std::array<QString, 3> typed; // over prices 1 to 3; null leaves a price as shown
+        std::array<double, 3> stored;
+    } cases[] = {
+        {"add", german, false, {}, {"12,5", "1.234,56", "1.100,00"}, {12.5, 1234.56, 1100}},
+        {"edit", german, true, "1.234,560", {"12,5", {}, "1.234,56"}, {12.5, 1100, 1234.56}},
+        {"unchanged edit", german, true, "1.234,560", {}, {1234.56, 1100, 2000000}},
+        {"French add",
+         french,
+         false,
+         {},
+         {"1 234,56", "1\u202F234,56", "0,5"},
+         {1234.56, 1234.56, 0.5}},
+        {"French unchanged edit", french, true, "1\u202F234,560", {}, {1234.56, 1100, 2000000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("update Products set Price=1234.56, Price2=1100, Price3=2000000, "
+             "PriceCurrency1='EUR', PriceCurrency2='EUR', PriceCurrency3='EUR' "
+             "where ProductID=:p",
+             {{"p", bolt_}});
+        Open(c.formats);
+        QString shown;
+        answerer_.AnswerWith([&](QDialog& Dialog) {
+            auto& dialog = static_cast<TProductDialog&>(Dialog);
+            dialog.show();
+            shown = dialog.edUnitPrice->text();
+            if (!c.edit) {
+                dialog.txtDescription->setText("Nut");
+                dialog.txtOrderCode->setText("N-1");
+            }
+            const std::array<QLineEdit*, 3> prices = {dialog.edUnitPrice, dialog.edUnitPrice2,
+                                                      dialog.edUnitPrice3};
+            for (std::size_t n = 0; n < prices.size(); ++n)
+                if (!c.typed[n].isNull())
+                    prices[n]->setText(c.typed[n]);
+            dialog.btnFinish->click();
+            return dialog.result();
+        });
+        if (c.edit) {
+            Select(ProductNode(bolt_));
+            form_->btnEditClick();
+            EXPECT_EQ(shown, c.shown);
+        } else {
+            form_->btnAddNewProductClick();
+        }
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+        EXPECT_EQ(answerer_.Shown().last(), c.edit ? "Edit Product" : "Add a new Product");
+        const int product = c.edit ? bolt_ : Scalar("select max(ProductID) from Products").toInt();
+        const auto stored = [product](const char* Column) {
+            return Scalar(QString("select %1 from Products where ProductID=:p").arg(Column),
+                          {{"p", product}})
+                .toDouble();
+        };
+        EXPECT_EQ((std::array{stored("Price"), stored("Price2"), stored("Price3")}), c.stored);
+    }
+
+    // The refusal's example is written as the firm writes numbers.
+    Open(german);
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& dialog = static_cast<TProductDialog&>(Dialog);
+        dialog.txtDescription->setText("Nut");
+        dialog.txtOrderCode->setText("N-2");
+        dialog.edUnitPrice->setText("abc");
+        dialog.btnFinish->click();
+        return dialog.result();
+    });
+    answerer_.Answer(mrOK);
+    form_->btnAddNewProductClick();
+    EXPECT_EQ(answerer_.Shown().last(),
+              "Please enter a valid Price 1 (format 4.500,99) for your Product.");
 }
 
 TEST_F(ManageProductsTest, RemovingDeletesOnlyAProductNothingUses)

@@ -1,3 +1,4 @@
+#include "catalogue/uAddAProduct.h"
 #include "catalogue/uManageProducts.h"
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -65,6 +67,30 @@ TEST_F(ProductCommandsTest, TheManagerRunsUnderTheLockAndTheOrdersAreLoadedAgain
               "Manage Products");
     EXPECT_EQ(window_->Orders.size(), 2u);
     EXPECT_EQ(OrderTreeRows::Count(*window_), 2);
+}
+
+TEST_F(ProductCommandsTest, TheManagerReadsPricesWithTheFirmsSeparators)
+{
+    window_->DecimalSeparator = ",";
+    window_->ThousandSeparator = ".";
+    InsertRow("Currencies", {{"CurrencySymbol", "EUR"}, {"CurrencyDefault", 1}});
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        static_cast<TfrmManageProducts&>(Dialog).btnAddNewProductClick();
+        return int(mrOK);
+    });
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& add = static_cast<TfrmAddAProduct&>(Dialog);
+        add.show();
+        add.txtDescription->setText("Nut");
+        add.txtOrderCode->setText("N-1");
+        add.edUnitPrice->setText("1.234,5");
+        add.btnFinish->click();
+        return add.result();
+    });
+    Item()->trigger();
+
+    EXPECT_EQ(answerer_.Shown(), QStringList({"Manage Products", "Add a new Product"}));
+    EXPECT_EQ(Scalar("select Price from Products where OrderCode='N-1'").toDouble(), 1234.5);
 }
 
 TEST_F(ProductCommandsTest, ALockHeldByAColleagueKeepsTheManagerClosed)

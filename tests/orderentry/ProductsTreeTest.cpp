@@ -222,6 +222,30 @@ TEST_F(ProductsTreeTest, PricesShowInThePriceMaskWithTheSettingsSeparators)
     }
 }
 
+TEST_F(ProductsTreeTest, TheProductManagerReadsPricesWithTheFirmsSeparators)
+{
+    settings_.DecimalSeparator = ",";
+    settings_.ThousandSeparator = ".";
+    InsertRow("Currencies", {{"CurrencySymbol", "EUR"}, {"CurrencyDefault", 1}});
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        static_cast<TfrmManageProducts&>(Dialog).btnAddNewProductClick();
+        return int(mrOK);
+    });
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& add = static_cast<TfrmAddAProduct&>(Dialog);
+        add.show();
+        add.txtDescription->setText("Nut");
+        add.txtOrderCode->setText("N-1");
+        add.edUnitPrice->setText("12,5");
+        add.btnFinish->click();
+        return add.result();
+    });
+    tree_->btnManageProducts->click();
+
+    EXPECT_EQ(answerer_.Shown(), QStringList({"Manage Products", "Add a new Product"}));
+    EXPECT_EQ(Scalar("select Price from Products where OrderCode='N-1'").toDouble(), 12.5);
+}
+
 TEST_F(ProductsTreeTest, AFailedReadSaysSo)
 {
     Exec("alter table Categories rename to CategoriesGone");
