@@ -4,14 +4,11 @@
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
 
-#include <cmath>
-
 double GetCustomerDiscount(int CustomerID)
 {
     const CustomerStore::TDiscount discount =
         CustomerStore::Discount(SharedConnection(), CustomerID);
-    // The default rounding mode rounds halves to even.
-    return discount.Found ? std::nearbyint(discount.Percent) : -1;
+    return discount.Found ? discount.Percent : -1;
 }
 
 int FindCustomer(const QString& FullName, const QString& CompanyName, const QString& EmailAddress)

@@ -5,9 +5,9 @@
 // Looking customers up in the Customers table. Texts are compared as their first 255
 // characters and without regard to letter case (the columns' collation).
 
-// The customer's discount rounded to a whole number, halves to the even neighbour (12.5
-// gives 12, 13.5 gives 14); 0 when none was entered. -1, without a message, when there is no
-// such customer or the database fails: never a value that could pass for a discount.
+// The customer's discount as stored (2.5 stays 2.5); 0 when none was entered. -1, without a
+// message, when there is no such customer or the database fails: never a value that could
+// pass for a discount.
 double GetCustomerDiscount(int CustomerID);
 
 // The customer with that name, company and e-mail address (the newest of several); -1 when

@@ -9,13 +9,13 @@ namespace {
 
 using CustomerLookupsTest = DatabaseTest;
 
-TEST_F(CustomerLookupsTest, DiscountIsRoundedHalfToEven)
+TEST_F(CustomerLookupsTest, DiscountIsTheStoredOne)
 {
     const struct {
         QVariant stored;
         double expected;
     } cases[] = {
-        {7.5, 8}, {2.5, 2}, {10.0, 10}, {12.5, 12}, {13.5, 14}, {7.4, 7}, {QVariant(), 0},
+        {7.5, 7.5}, {2.5, 2.5}, {10.0, 10}, {12.5, 12.5}, {13.5, 13.5}, {7.4, 7.4}, {QVariant(), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.toString().toStdString());

@@ -501,13 +501,13 @@ TEST_F(MainAddAnOrderTest, ADatabaseErrorInTheNumberCheckIsToldAndNextStays)
 TEST_F(MainAddAnOrderTest, TheCustomersDiscountComesWithTheCustomerAndALaterOneSurvivesNext)
 {
     NumberingOff();
-    const int other = AddTestCustomer("Bo Buyer", "Bolt", {{"Discount", 12.5}});
+    const int other = AddTestCustomer("Bo Buyer", "Bolt", {{"Discount", 2.5}});
     auto form = ShownForm();
     TOrder& order = *form->WorkingOrder();
     Choose(*form, customer_);
     EXPECT_EQ(order.OrderDiscount, 10);
     Choose(*form, other);
-    EXPECT_EQ(order.OrderDiscount, 12); // whole, halves to even
+    EXPECT_EQ(order.OrderDiscount, 2.5);
 
     FillPage(*form, "W-5");
     Choose(*form, other);
