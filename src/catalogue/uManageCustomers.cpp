@@ -4,6 +4,7 @@
 #include "catalogue/uCustomerImport.h"
 #include "catalogue/uEditACustomer.h"
 #include "catalogue/uGridSearchFooter.h"
+#include "core/uNumberText.h"
 #include "core/uSettings.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
@@ -54,7 +55,18 @@ struct TCellWords {
     QString NoEmailAddress = TranslateText("No Email Address entered");
     QString NoAddress = TranslateText("No Address entered");
     QString Discount = TranslateText("% Discount");
+    // The discount is written as the firm writes numbers.
+    NumberSeparators Separators;
 };
+
+// The words, and the separators of Settings (the classic ones without settings).
+TCellWords CellWords(const TSettings* Settings)
+{
+    TCellWords words;
+    if (Settings)
+        words.Separators = SeparatorsOf(Settings->DecimalSeparator, Settings->ThousandSeparator);
+    return words;
+}
 
 // A grey line of Value, or a red line of Missing when Value is empty.
 QString GreyOrRedLine(const QString& Value, const QString& Missing)
@@ -93,8 +105,9 @@ QString DetailsCell(const TCustomer& Customer, const TCellWords& Words)
 {
     return QLatin1String("<html>") % GreyOrRedLine(Customer.EmailAddress, Words.NoEmailAddress) %
            GreyOrRedLine(AddressText(Customer), Words.NoAddress) %
-           QLatin1String("<font color=\"clGray\">") % FormatFloat("00.##", Customer.Discount) %
-           Words.Discount % QLatin1String("</font></html>");
+           QLatin1String("<font color=\"clGray\">") %
+           FormatFloat("00.##", Customer.Discount, Words.Separators) % Words.Discount %
+           QLatin1String("</font></html>");
 }
 
 void PutRow(QTableWidget& Grid, int Row, const TCustomer& Customer, const TCellWords& Words)
@@ -292,7 +305,7 @@ void TfrmManageCustomers::FillGrid()
     sgrdCustomers->setUpdatesEnabled(false);
     sgrdCustomers->setRowCount(0);
     sgrdCustomers->setRowCount(int(CustomerList_.size()));
-    const TCellWords words;
+    const TCellWords words = CellWords(ReportSettings_);
     for (int row = 0; row < int(CustomerList_.size()); ++row)
         PutRow(*sgrdCustomers, row, CustomerList_[std::size_t(row)], words);
     tblnkTotalCustomers->setText(QString::number(CustomerList_.size()) + " " +
@@ -303,7 +316,7 @@ void TfrmManageCustomers::FillGrid()
 
 void TfrmManageCustomers::DrawCustomerRow(int Row, const TCustomer& Customer)
 {
-    PutRow(*sgrdCustomers, Row, Customer, TCellWords());
+    PutRow(*sgrdCustomers, Row, Customer, CellWords(ReportSettings_));
 }
 
 bool TfrmManageCustomers::RefreshCustomer(TCustomer& Customer)

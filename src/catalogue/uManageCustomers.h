@@ -79,8 +79,8 @@ public:
     // Export Customers: the text export window, without a lock (nothing is changed).
     void TBXItem1Click();
     // The settings the customer list report prints with (and the import reads numbers with,
-    // and the export writes with); Export, Print List and Preview List stay off until they are
-    // given.
+    // the export writes with, and the grid writes discounts with); Export, Print List and
+    // Preview List stay off until they are given.
     void SetReportSettings(const TSettings& Settings);
     // Print List and Preview List: the customer list report in the preview window, from which
     // the user prints; an empty list is told instead.

@@ -155,6 +155,19 @@ TEST_F(ManageCustomersTest, CellsShowEachFieldOrWhatIsMissingWithStoredTextsEsca
     EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
 
+TEST_F(ManageCustomersTest, TheDiscountIsWrittenWithTheFirmsDecimalSeparator)
+{
+    TSettings settings;
+    settings.DecimalSeparator = ",";
+    settings.ThousandSeparator = ".";
+    AddTestCustomer("Ann Oak", "Oak & Elm Ltd", {{"Discount", 2.5}});
+    TfrmManageCustomers form;
+    form.SetReportSettings(settings);
+    form.show();
+    EXPECT_TRUE(Cell(form, 0, 1).endsWith("02,5% Discount</font></html>"))
+        << Cell(form, 0, 1).toStdString();
+}
+
 TEST_F(ManageCustomersTest, ListsEveryCustomerByCompanyAndNameWithRowsTallEnoughForThreeLines)
 {
     const int zed = AddTestCustomer("Zoe", "Zed Ltd");
