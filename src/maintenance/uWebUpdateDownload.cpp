@@ -2,7 +2,9 @@
 // saved file's check and the installer.
 #include "BackgroundWork.h"
 #include "core/Crc32.h"
+#include "core/uNumberText.h"
 #include "core/uPaths.h"
+#include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "DesktopFiles.h"
@@ -192,7 +194,8 @@ void TfrmWebUpdate2::tmrTransferRateTimer()
 {
     const qint64 total = ResumeOffset + BytesThisAttempt;
     lblTransferRate->setText(
-        FormatFloat("0.0", double(total - BytesAtLastRateTick) / 1024 / RateIntervalSeconds) +
+        FormatFloat("0.0", double(total - BytesAtLastRateTick) / 1024 / RateIntervalSeconds,
+                    SeparatorsOf(Settings_.DecimalSeparator, Settings_.ThousandSeparator)) +
         " KB/s");
     BytesAtLastRateTick = total;
 }

@@ -546,6 +546,13 @@ TEST_F(WebUpdateTest, StatusAndRateLabelsFollowTheClock)
     form->httpUpdateWork(36 * 1024 + 500);
     form->tmrTransferRateTimer();
     EXPECT_EQ(form->lblTransferRate->text(), "2.0 KB/s");
+
+    // Written as the firm writes numbers.
+    settings_.DecimalSeparator = ",";
+    Clock::SetFixed(FixedNow().addSecs(15));
+    form->httpUpdateWork(49 * 1024);
+    form->tmrTransferRateTimer();
+    EXPECT_EQ(form->lblTransferRate->text(), "2,5 KB/s");
 }
 
 TEST_F(WebUpdateTest, InstallingOpensTheFileAndEndsTheProgram)
