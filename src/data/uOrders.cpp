@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUuid>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -254,6 +255,35 @@ bool Fail(QString* Error, const QString& Message)
     return false;
 }
 
+// Whether a statement on the connection has begun reading its rows and not finished.
+bool StatementReading(sqlite3* Handle)
+{
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(Handle, nullptr); statement;
+         statement = sqlite3_next_stmt(Handle, statement)) {
+        if (sqlite3_stmt_busy(statement))
+            return true;
+    }
+    return false;
+}
+
+// Whether FileName opens for writing on a connection of its own, opened as OpenExistingDatabase
+// opens it. False with an empty Error when SQLite opens it read-only all the same.
+bool OpensForWriting(const QString& FileName, QString* Error)
+{
+    const QString connection = "QuillmarkReopen-" + QUuid::createUuid().toString(QUuid::Id128);
+    bool writable = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", connection);
+        if (OpenExistingDatabase(probe, FileName, Error)) {
+            sqlite3* handle = Store::SqliteHandle(probe);
+            writable = handle && sqlite3_db_readonly(handle, "main") == 0;
+            probe.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return writable;
+}
+
 } // namespace
 
 const char* NamedQueryName(TNamedQuery Query)
@@ -357,6 +387,13 @@ bool ReopenForWriting(QSqlDatabase& Database, QString* Error)
     const char* file = sqlite3_db_filename(handle, "main");
     const QString fileName = file ? QFile::decodeName(file) : QString();
     if (fileName.isEmpty() || !CheckDatabaseAccess(fileName).FileWritable)
+        return false;
+    // Closing ends every statement on the connection, halfway through its rows or not.
+    if (StatementReading(handle))
+        return Fail(Error, "The database is being read, so it could not be opened again to write.");
+    // The connection is closed only for one that is sure to open: a share that cannot be
+    // reached or a file that is busy leaves the one that reads.
+    if (!OpensForWriting(fileName, Error))
         return false;
     Database.close();
     return OpenExistingDatabase(Database, fileName, Error);

@@ -98,10 +98,12 @@ bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName,
 
 // SQLite opens a file that cannot be written read-only, even when asked to write. Once the
 // file can be written, Database (open, with no transaction) is closed and opened again as
-// OpenExistingDatabase opens it, so that it writes. True when it was opened again; false with
-// an empty Error when there was nothing to do (it writes already, or the file still cannot
-// be written), and false with the reason in Error, the connection closed, when the new
-// opening failed.
+// OpenExistingDatabase opens it, so that it writes; only after a connection of its own opened
+// the file for writing, and never while a statement on Database is reading its rows. True when
+// it was opened again; false with an empty Error when there was nothing to do (it writes
+// already, or the file still cannot be written). False with the reason in Error when it could
+// not be opened again: the old connection stays open and reads on, unless the file failed in
+// the instant between that check and the new opening, which leaves it closed.
 bool ReopenForWriting(QSqlDatabase& Database, QString* Error = nullptr);
 
 // The key of the row the query's connection inserted last, or -1 when there is none.

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -24,6 +25,17 @@ protected:
         for (const QString& table : SchemaTableNames())
             counts[table] = RowCount(table);
         return counts;
+    }
+
+    // The shared connection as SQLite opens a file this user could not write at the time:
+    // read-only, whatever was asked for.
+    void ConnectReadOnly()
+    {
+        dmOrders->Disconnect();
+        QSqlDatabase shared = dmOrders->dbTarnwell();
+        shared.setConnectOptions("QSQLITE_OPEN_READONLY");
+        shared.setDatabaseName(DatabasePath());
+        ASSERT_TRUE(shared.open());
     }
 
     static QStringList Parameters(const char* Sql)
@@ -236,4 +248,47 @@ TEST_F(DataModuleTest, TransactionFailsToBeginWhileAnotherWriterHoldsTheDatabase
         other.close();
     }
     QSqlDatabase::removeDatabase("other-writer");
+}
+
+TEST_F(DataModuleTest, AReopenThatFailsKeepsTheConnectionThatReadsAndSaysWhy)
+{
+    AddTestOrder();
+    ConnectReadOnly();
+    // For a moment the share gives something else under the database's name.
+    const QString aside = DatabasePath() + ".aside";
+    ASSERT_TRUE(QFile::rename(DatabasePath(), aside));
+    WriteFile(DatabasePath(), "not a database");
+    {
+        TTransaction refused;
+        EXPECT_FALSE(refused.Active());
+        EXPECT_FALSE(refused.Error().isEmpty());
+    }
+    EXPECT_TRUE(dmOrders->Connected());
+    EXPECT_EQ(Scalar("select count(*) from Quillmark").toInt(), 1);
+
+    ASSERT_TRUE(QFile::remove(DatabasePath()));
+    ASSERT_TRUE(QFile::rename(aside, DatabasePath()));
+    TTransaction transaction;
+    EXPECT_TRUE(transaction.Active()) << transaction.Error().toStdString();
+}
+
+TEST_F(DataModuleTest, NoReopenWhileAQueryIsReadingItsRows)
+{
+    for (const char* memo : {"first", "second", "third"})
+        InsertRow("Tasks", {{"TaskShort", memo}});
+    ConnectReadOnly();
+    QSqlQuery reading = Exec("select TaskShort from Tasks order by TaskID");
+    ASSERT_TRUE(reading.next());
+    QStringList read = {reading.value(0).toString()};
+    {
+        TTransaction refused;
+        EXPECT_FALSE(refused.Active());
+        EXPECT_FALSE(refused.Error().isEmpty());
+    }
+    while (reading.next())
+        read << reading.value(0).toString();
+    EXPECT_EQ(read, QStringList({"first", "second", "third"}));
+
+    TTransaction transaction;
+    EXPECT_TRUE(transaction.Active()) << transaction.Error().toStdString();
 }
