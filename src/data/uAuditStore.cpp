@@ -77,6 +77,8 @@ TRows Log(const QSqlDatabase& Database)
 
 TStoreResult Delete(const QSqlDatabase& Database, const QList<int>& AuditIDs)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return {refused};
     QSqlQuery remove = Store::NewQuery(Database);
     if (!remove.prepare("delete from Audit where AuditID=:p_AuditID"))
         return {Store::ErrorOf(remove)};

@@ -148,6 +148,8 @@ TRowsResult ReplaceImported(const QSqlDatabase& Database, int CustomerID,
 
 TRowsResult Update(const QSqlDatabase& Database, int CustomerID, const TCustomerEdit& Customer)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     QSqlQuery query = Store::NewQuery(Database);
     const TRecordColumns<TCustomerEdit> edited = EditedColumnList;
     query.prepare("update Customers set " + Store::AssignmentList(CustomerContactColumns()) + ", " +
@@ -176,6 +178,8 @@ TRowsResult UpdateColumns(const QSqlDatabase& Database, int CustomerID,
         // A memo column: notes are kept as typed, however long.
         written.back().Memo = name == QLatin1String("Notes");
     }
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     QSqlQuery query = Store::NewQuery(Database);
     if (!query.prepare("update Customers set " + Store::AssignmentList<TCustomerContact>(written) +
                        " where CustomerID=:p_cid"))

@@ -311,6 +311,8 @@ namespace OrderStore {
 
 TStoreResult SaveStatus(const QSqlDatabase& Database, const TOrderRecord& Order)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return Failure(refused);
     const TRecordColumns<TOrderRecord> columns = StatusColumnList;
     QSqlQuery query = Store::NewQuery(Database);
     if (!query.prepare("update Quillmark set " + Store::AssignmentList(columns) +
@@ -444,8 +446,10 @@ TKeyResult AddItem(const QSqlDatabase& Database, const TNewOrderItem& Item)
 
 TItemWriter::TItemWriter(const QSqlDatabase& Database)
     : Query_(Store::NewQuery(Database))
+    , Error_(Store::ReadyToWrite(Database))
 {
-    if (!Query_.prepare("insert into OrderItems (StatesID, ProductID, QuillmarkID, Quantity, "
+    if (Error_.isEmpty() &&
+        !Query_.prepare("insert into OrderItems (StatesID, ProductID, QuillmarkID, Quantity, "
                         "Price, Tax1Rate, Tax2Rate, Tax1Used, Tax2Used, ItemCompoundTax) values "
                         "(:p_sid, :p_pid, :p_coid, :p_qty, :p_price, :p_Tax1Rate, :p_Tax2Rate, "
                         ":p_Tax1Used, :p_Tax2Used, :p_ItemCompoundTax)"))
@@ -522,6 +526,8 @@ TDeleteOutcome DeleteChartUnlessUsed(const QSqlDatabase& Database, int StateID)
 
 TStoreResult UpdateItem(const QSqlDatabase& Database, int OrderItemsID, const TNewOrderItem& Item)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return Failure(refused);
     QSqlQuery query = Store::NewQuery(Database);
     if (!query.prepare("update OrderItems set ProductID=:p_pid, Price=:p_price, Quantity=:p_q, "
                        "Tax1Rate=:p_Tax1Rate, Tax1Used=:p_Tax1Used, Tax2Rate=:p_Tax2Rate, "

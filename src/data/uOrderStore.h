@@ -159,7 +159,7 @@ public:
 
 private:
     QSqlQuery Query_;
-    QString Error_; // why the statement could not be prepared
+    QString Error_; // why the statement could not be prepared, or the connection cannot write
 };
 // A new row of the order or quotation as the wizard commits it, for its customer CustomerID
 // and its chart row MasterStatesID (both taken from Order) with ItemsCount items. The status

@@ -50,6 +50,8 @@ TKeyResult Add(const QSqlDatabase& Database, const TProductDetails& Product)
 
 TRowsResult Update(const QSqlDatabase& Database, int ProductID, const TProductDetails& Product)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     const TRecordColumns<TProductDetails> edited = ProductColumns().subspan(1);
     QSqlQuery query = Store::NewQuery(Database);
     query.prepare("update Products set " + Store::AssignmentList(edited) +
@@ -88,6 +90,8 @@ TStoreResult ReadCategories(const QSqlDatabase& Database, std::vector<TCategory>
 
 TStoreResult PriceBlankCurrencies(const QSqlDatabase& Database, const QString& Currency)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return {refused};
     for (const char* column : {"PriceCurrency1", "PriceCurrency2", "PriceCurrency3"}) {
         QSqlQuery query = Store::NewQuery(Database);
         query.prepare(QStringLiteral("update Products set %1=:p_Currency where %1 is null or %1=''")
@@ -177,6 +181,8 @@ TDeleteOutcome DeleteCategoryIfUnused(const QSqlDatabase& Database, int Category
 
 TRowsResult RenameCategory(const QSqlDatabase& Database, int CategoryID, const QString& Name)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     QSqlQuery query = Store::NewQuery(Database);
     query.prepare("update Categories set CategoryName=:p_description where CategoryID=:p_priceid");
     query.bindValue(":p_description", Store::StoredText(Name));

@@ -154,6 +154,8 @@ bool WriteMissingStarterRow(const QSqlDatabase& Database, const TTextList& List,
 TRowsResult Execute(const QSqlDatabase& Database, const QString& Statement,
                     std::initializer_list<std::pair<const char*, QVariant>> Values)
 {
+    if (const QString refused = Store::ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     QSqlQuery query = Store::NewQuery(Database);
     bool ok = query.prepare(Statement);
     for (const auto& [name, value] : Values)

@@ -148,7 +148,10 @@ Store::TColumnValues StatesValues(const TStageRows& Stages)
 
 TStatesWriter::TStatesWriter(const QSqlDatabase& Database)
     : Query_(Store::NewQuery(Database))
+    , Error_(Store::ReadyToWrite(Database))
 {
+    if (!Error_.isEmpty())
+        return;
     QStringList columns;
     QStringList marks;
     for (const auto& [column, value] : StatesValues({})) {

@@ -93,7 +93,7 @@ public:
 
 private:
     QSqlQuery Query_;
-    QString Error_; // why the statement could not be prepared
+    QString Error_; // why the statement could not be prepared, or the connection cannot write
 };
 
 // Stores the stages as a new template, or as the template TemplateID. A new default first

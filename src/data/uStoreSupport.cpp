@@ -57,6 +57,14 @@ sqlite3* SqliteHandle(const QSqlDatabase& Database)
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
+QString ReadyToWrite(const QSqlDatabase& Database)
+{
+    QSqlDatabase connection = Database;
+    QString error;
+    ReopenForWriting(connection, &error);
+    return error;
+}
+
 QString ErrorOf(const QSqlQuery& Query)
 {
     const QString text = Query.lastError().text();
@@ -65,6 +73,8 @@ QString ErrorOf(const QSqlQuery& Query)
 
 TRowsResult Run(const QSqlDatabase& Database, const TStatement& Statement)
 {
+    if (const QString refused = ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     QSqlQuery query = NewQuery(Database);
     if (!query.prepare(Statement.Sql))
         return {-1, ErrorOf(query)};
@@ -78,6 +88,8 @@ TRowsResult Run(const QSqlDatabase& Database, const TStatement& Statement)
 TKeyResult InsertRow(const QSqlDatabase& Database, const QString& Table,
                      const TColumnValues& Values)
 {
+    if (const QString refused = ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     QStringList columns;
     QStringList parameters;
     for (const auto& [column, value] : Values) {
@@ -103,6 +115,8 @@ TRowsResult UpdateRow(const QSqlDatabase& Database, const char* Table, const cha
 {
     if (Values.empty())
         return {0, QString()};
+    if (const QString refused = ReadyToWrite(Database); !refused.isEmpty())
+        return {-1, refused};
     QStringList assignments;
     for (const auto& [column, value] : Values)
         assignments << QStringLiteral("\"%1\"=:p_%1").arg(column);

@@ -104,6 +104,11 @@ QString ErrorOf(const QSqlQuery& Query);
 // there is none.
 sqlite3* SqliteHandle(const QSqlDatabase& Database);
 
+// Asked before every write on Database (a transaction asks as it begins): a connection SQLite
+// opened read-only while its file could not be written is opened again once it can be
+// (ReopenForWriting). Empty, or why it could not be opened again: write nothing then.
+QString ReadyToWrite(const QSqlDatabase& Database);
+
 // A statement with its one bound parameter.
 struct TStatement {
     QString Sql;

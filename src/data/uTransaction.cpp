@@ -1,6 +1,7 @@
 #include "uTransaction.h"
 
 #include "uOrders.h"
+#include "uStoreSupport.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -39,8 +40,7 @@ bool TTransaction::ReadyToWrite()
 {
     // SQLite begins a transaction on a connection it opened read-only and refuses only its
     // first write; the file may have been made writable since, so it is opened anew first.
-    QSqlDatabase db = QSqlDatabase::database(Connection_, false);
-    ReopenForWriting(db, &Error_);
+    Error_ = Store::ReadyToWrite(QSqlDatabase::database(Connection_, false));
     return Error_.isEmpty();
 }
 

@@ -1,10 +1,12 @@
 #include "core/uPaths.h"
 #include "data/uOrders.h"
+#include "data/uOrderStore.h"
 #include "data/uSchema.h"
 #include "data/uTransaction.h"
 #include "DatabaseTest.h"
 #include "OrderBuilders.h"
 
+#include <functional>
 #include <map>
 #include <QDir>
 #include <QFile>
@@ -248,6 +250,42 @@ TEST_F(DataModuleTest, TransactionFailsToBeginWhileAnotherWriterHoldsTheDatabase
         other.close();
     }
     QSqlDatabase::removeDatabase("other-writer");
+}
+
+// A memo, its tick, the order's note and the invoiced and paid boxes each write one statement,
+// outside any transaction.
+TEST_F(DataModuleTest, EachWriteOnAConnectionOpenedReadOnlyIsStoredOnceTheFileCanBeWritten)
+{
+    const int order = AddTestOrder();
+    const int memo = InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Ring back"}});
+    TOrderRecord status;
+    status.OrderID = order;
+    status.OrderInvoiced = true;
+    status.OrderPaid = true;
+    const struct {
+        const char* Case;
+        std::function<QString()> Write;
+        QString Stored;
+        QString Expected;
+    } cases[] = {
+        {"memo added",
+         [&] { return OrderStore::AddTask(Db(), "Send the proof", false, order).Error; },
+         "select count(*) from Tasks where TaskShort='Send the proof'", "1"},
+        {"memo ticked",
+         [&] { return OrderStore::SetTaskCompleted(Db(), memo, true, 46000.5).Error; },
+         QString("select Completed from Tasks where TaskID=%1").arg(memo), "1"},
+        {"note",
+         [&] { return OrderStore::UpdateNote(Db(), order, "Deliver to the back door").Error; },
+         "select OrderNoteEntry from Quillmark", "Deliver to the back door"},
+        {"invoiced and paid", [&] { return OrderStore::SaveStatus(Db(), status).Error; },
+         "select OrderInvoiced + OrderPaid from Quillmark", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ConnectReadOnly();
+        EXPECT_EQ(c.Write().toStdString(), "");
+        EXPECT_EQ(Scalar(c.Stored).toString(), c.Expected);
+    }
 }
 
 TEST_F(DataModuleTest, AReopenThatFailsKeepsTheConnectionThatReadsAndSaysWhy)
