@@ -4,6 +4,7 @@
 #include "catalogue/uCustomerImport.h"
 #include "catalogue/uEditACustomer.h"
 #include "catalogue/uGridSearchFooter.h"
+#include "core/uEditGuard.h"
 #include "core/uNumberText.h"
 #include "core/uSettings.h"
 #include "core/uStoreMessages.h"
@@ -383,8 +384,15 @@ int TfrmManageCustomers::CustomerIDOfRow(int Row) const
     return key.isValid() ? key.toInt() : -1;
 }
 
+bool TfrmManageCustomers::RefuseChange() const
+{
+    return ReportSettings_ && RefuseArchiveChange(*ReportSettings_);
+}
+
 void TfrmManageCustomers::tbiAddCustomerClick()
 {
+    if (RefuseChange())
+        return;
     TfrmAddACustomer* form = nullptr;
     CreateFormSafe(form, this);
     if (form && ShowModalAndFree(form) == mrOK)
@@ -393,6 +401,8 @@ void TfrmManageCustomers::tbiAddCustomerClick()
 
 void TfrmManageCustomers::tbiEditCustomerClick()
 {
+    if (RefuseChange())
+        return;
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
@@ -414,6 +424,8 @@ void TfrmManageCustomers::tbiEditCustomerClick()
 
 void TfrmManageCustomers::tbiImportCustomersClick()
 {
+    if (RefuseChange())
+        return;
     TfrmCustomerImport* form = nullptr;
     CreateFormSafe(form, this);
     if (!form)
@@ -426,6 +438,8 @@ void TfrmManageCustomers::tbiImportCustomersClick()
 
 void TfrmManageCustomers::tbiDeleteCustomersClick()
 {
+    if (RefuseChange())
+        return;
     const std::vector<int> rows = SelectedRows();
     if (rows.empty() || CustomerIDOfRow(rows.front()) < 0)
         return;

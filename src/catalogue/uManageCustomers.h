@@ -17,7 +17,8 @@ struct TSettings;
 // The customer manager: every customer in a grid of two HTML cells, from which the user adds,
 // edits and deletes them. Created for one use and shown modally; btnClose closes it with 1.
 // Showing it loads the customers. The caller holds the shared-database lock and refreshes its
-// own views afterwards.
+// own views afterwards. With an archived database open (by the settings it is given) it is
+// for looking: adding, editing, deleting and importing are refused.
 class TfrmManageCustomers : public QDialog {
     Q_OBJECT
 
@@ -79,8 +80,8 @@ public:
     // Export Customers: the text export window, without a lock (nothing is changed).
     void TBXItem1Click();
     // The settings the customer list report prints with (and the import reads numbers with,
-    // the export writes with, and the grid writes discounts with); Export, Print List and
-    // Preview List stay off until they are given.
+    // the export writes with, the grid writes discounts with, and the changes ask whether an
+    // archive is open); Export, Print List and Preview List stay off until they are given.
     void SetReportSettings(const TSettings& Settings);
     // Print List and Preview List: the customer list report in the preview window, from which
     // the user prints; an empty list is told instead.
@@ -94,6 +95,8 @@ protected:
 
 private:
     void FormShow();
+    // An archived database is open: says so and gives true.
+    bool RefuseChange() const;
     // The selected rows, top to bottom.
     std::vector<int> SelectedRows() const;
     // The CustomerID the row carries; -1 when it carries none.

@@ -7,8 +7,8 @@ class TDatabaseLink;
 struct TSettings;
 
 // An archived database is open for viewing only: says so and gives true. The guard of a
-// command that changes orders asks it, and so does a gesture that begins such a change
-// before any guard, so that the user hears it once, before typing anything.
+// command that changes orders or customers asks it, and so does a gesture that begins such a
+// change before any guard, so that the user hears it once, before typing anything.
 bool RefuseArchiveChange(const TSettings& Settings);
 
 // How an editing command asks for the shared database.
@@ -24,8 +24,9 @@ struct TEditGuardOptions {
     bool QuietInUse = false;
     // Add an audit row for the granted lock.
     bool WriteAudit = true;
-    // The command changes orders (their rows, items, stages, memos or e-mail records): while
-    // an archived database is open it is refused first, nothing checked or locked.
+    // The command changes orders (their rows, items, stages, memos or e-mail records) or the
+    // customers they show: while an archived database is open it is refused first, nothing
+    // checked or locked.
     bool ChangesOrders = false;
     // Run between the update check and the lock, for a command that checks its selected
     // order there: false stops the command with nothing locked. It may complete the action

@@ -27,7 +27,7 @@ void tbiManageCustomersClick(TfrmMainQML& Window)
 
 void tbiContactsEditSupplierDetailsClick(TfrmMainQML& Window)
 {
-    TEditGuard guard(Window, {.Action = "Edit Customer Details"});
+    TEditGuard guard(Window, {.Action = "Edit Customer Details", .ChangesOrders = true});
     if (!guard.Granted())
         return;
     // Read once the lock is held: the update check may have refilled the list.

@@ -141,11 +141,12 @@ void tbiOrderStatusEmailClick(TfrmMainQML& Window)
 void tbiContactsEmailSupplierClick(TfrmMainQML& Window)
 {
     int customerID = -1;
-    const TEditGuard guard(
-        Window, {.Action = "Email Customer", .BeforeLock = [&Window, &customerID](QString&) {
-                     customerID = Window.tabCustomerList->SelectedCustomerID();
-                     return customerID >= 0;
-                 }});
+    const TEditGuard guard(Window, {.Action = "Email Customer",
+                                    .ChangesOrders = true,
+                                    .BeforeLock = [&Window, &customerID](QString&) {
+                                        customerID = Window.tabCustomerList->SelectedCustomerID();
+                                        return customerID >= 0;
+                                    }});
     if (guard.Granted())
         EmailCustomer(Window, QString(), customerID);
 }

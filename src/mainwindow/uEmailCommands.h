@@ -27,7 +27,8 @@ int SendOrderStatusEmail(TfrmMainQML& Window, const QString& Body, const QString
 // "Email an Update Request": the delay mail of an order or the update request of a
 // quotation, under the lock; a sent mail tells colleagues nothing.
 void tbiOrderStatusEmailClick(TfrmMainQML& Window);
-// "Email this Customer..." of the customer list, under the lock "Email Customer".
+// "Email this Customer..." of the customer list, under the lock "Email Customer". Refused
+// while an archived database is open, before the mail window: a sent mail is logged.
 void tbiContactsEmailSupplierClick(TfrmMainQML& Window);
 // The mails logged for the selected order ("Please select an Order first." without one).
 void tbiSentEmailLogClick(TfrmMainQML& Window);

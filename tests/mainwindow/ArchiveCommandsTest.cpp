@@ -1,4 +1,6 @@
+#include "catalogue/uCustomerDialog.h"
 #include "catalogue/uListControls.h"
+#include "catalogue/uManageCustomers.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "core/uStateCharts.h"
@@ -6,11 +8,14 @@
 #include "data/uOrders.h"
 #include "maintenance/uArchiveDatabase.h"
 #include "maintenance/uBackupDB.h"
+#include "mainwindow/uCustomerListPane.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderMemosTab.h"
 #include "mainwindow/uOrderSummaryTab.h"
 #include "OldDatabases.h"
 #include "OrderBuilders.h"
+#include "reports/uSendMail.h"
+#include "reports/uSentMailLog.h"
 #include "SharedMainWindowFixture.h"
 
 #include <functional>
@@ -22,6 +27,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -326,6 +332,68 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToAnOrderOnceAndWrite
     }
     EXPECT_TRUE(window_->CurrentOrder->OrderCompleted);
     EXPECT_EQ(memos.treeTasklist->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(QFile::exists(LockFile()));
+}
+
+TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToACustomerOnceAndWritesNothing)
+{
+    // A customer of no order, whom a delete would remove; an account the mail window needs.
+    const int unused = AddTestCustomer("Al", "Aardvark Ltd");
+    window_->SMTPServer1 = "mail.example.com";
+    window_->YourEmail1 = "me@example.com";
+    window_->UserName1 = "Me";
+    const QString archive = MakeArchive();
+    AnswerFile(archive);
+    answerer_.Answer(mrOK); // now open
+    Run("tbiOpenArchivedDatabase");
+    ASSERT_TRUE(window_->ArchivedDatabaseOpen);
+    ASSERT_TRUE(window_->tabCustomerList->SelectCustomer(unused));
+    const QByteArray stored = ReadFile(archive);
+    const QString refused =
+        "The archived database is open for viewing only, so nothing in it can be changed.";
+
+    const struct {
+        const char* item;
+        const char* inManager; // the manager's command the item's window is answered with
+    } cases[] = {
+        {"tbiContactsEditSupplierDetails", nullptr},  {"tbiContactsEmailSupplier", nullptr},
+        {"tbiManageCustomers", "tbiAddCustomer"},     {"tbiManageCustomers", "tbiEditCustomer"},
+        {"tbiManageCustomers", "tbiDeleteCustomers"}, {"tbiManageCustomers", "tbiImportCustomers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inManager ? c.inManager : c.item);
+        if (c.inManager)
+            answerer_.AnswerWith([Command = c.inManager](QDialog& Dialog) {
+                auto& manager = dynamic_cast<TfrmManageCustomers&>(Dialog);
+                manager.show();
+                manager.sgrdCustomers->selectRow(0);
+                manager.findChild<QAction*>(Command)->trigger();
+                return int(mrOK);
+            });
+        // Were the command's window opened: a customer stored, a delete confirmed, a sent
+        // mail logged.
+        answerer_.AnswerWith([](QDialog& Dialog) {
+            if (auto* customer = qobject_cast<TCustomerDialog*>(&Dialog)) {
+                customer->edCompany->setText("Changed Ltd");
+                customer->btnFinishClick();
+                return customer->result();
+            }
+            if (auto* mail = qobject_cast<TfrmSendMail*>(&Dialog)) {
+                TEmailLogRow row;
+                row.Title = "Hello";
+                LogSentMail(SharedConnection(), row, {}, mail);
+                return 6;
+            }
+            return int(mrYes);
+        });
+        const qsizetype before = answerer_.Shown().size();
+        Run(c.item);
+        EXPECT_EQ(answerer_.Shown().mid(before),
+                  c.inManager ? QStringList({"Manage Customers", refused}) : QStringList(refused));
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+        EXPECT_TRUE(ReadFile(archive) == stored) << "the archive file was written";
+    }
+    EXPECT_EQ(RowCount("EmailStore"), 0);
     EXPECT_FALSE(QFile::exists(LockFile()));
 }
 
