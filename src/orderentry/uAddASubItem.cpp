@@ -2,6 +2,7 @@
 
 #include "catalogue/uListControls.h"
 #include "catalogue/uLookups.h"
+#include "ColumnFit.h"
 #include "core/uClasses.h"
 #include "core/uOrderTotals.h"
 #include "core/uSettings.h"
@@ -91,8 +92,6 @@ void TfrmAddASubItem::BuildItemsPart(QWidget* Parent)
     treePurchaseOrders->setColumnHidden(ItemColumn::Index, true);
     treePurchaseOrders->header()->setStretchLastSection(false);
     treePurchaseOrders->header()->setSectionResizeMode(ItemColumn::Text, QHeaderView::Stretch);
-    for (int column = ItemColumn::Price; column < ItemColumn::Count; ++column)
-        treePurchaseOrders->setColumnWidth(column, column == ItemColumn::Number ? 30 : 72);
     treePurchaseOrders->setMinimumHeight(260);
     ApplyListGradient(treePurchaseOrders);
     connect(treePurchaseOrders, &QTreeWidget::itemSelectionChanged, this,
@@ -305,6 +304,7 @@ void TfrmAddASubItem::FillOrderItemsTree()
     ListedDiscount_ = order.OrderDiscount;
 
     treePurchaseOrders->setHeaderHidden(true);
+    FitColumnsWhole(*treePurchaseOrders, *treePurchaseOrders->header());
     treePurchaseOrders->setUpdatesEnabled(true);
     RefreshingItems = false;
     treePurchaseOrders->viewport()->update();
@@ -624,6 +624,7 @@ void TfrmAddASubItem::ToggleItemTax(int Tax, int ItemIndex, bool Checked)
         const int other = Tax == 1 ? 2 : 1;
         if (other == 1 ? item.Tax1Used : item.Tax2Used)
             row->setText(ItemColumn::TaxAmount(other), ItemTaxAmountCell(item, other));
+        FitColumnsWhole(*treePurchaseOrders, *treePurchaseOrders->header());
     }
     UpdateTotalsPanel();
 }

@@ -1,6 +1,7 @@
 #include "uCompleteOrder.h"
 
 #include "catalogue/uCustomerDialog.h"
+#include "ColumnFit.h"
 #include "core/uClasses.h"
 #include "core/uOrderTotals.h"
 #include "core/uPaths.h"
@@ -124,8 +125,6 @@ TfrmCompleteOrder::TfrmCompleteOrder(TOrderWizardRun& Run, QWidget* Owner)
     treePurchaseOrder->setColumnHidden(ItemColumn::Index, true);
     treePurchaseOrder->header()->setStretchLastSection(false);
     treePurchaseOrder->header()->setSectionResizeMode(ItemColumn::Text, QHeaderView::Stretch);
-    for (int column = ItemColumn::Price; column < ItemColumn::Count; ++column)
-        treePurchaseOrder->setColumnWidth(column, column == ItemColumn::Number ? 30 : 72);
     for (QTreeWidget* tree : {treeCustomer, treeProducts})
         tree->setIconSize(ChangeIconSize);
 
@@ -216,6 +215,7 @@ void TfrmCompleteOrder::FillItemsAndTotals(TOrder& Order)
     addTotal(TranslateText("Net Total:"), Order.NetTotal);
 
     treePurchaseOrder->expandAll();
+    FitColumnsWhole(*treePurchaseOrder, *treePurchaseOrder->header());
     treePurchaseOrder->setUpdatesEnabled(true);
 }
 

@@ -1,11 +1,15 @@
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "ItemsStepFixture.h"
+#include "LaptopScreen.h"
 #include "OrderBuilders.h"
 #include "orderentry/uAddASubItem.h"
+#include "orderentry/uCompleteOrder.h"
+#include "orderentry/uOrderItemRows.h"
 #include "orderentry/uOrderWizardRun.h"
 #include "orderentry/uProductsTree.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 #include <vector>
@@ -41,6 +46,32 @@ bool ItemButtonsEnabled(const TfrmAddASubItem& Step)
     EXPECT_EQ(Step.btnRemoveItem->isEnabled(), update);
     EXPECT_EQ(Step.btnEditSelectedItemPrice->isEnabled(), update);
     return update;
+}
+
+// The cells of an items list, its text column aside, whose text or control needs more width
+// than the cell has, as "column: text".
+QStringList CutCells(const QTreeWidget& List)
+{
+    const QAbstractItemModel& model = *List.model();
+    QStyleOptionViewItem option;
+    option.font = List.font();
+    option.widget = &List;
+    QStringList cut;
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& Parent) {
+        for (int row = 0; row < model.rowCount(Parent); ++row) {
+            for (int column = ItemColumn::Price; column < ItemColumn::Count; ++column) {
+                const QModelIndex cell = model.index(row, column, Parent);
+                const QWidget* control = List.indexWidget(cell);
+                const int needed = control ? control->sizeHint().width()
+                                           : List.itemDelegate()->sizeHint(option, cell).width();
+                if (!List.isColumnHidden(column) && needed > List.visualRect(cell).width())
+                    cut << QString("%1: %2").arg(column).arg(cell.data().toString());
+            }
+            walk(model.index(row, 0, Parent));
+        }
+    };
+    walk({});
+    return cut;
 }
 
 TEST_F(AddASubItemTest, TheFirstShowingNamesTheStepByItsMode)
@@ -427,6 +458,38 @@ TEST_F(AddASubItemTest, UntickingAnItemTaxShowsZeroAndChangesTheTotals)
     EXPECT_TRUE(Order().Items.front()->Tax2Used);
     EXPECT_EQ(RowText(1, Tax2AmountColumn), "<html><font color=\"clNavy\">£1.250</font>");
     EXPECT_EQ(step.lblOrderTotal->text(), "£26.25");
+}
+
+// A cut amount reads as another number: every amount and tax name of the items shows whole,
+// on the items step and on the summary, for an everyday amount and for the largest an item
+// reaches (99999 x 99999.99), also once a tax is ticked on.
+TEST_F(AddASubItemTest, OnALaptopScreenEveryAmountAndTaxNameOfTheItemsShowsWhole)
+{
+    if (!OnALaptopScreen())
+        GTEST_SKIP() << "the screen is smaller than a laptop's";
+    settings_.TaxRate2Name = "Timber Levy";
+    const int desk = AddTestProduct("DESK", {{"Description", "Oak Desk"},
+                                             {"CategoryID", ink_},
+                                             {"Price", 1197},
+                                             {"PriceCurrency1", "$"}});
+    const int mill = AddTestProduct("MILL", {{"Description", "Saw Mill"},
+                                             {"CategoryID", ink_},
+                                             {"Price", 99999.99},
+                                             {"PriceCurrency1", "$"}});
+    TfrmAddASubItem& step = Step();
+    AddItem(desk, 1197);
+    AddItem(mill, 99999.99, "99999");
+    TaxBox(2, 2)->click();
+    ASSERT_EQ(RowText(2, Tax2AmountColumn), "<html><font color=\"clNavy\">$499,994,950.00</font>");
+    run_->frmCompleteOrder = std::make_unique<TfrmCompleteOrder>(*run_);
+    run_->frmCompleteOrder->show();
+
+    for (const QTreeWidget* list :
+         {step.treePurchaseOrders, run_->frmCompleteOrder->treePurchaseOrder}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_EQ(CutCells(*list), QStringList());
+        EXPECT_TRUE(WholeOnItsScreen(*list->window()));
+    }
 }
 
 TEST_F(AddASubItemTest, WithCompoundTaxTickingTax1RedrawsTheRowsTax2Amount)
