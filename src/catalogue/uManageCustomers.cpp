@@ -202,7 +202,8 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     lblPleaseWait->setObjectName("lblPleaseWait");
     lblPleaseWait->setAlignment(Qt::AlignCenter);
     sgrdCustomers->setObjectName("sgrdCustomers");
-    sgrdCustomers->setItemDelegate(new RichTextDelegate(sgrdCustomers));
+    sgrdCustomers->setItemDelegate(
+        new RichTextDelegate(sgrdCustomers, RichTextDelegate::LongLines::Elide));
     sgrdCustomers->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgrdCustomers->setSelectionMode(QAbstractItemView::ContiguousSelection);
     KeepRowSelected(*sgrdCustomers);

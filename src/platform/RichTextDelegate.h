@@ -11,12 +11,28 @@ class RichTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    explicit RichTextDelegate(QObject* parent = nullptr);
+    // What a line too wide for its cell shows.
+    enum class LongLines {
+        Clip, // as much as the cell holds
+        Elide // cut short with "…", the whole text in the cell's hint (unless it has its own)
+    };
+
+    explicit RichTextDelegate(QObject* parent = nullptr, LongLines longLines = LongLines::Clip);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // The item's text as plain text, its lines as the cell of option's rectangle shows them.
+    QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     static void Prepare(QTextDocument* document, const QStyleOptionViewItem& option);
+    // Fills document with the item's text as drawn within textRect; true when a line was cut.
+    bool LayOut(QTextDocument* document, const QStyleOptionViewItem& option,
+                const QRect& textRect) const;
+
+    LongLines LongLines_;
 };

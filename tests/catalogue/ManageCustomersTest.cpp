@@ -8,6 +8,7 @@
 #include "ModalHost.h"
 #include "OrderBuilders.h"
 #include "reports/uCustomQRPreview.h"
+#include "RichTextDelegate.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,12 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -767,6 +770,57 @@ TEST_F(ManageCustomersTest, TheFoundRowIsScrolledIntoView)
     Search(*form, "firm 00", false, TSearchBy::Button);
     EXPECT_EQ(grid.currentRow(), 0);
     EXPECT_TRUE(shown(0));
+}
+
+// A value too long for its cell is cut short with "…" (never mid-word without a mark) and
+// shown whole in the cell's hint; a cell that fits has no hint.
+TEST_F(ManageCustomersTest, ALongValueEndsWithAnEllipsisAndItsHintHoldsTheWholeText)
+{
+    const QString company =
+        "Northern Amalgamated Timber, Joinery and Building Supplies Cooperative Society Limited";
+    const QString street = "The Old Sawmill Yard behind the Railway Goods Station";
+    AddTestCustomer("Ann Lee", company,
+                    {{"AccountNumber", "AC-1"},
+                     {"Address1", street},
+                     {"Address2", "Long Lane Industrial Estate, Unit Forty Seven"},
+                     {"City", "Kirkby-in-Furness"},
+                     {"Country", "United Kingdom of Great Britain and Northern Ireland"}});
+    AddTestCustomer("Bo Day", "Bay");
+    const auto form = ShowManager();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableWidget& grid = *form->sgrdCustomers;
+    auto* delegate = qobject_cast<RichTextDelegate*>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto shownLines = [&](int Row, int Column) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.font = grid.font();
+        option.widget = &grid;
+        option.rect = grid.visualRect(grid.model()->index(Row, Column));
+        return delegate->ShownText(option, grid.model()->index(Row, Column)).split('\n');
+    };
+    const auto hint = [&](int Row, int Column) {
+        const QPoint at = grid.visualRect(grid.model()->index(Row, Column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+
+    EXPECT_EQ(shownLines(0, 0), QStringList({"Bay", "Bo Day", "No Account Number entered"}));
+    EXPECT_EQ(hint(0, 0), QString());
+
+    const QStringList customer = shownLines(1, 0);
+    ASSERT_EQ(customer.size(), 3);
+    EXPECT_TRUE(customer[0].endsWith(u'…')) << customer[0].toStdString();
+    EXPECT_TRUE(company.startsWith(customer[0].chopped(1))) << customer[0].toStdString();
+    EXPECT_EQ(customer.mid(1), QStringList({"Ann Lee", "AC-1"}));
+    EXPECT_TRUE(hint(1, 0).contains(company)) << hint(1, 0).toStdString();
+
+    const QStringList details = shownLines(1, 1);
+    ASSERT_EQ(details.size(), 3);
+    EXPECT_TRUE(details[1].endsWith(u'…')) << details[1].toStdString();
+    EXPECT_TRUE(details[1].startsWith(street.left(20))) << details[1].toStdString();
+    EXPECT_TRUE(hint(1, 1).contains("United Kingdom of Great Britain and Northern Ireland"));
 }
 
 } // namespace
