@@ -5,6 +5,7 @@
 #include "PdfTools.h"
 #include "QuillmarkTest.h"
 #include "reports/uEmailDocuments.h"
+#include "reports/uOrderDocumentLayout.h"
 #include "reports/uOrderDocuments.h"
 #include "reports/uOrderPdf.h"
 
