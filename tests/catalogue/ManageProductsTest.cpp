@@ -11,6 +11,7 @@
 #include <memory>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -279,7 +280,7 @@ TEST_F(ManageProductsTest, PricesAreReadAndShownWithTheFirmsSeparators)
     const struct {
         const char* name;
         const TProductNumberFormats& formats;
-        bool edit;                    // Bolt, priced 1234.56, 1100 and 2000000; else a new one
+        bool edit;                    // gear, priced 1234.56, 1100 and 2000000; else a new one
         QString shown;                // price 1 as the edit window shows it
         std::array<QString, 3> typed; // over prices 1 to 3; null leaves a price as shown
         std::array<double, 3> stored;
@@ -300,7 +301,7 @@ TEST_F(ManageProductsTest, PricesAreReadAndShownWithTheFirmsSeparators)
         Exec("update Products set Price=1234.56, Price2=1100, Price3=2000000, "
              "PriceCurrency1='EUR', PriceCurrency2='EUR', PriceCurrency3='EUR' "
              "where ProductID=:p",
-             {{"p", bolt_}});
+             {{"p", gear_}});
         Open(c.formats);
         QString shown;
         answerer_.AnswerWith([&](QDialog& Dialog) {
@@ -320,7 +321,7 @@ TEST_F(ManageProductsTest, PricesAreReadAndShownWithTheFirmsSeparators)
             return dialog.result();
         });
         if (c.edit) {
-            Select(ProductNode(bolt_));
+            Select(ProductNode(gear_));
             form_->btnEditClick();
             EXPECT_EQ(shown, c.shown);
         } else {
@@ -328,7 +329,7 @@ TEST_F(ManageProductsTest, PricesAreReadAndShownWithTheFirmsSeparators)
         }
         EXPECT_EQ(answerer_.Unanswered(), 0);
         EXPECT_EQ(answerer_.Shown().last(), c.edit ? "Edit Product" : "Add a new Product");
-        const int product = c.edit ? bolt_ : Scalar("select max(ProductID) from Products").toInt();
+        const int product = c.edit ? gear_ : Scalar("select max(ProductID) from Products").toInt();
         const auto stored = [product](const char* Column) {
             return Scalar(QString("select %1 from Products where ProductID=:p").arg(Column),
                           {{"p", product}})
