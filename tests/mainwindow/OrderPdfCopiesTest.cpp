@@ -193,7 +193,6 @@ TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldWhy)
     } cases[] = {
         {TempPath("file/W-00012-Invoice-1.pdf"), "Not a directory"},
         {PdfFolder + QString(252, 'x') + ".pdf", "File name too long"},
-        {olderCopy, "File name too long"},
     };
     const auto order = MakeDocumentOrder();
     const TOrderPdfDocument invoice = OrderPdfDocuments(*order, settings_).back();
@@ -202,6 +201,12 @@ TEST_F(OrderPdfCopiesTest, ACopyThatCannotBeWrittenIsToldWhy)
         EXPECT_EQ(WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, c.path),
                   CopyFailure(c.path, c.reason));
     }
+    // The reason the save gives here differs between file systems; the older file never passes
+    // for the copy.
+    const QString overOlder = WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, olderCopy);
+    EXPECT_TRUE(overOlder.startsWith(CopyFailure(olderCopy, "").section(" - ", 0, 0) + " - "))
+        << overOlder.toStdString();
+    EXPECT_FALSE(overOlder.contains("File Size")) << overOlder.toStdString();
     EXPECT_EQ(ReadFile(olderCopy), QByteArray(4096, '%'));
     EXPECT_EQ(WriteOrderPdfCopy(documents_.Chosen(), *order, invoice, PdfFolder + "whole.pdf"), "");
 }
