@@ -1,4 +1,3 @@
-#include "catalogue/uAddAProduct.h"
 #include "catalogue/uManageProducts.h"
 #include "core/uFileLock.h"
 #include "core/uPaths.h"
@@ -9,13 +8,12 @@
 #include "ModalHost.h"
 #include "OrderBuilders.h"
 #include "OrderTreeRows.h"
+#include "ProductManagerAnswers.h"
 #include "SharedMainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -75,19 +73,7 @@ TEST_F(ProductCommandsTest, TheManagerReadsPricesWithTheFirmsSeparators)
     window_->DecimalSeparator = ",";
     window_->ThousandSeparator = ".";
     InsertRow("Currencies", {{"CurrencySymbol", "EUR"}, {"CurrencyDefault", 1}});
-    answerer_.AnswerWith([](QDialog& Dialog) {
-        static_cast<TfrmManageProducts&>(Dialog).btnAddNewProductClick();
-        return int(mrOK);
-    });
-    answerer_.AnswerWith([](QDialog& Dialog) {
-        auto& add = static_cast<TfrmAddAProduct&>(Dialog);
-        add.show();
-        add.txtDescription->setText("Nut");
-        add.txtOrderCode->setText("N-1");
-        add.edUnitPrice->setText("1.234,5");
-        add.btnFinish->click();
-        return add.result();
-    });
+    AnswerAddingANutPricedAt(answerer_, "1.234,5");
     Item()->trigger();
 
     EXPECT_EQ(answerer_.Shown(), QStringList({"Manage Products", "Add a new Product"}));

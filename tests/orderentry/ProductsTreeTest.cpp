@@ -6,6 +6,7 @@
 #include "DatabaseTest.h"
 #include "OrderBuilders.h"
 #include "orderentry/uProductsTree.h"
+#include "ProductManagerAnswers.h"
 
 #include <functional>
 #include <memory>
@@ -227,19 +228,7 @@ TEST_F(ProductsTreeTest, TheProductManagerReadsPricesWithTheFirmsSeparators)
     settings_.DecimalSeparator = ",";
     settings_.ThousandSeparator = ".";
     InsertRow("Currencies", {{"CurrencySymbol", "EUR"}, {"CurrencyDefault", 1}});
-    answerer_.AnswerWith([](QDialog& Dialog) {
-        static_cast<TfrmManageProducts&>(Dialog).btnAddNewProductClick();
-        return int(mrOK);
-    });
-    answerer_.AnswerWith([](QDialog& Dialog) {
-        auto& add = static_cast<TfrmAddAProduct&>(Dialog);
-        add.show();
-        add.txtDescription->setText("Nut");
-        add.txtOrderCode->setText("N-1");
-        add.edUnitPrice->setText("12,5");
-        add.btnFinish->click();
-        return add.result();
-    });
+    AnswerAddingANutPricedAt(answerer_, "12,5");
     tree_->btnManageProducts->click();
 
     EXPECT_EQ(answerer_.Shown(), QStringList({"Manage Products", "Add a new Product"}));
