@@ -105,9 +105,16 @@ bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database)
         u"$",   u"\u00A3", u"\u20AC", u"\u00A5", u"AED", u"AUD", u"CAD", u"CHF", u"DKK", u"EUR",
         u"GBP", u"ILS",    u"ISK",    u"JPY",    u"MXN", u"NOK", u"NZD", u"SEK", u"USD", u"ZAR",
     };
+    // On a shared database the firm has chosen its currency before a colleague's first
+    // start: the colleague's own symbol is listed beside it, never made the default.
+    const TTextResult firmDefault = ReferenceStore::DefaultCurrencySymbol(Database);
+    if (firmDefault.Failed()) {
+        Report("An error occurred while adding the default Currency Symbols.", firmDefault.Error);
+        return false;
+    }
     // A symbol that is already there (such as the locale's own "$") is skipped, and one that
     // fails has shown its message: the others still go in.
-    AddCurrency(LocaleSymbol, true, Database);
+    AddCurrency(LocaleSymbol, !firmDefault.Found, Database);
     for (const char16_t* symbol : Symbols)
         AddCurrency(QString::fromUtf16(symbol), false, Database);
     // Products imported by the first-run wizard came before any currency.

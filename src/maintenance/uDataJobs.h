@@ -17,8 +17,8 @@ struct TSettings;
 void RunAttachmentMemosJob(TSettings& Settings);
 
 // Runs, each only while its flag is false and in this order: the starter delivery methods
-// and charges (CarriersPricesInserted), currencies (CurrenciesInserted, the first and
-// default one Settings.CurrencySymbol), department codes (DepartmentCodesInserted),
+// and charges (CarriersPricesInserted), currencies (CurrenciesInserted, Settings.CurrencySymbol
+// first, as SeedCurrencies adds it), department codes (DepartmentCodesInserted),
 // progress-chart templates (OrderTemplatesInserted), and the seller, authoriser and
 // payment methods (AddAuthorisersSellersAndPurchaseMethods). A job that fails has been
 // reported and the next one still runs. Returns how many jobs failed.
@@ -36,8 +36,10 @@ bool CompleteAttachmentMemos();
 // rows: running a job again, on a second computer or after a crash before its flag was
 // saved, leaves one set, and a starter default already there is not made the default again.
 
-// LocaleSymbol first and as the default (none when it is empty), then "$", the pound,
-// euro and yen signs and sixteen ISO codes.
+// LocaleSymbol first, then "$", the pound, euro and yen signs and sixteen ISO codes.
+// LocaleSymbol becomes the default only when no currency is the default yet (none when it
+// is empty); on a database whose firm has chosen one, it is listed beside it. Products
+// without a currency then take the default.
 bool SeedCurrencies(const QString& LocaleSymbol, const QSqlDatabase& Database);
 // "4001", "5001", "6001", "Sales", "Office" (the default) and "Engineering".
 bool SeedDepartmentCodes(const QSqlDatabase& Database);

@@ -212,6 +212,38 @@ TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultCurrencyUnlessEmpty)
                            QString::fromUtf8("\u00A5")}));
 }
 
+// A colleague's first start on the firm's shared database seeds with the colleague's own
+// locale: the firm's default stands, and products without a currency take the firm's.
+TEST_F(DataJobsTest, TheLocaleSymbolIsTheDefaultOnlyWhereNoCurrencyIsTheDefaultYet)
+{
+    const struct {
+        const char* Case;
+        std::vector<std::pair<QString, bool>> Listed; // symbol and default flag
+        QString Default;
+    } cases[] = {
+        {"an empty table", {}, "kr"},
+        {"the firm's default", {{"$", true}}, "$"},
+        {"the firm's default among others", {{"CHF", false}, {"GBP", true}}, "GBP"},
+        {"symbols listed, none the default", {{"$", false}}, "kr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Exec("delete from Currencies");
+        Exec("delete from Products");
+        for (const auto& [symbol, isDefault] : c.Listed)
+            InsertRow("Currencies", {{"CurrencySymbol", symbol}, {"CurrencyDefault", isDefault}});
+        InsertRow("Products", {{"OrderCode", "IMPORTED"}});
+
+        ASSERT_TRUE(SeedCurrencies("kr", Db()));
+
+        EXPECT_EQ(Column("select CurrencySymbol from Currencies where CurrencyDefault"),
+                  QStringList{c.Default});
+        EXPECT_EQ(Scalar("select count(*) from Currencies where CurrencySymbol='kr'").toInt(), 1);
+        EXPECT_EQ(Column("select PriceCurrency1 || PriceCurrency2 || PriceCurrency3 from Products"),
+                  QStringList{c.Default + c.Default + c.Default});
+    }
+}
+
 // A new firm's default currency is its locale's; one the settings file names stands.
 TEST_F(DataJobsTest, ANewDatabaseTakesTheLocalesCurrencyUnlessTheSettingsNameOne)
 {
