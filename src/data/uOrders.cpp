@@ -284,6 +284,26 @@ bool OpensForWriting(const QString& FileName, QString* Error)
     return writable;
 }
 
+// What a connection was opened with, to open it again as it was.
+struct TConnectionSettings {
+    QString DatabaseName;
+    QString ConnectOptions;
+};
+
+TConnectionSettings SettingsOf(const QSqlDatabase& Database)
+{
+    return {Database.databaseName(), Database.connectOptions()};
+}
+
+// Opens Database again under Settings, whatever a failed opening left it open with.
+bool OpenAgain(QSqlDatabase& Database, const TConnectionSettings& Settings, QString* Error)
+{
+    Database.close();
+    Database.setConnectOptions(Settings.ConnectOptions);
+    Database.setDatabaseName(Settings.DatabaseName);
+    return Database.open() || Fail(Error, Database.lastError().text());
+}
+
 } // namespace
 
 const char* NamedQueryName(TNamedQuery Query)
@@ -379,7 +399,7 @@ bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName, QStri
     return Fail(Error, failure);
 }
 
-bool ReopenForWriting(QSqlDatabase& Database, QString* Error)
+bool ReopenForWriting(QSqlDatabase& Database, QString* Error, const TOpenDatabase& Open)
 {
     sqlite3* handle = Database.isOpen() ? Store::SqliteHandle(Database) : nullptr;
     if (!handle || sqlite3_db_readonly(handle, "main") != 1 || sqlite3_get_autocommit(handle) == 0)
@@ -395,8 +415,18 @@ bool ReopenForWriting(QSqlDatabase& Database, QString* Error)
     // reached or a file that is busy leaves the one that reads.
     if (!OpensForWriting(fileName, Error))
         return false;
+    const TConnectionSettings reading = SettingsOf(Database);
     Database.close();
-    return OpenExistingDatabase(Database, fileName, Error);
+    QString failure;
+    if (Open(Database, fileName, &failure))
+        return true;
+    if (failure.isEmpty())
+        failure = "The database could not be opened again to write.";
+    // The file failed in the instant since the probe: the connection that read comes back.
+    QString restoreError;
+    if (!OpenAgain(Database, reading, &restoreError))
+        failure += "\n" + restoreError;
+    return Fail(Error, failure);
 }
 
 int LastInsertId(const QSqlQuery& Query)

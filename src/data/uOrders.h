@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QSqlDatabase;
 class QSqlQuery;
 class QString;
@@ -96,15 +98,21 @@ public:
 bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName,
                           QString* Error = nullptr);
 
+// How a connection is opened on an existing database file, as OpenExistingDatabase does.
+using TOpenDatabase =
+    std::function<bool(QSqlDatabase& Database, const QString& FileName, QString* Error)>;
+
 // SQLite opens a file that cannot be written read-only, even when asked to write. Once the
-// file can be written, Database (open, with no transaction) is closed and opened again as
-// OpenExistingDatabase opens it, so that it writes; only after a connection of its own opened
-// the file for writing, and never while a statement on Database is reading its rows. True when
-// it was opened again; false with an empty Error when there was nothing to do (it writes
-// already, or the file still cannot be written). False with the reason in Error when it could
-// not be opened again: the old connection stays open and reads on, unless the file failed in
-// the instant between that check and the new opening, which leaves it closed.
-bool ReopenForWriting(QSqlDatabase& Database, QString* Error = nullptr);
+// file can be written, Database (open, with no transaction) is closed and opened again by
+// Open, so that it writes; only after a connection of its own opened the file for writing,
+// and never while a statement on Database is reading its rows. True when it was opened again;
+// false with an empty Error when there was nothing to do (it writes already, or the file
+// still cannot be written). False with the reason in Error when it could not be opened again:
+// the old connection reads on, opened again under its own settings when the file failed in
+// the instant between that check and the new opening; only a file that no longer opens at
+// all then leaves it closed, and Error says that too. Tests pass an Open that fails.
+bool ReopenForWriting(QSqlDatabase& Database, QString* Error = nullptr,
+                      const TOpenDatabase& Open = OpenExistingDatabase);
 
 // The key of the row the query's connection inserted last, or -1 when there is none.
 int LastInsertId(const QSqlQuery& Query);

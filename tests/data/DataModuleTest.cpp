@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <set>
 
 namespace {
@@ -308,6 +309,49 @@ TEST_F(DataModuleTest, AReopenThatFailsKeepsTheConnectionThatReadsAndSaysWhy)
     ASSERT_TRUE(QFile::rename(aside, DatabasePath()));
     TTransaction transaction;
     EXPECT_TRUE(transaction.Active()) << transaction.Error().toStdString();
+}
+
+// The probe opened the file for writing, then the connection's own opening fails: refused
+// outright, or opened under other settings and then refused.
+TEST_F(DataModuleTest, ASwapThatFailsAfterTheProbeKeepsTheConnectionThatReadsAndSaysWhy)
+{
+    AddTestOrder();
+    const struct {
+        const char* Case;
+        TOpenDatabase Open;
+        const char* Reason;
+    } cases[] = {
+        {"the open refused",
+         [](QSqlDatabase& Database, const QString& FileName, QString* Error) {
+             Database.setConnectOptions("QSQLITE_OPEN_URI");
+             Database.setDatabaseName(QUrl::fromLocalFile(FileName).toString() + "?mode=none");
+             EXPECT_FALSE(Database.open());
+             *Error = Database.lastError().text();
+             return false;
+         },
+         "no such access mode: none"},
+        {"opened, then its settings refused",
+         [](QSqlDatabase& Database, const QString& FileName, QString* Error) {
+             EXPECT_TRUE(OpenExistingDatabase(Database, FileName));
+             *Error = "The database journal mode could not be set.";
+             return false;
+         },
+         "The database journal mode could not be set."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ConnectReadOnly();
+        QSqlDatabase shared = dmOrders->dbTarnwell();
+        QString error;
+        EXPECT_FALSE(ReopenForWriting(shared, &error, c.Open));
+        EXPECT_TRUE(error.contains(c.Reason)) << error.toStdString();
+        EXPECT_TRUE(dmOrders->Connected());
+        EXPECT_EQ(Scalar("select count(*) from Quillmark").toInt(), 1);
+        // Under its own settings again, so the next write opens it for writing.
+        EXPECT_EQ(shared.connectOptions(), "QSQLITE_OPEN_READONLY");
+        TTransaction transaction;
+        EXPECT_TRUE(transaction.Active()) << transaction.Error().toStdString();
+    }
 }
 
 TEST_F(DataModuleTest, NoReopenWhileAQueryIsReadingItsRows)
