@@ -129,9 +129,9 @@ QString TargetsText(const TOrder& Order, const std::vector<TSaveTarget>& Targets
 // Smaller files are taken for a write that went wrong, as a whole page never is.
 constexpr qint64 SmallestCopySize = 2048;
 
-// What the user is told of a copy at Path that could not be written, or is missing or too
-// small to be whole: why it could not be written, else its size. A file there after a
-// failed write is an older one, whose size would say nothing of the copy.
+} // namespace
+
+// A file there after a failed write is an older one, whose size would say nothing of the copy.
 QString PdfCopyFailureText(const QString& Path, const QString& Reason)
 {
     const QFileInfo file(Path);
@@ -148,8 +148,6 @@ QString PdfCopyFailureText(const QString& Path, const QString& Reason)
            TranslateText("It is recommended that if you experience problems you ensure that "
                          "your PDF Folder is located on your local PC.");
 }
-
-} // namespace
 
 // The export is complete when it returns, so the file is checked at once.
 QString WriteOrderPdfCopy(TOrderDocumentLayout& Layout, const TOrder& Order,

@@ -11,6 +11,10 @@ class TOrderDocuments;
 struct TOrderPdfDocument;
 struct TSettings;
 
+// What the user is told of a copy at Path that could not be written, or is missing or too
+// small to be whole: Reason, why it could not be written, else its size or "File not Found".
+QString PdfCopyFailureText(const QString& Path, const QString& Reason = {});
+
 // Renders Document of Order with Layout into the PDF file Path (its inputs all set from
 // Document). Empty when the export wrote the file and it is large enough to be a whole
 // document; else the message that tells the user so, with why it could not be written or

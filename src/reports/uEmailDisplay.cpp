@@ -10,6 +10,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "ListSelection.h"
+#include "mainwindow/uOrderPdfCopies.h"
 #include "mainwindow/uScopeGuards.h"
 #include "TextFile.h"
 #include "uEmailAccountPopup.h"
@@ -499,6 +500,7 @@ std::optional<MailMessage> TfrmEmailDisplay::BuildMessage(const TMailAccount& Ac
 void TfrmEmailDisplay::SendDone(const SmtpResult& Result, const TMailAccount& Account,
                                 const QStringList& Attached)
 {
+    const QStringList unkept = Files_ ? Files_->UnkeptCopies() : QStringList();
     // The documents go with their folder whether the mail went or not.
     Files_.reset();
     if (!Result.accepted()) {
@@ -511,6 +513,9 @@ void TfrmEmailDisplay::SendDone(const SmtpResult& Result, const TMailAccount& Ac
     ShowTimedMessage(TranslateText(Quote_ ? "The Quotation Email has been sent."
                                           : "The Customer Order Email has been sent."),
                      1000, this);
+    // What was sent is kept nowhere; the user is told as a save that failed tells it.
+    for (const QString& copy : unkept)
+        ShowMessageBox(PdfCopyFailureText(copy), this);
     done(mrYes);
 }
 

@@ -61,17 +61,36 @@ bool TakesCopies(const QString& Folder)
     return parent.isDir() && parent.isWritable();
 }
 
+// Whether a save can keep copies in Folder: it takes them, and their archive beside them.
+bool KeepsCopies(const QString& Folder)
+{
+    return TakesCopies(Folder) && (!QFileInfo::exists(Folder) || TakesCopies(Folder + "Archive/"));
+}
+
+// The name a copy saved now would take, as a save numbers it once it has archived the
+// folder's copies: no copy in Folder or its archive has it.
+QString NewCopyName(const QString& Folder, const QString& BaseName, const QString& Title)
+{
+    QStringList names;
+    ListPdfFiles(Folder, names);
+    ListPdfFiles(Folder + "Archive/", names);
+    return OrderPdfCopyName(BaseName, Title, NewCopyNumber(names, BaseName, Title));
+}
+
 } // namespace
 
 QString EmailDocumentName(const TOrder& Order, const TOrderPdfDocument& Document,
                           bool FirstDocument, const TSettings& Settings, const QString& PdfFolder)
 {
     const QString base = OrderPdfBaseName(Order, Document, Settings.FileDateFormat);
+    // The copies left where none can be saved hold the order as it was.
+    if (!KeepsCopies(PdfFolder))
+        return NewCopyName(PdfFolder, base, Document.Title);
     const QString current =
         CurrentCopyName(PdfFolder, base, Document.Title, Document.AcceptsOlderName);
     // The rule names copy 1 when no copy exists, which the first document takes by its older
-    // name in a mail; where no copy can be saved it is named as a saved copy would be.
-    if (FirstDocument && TakesCopies(PdfFolder) && !QFileInfo(PdfFolder + current).isFile())
+    // name in a mail.
+    if (FirstDocument && !QFileInfo(PdfFolder + current).isFile())
         return OlderOrderPdfCopyName(base, 1);
     return current;
 }
@@ -124,12 +143,14 @@ std::optional<QStringList> TEmailFiles::RenderDocuments(const TOrder& Order,
 {
     const std::vector<TOrderPdfDocument> documents = OrderPdfDocuments(Order, Settings);
     Documents.SetReportTitles(Order);
+    const bool kept = KeepsCopies(PdfFolder);
+    Unkept_.clear();
     QStringList files;
     for (std::size_t i = 0; i < documents.size() && i < Ticked.size(); ++i) {
         if (!Ticked[i])
             continue;
-        const QString path =
-            Folder() + EmailDocumentName(Order, documents[i], i == 0, Settings, PdfFolder);
+        const QString name = EmailDocumentName(Order, documents[i], i == 0, Settings, PdfFolder);
+        const QString path = Folder() + name;
         if (const QString failure =
                 WriteOrderPdfCopy(Documents.Chosen(), Order, documents[i], path);
             !failure.isEmpty()) {
@@ -137,6 +158,13 @@ std::optional<QStringList> TEmailFiles::RenderDocuments(const TOrder& Order,
             return std::nullopt;
         }
         files << (Zip ? Zipped(path, Owner) : path);
+        if (!kept)
+            Unkept_ << PdfFolder + name;
     }
     return files;
+}
+
+QStringList TEmailFiles::UnkeptCopies() const
+{
+    return Unkept_;
 }

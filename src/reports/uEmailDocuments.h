@@ -20,8 +20,9 @@ struct TSettings;
 
 // The file name (no folder) a document of Order takes in the e-mail: the copy a preview of it
 // stands for in PdfFolder. The first document (order document 1 or the quotation) takes the
-// older name of copy 1 when PdfFolder holds no copy of it under either name, unless no copy
-// can be saved there (the folder cannot be written, nor made).
+// older name of copy 1 when PdfFolder holds no copy of it under either name. Where no copy
+// can be saved (PdfFolder or its archive cannot be written, nor made), every document takes
+// the name a new copy would take, which no file of PdfFolder or its archive has.
 QString EmailDocumentName(const TOrder& Order, const TOrderPdfDocument& Document,
                           bool FirstDocument, const TSettings& Settings, const QString& PdfFolder);
 
@@ -56,7 +57,11 @@ public:
                                                TOrderDocuments& Documents,
                                                const std::array<bool, 3>& Ticked, bool Zip,
                                                QWidget* Owner);
+    // Where the last documents rendered would have their copies in PdfFolder, when no copy
+    // can be saved there; else empty.
+    QStringList UnkeptCopies() const;
 
 private:
     std::unique_ptr<QTemporaryDir> Dir_;
+    QStringList Unkept_;
 };

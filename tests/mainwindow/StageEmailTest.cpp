@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
@@ -339,6 +340,48 @@ TEST_F(StageEmailTest, TheAnswerDecidesTheStagesEmailMark)
         EXPECT_EQ(StageColumn("State1Completed").toInt(), 0);
         EXPECT_EQ(server_.messages().size(), before + (c.send ? 1 : 0));
     }
+}
+
+// While no copy can be saved (the PDF folder's archive cannot be made), the mailed documents
+// take no name of the older copies there: each memo names what was sent, and the user is
+// told of each document that no copy of it was kept.
+TEST_F(StageEmailTest, DocumentsMailedWhileNoCopyCanBeSavedTakeNoOlderCopysName)
+{
+    const QString base = "W-00001-09-Mar-2026-Hale and Sons-";
+    const QStringList older = {base + "Customer Order-3.pdf", base + "Invoice-3.pdf"};
+    for (const QString& name : older)
+        WriteFile(PdfFolder + name, "the order as it was");
+    WriteFile(PdfFolder + "Archive", "a file where the archive folder goes");
+    AnswerTheWindow(
+        [](TfrmEmailDisplay& Window) { Window.chkIncludeInvoiceAsPDF->setChecked(true); });
+    answerer_.Answer(mrOK); // "The Customer Order Email has been sent."
+    answerer_.Answer(mrOK); // no copy of the first document
+    answerer_.Answer(mrOK); // nor of the invoice
+
+    DoubleClickStage(false);
+
+    const auto messages = server_.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const QStringList sent = messages[0].attachmentNames();
+    ASSERT_EQ(sent.size(), 2);
+    QStringList memos, told;
+    QSqlQuery tasks = Exec("select TaskShort from Tasks order by TaskID");
+    while (tasks.next())
+        memos << tasks.value(0).toString();
+    for (const QString& name : sent) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(PdfFolder + name));
+        told << "An error occurred while saving an Acrobat PDF to:\r\n\r\n" + PdfFolder + name +
+                    " - File not Found";
+    }
+    EXPECT_EQ(memos, QStringList({"File attached, 15 Mar 2026, " + sent[0],
+                                  "File attached, 15 Mar 2026, " + sent[1]}));
+    const QStringList shown = answerer_.Shown();
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_TRUE(shown.contains("The Customer Order Email has been sent."));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(shown[shown.size() - 2 + i].startsWith(told[i]))
+            << shown[shown.size() - 2 + i].toStdString();
 }
 
 TEST_F(StageEmailTest, AFailedSendLogsNothingAndLeavesNoFile)

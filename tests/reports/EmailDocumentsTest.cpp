@@ -9,10 +9,12 @@
 #include "reports/uOrderDocuments.h"
 #include "reports/uOrderPdf.h"
 
+#include <memory>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <unistd.h>
 
 // The files an order e-mail carries: the documents' names, their rendering into the mail's
 // own folder (zipped or not), and the logo as JPEG.
@@ -44,6 +46,24 @@ protected:
         }
         files.sort();
         return files;
+    }
+
+    // Copies of the document titled Title, of the given numbers, holding an older order.
+    static void WriteCopies(const QString& Folder, const QString& BaseName, const QString& Title,
+                            const QList<int>& Numbers)
+    {
+        for (const int number : Numbers)
+            WriteFile(Folder + OrderPdfCopyName(BaseName, Title, number), "the order as it was");
+    }
+
+    // The names each document of Order takes in a mail, joined by "|".
+    std::string MailedNames(const TOrder& Order) const
+    {
+        QStringList names;
+        const std::vector<TOrderPdfDocument> documents = OrderPdfDocuments(Order, settings_);
+        for (std::size_t i = 0; i < documents.size(); ++i)
+            names << EmailDocumentName(Order, documents[i], i == 0, settings_, PdfFolder);
+        return names.join('|').toStdString();
     }
 
     TSettings settings_;
@@ -125,6 +145,40 @@ TEST_F(EmailDocumentsTest, WithoutAWritablePdfFolderTheFirstDocumentKeepsItsTitl
         EXPECT_EQ(*rendered, QStringList{files.Folder() + name});
         EXPECT_EQ(documents.Chosen().PdfFileName, name);
     }
+}
+
+// While no copy can be saved, the copies left in the PDF folder hold the order as it was: each
+// document takes the name a new copy would take, which no copy there or in the archive has.
+TEST_F(EmailDocumentsTest, WhereTheArchiveCannotBeMadeNoDocumentTakesAnOlderCopysName)
+{
+    const auto order = MakeDocumentOrder();
+    const QString base = Base(*order, 0);
+    WriteFile(PdfFolder + "Archive", "a file where the archive folder goes");
+    WriteCopies(PdfFolder, base, "Customer Order", {1, 3});
+    WriteCopies(PdfFolder, base, "Invoice", {3});
+    EXPECT_EQ(MailedNames(*order), (base + "-Customer Order-2.pdf|" + base +
+                                    "-Packing List-1.pdf|" + base + "-Invoice-1.pdf")
+                                       .toStdString());
+}
+
+// Root writes whatever the permissions say, so this runs as an ordinary user (scripts/test).
+TEST_F(EmailDocumentsTest, WhereThePdfFolderCannotBeWrittenNoDocumentTakesAnOlderCopysName)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only folders";
+    const auto order = MakeDocumentOrder();
+    const QString base = Base(*order, 0);
+    WriteCopies(PdfFolder + "Archive/", base, "Customer Order", {1, 2});
+    WriteCopies(PdfFolder + "Archive/", base, "Invoice", {1, 2});
+    WriteCopies(PdfFolder, base, "Customer Order", {3});
+    WriteCopies(PdfFolder, base, "Invoice", {3});
+    const QFileDevice::Permissions was = QFile::permissions(PdfFolder);
+    ASSERT_TRUE(QFile::setPermissions(PdfFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const std::shared_ptr<void> restore(nullptr,
+                                        [&](void*) { QFile::setPermissions(PdfFolder, was); });
+    EXPECT_EQ(MailedNames(*order), (base + "-Customer Order-4.pdf|" + base +
+                                    "-Packing List-1.pdf|" + base + "-Invoice-4.pdf")
+                                       .toStdString());
 }
 
 TEST_F(EmailDocumentsTest, DocumentsRenderIntoTheMailsOwnFolderOnly)
