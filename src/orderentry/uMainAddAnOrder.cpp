@@ -716,7 +716,7 @@ void TfrmMainAddAnOrder::btnNextClick()
         if (Missing)
             missing += TranslateText(Line) + "\r\n";
     };
-    const bool noCustomer = SelectedCustomerID() < 0;
+    const bool noCustomer = ChosenCustomerID() < 0;
     need(noCustomer, "Please select a Customer.");
     // A stored order may lack what a new one needs, and the user cannot enter it here.
     if (!OrderFieldsLocked_) {

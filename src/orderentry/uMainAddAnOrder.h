@@ -173,7 +173,8 @@ public:
     // (Re)fills the customer list in the database's order, keeping the selected customer.
     // A database failure is told; the rows read before it stay listed.
     void FillCustomerList();
-    // Disables the customer list and its three buttons; the search line stays usable.
+    // Disables the customer list and its three buttons; the search line stays usable, and
+    // from now on the customer selected is the order's whatever the search hides.
     void LockCustomerSelection();
     // Reads the customer's row into the working order's customer block. False, with the
     // block unchanged, when the customer has gone or the database fails (then told).
@@ -205,6 +206,9 @@ private:
     TDropDown Authorisers() const;
     TDropDown DepartmentCodes() const;
     bool EnterMovesOn(QObject* Field);
+    // The order's customer as the list gives it: the selected row's, or once the list is
+    // locked, the one selected then. -1 when none.
+    int ChosenCustomerID() const;
     void CopyCustomerSelection(TOrder& Order);
     void ShowSummary(const TOrder& Order);
     QTreeWidgetItem* SelectedNode() const;
@@ -215,6 +219,7 @@ private:
 
     TSettings& Settings_;
     bool CustomerSelectionLocked_ = false;
+    int LockedCustomerID_ = -1;
     // The change-customer edit keeps the order's own fields off at every showing.
     bool OrderFieldsLocked_ = false;
     bool ActCustomerShown_ = false;

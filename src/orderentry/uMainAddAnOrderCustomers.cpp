@@ -220,8 +220,15 @@ void TfrmMainAddAnOrder::SelectCustomerNode(int CustomerID)
     }
 }
 
+int TfrmMainAddAnOrder::ChosenCustomerID() const
+{
+    return CustomerSelectionLocked_ ? LockedCustomerID_ : SelectedCustomerID();
+}
+
 void TfrmMainAddAnOrder::LockCustomerSelection()
 {
+    if (!CustomerSelectionLocked_)
+        LockedCustomerID_ = SelectedCustomerID();
     CustomerSelectionLocked_ = true;
     for (QWidget* control : std::initializer_list<QWidget*>{treeContactList, btnNewCustomer,
                                                             btnEditCustomer, btnManageCustomers})
@@ -236,6 +243,14 @@ void TfrmMainAddAnOrder::btnSupplierSearchClick()
         QTreeWidgetItem* node = treeContactList->topLevelItem(row);
         node->setHidden(!term.isEmpty() && !node->text(LineColumn).toLower().contains(term));
     }
+    if (CustomerSelectionLocked_) {
+        // The list cannot choose again, so the search only looks: the customer stays the
+        // order's, its row selected whenever the search shows it.
+        if (const QTreeWidgetItem* chosen = NodeOf(LockedCustomerID_);
+            chosen && !chosen->isHidden())
+            SelectCustomerNode(LockedCustomerID_);
+        return;
+    }
     // The selection change that follows empties the customer block.
     const QTreeWidgetItem* selected = SelectedNode();
     if (selected && selected->isHidden()) {
@@ -248,7 +263,7 @@ void TfrmMainAddAnOrder::btnSupplierSearchClick()
 
 void TfrmMainAddAnOrder::CopyCustomerSelection(TOrder& Order)
 {
-    const int selected = SelectedCustomerID();
+    const int selected = ChosenCustomerID();
     if (selected < 0) {
         Order.CustomerID = -1;
         static_cast<TCustomerContact&>(Order) = TCustomerContact();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 
 // A new order and a new quotation entered through the menu items and the four real steps,
@@ -209,6 +210,45 @@ TEST_F(OrderWizardEndToEndTest, ANewOrderAndANewQuotationAreListedSelectedAndTic
     EXPECT_EQ(window_->NextInternalOrderNo, 2);
     EXPECT_EQ(window_->NextQuoteNo, 2);
     EXPECT_EQ(RowCount("Quillmark"), 2);
+}
+
+// Back from the items to the basics, whose customer list is locked by then: a search that
+// hides the chosen customer must not leave the order without one, nor lose the items typed.
+TEST_F(OrderWizardEndToEndTest, ASearchAfterBackKeepsTheOrdersCustomerAndItems)
+{
+    AddTestCustomer("Bo Pine", "Pine plc");
+    FillBasics("Dining set");
+    answerer_.AnswerWith([this](QDialog& Dialog) {
+        auto& step = dynamic_cast<TfrmAddASubItem&>(Dialog);
+        step.show();
+        EXPECT_TRUE(step.ProductsTree->SelectProductPrice(product_, 640));
+        step.edProductQuantity->setText("2");
+        step.elbtnAddNewSubitemClick();
+        step.btnBack->click();
+        step.hide();
+        return step.result();
+    });
+    answerer_.AnswerWith([](QDialog& Dialog) {
+        auto& step = dynamic_cast<TfrmMainAddAnOrder&>(Dialog);
+        step.show();
+        QTest::keyClicks(step.txtSupplierSearch, "pine");
+        step.btnNext->click();
+        step.hide();
+        return step.result();
+    });
+    Next<TfrmAddASubItem>();
+    TakeDefaultTemplate();
+    Finish();
+    answerer_.Answer(mrNo);
+
+    Run("tbiAddOrder");
+
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    EXPECT_TRUE(answerer_.Shown().filter("Please select a Customer.").isEmpty());
+    EXPECT_EQ(Scalar("select CustomerID from Quillmark where OrderName='Dining set'").toInt(),
+              customer_);
+    EXPECT_EQ(RowCount("OrderItems"), 1);
+    EXPECT_EQ(Scalar("select Quantity from OrderItems").toInt(), 2);
 }
 
 TEST_F(OrderWizardEndToEndTest, ACopyAndAConversionAreStoredAsNewRowsBesideTheirSources)

@@ -266,6 +266,46 @@ TEST_F(CustomerSelectionTest, AfterNextTheCustomerCanNoLongerBeChanged)
     EXPECT_EQ(form->SelectedCustomerID(), acme);
 }
 
+// Back on the step: the list cannot choose again, so a search only looks; the order keeps
+// its customer, Next goes on, and the customer's row is selected once the search lets it show.
+TEST_F(CustomerSelectionTest, ASearchWhileTheListIsLockedKeepsTheChosenCustomer)
+{
+    settings_.GenerateInternalOrderNo = false;
+    SaveNumbering();
+    const int acme = AddTestCustomer("Ann", "Acme");
+    AddTestCustomer("Bob", "Bolt");
+    auto form = ShownForm();
+    Choose(*form, acme);
+    form->edOrderName->setText("Shelving");
+    form->txtAuthorisedBy->setText("Ann");
+    form->txtCustomerOrderNo->setText("PO-1");
+    form->txtInternalOrderNo->setText("W-1");
+    form->btnNextClick();
+    ASSERT_EQ(form->result(), mrStepNext);
+    form->FormShow();
+
+    const TOrder& order = *form->WorkingOrder();
+    for (const char* term : {"bolt", "nothing like it"}) {
+        SCOPED_TRACE(term);
+        form->txtSupplierSearch->clear();
+        QTest::keyClicks(form->txtSupplierSearch, term);
+        EXPECT_TRUE(NodeOf(*form, acme)->isHidden());
+        EXPECT_EQ(order.CustomerID, acme);
+        EXPECT_EQ(order.CompanyName, "Acme");
+        EXPECT_EQ(order.FullName, "Ann");
+        form->setResult(0);
+        form->btnNextClick();
+        EXPECT_EQ(form->result(), mrStepNext);
+    }
+    EXPECT_EQ(answerer_.Shown(), QStringList());
+
+    Search(*form, " ");
+    EXPECT_EQ(Shown(*form).size(), 2);
+    EXPECT_EQ(form->SelectedCustomerID(), acme);
+    EXPECT_TRUE(NodeOf(*form, acme)->isSelected());
+    EXPECT_EQ(order.CustomerID, acme);
+}
+
 TEST_F(CustomerSelectionTest, TheContactManagersCustomerIsInTheBlockBeforeTheFirstDrawing)
 {
     AddTestCustomer("Ann", "Acme");
