@@ -285,7 +285,6 @@ void TfrmStartupWizard::BindEnterKeys()
                             radiobtnProductsLeaveUntilLater, radiobtnProductsTextImport})
         EnterActions_[option] = next;
     moveOn(tabEmail, {"txtEmailAddress", "txtSMTPServer", "txtSMTPPort"});
-    EnterActions_[btnNext] = next;
     for (const auto& [control, action] : EnterActions_)
         control->installEventFilter(this);
 }

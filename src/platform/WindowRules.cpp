@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMargins>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -44,6 +45,28 @@ bool AnswerEscape(QObject* Receiver, QKeyEvent& Event)
         return false;
     QAbstractButton* button = EscapeButtonOf(*dialog);
     if (button && button->isVisibleTo(dialog) && button->isEnabled())
+        button->click();
+    Event.accept();
+    return true;
+}
+
+// Return, or Enter on the keypad, with no other modifier: the keys a dialog takes for its
+// default button.
+bool IsEnter(const QKeyEvent& Event)
+{
+    return (Event.key() == Qt::Key_Return || Event.key() == Qt::Key_Enter) &&
+           (Event.modifiers() == Qt::NoModifier ||
+            (Event.key() == Qt::Key_Enter && Event.modifiers() == Qt::KeypadModifier));
+}
+
+// Taken here, before the button's own handling and the dialog's default button, so exactly
+// one button answers the key; a held key does not press it again and again.
+bool AnswerEnter(QObject* Receiver, QKeyEvent& Event)
+{
+    auto* button = qobject_cast<QPushButton*>(Receiver);
+    if (!button || !IsEnter(Event))
+        return false;
+    if (!Event.isAutoRepeat() && button->isVisible() && button->isEnabled())
         button->click();
     Event.accept();
     return true;
@@ -126,8 +149,10 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::KeyPress)
-            return AnswerEscape(Watched, *static_cast<QKeyEvent*>(Event));
+        if (Event->type() == QEvent::KeyPress) {
+            auto& key = *static_cast<QKeyEvent*>(Event);
+            return AnswerEscape(Watched, key) || AnswerEnter(Watched, key);
+        }
         if (Event->type() == QEvent::Show)
             if (auto* dialog = qobject_cast<QDialog*>(Watched); dialog && dialog->isWindow())
                 FitToScreen(*dialog);

@@ -591,6 +591,19 @@ TEST_F(MainAddAnOrderTest, EnterMovesToTheNextFieldUnlessTheFieldIsEmpty)
     EXPECT_TRUE(answerer_.Shown().last().startsWith(MissingHeader));
 }
 
+TEST_F(MainAddAnOrderTest, EnterOnTheFocusedNextPressesIt)
+{
+    NumberingOff();
+    auto form = MakeForm();
+    form->show();
+    FillPage(*form, "W-1");
+    form->btnNext->setFocus();
+    QTest::keyClick(form->btnNext, Qt::Key_Return);
+    EXPECT_EQ(form->result(), mrStepNext);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(answerer_.Shown(), QStringList());
+}
+
 TEST_F(MainAddAnOrderTest, CancelAndEscapeGoBackWhileTheWindowManagersCloseIsRefused)
 {
     const struct {

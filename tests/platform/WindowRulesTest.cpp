@@ -2,16 +2,19 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
-// The rules the application object keeps for every window: Escape and the first size.
+// The rules the application object keeps for every window: Escape, Enter and the first size.
 namespace {
 
 // A dialog holding typed text, with a Cancel that closes it with 2.
@@ -29,6 +32,31 @@ public:
 
     QLineEdit* Field;
     QPushButton* Cancel;
+};
+
+// A dialog's three buttons beside a field, each counting its presses.
+class TButtonsDialog : public QDialog {
+public:
+    TButtonsDialog()
+        : Field(new QLineEdit("typed", this))
+        , Help(new QPushButton("Help", this))
+        , Next(new QPushButton("Next >>", this))
+        , Finish(new QPushButton("Finish", this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Field);
+        for (QPushButton* button : {Help, Next, Finish}) {
+            button->setAutoDefault(false);
+            layout->addWidget(button);
+            connect(button, &QPushButton::clicked, this, [this, button] { ++Presses[button]; });
+        }
+    }
+
+    QLineEdit* Field;
+    QPushButton* Help;
+    QPushButton* Next;
+    QPushButton* Finish;
+    std::map<const QPushButton*, int> Presses;
 };
 
 QRect Room()
@@ -71,6 +99,76 @@ TEST(WindowRulesTest, EscapePressesOnlyTheButtonADialogNamesForIt)
             EXPECT_EQ(dialog.Field->text(), "typed");
         }
     }
+}
+
+// Enter on a focused push button presses that button once, whatever the dialog's default;
+// Enter in a field keeps to the default button, as it always has.
+TEST(WindowRulesTest, EnterPressesTheFocusedButtonOnce)
+{
+    using TPick = QWidget* (*)(TButtonsDialog&);
+    const struct {
+        const char* Case;
+        TPick Focus;
+        std::function<void(TButtonsDialog&)> Prepare;
+        int Help, Next, Finish;
+    } cases[] = {
+        {"Next", [](TButtonsDialog& D) -> QWidget* { return D.Next; }, [](TButtonsDialog&) {}, 0, 1,
+         0},
+        {"Next, auto-default", [](TButtonsDialog& D) -> QWidget* { return D.Next; },
+         [](TButtonsDialog& D) { D.Next->setAutoDefault(true); }, 0, 1, 0},
+        {"Help beside the default Finish", [](TButtonsDialog& D) -> QWidget* { return D.Help; },
+         [](TButtonsDialog& D) { D.Finish->setDefault(true); }, 1, 0, 0},
+        {"the default Finish", [](TButtonsDialog& D) -> QWidget* { return D.Finish; },
+         [](TButtonsDialog& D) { D.Finish->setDefault(true); }, 0, 0, 1},
+        {"Next disabled", [](TButtonsDialog& D) -> QWidget* { return D.Next; },
+         [](TButtonsDialog& D) {
+             D.Finish->setDefault(true);
+             D.Next->setEnabled(false);
+         },
+         0, 0, 0},
+        {"Next hidden", [](TButtonsDialog& D) -> QWidget* { return D.Next; },
+         [](TButtonsDialog& D) {
+             D.Finish->setDefault(true);
+             D.Next->hide();
+         },
+         0, 0, 0},
+        {"the field", [](TButtonsDialog& D) -> QWidget* { return D.Field; }, [](TButtonsDialog&) {},
+         0, 0, 0},
+        {"the field beside the default Finish",
+         [](TButtonsDialog& D) -> QWidget* { return D.Field; },
+         [](TButtonsDialog& D) { D.Finish->setDefault(true); }, 0, 0, 1},
+    };
+    const struct {
+        const char* Name;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& c : cases) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(c.Case) + ", " + key.Name);
+            TButtonsDialog dialog;
+            dialog.show();
+            c.Prepare(dialog);
+            QWidget* focus = c.Focus(dialog);
+            focus->setFocus();
+            QTest::keyClick(focus, key.Key, key.Modifiers);
+            EXPECT_EQ(dialog.Presses[dialog.Help], c.Help);
+            EXPECT_EQ(dialog.Presses[dialog.Next], c.Next);
+            EXPECT_EQ(dialog.Presses[dialog.Finish], c.Finish);
+            EXPECT_EQ(dialog.Field->text(), "typed");
+        }
+    }
+
+    // A held key presses once.
+    TButtonsDialog dialog;
+    dialog.show();
+    dialog.Next->setFocus();
+    for (const bool repeated : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeated);
+        QApplication::sendEvent(dialog.Next, &press);
+    }
+    EXPECT_EQ(dialog.Presses[dialog.Next], 1);
 }
 
 TEST(WindowRulesTest, QtsOwnDialogsCloseOnEscapeAsTheyDo)
