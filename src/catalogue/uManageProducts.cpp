@@ -1,5 +1,6 @@
 #include "uManageProducts.h"
 
+#include "core/uEditGuard.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -272,6 +273,11 @@ void TfrmManageProducts::treeProductsItemSelectedChange()
     }
 }
 
+bool TfrmManageProducts::RefuseChange() const
+{
+    return ArchiveSettings_ && RefuseArchiveChange(*ArchiveSettings_);
+}
+
 QTreeWidgetItem* TfrmManageProducts::SelectedProductNode()
 {
     const QList<QTreeWidgetItem*> selected = treeProducts->selectedItems();
@@ -283,6 +289,8 @@ QTreeWidgetItem* TfrmManageProducts::SelectedProductNode()
 
 void TfrmManageProducts::btnEditClick()
 {
+    if (RefuseChange())
+        return;
     const QTreeWidgetItem* node = SelectedProductNode();
     if (!node)
         return;
@@ -299,6 +307,8 @@ void TfrmManageProducts::btnEditClick()
 
 void TfrmManageProducts::btnAddNewProductClick()
 {
+    if (RefuseChange())
+        return;
     TfrmAddAProduct* form = nullptr;
     CreateFormSafe(form, this);
     if (!form)
@@ -323,6 +333,8 @@ void TfrmManageProducts::btnAddNewProductClick()
 
 void TfrmManageProducts::lblRemoveThisProductClick()
 {
+    if (RefuseChange())
+        return;
     const QTreeWidgetItem* node = SelectedProductNode();
     if (!node)
         return;

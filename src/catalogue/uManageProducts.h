@@ -10,6 +10,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct TSettings;
 
 // The key a node of treeProducts carries: the CategoryID of a category node (a top-level
 // node; 0 for "No Category"), the ProductID of a product node (its child).
@@ -17,7 +18,8 @@ inline constexpr int ProductTreeKeyRole = Qt::UserRole;
 
 // The product catalogue as a tree of categories with their products, narrowed by the start
 // of the description; adds, edits and removes products. Takes no lock: its callers hold it.
-// Closes with 1.
+// Closes with 1. With an archived database open (by the settings it is given) it is for
+// looking: adding, editing and removing are refused.
 class TfrmManageProducts : public QDialog {
     Q_OBJECT
 
@@ -42,6 +44,8 @@ public:
 
     // The firm's price format and separators, handed to the add and edit dialogs.
     void SetNumberFormats(const TProductNumberFormats& Formats) { Formats_ = Formats; }
+    // The settings whose open archive refuses every change; without them none is refused.
+    void SetArchiveSettings(const TSettings& Settings) { ArchiveSettings_ = &Settings; }
 
     void FormShow();
     // Rebuilds the tree from the database with FilterPattern, keeping the selected category
@@ -59,8 +63,11 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    // An archived database is open: says so and gives true.
+    bool RefuseChange() const;
     // The selected product node, or nullptr after "Please select a Product first.".
     QTreeWidgetItem* SelectedProductNode();
 
     TProductNumberFormats Formats_;
+    const TSettings* ArchiveSettings_ = nullptr;
 };

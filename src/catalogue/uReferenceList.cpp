@@ -1,5 +1,6 @@
 #include "uReferenceList.h"
 
+#include "core/uEditGuard.h"
 #include "core/uNumberText.h"
 #include "core/uStoreMessages.h"
 #include "core/uTranslate.h"
@@ -275,7 +276,30 @@ void TReferenceListWindow::OpenDialog(TReferenceRecordDialog* Form)
         RequeryList(FilterText);
 }
 
+bool TReferenceListWindow::RefuseChange() const
+{
+    return ArchiveSettings_ && RefuseArchiveChange(*ArchiveSettings_);
+}
+
 void TReferenceListWindow::AddClick()
+{
+    if (!RefuseChange())
+        AddRow();
+}
+
+void TReferenceListWindow::EditClick()
+{
+    if (!RefuseChange())
+        EditRow();
+}
+
+void TReferenceListWindow::RemoveClick()
+{
+    if (!RefuseChange())
+        RemoveRow();
+}
+
+void TReferenceListWindow::AddRow()
 {
     TReferenceRecordDialog* form = Member_.CreateDialog(this);
     if (!form)
@@ -285,7 +309,7 @@ void TReferenceListWindow::AddClick()
     OpenDialog(form);
 }
 
-void TReferenceListWindow::EditClick()
+void TReferenceListWindow::EditRow()
 {
     const TReferenceListEntry* entry = SelectedEntry();
     if (!entry) {
@@ -300,7 +324,7 @@ void TReferenceListWindow::EditClick()
     OpenDialog(form);
 }
 
-void TReferenceListWindow::RemoveClick()
+void TReferenceListWindow::RemoveRow()
 {
     const TReferenceListEntry* selected = SelectedEntry();
     if (!selected) {

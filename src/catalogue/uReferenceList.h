@@ -16,6 +16,7 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct TSettings;
 
 // A row of a reference list as its window shows it and hands it on.
 struct TReferenceListEntry {
@@ -87,7 +88,8 @@ QString FormatAmount(const TAmountFormat& Format, double Amount);
 // links that add, edit and remove rows through the list's record dialog and routines.
 // Typing in the filter keeps the focus there; the list takes it when read at opening and
 // after a change. Created for one use and shown modally; "Close" ends it with 1. Takes no
-// lock: its callers hold it.
+// lock: its callers hold it. Given settings that say an archived database is open, it is for
+// looking: adding, editing and removing are refused.
 class TReferenceListWindow : public QDialog {
     Q_OBJECT
 
@@ -118,6 +120,8 @@ public:
     const TReferenceListMember& Member() const { return Member_; }
     // How amounts are shown and handed to the dialog; set before showing.
     void SetAmountFormat(const TAmountFormat& Format) { Format_ = Format; }
+    // The settings whose open archive refuses every change; without them none is refused.
+    void SetArchiveSettings(const TSettings& Settings) { ArchiveSettings_ = &Settings; }
 
     // Reads the rows for Filter and shows them, and the number of rows in the whole list.
     void RequeryList(const QString& Filter);
@@ -126,9 +130,9 @@ public:
     void edCompanyFilterChange();
     // Lists the rows for the edit's text, unless that is the filter in force.
     void tmrCompleteLookupTimer();
-    // Through the record dialog; a window without one adds and edits its own way.
-    virtual void AddClick();
-    virtual void EditClick();
+    // Each refused while an archived database is open, before anything else.
+    void AddClick();
+    void EditClick();
     void RemoveClick();
 
     // The entry of the selected row; nullptr when none is selected.
@@ -138,6 +142,10 @@ protected:
     void showEvent(QShowEvent* Event) override;
     // The title-bar close gives 2, as every window's does.
     void reject() override;
+
+    // Through the record dialog; a window without one adds and edits its own way.
+    virtual void AddRow();
+    virtual void EditRow();
 
     // The row of the list and the boxes beside it, where a window adds a box of its own.
     QHBoxLayout* ListRow;
@@ -151,8 +159,12 @@ private:
     // The number of rows the unfiltered list holds in the store; nothing after a message.
     std::optional<int> StoredRowCount();
     void OpenDialog(TReferenceRecordDialog* Form);
+    // An archived database is open: says so and gives true.
+    bool RefuseChange() const;
+    void RemoveRow();
 
     const TReferenceListMember& Member_;
     TAmountFormat Format_;
+    const TSettings* ArchiveSettings_ = nullptr;
     std::vector<TReferenceListEntry> Entries_;
 };

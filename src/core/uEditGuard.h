@@ -7,8 +7,9 @@ class TDatabaseLink;
 struct TSettings;
 
 // An archived database is open for viewing only: says so and gives true. The guard of a
-// command that changes orders or customers asks it, and so does a gesture that begins such a
-// change before any guard, so that the user hears it once, before typing anything.
+// command that changes orders or customers asks it, and so do the changes of the product,
+// list and template managers and a gesture that begins such a change before any guard, so
+// that the user hears it once, before typing anything.
 bool RefuseArchiveChange(const TSettings& Settings);
 
 // How an editing command asks for the shared database.

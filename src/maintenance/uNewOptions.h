@@ -160,7 +160,8 @@ public:
     void sbtnPurchaseOrderFileDirectoryClick();
     void btnDatabaseBackupLocationFolderClick();
     void btnRemoveDatabaseLockClick();
-    // The template manager, with ModalFormOpen held however it ends.
+    // The template manager, with ModalFormOpen held however it ends; for looking only while
+    // an archived database is open.
     void elbtnModifyClick();
     // Asks, then puts the reset texts of the page's label boxes in place.
     void ResetTextLabels(bool SecondPage);

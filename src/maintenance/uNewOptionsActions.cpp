@@ -329,8 +329,10 @@ void TfrmNewOptions::elbtnModifyClick()
     const TModalFormScope modal;
     TfrmManageOrderTemplates* form = nullptr;
     CreateFormSafe(form, this);
-    if (form)
-        ShowModalAndFree(form);
+    if (!form)
+        return;
+    form->SetArchiveSettings(Settings_);
+    ShowModalAndFree(form);
 }
 
 void TfrmNewOptions::ResetTextLabels(bool SecondPage)

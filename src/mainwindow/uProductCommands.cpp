@@ -15,6 +15,7 @@ void tbiManageProductsClick(TfrmMainQML& Window)
     if (!form)
         return;
     form->SetNumberFormats(ProductNumberFormatsOf(Window));
+    form->SetArchiveSettings(Window);
     ShowModalAndFree(form);
     Window.LoadOrders(false);
     Window.BuildOrderTree();

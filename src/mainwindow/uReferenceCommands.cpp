@@ -34,6 +34,7 @@ template <typename Window> void ShowList(TfrmMainQML& Main, const TListCommand& 
     form->SetAmountFormat({.Mask = Main.TotalsFormat,
                            .DecimalSeparator = Main.DecimalSeparator,
                            .ThousandSeparator = Main.ThousandSeparator});
+    form->SetArchiveSettings(Main);
     ShowModalAndFree(form);
     guard.MarkChanged(Command.Changes);
     if (Command.ReloadOrders) {

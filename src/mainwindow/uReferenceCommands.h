@@ -5,7 +5,8 @@ class TfrmMainQML;
 // The reference list commands of the Administration menu: each shows its list window under
 // the shared-database lock, with the window's caption as the lock's action ("Manage
 // Currency" for the currencies). Nothing when another user's change was found first (the
-// orders have been reloaded) or the lock is refused (the user has been told).
+// orders have been reloaded) or the lock is refused (the user has been told). With an
+// archived database open the window shows the archive's rows and refuses their changes.
 
 // The delivery methods; then the orders are loaded again and the order tree rebuilt.
 void tbiManageCarriersClick(TfrmMainQML& Window);

@@ -151,7 +151,7 @@ void TfrmManageOrderTemplates::PreviewTemplate(int TemplateID)
     ShowPreviewImage();
 }
 
-void TfrmManageOrderTemplates::AddClick()
+void TfrmManageOrderTemplates::AddRow()
 {
     // A new template starts with one unnamed stage that e-mails the customer.
     TGraphicalStateChart start(nullptr, nullptr, 0);
@@ -168,7 +168,7 @@ void TfrmManageOrderTemplates::AddClick()
     RequeryList(FilterText);
 }
 
-void TfrmManageOrderTemplates::EditClick()
+void TfrmManageOrderTemplates::EditRow()
 {
     const TReferenceListEntry* selected = SelectedEntry();
     if (!selected) {

@@ -14,7 +14,8 @@ class TGraphicalStateChart;
 // the name with the counts of the list window, and adding, editing and removing templates.
 // Adding and editing go through the chart editor and are stored when it finishes; the list
 // is read again afterwards, whatever came of it. The last template stored is never removed.
-// Takes no lock: its callers hold it.
+// Takes no lock: its callers hold it. With an archived database open (by the settings it is
+// given) it is for looking, as every list window is.
 class TfrmManageOrderTemplates : public TReferenceListWindow {
     Q_OBJECT
 
@@ -33,14 +34,15 @@ public:
     // Draws the template TemplateID, or the plain background for -1. A template that cannot
     // be read is told to the user and leaves the preview as it was.
     void PreviewTemplate(int TemplateID);
-    // The chart editor on a new one-stage chart; Finish stores it as a new template.
-    void AddClick() override;
-    // The chart editor on the selected template as stored now; Finish stores it back, its
-    // kind and default flag as the editor left them.
-    void EditClick() override;
-
     // The preview as last drawn.
     const QImage& PreviewImage() const { return PreviewImage_; }
+
+protected:
+    // The chart editor on a new one-stage chart; Finish stores it as a new template.
+    void AddRow() override;
+    // The chart editor on the selected template as stored now; Finish stores it back, its
+    // kind and default flag as the editor left them.
+    void EditRow() override;
 
 private:
     void ShowPreviewImage();

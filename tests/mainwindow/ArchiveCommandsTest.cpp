@@ -1,6 +1,9 @@
+#include "catalogue/uAddAProduct.h"
 #include "catalogue/uCustomerDialog.h"
 #include "catalogue/uListControls.h"
 #include "catalogue/uManageCustomers.h"
+#include "catalogue/uManageProducts.h"
+#include "catalogue/uReferenceList.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "core/uStateCharts.h"
@@ -21,6 +24,7 @@
 #include <functional>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +34,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <string>
 
 // The archive commands of the main window on a shared database: the run under the lock,
 // and an archive opened in the working database's place and closed again.
@@ -75,6 +80,14 @@ protected:
             dynamic_cast<QFileDialog&>(Dialog).selectFile(File);
             return int(QDialog::Accepted);
         });
+    }
+
+    // An e-mail account that the mail windows and the account check after Options accept.
+    void ConfigureAccount() const
+    {
+        window_->SMTPServer1 = "mail.example.com";
+        window_->YourEmail1 = "me@example.com";
+        window_->UserName1 = "Me";
     }
 
     bool Enabled(const char* Item) const { return window_->MenuItem(Item)->isEnabled(); }
@@ -339,9 +352,7 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToACustomerOnceAndWri
 {
     // A customer of no order, whom a delete would remove; an account the mail window needs.
     const int unused = AddTestCustomer("Al", "Aardvark Ltd");
-    window_->SMTPServer1 = "mail.example.com";
-    window_->YourEmail1 = "me@example.com";
-    window_->UserName1 = "Me";
+    ConfigureAccount();
     const QString archive = MakeArchive();
     AnswerFile(archive);
     answerer_.Answer(mrOK); // now open
@@ -394,6 +405,94 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToACustomerOnceAndWri
         EXPECT_TRUE(ReadFile(archive) == stored) << "the archive file was written";
     }
     EXPECT_EQ(RowCount("EmailStore"), 0);
+    EXPECT_FALSE(QFile::exists(LockFile()));
+}
+
+TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToTheCatalogueAndItsListsOnce)
+{
+    // A row in every list that an edit could change and a remove could delete.
+    AddTestProduct("N-0", {{"Description", "Bolt"}});
+    InsertRow("Carriers", {{"CompanyName", "Swift"}});
+    InsertRow("DeliveryPrices", {{"DeliveryPriceDescription", "Courier"}, {"DeliveryPrice", 5}});
+    InsertRow("PaymentMethod", {{"PaymentMethodDescription", "Cheque"}});
+    InsertRow("Authorisers", {{"AuthoriserName", "Ann"}});
+    InsertRow("DepartmentCode", {{"DepartmentCode", "D-1"}});
+    InsertRow("Currencies", {{"CurrencySymbol", "kr"}});
+    AddTestCategory("Bolts");
+    for (const char* name : {"Rush", "Slow"})
+        InsertRow("OrderTemplates", {{"OrderTemplateName", name}, {"State1Text", "Made"}});
+    ConfigureAccount(); // asked for after Options otherwise
+    const QString archive = MakeArchive();
+    AnswerFile(archive);
+    answerer_.Answer(mrOK); // now open
+    Run("tbiOpenArchivedDatabase");
+    ASSERT_TRUE(window_->ArchivedDatabaseOpen);
+    const QByteArray stored = ReadFile(archive);
+    const QString refused =
+        "The archived database is open for viewing only, so nothing in it can be changed.";
+
+    enum class TChange { Add, Edit, Remove };
+    // The manager's link for Change, its first row (or product) selected.
+    const auto linkFor = [](QDialog& Manager, TChange Change) -> TLinkLabel* {
+        if (auto* list = qobject_cast<TReferenceListWindow*>(&Manager))
+            return Change == TChange::Add    ? list->AddLink
+                   : Change == TChange::Edit ? list->EditLink
+                                             : list->RemoveLink;
+        auto& products = dynamic_cast<TfrmManageProducts&>(Manager);
+        products.treeProducts->setCurrentItem(products.treeProducts->topLevelItem(0)->child(0));
+        return Change == TChange::Add    ? products.btnAddNewProduct
+               : Change == TChange::Edit ? products.btnEdit
+                                         : products.lblRemoveThisProduct;
+    };
+    const char* const managers[] = {
+        "tbiManageProducts",
+        "tbiManageCarriers",
+        "tbiManageDeliveryCharges",
+        "tbiManagePaymentMethods",
+        "tbiManageAuthorisers",
+        "tbiManageDepartmentCode",
+        "tbiManageCurrencies",
+        "tbiManageCategories",
+        "tbiManageOrderTemplates",
+        "tbiOptions", // its Manage Progress Charts button
+    };
+    for (const char* item : managers) {
+        for (const TChange change : {TChange::Add, TChange::Edit, TChange::Remove}) {
+            SCOPED_TRACE(std::string(item) + " " + std::to_string(int(change)));
+            const bool options = QString(item) == "tbiOptions";
+            if (options)
+                answerer_.AnswerWith([](QDialog& Dialog) {
+                    Dialog.findChild<QPushButton*>("elbtnModify")->click();
+                    return int(mrCancel);
+                });
+            QString manager;
+            answerer_.AnswerWith([&](QDialog& Dialog) {
+                manager = Dialog.windowTitle();
+                Dialog.show(); // its list read as the user sees it
+                QTest::mouseClick(linkFor(Dialog, change), Qt::LeftButton);
+                return int(mrOK);
+            });
+            // Were the change's window opened: a product stored, a remove confirmed.
+            answerer_.AnswerWith([](QDialog& Dialog) {
+                if (auto* add = qobject_cast<TfrmAddAProduct*>(&Dialog)) {
+                    add->show();
+                    add->txtDescription->setText("Nut");
+                    add->txtOrderCode->setText("N-1");
+                    add->edUnitPrice->setText("2");
+                    add->cboCurrencySymbol1->setCurrentText("kr");
+                    add->btnFinish->click();
+                    return add->result();
+                }
+                return int(mrYes);
+            });
+            const qsizetype before = answerer_.Shown().size() + (options ? 1 : 0);
+            Run(item);
+            EXPECT_EQ(answerer_.Shown().mid(before).join('|').toStdString(),
+                      (manager + '|' + refused).toStdString());
+            EXPECT_EQ(answerer_.Unanswered(), 0);
+            EXPECT_TRUE(ReadFile(archive) == stored) << "the archive file was written";
+        }
+    }
     EXPECT_FALSE(QFile::exists(LockFile()));
 }
 
