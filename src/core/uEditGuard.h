@@ -8,8 +8,8 @@ struct TSettings;
 
 // An archived database is open for viewing only: says so and gives true. The guard of a
 // command that changes orders or customers asks it, and so do the changes of the product,
-// list and template managers and a gesture that begins such a change before any guard, so
-// that the user hears it once, before typing anything.
+// list and template managers, a mail that would be logged, and a gesture that begins such a
+// change before any guard, so that the user hears it once, before typing anything.
 bool RefuseArchiveChange(const TSettings& Settings);
 
 // How an editing command asks for the shared database.

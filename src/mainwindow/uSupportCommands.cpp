@@ -1,5 +1,6 @@
 #include "uSupportCommands.h"
 
+#include "core/uEditGuard.h"
 #include "core/uTarnwellShow.h"
 #include "data/uOrders.h"
 #include "maintenance/uEmailDatabase.h"
@@ -28,10 +29,12 @@ bool CanMailSupport(TfrmMainQML& Window)
 }
 
 // Shows Form, made by Create, with the signature in its text box; the window goes after.
+// Refused first while an archived database is open: the sent mail is logged in the database
+// open, and an archive takes nothing.
 template <typename FormClass, typename Create>
 void ShowSupportMail(TfrmMainQML& Window, Create&& New)
 {
-    if (!CanMailSupport(Window))
+    if (RefuseArchiveChange(Window) || !CanMailSupport(Window))
         return;
     auto* form = static_cast<FormClass*>(CreateFormReported(New));
     if (!form)

@@ -11,6 +11,8 @@
 #include "data/uOrders.h"
 #include "maintenance/uArchiveDatabase.h"
 #include "maintenance/uBackupDB.h"
+#include "maintenance/uExceptionHandler.h"
+#include "maintenance/uSupportMail.h"
 #include "mainwindow/uCustomerListPane.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uOrderMemosTab.h"
@@ -494,6 +496,41 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToTheCatalogueAndItsL
         }
     }
     EXPECT_FALSE(QFile::exists(LockFile()));
+}
+
+TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesTheMailsToSupportBeforeTheirWindows)
+{
+    SetSupportAddressForTesting("support@example.com");
+    ConfigureAccount();
+    const QString archive = MakeArchive();
+    AnswerFile(archive);
+    answerer_.Answer(mrOK); // now open
+    Run("tbiOpenArchivedDatabase");
+    ASSERT_TRUE(window_->ArchivedDatabaseOpen);
+    const QByteArray stored = ReadFile(archive);
+
+    for (const char* item : {"tbiMenuIdeas", "tbiMenuFeatureRequest", "tbiEmailOrdersDatabase"}) {
+        SCOPED_TRACE(item);
+        // Were the mail window opened: its mail sent and logged.
+        answerer_.AnswerWith([](QDialog& Dialog) {
+            if (auto* mail = dynamic_cast<TfrmSupportMail*>(&Dialog)) {
+                TEmailLogRow row;
+                row.Title = "To support";
+                LogSentMail(SharedConnection(), row, {}, mail);
+                return 6;
+            }
+            return int(mrOK);
+        });
+        const qsizetype before = answerer_.Shown().size();
+        Run(item);
+        EXPECT_EQ(answerer_.Shown().mid(before).join('|').toStdString(),
+                  "The archived database is open for viewing only, so nothing in it can be "
+                  "changed.");
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+        EXPECT_TRUE(ReadFile(archive) == stored) << "the archive file was written";
+    }
+    SetSupportAddressForTesting({});
+    EXPECT_EQ(RowCount("EmailStore"), 0);
 }
 
 } // namespace
