@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <QStringView>
 #include <string>
 
 namespace {
@@ -17,6 +18,88 @@ QChar SeparatorOf(const QString& DecimalSeparator)
 bool IsDigit(QChar ch)
 {
     return ch >= '0' && ch <= '9';
+}
+
+bool IsSign(QChar ch)
+{
+    return ch == '+' || ch == '-' || ch == QChar(0x2212);
+}
+
+// The spaces a firm that groups by a space may type or paste between its groups.
+bool IsSpaceKind(QChar ch)
+{
+    return ch == ' ' || ch == QChar(0x00A0) || ch == QChar(0x202F);
+}
+
+bool IsCurrencySymbol(QChar ch)
+{
+    return ch.category() == QChar::Symbol_Currency;
+}
+
+// The length of a currency sign that Text begins with (Step 1) or ends with (Step -1): a run
+// of currency symbols, or a word of at most three letters ("EUR", "kr") that a blank sets
+// apart from the number; 0 when there is none.
+qsizetype CurrencySign(QStringView Text, int Step)
+{
+    const qsizetype size = Text.size();
+    const auto at = [&](qsizetype Index) {
+        return Step > 0 ? Text[Index] : Text[size - 1 - Index];
+    };
+    qsizetype length = 0;
+    while (length < size && IsCurrencySymbol(at(length)))
+        ++length;
+    if (length > 0)
+        return length;
+    while (length < size && at(length).isLetter())
+        ++length;
+    const bool word = length >= 1 && length <= 3 && length < size && at(length).isSpace();
+    return word ? length : 0;
+}
+
+// Digits with group marks between groups of three and the decimal separator, nothing else,
+// as "." text for from_chars; empty when Text is no such number.
+std::string PlainNumber(QStringView Text, const NumberSeparators& Separators)
+{
+    const bool grouped = Separators.thousands != Separators.decimal;
+    const bool spaceGroups = Separators.thousands.isSpace();
+    const auto isGroupMark = [&](QChar ch) {
+        return grouped && (spaceGroups ? IsSpaceKind(ch) : ch == Separators.thousands);
+    };
+    std::string plain;
+    plain.reserve(Text.size());
+    qsizetype i = 0;
+    int groups = 0;
+    int groupDigits = 0;
+    int digits = 0;
+    for (; i < Text.size(); ++i) {
+        const QChar ch = Text[i];
+        if (IsDigit(ch)) {
+            plain += ch.toLatin1();
+            ++groupDigits;
+            ++digits;
+        } else if (isGroupMark(ch)) {
+            const bool wholeGroup =
+                groups == 0 ? groupDigits >= 1 && groupDigits <= 3 : groupDigits == 3;
+            if (!wholeGroup)
+                return {};
+            ++groups;
+            groupDigits = 0;
+        } else {
+            break;
+        }
+    }
+    if (groups > 0 && groupDigits != 3)
+        return {};
+    if (i < Text.size() && Text[i] == Separators.decimal) {
+        plain += '.';
+        for (++i; i < Text.size() && IsDigit(Text[i]); ++i) {
+            plain += Text[i].toLatin1();
+            ++digits;
+        }
+    }
+    if (i != Text.size() || digits == 0)
+        return {};
+    return plain;
 }
 } // namespace
 
@@ -108,6 +191,43 @@ QString RepairNumberText(const QString& Text, const QString& DecimalSeparator, Q
                        cleaned + "\"",
                    Owner);
     return cleaned;
+}
+
+std::optional<double> ReadAmount(const QString& Text, const NumberSeparators& Separators)
+{
+    QStringView text = QStringView(Text).trimmed();
+    bool negative = false;
+    bool signTaken = false;
+    const auto takeSign = [&] {
+        if (signTaken || text.isEmpty() || !IsSign(text.front()))
+            return;
+        negative = text.front() != '+';
+        signTaken = true;
+        text = text.mid(1);
+    };
+    takeSign();
+    if (const qsizetype before = CurrencySign(text, 1); before > 0) {
+        text = text.mid(before).trimmed();
+        takeSign();
+    }
+    if (const qsizetype after = CurrencySign(text, -1); after > 0)
+        text = text.chopped(after).trimmed();
+
+    const std::string plain = PlainNumber(text, Separators);
+    if (plain.empty())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
+        return std::nullopt;
+    return negative && value != 0 ? -value : value;
+}
+
+QString TypableThousandSeparator(const QString& ThousandSeparator)
+{
+    if (!ThousandSeparator.isEmpty() && ThousandSeparator.front().isSpace())
+        return QStringLiteral(" ");
+    return ThousandSeparator;
 }
 
 NumberSeparators SeparatorsOf(const QString& DecimalSeparator, const QString& ThousandSeparator)

@@ -75,3 +75,69 @@ TEST_F(RepairNumberTextTest, ReportsATextBeyondRepair)
     }
     EXPECT_EQ(answerer_.Shown().size(), 2);
 }
+
+TEST(NumberTextTest, ReadAmountTakesOnlyTheFirmsWayOfWritingAnAmount)
+{
+    const NumberSeparators german{u',', u'.'};
+    const NumberSeparators french{u',', QChar(0x202F)};
+    const NumberSeparators english{u'.', u','};
+    constexpr std::nullopt_t no = std::nullopt;
+    const struct {
+        const char* text;
+        std::optional<double> de, fr, en;
+    } cases[] = {
+        {"12,5", 12.5, 12.5, no},
+        {"1.234,56", 1234.56, no, no},
+        {"1234,56", 1234.56, 1234.56, no},
+        {"12.5", no, no, 12.5},
+        {"1,234.56", no, no, 1234.56},
+        {"12 50", no, no, no},
+        {"1.2.3", no, no, no},
+        {"1 234,56", no, 1234.56, no},
+        {"1\u00A0234,56", no, 1234.56, no},
+        {"1\u202F234,56", no, 1234.56, no},
+        {"12.345.678", 12345678, no, no},
+        {"1 234 567", no, 1234567, no},
+        {"12,345,678", no, no, 12345678},
+        {"1234.567", no, no, 1234.567},
+        {"1,23", 1.23, 1.23, no},
+        {"1,2345", 1.2345, 1.2345, no},
+        {"12.34", no, no, 12.34},
+        {",5", 0.5, 0.5, no},
+        {"12,5,0", no, no, no},
+        {" -1.234,5 ", -1234.5, no, no},
+        {"+7", 7, 7, 7},
+        {"€ 12,50", 12.5, 12.5, no},
+        {"12,50 €", 12.5, 12.5, no},
+        {"1\u202F234,56\u00A0€", no, 1234.56, no},
+        {"-€12.50", no, no, -12.5},
+        {"£-1,299.00", no, no, -1299},
+        {"EUR 15", 15, 15, 15},
+        {"15 kr", 15, 15, 15},
+        {"", no, no, no},
+        {"  ", no, no, no},
+        {"abc", no, no, no},
+        {"-", no, no, no},
+        {"€", no, no, no},
+        {"1e3", no, no, no},
+        {"1O", no, no, no},
+        {"--5", no, no, no},
+        {"5-", no, no, no},
+        {"GBP -3", -3, -3, -3},
+        {"0x10", no, no, no},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ReadAmount(text, german), c.de) << c.text << " under , .";
+        EXPECT_EQ(ReadAmount(text, french), c.fr) << c.text << " under , and a space";
+        EXPECT_EQ(ReadAmount(text, english), c.en) << c.text << " under . ,";
+    }
+}
+
+TEST(NumberTextTest, AnExampleShowsAPlainSpaceForEverySpaceBetweenThousands)
+{
+    for (const char* space : {" ", "\u00A0", "\u202F"})
+        EXPECT_EQ(TypableThousandSeparator(QString::fromUtf8(space)), " ");
+    EXPECT_EQ(TypableThousandSeparator("."), ".");
+    EXPECT_EQ(TypableThousandSeparator(","), ",");
+}
