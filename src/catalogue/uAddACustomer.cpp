@@ -3,8 +3,6 @@
 #include "core/uTarnwellShow.h"
 #include "mainwindow/uOrderData.h"
 
-#include <QDoubleSpinBox>
-
 TfrmAddACustomer::TfrmAddACustomer(QWidget* Owner)
     : TCustomerDialog(Owner, "frmAddACustomer", "Add a new Customer", "Add a new Customer",
                       TEmailPlace::AfterSalutation)
@@ -15,7 +13,7 @@ void TfrmAddACustomer::btnFinishClick()
 {
     TCustomerDetails customer;
     static_cast<TCustomerContact&>(customer) = EnteredCustomer();
-    customer.Discount = txtSupplierDiscount->value();
+    customer.Discount = EnteredDiscount();
     // AddCustomer has told the user of a failure; what was typed stays for another try.
     if (AddCustomer(customer) > 0)
         done(mrOK);

@@ -1,5 +1,6 @@
 #include "uCustomerDialog.h"
 
+#include "core/uAmountBox.h"
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -7,7 +8,6 @@
 #include "WindowRules.h"
 
 #include <array>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,7 +81,7 @@ TCustomerDialog::TCustomerDialog(QWidget* Owner, const char* Name, const char* C
     , edAccountNumber(new QLineEdit(this))
     , txtSalutation(new QLineEdit(this))
     , edEmailAddress(new QLineEdit(this))
-    , txtSupplierDiscount(new QDoubleSpinBox(this))
+    , txtSupplierDiscount(new TAmountBox(this))
     , lblPercent(new TFocusLabel("%", this))
     , btnHelp(new QPushButton("&Help", this))
     , btnCancel(new QPushButton("Cancel", this))
@@ -182,6 +182,12 @@ void TCustomerDialog::ShowCustomer(const TCustomerContact& Customer, double Disc
     for (const TNameField& field : NameFields)
         (this->*field.Edit)->setText(Customer.*field.Member);
     txtSupplierDiscount->setValue(Discount);
+}
+
+double TCustomerDialog::EnteredDiscount()
+{
+    txtSupplierDiscount->interpretText();
+    return txtSupplierDiscount->value();
 }
 
 const TCustomerContact& TCustomerDialog::EnteredCustomer()

@@ -3,7 +3,7 @@
 #include <memory>
 #include <QDialog>
 
-class QDoubleSpinBox;
+class TAmountBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,7 +30,7 @@ public:
     QLineEdit* edAccountNumber;
     QLineEdit* txtSalutation;
     QLineEdit* edEmailAddress;
-    QDoubleSpinBox* txtSupplierDiscount;
+    TAmountBox* txtSupplierDiscount;
     QLabel* lblPercent; // a click puts the focus into the discount
     QPushButton* btnHelp;
     QPushButton* btnCancel;
@@ -58,4 +58,7 @@ protected:
     void ShowCustomer(const TCustomerContact& Customer, double Discount);
     // The working order with the texts of the edits here: what Finish writes.
     const TCustomerContact& EnteredCustomer();
+    // The discount, with a text still being typed read first; a text that does not read
+    // leaves the discount as it was.
+    double EnteredDiscount();
 };

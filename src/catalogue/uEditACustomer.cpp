@@ -6,7 +6,6 @@
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
 
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 
 TfrmEditACustomer::TfrmEditACustomer(QWidget* Owner)
@@ -41,7 +40,7 @@ void TfrmEditACustomer::btnFinishClick()
         return;
     TCustomerEdit customer;
     static_cast<TCustomerContact&>(customer) = EnteredCustomer();
-    customer.Discount = txtSupplierDiscount->value();
+    customer.Discount = EnteredDiscount();
     // A customer deleted meanwhile updates no row; the dialog closes all the same.
     if (!CustomerStore::Update(SharedConnection(), CustomerID, customer).Ok()) {
         ReportStoreFailure("An error occurred while Editing the Customer Details.");

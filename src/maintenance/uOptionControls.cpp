@@ -1,5 +1,6 @@
 #include "uOptionControls.h"
 
+#include "core/uAmountBox.h"
 #include "core/uPaths.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -412,7 +413,7 @@ QLineEdit* MakeNumberBox(const QString& Name)
 
 QDoubleSpinBox* MakeDecimalBox(const QString& Name, int Places)
 {
-    auto* box = new QDoubleSpinBox;
+    auto* box = new TAmountBox;
     box->setObjectName(Name);
     box->setDecimals(Places);
     box->setRange(0, LargestDecimal);

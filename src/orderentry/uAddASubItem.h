@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class TAmountBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -64,7 +64,7 @@ public:
     QLabel* lblAdvancePaymentCurrency;
     QLineEdit* txtAdvancePayment;
     QLineEdit* txtOrderNoteEntry;
-    QDoubleSpinBox* txtSupplierDiscount;
+    TAmountBox* txtSupplierDiscount;
     QGroupBox* grpOrderTotals;
     QLabel* lblItemSubtotal;
     QLabel* lblDiscount;

@@ -5,6 +5,7 @@
 #include "catalogue/uManageCarriers.h"
 #include "catalogue/uManageDeliveryPrices.h"
 #include "catalogue/uManagePaymentMethods.h"
+#include "core/uAmountBox.h"
 #include "core/uClasses.h"
 #include "core/uNumberText.h"
 #include "core/uOrderTotals.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -207,12 +207,13 @@ QWidget* TfrmAddASubItem::BuildDeliveryPart(QWidget* Parent)
     txtOrderNoteEntry = new QLineEdit(part);
     txtOrderNoteEntry->setObjectName("txtOrderNoteEntry");
     txtOrderNoteEntry->setMaxLength(255);
-    txtSupplierDiscount = new QDoubleSpinBox(part);
+    txtSupplierDiscount = new TAmountBox(part);
     txtSupplierDiscount->setObjectName("txtSupplierDiscount");
+    txtSupplierDiscount->SetSeparators(Separators());
     txtSupplierDiscount->setDecimals(2);
     txtSupplierDiscount->setRange(0, 999999.99);
     txtSupplierDiscount->setValue(0);
-    connect(txtSupplierDiscount, &QDoubleSpinBox::valueChanged, this,
+    connect(txtSupplierDiscount, &TAmountBox::valueChanged, this,
             &TfrmAddASubItem::txtSupplierDiscountChange);
 
     grpOrderTotals = new QGroupBox(TranslateText("Order Totals"), part);

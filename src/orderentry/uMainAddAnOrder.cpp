@@ -3,7 +3,9 @@
 #include "catalogue/uLookups.h"
 #include "catalogue/uManageAuthorisers.h"
 #include "catalogue/uManageDepartmentCode.h"
+#include "core/uAmountBox.h"
 #include "core/uClasses.h"
+#include "core/uNumberText.h"
 #include "core/uOrderNumbering.h"
 #include "core/uSettings.h"
 #include "core/uStateCharts.h"
@@ -21,7 +23,6 @@
 #include <cmath>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ TfrmMainAddAnOrder::TfrmMainAddAnOrder(TSettings& Settings, QWidget* Owner)
     for (QLineEdit* field :
          {edOrderName, txtInternalOrderNo, txtCustomerOrderNo, txtAuthorisedBy, txtDepartmentCode})
         connect(field, &QLineEdit::textChanged, this, &TfrmMainAddAnOrder::ShowSelectedCustomer);
-    connect(txtQuoteProbability, &QDoubleSpinBox::valueChanged, this,
+    connect(txtQuoteProbability, &TAmountBox::valueChanged, this,
             &TfrmMainAddAnOrder::ShowSelectedCustomer);
     connect(dtpEstimatedCompletionDate, &QDateTimeEdit::dateTimeChanged, this,
             &TfrmMainAddAnOrder::ShowSelectedCustomer);
@@ -179,8 +180,10 @@ void TfrmMainAddAnOrder::BuildFields(QWidget* Parent)
     txtInternalOrderNo = edit("txtInternalOrderNo", 255);
     txtInternalOrderNo->setReadOnly(true);
     lblQuoteProbability = label("lblQuoteProbability");
-    txtQuoteProbability = new QDoubleSpinBox(Parent);
+    txtQuoteProbability = new TAmountBox(Parent);
     txtQuoteProbability->setObjectName("txtQuoteProbability");
+    txtQuoteProbability->SetSeparators(
+        SeparatorsOf(Settings_.DecimalSeparator, Settings_.ThousandSeparator));
     txtQuoteProbability->setRange(0, 100);
     txtQuoteProbability->setDecimals(2);
     txtQuoteProbability->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -10,7 +10,7 @@
 
 class QComboBox;
 class QDateTimeEdit;
-class QDoubleSpinBox;
+class TAmountBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -110,7 +110,7 @@ public:
     QLabel* lblInternalOrderNo;
     QLineEdit* txtInternalOrderNo; // the internal order number or the quotation number
     QLabel* lblQuoteProbability;
-    QDoubleSpinBox* txtQuoteProbability;
+    TAmountBox* txtQuoteProbability;
     QLabel* lblQuoteProbabilityPercent;
     QLabel* lblCustomerOrderNo;
     QLineEdit* txtCustomerOrderNo; // the customer's order number or reference

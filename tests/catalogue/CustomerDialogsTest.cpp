@@ -1,16 +1,17 @@
 #include "catalogue/uAddACustomer.h"
 #include "catalogue/uEditACustomer.h"
 #include "catalogue/uExtraCustomerDetails.h"
+#include "core/uAmountBox.h"
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "LaptopScreen.h"
 #include "OrderBuilders.h"
+#include "TypedAmounts.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -338,6 +339,30 @@ TEST_F(CustomerDialogsTest, TheDiscountTakesTwoDecimalsAndNeverANegativeValue)
     EXPECT_GE(discount->value(), 0);
     discount->setValue(150.456);
     EXPECT_DOUBLE_EQ(discount->value(), 150.46);
+}
+
+TEST_F(CustomerDialogsTest, TheDiscountIsReadOnlyAsTheFirmWritesAmounts)
+{
+    const int id = AddTestCustomer("Ann Leigh", "Leigh Ltd", {{"Discount", 3}});
+    for (const TAmountConvention& convention : CommaConventions) {
+        for (const TTypedAmount& amount : TypedAmounts) {
+            SCOPED_TRACE(std::string(convention.Name) + " \"" + amount.Text + "\"");
+            TfrmEditACustomer dialog;
+            dialog.txtSupplierDiscount->SetSeparators(
+                {convention.DecimalSeparator.front(), convention.ThousandSeparator.front()});
+            dialog.LoadCustomer(id);
+            dialog.show();
+            EXPECT_EQ(dialog.txtSupplierDiscount->text(), "3,00");
+            dialog.txtSupplierDiscount->setFocus();
+            dialog.txtSupplierDiscount->selectAll();
+            TypeKeys(dialog.txtSupplierDiscount, amount.Typed());
+            dialog.btnFinishClick();
+            // A discount that does not read is not taken: the customer keeps the old one.
+            const double expected = amount.Reading(convention).value_or(3);
+            EXPECT_EQ(Column(id, "Discount").toDouble(), expected);
+            Exec("update Customers set Discount=3");
+        }
+    }
 }
 
 TEST_F(CustomerDialogsTest, AClickOnThePercentSignPutsTheFocusIntoTheDiscount)

@@ -1,4 +1,5 @@
 #include "catalogue/uEditACustomer.h"
+#include "core/uAmountBox.h"
 #include "core/uClasses.h"
 #include "core/uPaths.h"
 #include "core/uTarnwellShow.h"
@@ -18,7 +19,6 @@
 #include <functional>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>

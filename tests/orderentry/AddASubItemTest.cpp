@@ -1,3 +1,4 @@
+#include "core/uAmountBox.h"
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "ItemsStepFixture.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "BasicsStepFixture.h"
 #include "catalogue/uEditACustomer.h"
+#include "core/uAmountBox.h"
 #include "core/uTarnwellShow.h"
 #include "OrderBuilders.h"
 
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>

@@ -1,13 +1,14 @@
+#include "core/uAmountBox.h"
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
 #include "ItemsStepFixture.h"
 #include "OrderBuilders.h"
 #include "orderentry/uAddASubItem.h"
 #include "orderentry/uOrderWizardRun.h"
+#include "TypedAmounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,6 +484,25 @@ TEST_F(ItemsStepDeliveryTest, NextStoresThePageInTheOrder)
         EXPECT_EQ(Order().OrderCurrency, "$");
         EXPECT_EQ(Order().GrossTotal, 48);
     }
+}
+
+TEST_F(ItemsStepDeliveryTest, TheDiscountIsReadAsTheFirmWritesAmounts)
+{
+    settings_.DecimalSeparator = ",";
+    settings_.ThousandSeparator = ".";
+    TfrmAddASubItem& step = Step();
+    AddItem(envelope_, 0.35, "1");
+    step.txtSupplierDiscount->setFocus();
+    const auto type = [&](const char* Typed) {
+        step.txtSupplierDiscount->selectAll();
+        TypeKeys(step.txtSupplierDiscount, Typed);
+        step.txtSupplierDiscount->interpretText();
+    };
+    type("2,5");
+    EXPECT_EQ(Order().OrderDiscount, 2.5);
+    type("7.5");
+    EXPECT_EQ(Order().OrderDiscount, 2.5) << "refused, not read as 75 or 7";
+    EXPECT_EQ(step.txtSupplierDiscount->text(), "2,50");
 }
 
 TEST_F(ItemsStepDeliveryTest, BackLeavesTheStepWithoutChecks)

@@ -1,10 +1,10 @@
 #include "BasicsStepFixture.h"
+#include "core/uAmountBox.h"
 #include "core/uStateCharts.h"
 #include "OrderBuilders.h"
 
 #include <algorithm>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "BasicsStepFixture.h"
+#include "core/uAmountBox.h"
 #include "core/uTarnwellShow.h"
 #include "OrderBuilders.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
