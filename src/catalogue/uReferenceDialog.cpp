@@ -2,7 +2,6 @@
 
 #include "catalogue/uCustomerDialog.h"
 #include "catalogue/uLookups.h"
-#include "catalogue/uProductDialog.h"
 #include "core/uNumberText.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
@@ -118,11 +117,13 @@ template <typename Widget> Widget* Named(Widget* Control, const char* Name)
     return Control;
 }
 
-// The amount as the list shows it (thousands separators included) or as typed; text that
-// does not read counts as 0.
-double AmountOf(const QString& Text, const QString& DecimalSeparator)
+// The charge as the list shows it (thousands separators included) or as typed; an empty
+// field is no charge, a text that does not read nullopt.
+std::optional<double> ChargeOf(const QString& Text, const TAmountFormat& Format)
 {
-    return TextToFloat(CleanPriceText(Text, DecimalSeparator), DecimalSeparator).value_or(0);
+    if (Text.trimmed().isEmpty())
+        return 0.0;
+    return ReadAmount(Text, SeparatorsOf(Format.DecimalSeparator, Format.ThousandSeparator));
 }
 
 } // namespace
@@ -246,7 +247,15 @@ void TReferenceDialog::btnOkClick()
     values.Text = TextEdit_->text();
     values.Default = chkSetAsDefault && chkSetAsDefault->isChecked();
     if (ChargeEdit_) {
-        values.Amount = AmountOf(ChargeEdit_->text(), Format_.DecimalSeparator);
+        const std::optional<double> charge = ChargeOf(ChargeEdit_->text(), Format_);
+        if (!charge) {
+            ShowMessageBox(TranslateText("Please enter a valid Charge (format 4") +
+                               TypableThousandSeparator(Format_.ThousandSeparator) + "500" +
+                               Format_.DecimalSeparator + TranslateText("99) before continuing."),
+                           this);
+            return;
+        }
+        values.Amount = *charge;
         values.Currency = CurrencyBox_->currentText();
     }
     if (IsEdit) {

@@ -8,6 +8,7 @@
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
 #include "NumberMask.h"
+#include "TypedAmounts.h"
 
 #include <functional>
 #include <iterator>
@@ -270,20 +271,66 @@ TEST_F(ReferenceDialogsTest, TheAmountRoundTripsThroughTheTotalsFormatUnderBothS
             // Exactly the double: never passed through single precision.
             EXPECT_EQ(Column(charges, "DeliveryPrice", key).toDouble(), amount);
         }
-        // Text that does not read counts as 0.
+        // An empty charge is no charge; text that does not read is refused.
         const QString twoDecimals =
             "1" + format.DecimalSeparator + "2" + format.DecimalSeparator + "3";
-        for (const QString& text : {QString("abc"), QString(), QString("-"), twoDecimals}) {
+        for (const QString& text : {QString(), QString("abc"), QString("-"), twoDecimals}) {
             SCOPED_TRACE(text.toStdString());
             TfrmEditDeliveryPrices dialog;
             dialog.SetAmountFormat(format);
             dialog.StartAdding({"Odd", false, text, ""});
             dialog.show();
+            const int before = RowCount("DeliveryPrices");
+            if (!text.isEmpty()) {
+                ExpectRefused(dialog, dialog.btnOk, "Please enter a valid Charge (format 4");
+                EXPECT_EQ(RowCount("DeliveryPrices"), before);
+                continue;
+            }
             ExpectSaved(dialog, dialog.btnOk);
             EXPECT_EQ(Scalar("select DeliveryPrice from DeliveryPrices order by DeliveryPriceID "
                              "desc limit 1")
                           .toDouble(),
                       0);
+        }
+    }
+}
+
+TEST_F(ReferenceDialogsTest, TheChargeIsReadOnlyAsTheFirmWritesAmounts)
+{
+    const int key = AddRow(Members[0], "Freight");
+    Exec("update DeliveryPrices set DeliveryPrice=5");
+    for (const TAmountConvention& convention : CommaConventions) {
+        const TAmountFormat format{"#,##0.00", convention.DecimalSeparator,
+                                   convention.ThousandSeparator};
+        for (const TTypedAmount& amount : TypedAmounts) {
+            SCOPED_TRACE(std::string(convention.Name) + " \"" + amount.Text + "\"");
+            const std::optional<double> reading = amount.Reading(convention);
+            for (const bool edit : {false, true}) {
+                TfrmEditDeliveryPrices dialog;
+                dialog.SetAmountFormat(format);
+                if (edit)
+                    dialog.StartEditing(key, {"Freight", false, amount.Typed(), "EUR"});
+                else
+                    dialog.StartAdding({"Courier", false, amount.Typed(), "EUR"});
+                dialog.show();
+                if (!reading) {
+                    ExpectRefused(dialog, dialog.btnOk,
+                                  QString("Please enter a valid Charge (format %1) before "
+                                          "continuing.")
+                                      .arg(convention.Example));
+                    EXPECT_EQ(RowCount("DeliveryPrices"), 1);
+                    EXPECT_EQ(Column(Members[0], "DeliveryPrice", key).toDouble(), 5);
+                    continue;
+                }
+                ExpectSaved(dialog, dialog.btnOk);
+                EXPECT_EQ(Scalar("select DeliveryPrice from DeliveryPrices where "
+                                 "DeliveryPriceDescription=:d",
+                                 {{"d", edit ? "Freight" : "Courier"}})
+                              .toDouble(),
+                          *reading);
+                Exec("delete from DeliveryPrices where DeliveryPriceID<>:k", {{"k", key}});
+                Exec("update DeliveryPrices set DeliveryPrice=5");
+            }
         }
     }
 }
