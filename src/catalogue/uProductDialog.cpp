@@ -1,7 +1,6 @@
 #include "uProductDialog.h"
 
 #include "catalogue/uLookups.h"
-#include "core/FmxUtils.h"
 #include "core/uNumberText.h"
 #include "core/uSettings.h"
 #include "core/uStoreMessages.h"
@@ -63,12 +62,6 @@ TSaveFailure StoreInCategory(TProductDetails& Product, const QString& CategoryNa
 TProductNumberFormats ProductNumberFormatsOf(const TSettings& Settings)
 {
     return {Settings.PriceFormat, Settings.DecimalSeparator, Settings.ThousandSeparator};
-}
-
-QString CleanPriceText(const QString& Text, const QString& DecimalSeparator)
-{
-    const QString digits = KeepDigitsAndDecimal(Text, DecimalSeparator);
-    return Text.trimmed().startsWith('-') ? '-' + digits : digits;
 }
 
 void LoadCurrencyBoxes(std::initializer_list<QComboBox*> Boxes)
@@ -252,25 +245,32 @@ void TProductDialog::Refuse(const QString& Text)
     ShowMessageBox(Text, this);
 }
 
-std::optional<double> TProductDialog::PriceOf(const QString& Text) const
+void TProductDialog::RefusePrice(const QString& Start)
 {
-    // An empty price is no price, although the conversion reads it as 0.
-    if (Text.isEmpty())
-        return std::nullopt;
-    return TextToFloat(Text, Formats_.DecimalSeparator);
+    Refuse(TranslateText(Start) + TypableThousandSeparator(Formats_.ThousandSeparator) + "500" +
+           Formats_.DecimalSeparator + TranslateText("99) for your Product."));
 }
 
-double TProductDialog::OptionalPrice(QLineEdit* Edit)
+std::optional<double> TProductDialog::PriceOf(int Slot) const
 {
-    const QString cleaned = CleanPriceText(Edit->text(), Formats_.DecimalSeparator);
-    const std::optional<double> price = PriceOf(cleaned);
-    Edit->setText(price ? cleaned : QStringLiteral("0"));
-    return price.value_or(0);
+    const QLineEdit* const edits[] = {edUnitPrice, edUnitPrice2, edUnitPrice3};
+    return ReadAmount(edits[Slot]->text(),
+                      SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator));
+}
+
+std::optional<double> TProductDialog::OptionalPrice(int Slot)
+{
+    const QLineEdit* const edit = Slot == 1 ? edUnitPrice2 : edUnitPrice3;
+    if (IsBlank(edit->text()))
+        return 0.0;
+    const std::optional<double> price = PriceOf(Slot);
+    if (!price)
+        RefusePrice(QStringLiteral("Please enter a valid Price %1 (format 4").arg(Slot + 1));
+    return price;
 }
 
 std::optional<TProductDetails> TProductDialog::CheckedProduct(const TProductChecks& Checks)
 {
-    edUnitPrice->setText(CleanPriceText(edUnitPrice->text(), Formats_.DecimalSeparator));
     const auto refuse = [this](const char* Text) {
         Refuse(TranslateText(QString::fromUtf8(Text)));
         return std::nullopt;
@@ -301,11 +301,9 @@ std::optional<TProductDetails> TProductDialog::CheckedProduct(const TProductChec
                 return refuse(Checks.CategoryMissing);
             break;
         case TProductCheck::Price1:
-            price = PriceOf(edUnitPrice->text());
+            price = PriceOf(0);
             if (!price) {
-                Refuse(TranslateText(QString::fromUtf8(Checks.PriceInvalid)) +
-                       Formats_.ThousandSeparator + "500" + Formats_.DecimalSeparator +
-                       TranslateText("99) for your Product."));
+                RefusePrice(QString::fromUtf8(Checks.PriceInvalid));
                 return std::nullopt;
             }
             break;
@@ -313,8 +311,12 @@ std::optional<TProductDetails> TProductDialog::CheckedProduct(const TProductChec
     }
 
     TProductDetails product;
-    product.Price2 = OptionalPrice(edUnitPrice2);
-    product.Price3 = OptionalPrice(edUnitPrice3);
+    for (const int slot : {1, 2}) {
+        const std::optional<double> optional = OptionalPrice(slot);
+        if (!optional)
+            return std::nullopt;
+        (slot == 1 ? product.Price2 : product.Price3) = *optional;
+    }
     if (cboCurrencySymbol1->currentIndex() < 0)
         return refuse("Please select a Currency for Unit Price 1.");
     if (product.Price2 != 0 && cboCurrencySymbol2->currentIndex() < 0)

@@ -27,9 +27,6 @@ struct TProductNumberFormats {
 // The price format and the separators of the firm's locale, as the settings hold them.
 TProductNumberFormats ProductNumberFormatsOf(const TSettings& Settings);
 
-// A price as the dialogs clean it: its digits and decimal separators, after one minus sign
-// when the text begins with one.
-QString CleanPriceText(const QString& Text, const QString& DecimalSeparator);
 // Fills each box with every currency by symbol, the default one selected (none when there
 // is no default). A failure shows "An error occurred while obtaining the Currency List.".
 void LoadCurrencyBoxes(std::initializer_list<QComboBox*> Boxes);
@@ -99,8 +96,8 @@ protected:
     void ShowProduct(const TProductDetails& Product);
 
     // Runs the checks of Finish in their order; the product of the fields, or nullopt after
-    // the first failed check's message. Price 1 is cleaned first, and a price 2 or 3 that
-    // does not read becomes "0": the fields keep those texts either way.
+    // the first failed check's message. A price is read as the firm writes amounts; one that
+    // does not read is refused, an empty price 2 or 3 is 0.
     std::optional<TProductDetails> CheckedProduct(const TProductChecks& Checks);
     // Finds or adds the typed category and writes Product in its key through Write, all in
     // one transaction: a product that cannot be written leaves no new category behind.
@@ -110,9 +107,14 @@ protected:
 
 private:
     void Refuse(const QString& Text);
-    std::optional<double> PriceOf(const QString& Text) const;
-    // Price 2 or 3 from its edit; an unreadable one is replaced by "0".
-    double OptionalPrice(QLineEdit* Edit);
+    // The price message that begins with Start, with the example in the firm's separators.
+    void RefusePrice(const QString& Start);
+    // The price of slot 0, 1 or 2 (prices 1 to 3) as its edit holds it; nullopt when the
+    // text does not read.
+    std::optional<double> PriceOf(int Slot) const;
+    // Price 2 or 3 (slot 1 or 2): 0 when empty; nullopt after its message when the text
+    // does not read.
+    std::optional<double> OptionalPrice(int Slot);
 
     TProductNumberFormats Formats_;
 };

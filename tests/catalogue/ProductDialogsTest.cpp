@@ -4,6 +4,7 @@
 #include "DatabaseTest.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "TypedAmounts.h"
 
 #include <functional>
 #include <memory>
@@ -160,13 +161,12 @@ TEST_F(ProductDialogsTest, AddRefusesBadInputInItsOrderAndKeepsWhatWasTyped)
              }},
             {PriceMessage("Please enter a valid Price 1", formats),
              [&](auto& D) {
-                 // The unreadable price was cleaned away.
-                 EXPECT_EQ(D.edUnitPrice->text(), "");
+                 EXPECT_EQ(D.edUnitPrice->text(), "abc");
                  D.edUnitPrice->setText(Local("4,500.99", formats));
              }},
             {"Please select a Currency for Unit Price 1.",
              [&](auto& D) {
-                 EXPECT_EQ(D.edUnitPrice->text(), Local("4500.99", formats));
+                 EXPECT_EQ(D.edUnitPrice->text(), Local("4,500.99", formats));
                  D.cboCurrencySymbol1->setCurrentIndex(0);
              }},
             {"Please select a Currency for Unit Price 2.",
@@ -318,17 +318,12 @@ TEST_F(ProductDialogsTest, PricesTwoAndThreeNeedACurrencyOnlyWhenTheyAreNotZero)
     struct TCase {
         const char* Typed; // with "," and "."
         bool Currency;
-        const char* Left; // what the edit shows after Finish
-        double Stored;
+        std::optional<double> Stored; // nullopt: refused
     };
     const TCase cases[] = {
-        {"", false, "0", 0},
-        {"abc", false, "0", 0},
-        {"1.2.3", false, "0", 0},
-        {"-", false, "0", 0},
-        {"1,234.5", true, "1234.5", 1234.5},
-        {"-7", true, "-7", -7},
-        {"USD 15", true, "15", 15},
+        {"", false, 0},       {"  ", false, 0},     {"abc", false, std::nullopt},
+        {"1.2.3", false, {}}, {"-", false, {}},     {"1,234.5", true, 1234.5},
+        {"-7", true, -7},     {"USD 15", true, 15}, {"1,2345.6", true, std::nullopt},
     };
     for (const TProductNumberFormats& formats : BothFormats) {
         for (const TCase& c : cases) {
@@ -342,29 +337,80 @@ TEST_F(ProductDialogsTest, PricesTwoAndThreeNeedACurrencyOnlyWhenTheyAreNotZero)
                     which == 2 ? dialog->cboCurrencySymbol2 : dialog->cboCurrencySymbol3;
                 price->setText(Local(c.Typed, formats));
                 box->setCurrentIndex(c.Currency ? 0 : -1);
+                if (!c.Stored) {
+                    ExpectRefused(*dialog, PriceMessage(which == 2 ? "Please enter a valid Price 2"
+                                                                   : "Please enter a valid Price 3",
+                                                        formats));
+                    EXPECT_EQ(price->text(), Local(c.Typed, formats));
+                    EXPECT_EQ(RowCount("Products"), 0);
+                    continue;
+                }
                 ExpectSaved(*dialog);
-                EXPECT_EQ(price->text(), Local(c.Left, formats));
                 const QVariantMap row = ProductRow(dialog->NewProductID);
-                EXPECT_EQ(row[which == 2 ? "Price2" : "Price3"].toDouble(), c.Stored);
+                EXPECT_EQ(row[which == 2 ? "Price2" : "Price3"].toDouble(), *c.Stored);
                 EXPECT_EQ(row[which == 2 ? "PriceCurrency2" : "PriceCurrency3"].toString(),
                           c.Currency ? "EUR" : "");
+                Exec("delete from Products");
             }
         }
     }
 }
 
-TEST_F(ProductDialogsTest, CleaningAPriceKeepsOneLeadingMinus)
+TEST_F(ProductDialogsTest, PricesAreReadOnlyAsTheFirmWritesAmounts)
 {
-    const struct {
-        const char* Typed;
-        const char* Cleaned;
-    } cases[] = {
-        {"-12.50", "-12.50"}, {" -1,234.5", "-1234.5"}, {"--5", "-5"},
-        {"5-", "5"},          {"GBP -3", "3"},          {"-", "-"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CleanPriceText(c.Typed, "."), c.Cleaned) << c.Typed;
-    EXPECT_EQ(CleanPriceText("-1.234,5", ","), "-1234,5");
+    const int category = AddTestCategory("Tools");
+    const int product = AddTestProduct("K-1", {{"Description", "Key"},
+                                               {"CategoryID", category},
+                                               {"Price", 5},
+                                               {"Price2", 6},
+                                               {"Price3", 7},
+                                               {"PriceCurrency1", "GBP"},
+                                               {"PriceCurrency2", "GBP"},
+                                               {"PriceCurrency3", "GBP"}});
+    const QVariantMap stored = ProductRow(product);
+    for (const TAmountConvention& convention : CommaConventions) {
+        const TProductNumberFormats formats{"#,##0.000", convention.DecimalSeparator,
+                                            convention.ThousandSeparator};
+        const QString example = QString(" (format %1) for your Product.").arg(convention.Example);
+        for (const TTypedAmount& amount : TypedAmounts) {
+            SCOPED_TRACE(std::string(convention.Name) + " \"" + amount.Text + "\"");
+            const std::optional<double> reading = amount.Reading(convention);
+
+            const auto add = OpenAdd(formats);
+            FillValid(*add);
+            add->edUnitPrice->setText(amount.Typed());
+            if (reading) {
+                ExpectSaved(*add);
+                EXPECT_EQ(ProductRow(add->NewProductID)["Price"].toDouble(), *reading);
+                Exec("delete from Products where ProductID<>:p", {{"p", product}});
+            } else {
+                ExpectRefused(*add, "Please enter a valid Price 1" + example);
+                EXPECT_EQ(RowCount("Products"), 1);
+            }
+
+            // Price 1 has the edit dialog's own message; prices 2 and 3 share theirs.
+            const struct {
+                QLineEdit* TProductDialog::*Edit;
+                const char* Column;
+                const char* Refusal;
+            } prices[] = {
+                {&TProductDialog::edUnitPrice, "Price", "Please enter a valid Price"},
+                {&TProductDialog::edUnitPrice3, "Price3", "Please enter a valid Price 3"}};
+            for (const auto& price : prices) {
+                SCOPED_TRACE(price.Column);
+                const auto edit = OpenEdit(product, formats);
+                ((*edit).*price.Edit)->setText(amount.Typed());
+                if (reading) {
+                    ExpectSaved(*edit);
+                    EXPECT_EQ(ProductRow(product)[price.Column].toDouble(), *reading);
+                    Exec("update Products set Price=5, Price3=7");
+                } else {
+                    ExpectRefused(*edit, price.Refusal + example);
+                }
+                EXPECT_EQ(ProductRow(product), stored);
+            }
+        }
+    }
 }
 
 TEST_F(ProductDialogsTest, TheStockLevelIsADecimalIntegerWithAnOptionalSign)
