@@ -226,9 +226,12 @@ void TProductDialog::ShowProduct(const TProductDetails& Product)
     };
     txtOrderCode->setText(Product.OrderCode);
     txtDescription->setText(Product.Description);
-    edUnitPrice->setText(price(Product.Price));
-    edUnitPrice2->setText(price(Product.Price2));
-    edUnitPrice3->setText(price(Product.Price3));
+    const double prices[] = {Product.Price, Product.Price2, Product.Price3};
+    QLineEdit* const edits[] = {edUnitPrice, edUnitPrice2, edUnitPrice3};
+    for (int slot = 0; slot < 3; ++slot) {
+        Shown_[slot] = TShownPrice{price(prices[slot]), prices[slot]};
+        edits[slot]->setText(Shown_[slot]->Text);
+    }
     lblPriceDescription1->setText(Product.PriceLabel1);
     lblPriceDescription2->setText(Product.PriceLabel2);
     lblPriceDescription3->setText(Product.PriceLabel3);
@@ -254,8 +257,11 @@ void TProductDialog::RefusePrice(const QString& Start)
 std::optional<double> TProductDialog::PriceOf(int Slot) const
 {
     const QLineEdit* const edits[] = {edUnitPrice, edUnitPrice2, edUnitPrice3};
-    return ReadAmount(edits[Slot]->text(),
-                      SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator));
+    const QString text = edits[Slot]->text();
+    // Shown with fewer places than stored, a price the user left alone reads back rounded.
+    if (Shown_[Slot] && text == Shown_[Slot]->Text)
+        return Shown_[Slot]->Value;
+    return ReadAmount(text, SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator));
 }
 
 std::optional<double> TProductDialog::OptionalPrice(int Slot)

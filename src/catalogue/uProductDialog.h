@@ -2,6 +2,7 @@
 
 #include "data/uProductStore.h"
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -97,7 +98,8 @@ protected:
 
     // Runs the checks of Finish in their order; the product of the fields, or nullopt after
     // the first failed check's message. A price is read as the firm writes amounts; one that
-    // does not read is refused, an empty price 2 or 3 is 0.
+    // does not read is refused, an empty price 2 or 3 is 0. A price whose text is still the
+    // one ShowProduct showed keeps the stored value, places the format hides included.
     std::optional<TProductDetails> CheckedProduct(const TProductChecks& Checks);
     // Finds or adds the typed category and writes Product in its key through Write, all in
     // one transaction: a product that cannot be written leaves no new category behind.
@@ -106,6 +108,12 @@ protected:
                         const std::function<bool(const TProductDetails&)>& Write);
 
 private:
+    // A price as ShowProduct showed it: the text and the stored value behind it.
+    struct TShownPrice {
+        QString Text;
+        double Value = 0;
+    };
+
     void Refuse(const QString& Text);
     // The price message that begins with Start, with the example in the firm's separators.
     void RefusePrice(const QString& Start);
@@ -117,4 +125,5 @@ private:
     std::optional<double> OptionalPrice(int Slot);
 
     TProductNumberFormats Formats_;
+    std::array<std::optional<TShownPrice>, 3> Shown_;
 };

@@ -413,6 +413,40 @@ TEST_F(ProductDialogsTest, PricesAreReadOnlyAsTheFirmWritesAmounts)
     }
 }
 
+TEST_F(ProductDialogsTest, PricesLeftAsShownKeepThePlacesTheFormatHides)
+{
+    const int category = AddTestCategory("Tools");
+    for (TProductNumberFormats formats : BothFormats) {
+        SCOPED_TRACE(Describe(formats));
+        formats.PriceFormat = "#,##0.00";
+        const int product = AddTestProduct("P-1", {{"Description", "Widget"},
+                                                   {"CategoryID", category},
+                                                   {"Price", 1.125},
+                                                   {"Price2", 1.1255},
+                                                   {"Price3", 1234.5678},
+                                                   {"PriceCurrency1", "GBP"},
+                                                   {"PriceCurrency2", "GBP"},
+                                                   {"PriceCurrency3", "GBP"}});
+        const QVariantMap stored = ProductRow(product);
+
+        const auto untouched = OpenEdit(product, formats);
+        EXPECT_EQ(untouched->edUnitPrice->text(), Local("1.13", formats));
+        EXPECT_EQ(untouched->edUnitPrice3->text(), Local("1,234.57", formats));
+        ExpectSaved(*untouched);
+        EXPECT_EQ(ProductRow(product), stored);
+
+        const auto renamed = OpenEdit(product, formats);
+        renamed->txtDescription->setText("Gadget");
+        renamed->edUnitPrice2->setText(Local("2.5", formats));
+        ExpectSaved(*renamed);
+        const QVariantMap row = ProductRow(product);
+        EXPECT_EQ(row["Description"].toString(), "Gadget");
+        EXPECT_EQ(row["Price"].toDouble(), 1.125);
+        EXPECT_EQ(row["Price2"].toDouble(), 2.5) << "a price typed is the price typed";
+        EXPECT_EQ(row["Price3"].toDouble(), 1234.5678);
+    }
+}
+
 TEST_F(ProductDialogsTest, TheStockLevelIsADecimalIntegerWithAnOptionalSign)
 {
     AddTestCategory("Tools");
