@@ -531,13 +531,17 @@ void TfrmAddASubItem::btnEditSelectedItemPriceClick()
         ShowMessageBox(TranslateText(SelectAnItem), this);
         return;
     }
+    const QString shown = Formatted(Run_.Settings.PriceFormat, item->Price);
     const std::optional<QString> answer =
         AskText(TranslateText("Edit Order Item Per-Product Price"),
-                TranslateText("Per-Product Price will be changed to:"),
-                Formatted(Run_.Settings.PriceFormat, item->Price));
+                TranslateText("Per-Product Price will be changed to:"), shown);
     if (!answer)
         return;
-    const std::optional<double> value = AmountFromText(*answer);
+    // Shown with fewer places than it has, a price left as shown keeps them all; an emptied
+    // one is no price.
+    const std::optional<double> value = *answer == shown              ? item->Price
+                                        : answer->trimmed().isEmpty() ? 0.0
+                                                                      : AmountFromText(*answer);
     if (!value) {
         ShowMessageBox(TranslateText("Please enter a valid Per-Product Price."), this);
         return;

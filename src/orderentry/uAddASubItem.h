@@ -151,8 +151,7 @@ private:
     QString Formatted(const QString& Mask, double Value) const;
     // A rate as its buttons show it: "#0.0#" and "%".
     QString RateCaption(double Rate) const;
-    // An amount typed or shown with the settings' separators; grouping is taken out only
-    // where it stands between groups of three digits, so "12,5" is never read as 125.
+    // An amount or rate typed or shown as the firm writes amounts (ReadAmount).
     std::optional<double> AmountFromText(const QString& Text) const;
     // The text the user enters in a small input dialog; nothing on Cancel.
     std::optional<QString> AskText(const QString& Title, const QString& Prompt,

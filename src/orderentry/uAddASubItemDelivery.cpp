@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace {
 
@@ -101,20 +100,7 @@ QString TfrmAddASubItem::RateCaption(double Rate) const
 
 std::optional<double> TfrmAddASubItem::AmountFromText(const QString& Text) const
 {
-    const QString& decimal = Run_.Settings.DecimalSeparator;
-    if (const std::optional<double> plain = TextToFloat(Text, decimal))
-        return plain;
-    const NumberSeparators separators = Separators();
-    if (separators.thousands == separators.decimal)
-        return std::nullopt;
-    // Amounts are shown grouped ("1,234.50"), so a shown amount must read back as itself.
-    const QRegularExpression grouped(
-        QStringLiteral("^\\s*[+-]?\\d{1,3}(%1\\d{3})+(%2\\d*)?\\s*$")
-            .arg(QRegularExpression::escape(QString(separators.thousands)),
-                 QRegularExpression::escape(QString(separators.decimal))));
-    if (!grouped.match(Text).hasMatch())
-        return std::nullopt;
-    return TextToFloat(QString(Text).remove(separators.thousands), decimal);
+    return ReadAmount(Text, Separators());
 }
 
 std::optional<QString> TfrmAddASubItem::AskText(const QString& Title, const QString& Prompt,
@@ -133,9 +119,7 @@ std::optional<QString> TfrmAddASubItem::AskText(const QString& Title, const QStr
 
 std::optional<double> TfrmAddASubItem::RateFromText(const QString& Text)
 {
-    // An empty text is no rate: it must not pass as 0.
-    const std::optional<double> rate =
-        Text.trimmed().isEmpty() ? std::nullopt : TextToFloat(Text, Run_.Settings.DecimalSeparator);
+    const std::optional<double> rate = AmountFromText(Text);
     if (!rate) {
         ShowMessageBox(TranslateText("Please enter a valid Tax Rate, e.g. 17.5."), this);
         return std::nullopt;
@@ -605,12 +589,11 @@ void TfrmAddASubItem::nClick()
 {
     const TSettings& settings = Run_.Settings;
     const QString advanceText = txtAdvancePayment->text();
-    const std::optional<double> advance =
-        advanceText.trimmed().isEmpty() ? std::nullopt : AmountFromText(advanceText);
+    const std::optional<double> advance = AmountFromText(advanceText);
     if (!advance) {
         ShowMessageBox(TranslateText("The Advance Payment must be a valid number (format 4") +
-                           settings.ThousandSeparator + QLatin1String("500") +
-                           settings.DecimalSeparator + QLatin1String("99)."),
+                           TypableThousandSeparator(settings.ThousandSeparator) +
+                           QLatin1String("500") + settings.DecimalSeparator + QLatin1String("99)."),
                        this);
         return;
     }

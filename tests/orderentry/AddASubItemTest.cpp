@@ -429,6 +429,18 @@ TEST_F(AddASubItemTest, EditSelectedItemPriceTakesAPositivePriceOrRefuses)
     }
 }
 
+TEST_F(AddASubItemTest, APriceLeftAsShownKeepsThePlacesTheFormatHides)
+{
+    TfrmAddASubItem& step = Step();
+    AddItem(ream_, 12.5, "2");
+    Order().Items.front()->Price = 12.125;
+    SelectRow(1);
+    AnswerInput("12.13");
+    step.btnEditSelectedItemPrice->click();
+    EXPECT_EQ(asked_.Value, "12.13");
+    EXPECT_EQ(Order().Items.front()->Price, 12.125);
+}
+
 TEST_F(AddASubItemTest, EditSelectedItemPriceNeedsAnItemRow)
 {
     TfrmAddASubItem& step = Step();

@@ -486,6 +486,36 @@ TEST_F(ItemsStepDeliveryTest, NextStoresThePageInTheOrder)
     }
 }
 
+TEST_F(ItemsStepDeliveryTest, TheAdvancePaymentIsReadOnlyAsTheFirmWritesAmounts)
+{
+    for (const TAmountConvention& convention : CommaConventions) {
+        settings_.DecimalSeparator = convention.DecimalSeparator;
+        settings_.ThousandSeparator = convention.ThousandSeparator;
+        run_->frmAddASubItem.reset();
+        Order().Items.clear();
+        TfrmAddASubItem& step = Step();
+        AddItem(envelope_, 0.35, "1");
+        for (const TTypedAmount& amount : TypedAmounts) {
+            SCOPED_TRACE(std::string(convention.Name) + " \"" + amount.Text + "\"");
+            Order().AdvancePayment = 7;
+            step.txtAdvancePayment->setText(amount.Typed());
+            step.setResult(0);
+            if (const std::optional<double> reading = amount.Reading(convention)) {
+                step.btnNext->click();
+                EXPECT_EQ(step.result(), mrStepNext);
+                EXPECT_EQ(Order().AdvancePayment, *reading);
+                step.show();
+                continue;
+            }
+            EXPECT_EQ(MessageOf([&] { step.btnNext->click(); }),
+                      QString("The Advance Payment must be a valid number (format %1).")
+                          .arg(convention.Example));
+            EXPECT_EQ(step.result(), 0);
+            EXPECT_EQ(Order().AdvancePayment, 7);
+        }
+    }
+}
+
 TEST_F(ItemsStepDeliveryTest, TheDiscountIsReadAsTheFirmWritesAmounts)
 {
     settings_.DecimalSeparator = ",";
