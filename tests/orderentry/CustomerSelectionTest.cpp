@@ -28,6 +28,17 @@ protected:
         Form.txtSupplierSearch->setText(Term);
         Form.btnSupplierSearchClick();
     }
+
+    // The step filled in for Customer, then Next, which locks the list.
+    static void ChooseAndGoNext(TfrmMainAddAnOrder& Form, int Customer)
+    {
+        Choose(Form, Customer);
+        Form.edOrderName->setText("Shelving");
+        Form.txtAuthorisedBy->setText("Ann");
+        Form.txtCustomerOrderNo->setText("PO-1");
+        Form.txtInternalOrderNo->setText("W-1");
+        Form.btnNextClick();
+    }
 };
 
 TEST_F(CustomerSelectionTest, CustomersAreListedByCompanyAsTheDatabaseComparesThem)
@@ -245,12 +256,7 @@ TEST_F(CustomerSelectionTest, AfterNextTheCustomerCanNoLongerBeChanged)
     SaveNumbering();
     const int acme = AddTestCustomer("Ann", "Acme");
     auto form = ShownForm();
-    Choose(*form, acme);
-    form->edOrderName->setText("Shelving");
-    form->txtAuthorisedBy->setText("Ann");
-    form->txtCustomerOrderNo->setText("PO-1");
-    form->txtInternalOrderNo->setText("W-1");
-    form->btnNextClick();
+    ChooseAndGoNext(*form, acme);
     ASSERT_EQ(form->result(), mrStepNext);
 
     auto locked = [&form] {
@@ -275,12 +281,7 @@ TEST_F(CustomerSelectionTest, ASearchWhileTheListIsLockedKeepsTheChosenCustomer)
     const int acme = AddTestCustomer("Ann", "Acme");
     AddTestCustomer("Bob", "Bolt");
     auto form = ShownForm();
-    Choose(*form, acme);
-    form->edOrderName->setText("Shelving");
-    form->txtAuthorisedBy->setText("Ann");
-    form->txtCustomerOrderNo->setText("PO-1");
-    form->txtInternalOrderNo->setText("W-1");
-    form->btnNextClick();
+    ChooseAndGoNext(*form, acme);
     ASSERT_EQ(form->result(), mrStepNext);
     form->FormShow();
 
