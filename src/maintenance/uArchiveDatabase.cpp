@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -23,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -93,9 +91,7 @@ void TfrmArchiveDatabase::BuildWindow()
     setWindowTitle(TranslateText("Archive Database"));
     PaintFormWhite(this);
     imgHeader = Named(new QLabel, "imgHeader");
-    dtpArchiveDate = Named(new QDateEdit, "dtpArchiveDate");
-    dtpArchiveDate->setCalendarPopup(true);
-    dtpArchiveDate->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    dtpArchiveDate = Named(new DateField, "dtpArchiveDate");
     txtArchiveDatabaseLocation = Named(new QLineEdit, "txtArchiveDatabaseLocation");
     txtArchiveDatabaseLocation->setReadOnly(true);
     sbtnArchiveDatabaseLocation = Named(new QToolButton, "sbtnArchiveDatabaseLocation");

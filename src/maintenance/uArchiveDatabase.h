@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateField.h"
 #include "DateTimeUtils.h"
 
 #include <functional>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <vector>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -60,7 +60,7 @@ public:
     ~TfrmArchiveDatabase() override;
 
     QLabel* imgHeader = nullptr;
-    QDateEdit* dtpArchiveDate = nullptr;
+    DateField* dtpArchiveDate = nullptr;
     QLineEdit* txtArchiveDatabaseLocation = nullptr;
     QToolButton* sbtnArchiveDatabaseLocation = nullptr;
     QProgressBar* prgArchiveStatus = nullptr;

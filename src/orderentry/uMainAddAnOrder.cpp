@@ -22,7 +22,6 @@
 
 #include <cmath>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -194,10 +192,8 @@ void TfrmMainAddAnOrder::BuildFields(QWidget* Parent)
     txtDepartmentCode = edit("txtDepartmentCode", 255);
     cboDepartmentCode = dropDown("cboDepartmentCode");
     lblEstimatedCompletionDate = label("lblEstimatedCompletionDate");
-    dtpEstimatedCompletionDate = new QDateTimeEdit(Parent);
+    dtpEstimatedCompletionDate = new DateField(Parent);
     dtpEstimatedCompletionDate->setObjectName("dtpEstimatedCompletionDate");
-    dtpEstimatedCompletionDate->setCalendarPopup(true);
-    dtpEstimatedCompletionDate->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
 
     auto* probability = new QHBoxLayout;
     probability->addWidget(txtQuoteProbability);

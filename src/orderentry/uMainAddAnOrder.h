@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateField.h"
 #include "DateTimeUtils.h"
 #include "uWizardStep.h"
 
@@ -9,7 +10,6 @@
 #include <QStringList>
 
 class QComboBox;
-class QDateTimeEdit;
 class TAmountBox;
 class QGroupBox;
 class QLabel;
@@ -118,7 +118,7 @@ public:
     QLineEdit* txtDepartmentCode;
     QComboBox* cboDepartmentCode;
     QLabel* lblEstimatedCompletionDate;
-    QDateTimeEdit* dtpEstimatedCompletionDate;
+    DateField* dtpEstimatedCompletionDate;
 
     QGroupBox* grpOrderSummary;
     QTreeWidget* treePurchaseOrder; // the one summary row

@@ -11,13 +11,11 @@
 #include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -53,12 +51,9 @@ QComboBox* NewList(QWidget* Parent, const char* Name, const char* const (&Texts)
     return box;
 }
 
-QDateEdit* NewDatePicker(QWidget* Parent, const char* Name)
+DateField* NewDatePicker(QWidget* Parent, const char* Name)
 {
-    auto* picker = Named(new QDateEdit(Parent), Name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
-    return picker;
+    return Named(new DateField(Parent), Name);
 }
 
 QTimeEdit* NewTimePicker(QWidget* Parent, const char* Name)
@@ -90,14 +85,14 @@ QTime TimeOf(TDateTime Moment)
     return QTime::fromMSecsSinceStartOfDay(int(std::min(msecs, MsPerDay - 1)));
 }
 
-void ShowMoment(QDateEdit* Day, QTimeEdit* Time, TDateTime Moment)
+void ShowMoment(QDateTimeEdit* Day, QTimeEdit* Time, TDateTime Moment)
 {
     Day->setDate(DayOf(Moment));
     Time->setTime(TimeOf(Moment));
 }
 
 // The day of one picker with the time of day of the other.
-TDateTime MomentOf(const QDateEdit* Day, const QTimeEdit* Time)
+TDateTime MomentOf(const QDateTimeEdit* Day, const QTimeEdit* Time)
 {
     const QDate day = Day->date();
     const QTime time = Time->time();
@@ -158,7 +153,7 @@ void TfrmAddActivity::FormCreate()
             &TfrmAddActivity::tbiSaveActivityChangesClick);
     connect(tbiExit, &QToolButton::clicked, this, &TfrmAddActivity::tbiExitClick);
     connect(txtSubject, &QLineEdit::returnPressed, this, &TfrmAddActivity::txtSubjectKeyPress);
-    connect(dtpDueDate, &QDateEdit::dateChanged, this, &TfrmAddActivity::dtpDueDateChange);
+    connect(dtpDueDate, &QDateTimeEdit::dateChanged, this, &TfrmAddActivity::dtpDueDateChange);
     connect(dtpDueTime, &QTimeEdit::timeChanged, this, &TfrmAddActivity::dtpDueTimeChange);
     connect(cboStatus, &QComboBox::currentIndexChanged, this, &TfrmAddActivity::cboStatusChange);
     connect(txtProgress, &QSpinBox::valueChanged, this, &TfrmAddActivity::txtProgressChange);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateField.h"
 #include "uActivitiesFile.h"
 
 #include <QDialog>
@@ -7,7 +8,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
@@ -44,14 +44,14 @@ public:
     bool UpdatingProgress = false;
 
     QLineEdit* txtSubject = nullptr;
-    QDateEdit* dtpDueDate = nullptr;
+    DateField* dtpDueDate = nullptr;
     QTimeEdit* dtpDueTime = nullptr;
     QCheckBox* chkReminder = nullptr;
-    QDateEdit* dtpReminderDate = nullptr;
+    DateField* dtpReminderDate = nullptr;
     QTimeEdit* dtpReminderTime = nullptr;
     QComboBox* cboPriority = nullptr;
     QComboBox* cboSupplier = nullptr;
-    QDateEdit* dtpStartDate = nullptr;
+    DateField* dtpStartDate = nullptr;
     QTimeEdit* dtpStartTime = nullptr;
     QComboBox* cboStatus = nullptr;
     QSpinBox* txtProgress = nullptr;

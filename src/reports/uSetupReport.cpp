@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,12 +38,13 @@ TDateTime FromDate(const QDate& Day)
     return EncodeDate(Day.year(), Day.month(), Day.day());
 }
 
-QDateEdit* NewDatePicker(QWidget* Parent, const char* Name)
+// The period's days are typed in numbers, day and month in the firm's order.
+DateField* NewDatePicker(QWidget* Parent, const char* Name, const TSettings& Settings)
 {
-    auto* picker = new QDateEdit(Parent);
+    const DayMonthOrder order =
+        Settings.MediumDateFormat == 0 ? DayMonthOrder::MonthFirst : DayMonthOrder::DayFirst;
+    auto* picker = new DateField(order, Parent);
     picker->setObjectName(Name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat("dd MMM yyyy");
     return picker;
 }
 
@@ -80,8 +80,8 @@ TfrmSetupReport::TfrmSetupReport(TfrmMainQML& Window, QWidget* Owner)
     , lblFormCaption(new QLabel(this))
     , pgcReport(new QStackedWidget(this))
     , cboReportDateSelection(new QComboBox(this))
-    , dtpStartDate(NewDatePicker(this, "dtpStartDate"))
-    , dtpEndDate(NewDatePicker(this, "dtpEndDate"))
+    , dtpStartDate(NewDatePicker(this, "dtpStartDate", Window))
+    , dtpEndDate(NewDatePicker(this, "dtpEndDate", Window))
     , lblSupplierReport(new QLabel(this))
     , cboSuppliers(new QComboBox(this))
     , chkDisplayOrderItemInformation(new QCheckBox(

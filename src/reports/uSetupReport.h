@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateField.h"
 #include "DateTimeUtils.h"
 
 #include <optional>
@@ -8,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -63,8 +63,8 @@ public:
     QLabel* lblFormCaption;
     QStackedWidget* pgcReport;
     QComboBox* cboReportDateSelection;
-    QDateEdit* dtpStartDate;
-    QDateEdit* dtpEndDate;
+    DateField* dtpStartDate;
+    DateField* dtpEndDate;
     QLabel* lblSupplierReport;
     QComboBox* cboSuppliers;
     QCheckBox* chkDisplayOrderItemInformation;

@@ -1,6 +1,7 @@
 #include "BasicsStepFixture.h"
 #include "core/uAmountBox.h"
 #include "core/uTarnwellShow.h"
+#include "DateTyping.h"
 #include "OrderBuilders.h"
 
 #include <QComboBox>
@@ -537,6 +538,54 @@ TEST_F(MainAddAnOrderTest, AnEditedOrderKeepsItsDiscountUnlessTheCustomerChanges
     EXPECT_EQ(order.CompanyName, ""); // the same customer's block is not read again
     Choose(*form, other);
     EXPECT_EQ(order.OrderDiscount, 5);
+}
+
+TEST_F(MainAddAnOrderTest, TheCompletionDateKeepsTheDayAndYearTypedAndItsWeekdayFollows)
+{
+    // The clock stands at Sunday 15 March 2026 10:30.
+    const struct {
+        const char* Name;
+        QDate Shown;
+        QDateTimeEdit::Section Section;
+        const char* Keys;
+        QDate Kept;
+        const char* DueDays;
+    } cases[] = {
+        {"year, Friday becomes Saturday",
+         {2026, 1, 2},
+         QDateTimeEdit::YearSection,
+         "2027",
+         {2027, 1, 2},
+         "Order Due in 293 Days"},
+        {"year, Saturday stays",
+         {2021, 1, 2},
+         QDateTimeEdit::YearSection,
+         "2027",
+         {2027, 1, 2},
+         "Order Due in 293 Days"},
+        {"day",
+         {2026, 1, 2},
+         QDateTimeEdit::DaySection,
+         "15",
+         {2026, 1, 15},
+         "Order Due in -59 Days"},
+    };
+    for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+        const TDesktopLocale desktop(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + ", " + c.Name);
+            auto form = ShownForm();
+            form->show();
+            QDateTimeEdit& field = *form->dtpEstimatedCompletionDate;
+            field.setDateTime(QDateTime(c.Shown, QTime(10, 30)));
+
+            RetypeDateSection(field, c.Section, c.Keys);
+            EXPECT_NEAR(form->WorkingOrder()->OrderDueDate,
+                        DateTimeToDays(QDateTime(c.Kept, QTime(10, 30))), 1e-6);
+            EXPECT_EQ(field.text(), QLocale().toString(c.Kept, QLocale::LongFormat));
+            EXPECT_EQ(form->lblDueDays->text(), c.DueDays);
+        }
+    }
 }
 
 TEST_F(MainAddAnOrderTest, EnterMovesToTheNextFieldUnlessTheFieldIsEmpty)

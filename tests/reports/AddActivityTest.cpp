@@ -1,6 +1,7 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
+#include "DateTyping.h"
 #include "OrderBuilders.h"
 #include "reports/uAddActivity.h"
 
@@ -70,7 +71,7 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    static TDateTime Shown(const QDateEdit* Day, const QTimeEdit* Time)
+    static TDateTime Shown(const QDateTimeEdit* Day, const QTimeEdit* Time)
     {
         const QDate day = Day->date();
         const QTime time = Time->time();
@@ -84,7 +85,7 @@ protected:
         return Shown(dialog_->dtpReminderDate, dialog_->dtpReminderTime);
     }
 
-    static void ShowMoment(QDateEdit* Day, QTimeEdit* Time, TDateTime Moment)
+    static void ShowMoment(QDateTimeEdit* Day, QTimeEdit* Time, TDateTime Moment)
     {
         const QDateTime moment = DaysToDateTime(Moment);
         Day->setDate(moment.date());
@@ -169,6 +170,18 @@ TEST_F(AddActivityTest, OnlyTheUsersFieldsAreShownAndTheControlsCarryTheirNames)
     EXPECT_TRUE(dialog_->cboSupplier->isEditable());
     EXPECT_EQ(dialog_->cboSupplier->lineEdit()->maxLength(), 255);
     EXPECT_EQ(dialog_->cboSupplier->maxVisibleItems(), 30);
+}
+
+TEST_F(AddActivityTest, AYearTypedIntoTheDueDateIsKeptWithItsReminder)
+{
+    dialog_->PrepareNewActivity();
+    dialog_->show();
+    dialog_->txtSubject->setText("Renew the lease");
+    dialog_->dtpDueDate->setDate(QDate(2026, 1, 2)); // a Friday; 2 January 2027 is a Saturday
+    RetypeDateSection(*dialog_->dtpDueDate, QDateTimeEdit::YearSection, "2027");
+    EXPECT_EQ(Save(), mrOK);
+    EXPECT_EQ(dialog_->Activity.DueDate, EncodeDate(2027, 1, 2) + EncodeTime(10, 30, 0, 0));
+    EXPECT_EQ(dialog_->Activity.AlarmDate, dialog_->Activity.DueDate);
 }
 
 TEST_F(AddActivityTest, TheReminderFollowsTheDueDateAndTime)

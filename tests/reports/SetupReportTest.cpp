@@ -1,5 +1,6 @@
 #include "core/uClasses.h"
 #include "core/uTarnwellShow.h"
+#include "DateTyping.h"
 #include "IniFile.h"
 #include "mainwindow/uMain.h"
 #include "mainwindow/uReportCommands.h"
@@ -211,6 +212,37 @@ TEST_F(SetupReportTest, CustomerAndDepartmentChoices)
     byCode.btnDatesOKClick();
     EXPECT_EQ(ReportNumbers(), (QStringList{"W-00001", "W-00005"})) << "Presales holds Sales";
     EXPECT_TRUE(previewTexts_.contains("Department Code Report"));
+}
+
+TEST_F(SetupReportTest, ThePeriodsDatesAreTypedInTheFirmsDayAndMonthOrder)
+{
+    const struct {
+        const char* Desktop;
+        int MediumDateFormat; // 0 month first, 1 day first
+        const char* Typed;
+        QDate Read;
+        const char* Shown;
+    } cases[] = {
+        {"en_US", 0, "12/1/2026", {2026, 12, 1}, "12/1/2026"},
+        {"en_GB", 1, "12/1/2026", {2026, 1, 12}, "12/01/2026"},
+        {"de_DE", 1, "12.1.2026", {2026, 1, 12}, "12.01.2026"},
+        // The firm's order holds where the desktop's differs.
+        {"en_GB", 0, "12/1/2026", {2026, 12, 1}, "12/01/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Desktop) + " " + c.Typed);
+        const TDesktopLocale desktop(c.Desktop);
+        window_->MediumDateFormat = c.MediumDateFormat;
+        TfrmSetupReport dialog(*window_);
+        ASSERT_TRUE(dialog.FormShow());
+        dialog.cboReportDateSelection->setCurrentIndex(int(TReportPeriod::Custom));
+        dialog.show();
+        for (QDateTimeEdit* field : {dialog.dtpStartDate, dialog.dtpEndDate}) {
+            TypeDate(*field, c.Typed);
+            EXPECT_EQ(field->date(), c.Read);
+            EXPECT_EQ(field->text(), c.Shown);
+        }
+    }
 }
 
 TEST_F(SetupReportTest, EveryCommandOpensItsSetupUnderItsLock)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTimeEdit>
+
+class QLocale;
+
+// Which of the day and the month a numeric date shows first.
+enum class DayMonthOrder { DayFirst, MonthFirst };
+
+// A date field that keeps the day, month and year typed into it, with a calendar to pick
+// from. It shows the desktop's long date, whose weekday follows the date and never refuses
+// a date typed, or the desktop's short date in a firm's day and month order.
+class DateField : public QDateTimeEdit {
+public:
+    // "Friday, January 2, 2026" as the desktop writes it.
+    explicit DateField(QWidget* Parent = nullptr);
+    // "1/2/2026" or "02/01/2026": the desktop's short date, its year in four digits.
+    DateField(DayMonthOrder Order, QWidget* Parent = nullptr);
+
+protected:
+    QValidator::State validate(QString& Input, int& Pos) const override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    // Input as Qt reads it, but with any weekday: Acceptable shows the date's own weekday;
+    // Intermediate, while the date is incomplete, keeps Input as typed.
+    QValidator::State ReadDate(QString& Input, int& Pos) const;
+
+    // The section a typed character moved on to, and the text then shown.
+    struct MovedOn {
+        int Section = -1;
+        QString Text;
+    };
+    MovedOn movedOn_;
+};
+
+// The desktop's short date format with a four-digit year and the day and month in Order.
+QString ShortDateFieldFormat(const QLocale& Locale, DayMonthOrder Order);
