@@ -589,7 +589,11 @@ void TfrmAddASubItem::nClick()
 {
     const TSettings& settings = Run_.Settings;
     const QString advanceText = txtAdvancePayment->text();
-    const std::optional<double> advance = AmountFromText(advanceText);
+    // Shown with the totals' places, an advance left as shown keeps the places it has.
+    const std::optional<double> advance =
+        advanceText == Formatted(settings.TotalsFormat, Order().AdvancePayment)
+            ? Order().AdvancePayment
+            : AmountFromText(advanceText);
     if (!advance) {
         ShowMessageBox(TranslateText("The Advance Payment must be a valid number (format 4") +
                            TypableThousandSeparator(settings.ThousandSeparator) +

@@ -516,6 +516,17 @@ TEST_F(ItemsStepDeliveryTest, TheAdvancePaymentIsReadOnlyAsTheFirmWritesAmounts)
     }
 }
 
+TEST_F(ItemsStepDeliveryTest, AnAdvancePaymentLeftAsShownKeepsThePlacesTheFormatHides)
+{
+    Order().AdvancePayment = 12.125;
+    TfrmAddASubItem& step = Step();
+    AddItem(envelope_, 0.35, "1");
+    EXPECT_EQ(step.txtAdvancePayment->text(), "12.13");
+    step.btnNext->click();
+    EXPECT_EQ(step.result(), mrStepNext);
+    EXPECT_EQ(Order().AdvancePayment, 12.125);
+}
+
 TEST_F(ItemsStepDeliveryTest, TheDiscountIsReadAsTheFirmWritesAmounts)
 {
     settings_.DecimalSeparator = ",";
