@@ -10,11 +10,12 @@ TReferenceListEntry MakeEntry(const ReferenceStore::TReferenceListRow& Row,
                               const TAmountFormat& Format)
 {
     const QString amount = FormatAmount(Format, Row.Amount);
+    TReferenceRecord record{Row.Text, false, amount, Row.Currency};
+    record.StoredAmount = Row.Amount;
     return {Row.Key,
             "<html>" + HtmlEscape(Row.Text) + "<br><font color=clGray>" +
                 HtmlEscape(Row.Currency + amount) + "</font>",
-            QString(),
-            {Row.Text, false, amount, Row.Currency}};
+            QString(), record};
 }
 
 TReferenceRecord StartValues(const TAmountFormat& Format)

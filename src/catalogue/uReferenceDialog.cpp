@@ -204,6 +204,7 @@ void TReferenceDialog::reject()
 
 void TReferenceDialog::ShowValues(const TReferenceRecord& Values)
 {
+    Shown_ = Values;
     TextEdit_->setText(Values.Text);
     if (chkSetAsDefault)
         chkSetAsDefault->setChecked(Values.Default);
@@ -247,7 +248,11 @@ void TReferenceDialog::btnOkClick()
     values.Text = TextEdit_->text();
     values.Default = chkSetAsDefault && chkSetAsDefault->isChecked();
     if (ChargeEdit_) {
-        const std::optional<double> charge = ChargeOf(ChargeEdit_->text(), Format_);
+        // Shown with the totals' places, a charge left as shown keeps the places it has.
+        const std::optional<double> charge =
+            Shown_.StoredAmount && ChargeEdit_->text() == Shown_.Amount
+                ? Shown_.StoredAmount
+                : ChargeOf(ChargeEdit_->text(), Format_);
         if (!charge) {
             ShowMessageBox(TranslateText("Please enter a valid Charge (format 4") +
                                TypableThousandSeparator(Format_.ThousandSeparator) + "500" +

@@ -63,4 +63,5 @@ private:
     TReferenceKind Kind_;
     int& Key_;
     TAmountFormat Format_;
+    TReferenceRecord Shown_;
 };

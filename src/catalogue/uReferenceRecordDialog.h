@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QDialog>
 #include <QString>
 
@@ -16,9 +17,10 @@ struct TAmountFormat {
 struct TReferenceRecord {
     QString Text; // the description, name, code or symbol
     bool Default = false;
-    QString Amount;         // a delivery charge's amount, as shown in the list
-    QString Currency;       // a delivery charge's currency symbol
-    bool Quotation = false; // a progress-chart template's kind
+    QString Amount;                       // a delivery charge's amount, as shown in the list
+    QString Currency;                     // a delivery charge's currency symbol
+    bool Quotation = false;               // a progress-chart template's kind
+    std::optional<double> StoredAmount{}; // a delivery charge's amount as stored, every place
 };
 
 // What the list windows ask of the record dialogs that add and edit their rows. A dialog

@@ -449,6 +449,24 @@ TEST_F(ReferenceListsTest, DeliveryChargesFollowTheSettingsSeparators)
     EXPECT_EQ(RunDialog(member, &TReferenceListWindow::AddClick, mrCancel)->Amount, "0,00");
 }
 
+TEST_F(ReferenceListsTest, AChargeLeftAsShownKeepsThePlacesTheFormatHides)
+{
+    const TMember member = Members()[1];
+    Exec("insert into Currencies (CurrencySymbol, CurrencyDefault) values ('£', 1)");
+    const int key = AddRow(member, "Courier");
+    Exec("update DeliveryPrices set DeliveryPrice = 12.125");
+    Open(member);
+    Select(key);
+    ModalHost::SetAnswerer([](QDialog& Dialog) -> std::optional<int> {
+        EXPECT_EQ(Dialog.findChild<QLineEdit*>("edDeliveryPrice")->text(), "12.13");
+        Dialog.findChild<QPushButton*>("btnOk")->click();
+        return Dialog.result();
+    });
+    form_->EditClick();
+    ModalHost::SetAnswerer({});
+    EXPECT_EQ(Scalar("select DeliveryPrice from DeliveryPrices").toDouble(), 12.125);
+}
+
 TEST_F(ReferenceListsTest, RemovingTellsWhatBecameOfTheRow)
 {
     for (const TMember& member : Members()) {
