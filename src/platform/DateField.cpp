@@ -1,7 +1,9 @@
 #include "DateField.h"
 
+#include <algorithm>
 #include <optional>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -50,6 +52,64 @@ int CursorAfterRewrite(const QString& Typed, int TypedPos, const QString& Shown,
     return TypedPos + int(Shown.size() - Typed.size());
 }
 
+bool IsDigits(const QString& Text)
+{
+    return !Text.isEmpty() &&
+           std::all_of(Text.begin(), Text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The numbers that differ when Shown differs from Typed in one number only.
+struct ChangedNumber {
+    QString Typed;
+    QString Shown;
+};
+
+std::optional<ChangedNumber> OneNumberChanged(const QString& Typed, const QString& Shown)
+{
+    qsizetype front = 0;
+    while (front < Typed.size() && front < Shown.size() && Typed[front] == Shown[front])
+        ++front;
+    qsizetype back = 0;
+    while (back < Typed.size() - front && back < Shown.size() - front &&
+           Typed[Typed.size() - 1 - back] == Shown[Shown.size() - 1 - back])
+        ++back;
+    while (front > 0 && Typed[front - 1].isDigit())
+        --front;
+    while (back > 0 && Typed[Typed.size() - back].isDigit())
+        --back;
+    ChangedNumber changed{Typed.mid(front, Typed.size() - front - back),
+                          Shown.mid(front, Shown.size() - front - back)};
+    if (!IsDigits(changed.Typed) || !IsDigits(changed.Shown))
+        return std::nullopt;
+    return changed;
+}
+
+// The day typed when Shown lowered it to the length of the month shown, else 0.
+int DayShortened(const QString& Typed, const QString& Shown)
+{
+    const std::optional<ChangedNumber> changed = OneNumberChanged(Typed, Shown);
+    if (!changed || changed->Typed.size() > 2 || changed->Shown.size() > 2)
+        return 0;
+    const int typed = changed->Typed.toInt();
+    const int shown = changed->Shown.toInt();
+    return shown >= 28 && shown < typed && typed <= 31 ? typed : 0;
+}
+
+// Whether Shown closed a day's first digit that a longer month has room to follow ("3" read
+// as the 3rd in February).
+bool DayClosedEarly(const QString& Typed, const QString& Shown)
+{
+    const std::optional<ChangedNumber> changed = OneNumberChanged(Typed, Shown);
+    return changed && changed->Typed.size() == 1 && changed->Shown == "0" + changed->Typed &&
+           changed->Typed.toInt() * 10 <= 31;
+}
+
+// Whether a day shown as the one digit Typed may take a second digit in some month.
+bool DayMayGoOn(const QString& Typed, int Day)
+{
+    return Typed.toInt() == Day && Day * 10 <= 31;
+}
+
 bool IsSeparator(const QString& KeyText)
 {
     return KeyText.size() == 1 && KeyText[0].isPrint() && !KeyText[0].isLetterOrNumber();
@@ -70,6 +130,7 @@ DateField::DateField(QWidget* Parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
+    ForgetDayTypedOnAnotherChange();
 }
 
 DateField::DateField(DayMonthOrder Order, QWidget* Parent)
@@ -77,6 +138,7 @@ DateField::DateField(DayMonthOrder Order, QWidget* Parent)
 {
     setCalendarPopup(true);
     setDisplayFormat(ShortDateFieldFormat(locale(), Order));
+    ForgetDayTypedOnAnotherChange();
 }
 
 // Qt rewrites a shown weekday to follow the date but leaves the cursor where it stood: with
@@ -86,9 +148,66 @@ QValidator::State DateField::validate(QString& Input, int& Pos) const
     const QString typed = Input;
     const int typedPos = Pos;
     const QValidator::State state = ReadDate(Input, Pos);
+    if (typedInto_ == DaySection && DayClosedEarly(WithoutWeekday(typed), WithoutWeekday(Input))) {
+        Input = typed;
+        Pos = typedPos;
+        return QValidator::Intermediate;
+    }
+    if (typedInto_ != NoSection)
+        KeepDayTyped(typed, Input, state);
     if (Input != typed)
         Pos = CursorAfterRewrite(typed, typedPos, Input, Pos);
     return state;
+}
+
+// A date stepped with the arrow keys, picked in the calendar or set leaves the day as it is.
+void DateField::ForgetDayTypedOnAnotherChange()
+{
+    connect(this, &QDateTimeEdit::dateChanged, this, [this] {
+        if (typedInto_ == NoSection)
+            dayTyped_ = 0;
+    });
+}
+
+// Qt shortens a day typed to the length of the month shown before the month after it is
+// typed ("31" over November reads 30): the day typed comes back once the month has room.
+void DateField::KeepDayTyped(const QString& Typed, QString& Input, QValidator::State State) const
+{
+    const int shortened = DayShortened(WithoutWeekday(Typed), WithoutWeekday(Input));
+    if (typedInto_ == DaySection && shortened != 0) {
+        dayTyped_ = shortened;
+        return;
+    }
+    if (State != QValidator::Acceptable || dayTyped_ == 0)
+        return;
+    const QDateTime read = dateTimeFromText(Input);
+    const QDate date = read.date();
+    const int day = std::min(dayTyped_, date.daysInMonth());
+    if (date.day() < 28 || date.day() >= day)
+        return;
+    QString kept = textFromDateTime(QDateTime(date.addDays(day - date.day()), read.time()));
+    int pos = 0;
+    if (QDateTimeEdit::validate(kept, pos) == QValidator::Acceptable)
+        Input = kept;
+}
+
+QString DateField::WithoutWeekday(const QString& Text) const
+{
+    const std::optional<QLocale::FormatType> form = WeekdayNameForm(displayFormat());
+    if (!form)
+        return Text;
+    const std::optional<TextSpan> shown = FindFirstName(Text, WeekdayNames(*form));
+    if (!shown)
+        return Text;
+    return QString(Text).remove(shown->At, shown->Length);
+}
+
+QStringList DateField::WeekdayNames(QLocale::FormatType Form) const
+{
+    QStringList names;
+    for (int day = 1; day <= 7; ++day)
+        names << locale().dayName(day, Form);
+    return names;
 }
 
 // Qt takes a shown weekday as part of the date: a year typed digit by digit ("2", "20",
@@ -103,9 +222,7 @@ QValidator::State DateField::ReadDate(QString& Input, int& Pos) const
     const std::optional<QLocale::FormatType> form = WeekdayNameForm(displayFormat());
     if (state != QValidator::Invalid || !form)
         return state;
-    QStringList names;
-    for (int day = 1; day <= 7; ++day)
-        names << locale().dayName(day, *form);
+    const QStringList names = WeekdayNames(*form);
     const std::optional<TextSpan> shown = FindFirstName(typed, names);
     if (!shown)
         return state;
@@ -139,10 +256,43 @@ void DateField::keyPressEvent(QKeyEvent* Event)
         return;
     }
     const int section = currentSectionIndex();
-    QDateTimeEdit::keyPressEvent(Event);
     const QString typed = Event->text();
-    if (typed.size() == 1 && typed[0].isLetterOrNumber() && currentSectionIndex() != section)
+    const bool character = typed.size() == 1 && typed[0].isPrint();
+    if (character && typed[0].isDigit() && currentSection() == DaySection)
+        dayTyped_ = 0;
+    const bool firstDayDigit =
+        character && typed[0].isDigit() && currentSection() == DaySection && AtSectionStart();
+    typedInto_ = character ? currentSection() : NoSection;
+    QDateTimeEdit::keyPressEvent(Event);
+    typedInto_ = NoSection;
+    if (firstDayDigit && currentSectionIndex() != section && DayMayGoOn(typed, date().day())) {
+        ReturnAfterFirstDigit(section);
+        return;
+    }
+    if (character && typed[0].isLetterOrNumber() && currentSectionIndex() != section)
         movedOn_ = {currentSectionIndex(), text()};
+}
+
+// Qt closes a day's first digit when the month shown has no day it starts ("3" in
+// February), though the month typed after it may have.
+bool DateField::AtSectionStart() const
+{
+    const QLineEdit* edit = lineEdit();
+    const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    return at == 0 || !edit->text()[at - 1].isDigit();
+}
+
+void DateField::ReturnAfterFirstDigit(int Section)
+{
+    setCurrentSectionIndex(Section);
+    QLineEdit* edit = lineEdit();
+    edit->setCursorPosition(edit->cursorPosition() + 1);
+}
+
+void DateField::focusOutEvent(QFocusEvent* Event)
+{
+    dayTyped_ = 0;
+    QDateTimeEdit::focusOutEvent(Event);
 }
 
 QString ShortDateFieldFormat(const QLocale& Locale, DayMonthOrder Order)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QDateTimeEdit>
-
-class QLocale;
+#include <QLocale>
 
 // Which of the day and the month a numeric date shows first.
 enum class DayMonthOrder { DayFirst, MonthFirst };
@@ -20,11 +19,18 @@ public:
 protected:
     QValidator::State validate(QString& Input, int& Pos) const override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     // Input as Qt reads it, but with any weekday: Acceptable shows the date's own weekday;
     // Intermediate, while the date is incomplete, keeps Input as typed.
     QValidator::State ReadDate(QString& Input, int& Pos) const;
+    void ForgetDayTypedOnAnotherChange();
+    bool AtSectionStart() const;
+    void ReturnAfterFirstDigit(int Section);
+    void KeepDayTyped(const QString& Typed, QString& Input, QValidator::State State) const;
+    QString WithoutWeekday(const QString& Text) const;
+    QStringList WeekdayNames(QLocale::FormatType Form) const;
 
     // The section a typed character moved on to, and the text then shown.
     struct MovedOn {
@@ -32,6 +38,10 @@ private:
         QString Text;
     };
     MovedOn movedOn_;
+    // The section a character is being typed into.
+    Section typedInto_ = NoSection;
+    // A day typed longer than the month then shown, while the rest of the date is typed.
+    mutable int dayTyped_ = 0;
 };
 
 // The desktop's short date format with a four-digit year and the day and month in Order.
