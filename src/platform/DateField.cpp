@@ -273,8 +273,6 @@ void DateField::keyPressEvent(QKeyEvent* Event)
         movedOn_ = {currentSectionIndex(), text()};
 }
 
-// Qt closes a day's first digit when the month shown has no day it starts ("3" in
-// February), though the month typed after it may have.
 bool DateField::AtSectionStart() const
 {
     const QLineEdit* edit = lineEdit();
@@ -282,6 +280,8 @@ bool DateField::AtSectionStart() const
     return at == 0 || !edit->text()[at - 1].isDigit();
 }
 
+// Qt closes a day's first digit when the month shown has no day it starts ("3" in
+// February), though the month typed after it may have.
 void DateField::ReturnAfterFirstDigit(int Section)
 {
     setCurrentSectionIndex(Section);
