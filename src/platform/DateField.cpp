@@ -255,9 +255,11 @@ void DateField::keyPressEvent(QKeyEvent* Event)
         Event->accept();
         return;
     }
-    const int section = currentSectionIndex();
     const QString typed = Event->text();
     const bool character = typed.size() == 1 && typed[0].isPrint();
+    if (character && typed[0].isLetterOrNumber())
+        SelectSectionToTypeOver(typed);
+    const int section = currentSectionIndex();
     if (character && typed[0].isDigit() && currentSection() == DaySection)
         dayTyped_ = 0;
     const bool firstDayDigit =
@@ -278,6 +280,49 @@ bool DateField::AtSectionStart() const
     const QLineEdit* edit = lineEdit();
     const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     return at == 0 || !edit->text()[at - 1].isDigit();
+}
+
+// Qt drops a character typed where its section has no room for it (the cursor before a day
+// of two digits, or the whole date selected), so a date typed over the one shown would keep
+// it: the character replaces the text of the section it is typed into instead.
+void DateField::SelectSectionToTypeOver(const QString& Typed)
+{
+    QLineEdit* edit = lineEdit();
+    if (edit->hasSelectedText()) {
+        const QString selected = edit->selectedText();
+        if (std::all_of(selected.begin(), selected.end(),
+                        [](QChar c) { return c.isLetterOrNumber(); }))
+            return;
+        edit->setCursorPosition(edit->selectionStart());
+    } else {
+        QString text = edit->text();
+        int pos = edit->cursorPosition();
+        text.insert(pos, Typed);
+        if (ReadDate(text, pos) != QValidator::Invalid)
+            return;
+    }
+    int index = currentSectionIndex();
+    // A number typed over the weekday shown first is the day after it.
+    const bool onWeekday = index + 1 < sectionCount() && sectionAt(index) == DaySection &&
+                           sectionAt(index + 1) == DaySection;
+    if (Typed[0].isDigit() && onWeekday)
+        ++index;
+    SelectSection(index);
+}
+
+// The text of the section Index selected, as a click on it and a drag over it select it.
+void DateField::SelectSection(int Index)
+{
+    setCurrentSectionIndex(Index);
+    QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    qsizetype start = edit->cursorPosition();
+    while (start > 0 && text[start - 1].isLetterOrNumber())
+        --start;
+    qsizetype end = start;
+    while (end < text.size() && text[end].isLetterOrNumber())
+        ++end;
+    edit->setSelection(int(start), int(end - start));
 }
 
 // Qt closes a day's first digit when the month shown has no day it starts ("3" in

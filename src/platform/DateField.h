@@ -27,6 +27,8 @@ private:
     QValidator::State ReadDate(QString& Input, int& Pos) const;
     void ForgetDayTypedOnAnotherChange();
     bool AtSectionStart() const;
+    void SelectSectionToTypeOver(const QString& Typed);
+    void SelectSection(int Index);
     void ReturnAfterFirstDigit(int Section);
     void KeepDayTyped(const QString& Typed, QString& Input, QValidator::State State) const;
     QString WithoutWeekday(const QString& Text) const;

@@ -2,6 +2,7 @@
 
 #include "DateTyping.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QTest>
 
@@ -117,6 +118,53 @@ TEST(DateFieldTest, AShortDateReadsWhatIsTypedInTheFirmsDayAndMonthOrder)
         TypeDate(field, c.Typed);
         EXPECT_EQ(field.date(), c.Read);
         EXPECT_EQ(field.text(), c.Shown);
+    }
+}
+
+// Qt takes typing only into a selected section; a user who selects the whole date, or puts
+// the cursor before it, types over the date shown all the same.
+TEST(DateFieldTest, ADateTypedOverTheOneShownIsKeptHoweverTheFieldWasEntered)
+{
+    const struct {
+        const char* Way;
+        std::function<void(DateField&)> Enter;
+    } ways[] = {
+        {"the first section selected",
+         [](DateField& Field) {
+             Field.setSelectedSection(Field.sectionAt(0));
+         }},
+        {"the whole date selected",
+         [](DateField& Field) {
+             QTest::keyClick(&Field, Qt::Key_A, Qt::ControlModifier);
+         }},
+        {"the cursor at its start",
+         [](DateField& Field) {
+             QTest::keyClick(&Field, Qt::Key_Home);
+         }},
+    };
+    const struct {
+        const char* Desktop;
+        DayMonthOrder Order;
+        const char* Typed;
+        QDate Read;
+    } cases[] = {
+        {"de_DE", DayMonthOrder::DayFirst, "31.12.2026", {2026, 12, 31}},
+        {"de_DE", DayMonthOrder::DayFirst, "15.1.2027", {2027, 1, 15}},
+        {"en_US", DayMonthOrder::MonthFirst, "12/31/2026", {2026, 12, 31}},
+    };
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.Way) + ", " + c.Desktop + " " + c.Typed);
+            const TDesktopLocale desktop(c.Desktop);
+            DateField field(c.Order);
+            field.setDate(QDate(2026, 11, 30));
+            field.show();
+            field.setFocus();
+            way.Enter(field);
+            QTest::keyClicks(&field, c.Typed);
+            LeaveDateField(field);
+            EXPECT_EQ(field.date(), c.Read);
+        }
     }
 }
 

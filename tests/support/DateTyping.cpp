@@ -17,12 +17,6 @@ int LastSectionIndex(const QDateTimeEdit& Field, QDateTimeEdit::Section Section)
     return found;
 }
 
-void Leave(QDateTimeEdit& Field)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&Field, &out);
-}
-
 } // namespace
 
 void RetypeDateSection(QDateTimeEdit& Field, QDateTimeEdit::Section Section, const QString& Keys)
@@ -38,7 +32,7 @@ void RetypeDateSection(QDateTimeEdit& Field, QDateTimeEdit::Section Section, con
     edit->setSelection(start, end - start);
     QTest::keyClick(&Field, Qt::Key_Backspace);
     QTest::keyClicks(&Field, Keys);
-    Leave(Field);
+    LeaveDateField(Field);
 }
 
 void TypeDate(QDateTimeEdit& Field, const QString& Keys)
@@ -46,5 +40,11 @@ void TypeDate(QDateTimeEdit& Field, const QString& Keys)
     Field.setFocus();
     Field.setSelectedSection(Field.sectionAt(0));
     QTest::keyClicks(&Field, Keys);
-    Leave(Field);
+    LeaveDateField(Field);
+}
+
+void LeaveDateField(QDateTimeEdit& Field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&Field, &out);
 }

@@ -11,6 +11,8 @@
 void RetypeDateSection(QDateTimeEdit& Field, QDateTimeEdit::Section Section, const QString& Keys);
 // Keys typed from the first section on, each separator moving on to the next section.
 void TypeDate(QDateTimeEdit& Field, const QString& Keys);
+// The focus taken away from Field, as Tab or a click elsewhere takes it.
+void LeaveDateField(QDateTimeEdit& Field);
 
 // The desktop's locale for the scope of a test (fields take their formats when made).
 class TDesktopLocale {
