@@ -170,11 +170,13 @@ void DateField::ForgetDayTypedOnAnotherChange()
 }
 
 // Qt shortens a day typed to the length of the month shown before the month after it is
-// typed ("31" over November reads 30): the day typed comes back once the month has room.
+// typed ("31" over November reads 30), and of a month or year typed before the rest of the
+// date ("29.02." reads 28 until the year 2028 is typed): the day typed comes back once the
+// date has room for it.
 void DateField::KeepDayTyped(const QString& Typed, QString& Input, QValidator::State State) const
 {
     const int shortened = DayShortened(WithoutWeekday(Typed), WithoutWeekday(Input));
-    if (typedInto_ == DaySection && shortened != 0) {
+    if (shortened != 0) {
         dayTyped_ = shortened;
         return;
     }

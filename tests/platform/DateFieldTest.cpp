@@ -150,6 +150,7 @@ TEST(DateFieldTest, ADateTypedOverTheOneShownIsKeptHoweverTheFieldWasEntered)
     } cases[] = {
         {"de_DE", DayMonthOrder::DayFirst, "31.12.2026", {2026, 12, 31}},
         {"de_DE", DayMonthOrder::DayFirst, "15.1.2027", {2027, 1, 15}},
+        {"de_DE", DayMonthOrder::DayFirst, "29.02.2028", {2028, 2, 29}},
         {"en_US", DayMonthOrder::MonthFirst, "12/31/2026", {2026, 12, 31}},
     };
     for (const auto& way : ways) {
