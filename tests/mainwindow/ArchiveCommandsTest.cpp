@@ -42,6 +42,15 @@
 // and an archive opened in the working database's place and closed again.
 namespace {
 
+// What a mail window does once its mail is sent: the mail logged in the open database.
+int LogAsSent(const QString& Title, QWidget* MailWindow)
+{
+    TEmailLogRow row;
+    row.Title = Title;
+    LogSentMail(SharedConnection(), row, {}, MailWindow);
+    return 6;
+}
+
 class ArchiveCommandsTest : public SharedMainWindowFixture {
 protected:
     void StartWindow() override
@@ -391,12 +400,8 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToACustomerOnceAndWri
                 customer->btnFinishClick();
                 return customer->result();
             }
-            if (auto* mail = qobject_cast<TfrmSendMail*>(&Dialog)) {
-                TEmailLogRow row;
-                row.Title = "Hello";
-                LogSentMail(SharedConnection(), row, {}, mail);
-                return 6;
-            }
+            if (auto* mail = qobject_cast<TfrmSendMail*>(&Dialog))
+                return LogAsSent("Hello", mail);
             return int(mrYes);
         });
         const qsizetype before = answerer_.Shown().size();
@@ -513,12 +518,8 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesTheMailsToSupportBeforeTheirWind
         SCOPED_TRACE(item);
         // Were the mail window opened: its mail sent and logged.
         answerer_.AnswerWith([](QDialog& Dialog) {
-            if (auto* mail = dynamic_cast<TfrmSupportMail*>(&Dialog)) {
-                TEmailLogRow row;
-                row.Title = "To support";
-                LogSentMail(SharedConnection(), row, {}, mail);
-                return 6;
-            }
+            if (auto* mail = dynamic_cast<TfrmSupportMail*>(&Dialog))
+                return LogAsSent("To support", mail);
             return int(mrOK);
         });
         const qsizetype before = answerer_.Shown().size();

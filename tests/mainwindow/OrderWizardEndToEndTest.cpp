@@ -68,16 +68,21 @@ protected:
         });
     }
 
-    // Two of the product at its price; Next.
-    void FillItems()
+    enum class ThenPress { Next, Back };
+
+    // Two of the product at its price; then Next, or Back.
+    void FillItems(ThenPress Then = ThenPress::Next)
     {
-        answerer_.AnswerWith([this](QDialog& Dialog) {
+        answerer_.AnswerWith([this, Then](QDialog& Dialog) {
             auto& step = dynamic_cast<TfrmAddASubItem&>(Dialog);
             step.show();
             EXPECT_TRUE(step.ProductsTree->SelectProductPrice(product_, 640));
             step.edProductQuantity->setText("2");
             step.elbtnAddNewSubitemClick();
-            step.nClick();
+            if (Then == ThenPress::Back)
+                step.btnBack->click();
+            else
+                step.nClick();
             step.hide();
             return step.result();
         });
@@ -218,16 +223,7 @@ TEST_F(OrderWizardEndToEndTest, ASearchAfterBackKeepsTheOrdersCustomerAndItems)
 {
     AddTestCustomer("Bo Pine", "Pine plc");
     FillBasics("Dining set");
-    answerer_.AnswerWith([this](QDialog& Dialog) {
-        auto& step = dynamic_cast<TfrmAddASubItem&>(Dialog);
-        step.show();
-        EXPECT_TRUE(step.ProductsTree->SelectProductPrice(product_, 640));
-        step.edProductQuantity->setText("2");
-        step.elbtnAddNewSubitemClick();
-        step.btnBack->click();
-        step.hide();
-        return step.result();
-    });
+    FillItems(ThenPress::Back);
     answerer_.AnswerWith([](QDialog& Dialog) {
         auto& step = dynamic_cast<TfrmMainAddAnOrder&>(Dialog);
         step.show();
