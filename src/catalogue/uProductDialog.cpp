@@ -227,10 +227,9 @@ void TProductDialog::ShowProduct(const TProductDetails& Product)
     txtOrderCode->setText(Product.OrderCode);
     txtDescription->setText(Product.Description);
     const double prices[] = {Product.Price, Product.Price2, Product.Price3};
-    QLineEdit* const edits[] = {edUnitPrice, edUnitPrice2, edUnitPrice3};
     for (int slot = 0; slot < 3; ++slot) {
         Shown_[slot] = TShownPrice{price(prices[slot]), prices[slot]};
-        edits[slot]->setText(Shown_[slot]->Text);
+        PriceEdit(slot)->setText(Shown_[slot]->Text);
     }
     lblPriceDescription1->setText(Product.PriceLabel1);
     lblPriceDescription2->setText(Product.PriceLabel2);
@@ -248,6 +247,11 @@ void TProductDialog::Refuse(const QString& Text)
     ShowMessageBox(Text, this);
 }
 
+QLineEdit* TProductDialog::PriceEdit(int Slot) const
+{
+    return Slot == 0 ? edUnitPrice : Slot == 1 ? edUnitPrice2 : edUnitPrice3;
+}
+
 void TProductDialog::RefusePrice(const QString& Start)
 {
     Refuse(TranslateText(Start) + TypableThousandSeparator(Formats_.ThousandSeparator) + "500" +
@@ -256,8 +260,7 @@ void TProductDialog::RefusePrice(const QString& Start)
 
 std::optional<double> TProductDialog::PriceOf(int Slot) const
 {
-    const QLineEdit* const edits[] = {edUnitPrice, edUnitPrice2, edUnitPrice3};
-    const QString text = edits[Slot]->text();
+    const QString text = PriceEdit(Slot)->text();
     // Shown with fewer places than stored, a price the user left alone reads back rounded.
     if (Shown_[Slot] && text == Shown_[Slot]->Text)
         return Shown_[Slot]->Value;
@@ -266,8 +269,7 @@ std::optional<double> TProductDialog::PriceOf(int Slot) const
 
 std::optional<double> TProductDialog::OptionalPrice(int Slot)
 {
-    const QLineEdit* const edit = Slot == 1 ? edUnitPrice2 : edUnitPrice3;
-    if (IsBlank(edit->text()))
+    if (IsBlank(PriceEdit(Slot)->text()))
         return 0.0;
     const std::optional<double> price = PriceOf(Slot);
     if (!price)

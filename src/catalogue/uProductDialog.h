@@ -115,6 +115,8 @@ private:
     };
 
     void Refuse(const QString& Text);
+    // The edit of price slot 0, 1 or 2 (prices 1 to 3).
+    QLineEdit* PriceEdit(int Slot) const;
     // The price message that begins with Start, with the example in the firm's separators.
     void RefusePrice(const QString& Start);
     // The price of slot 0, 1 or 2 (prices 1 to 3) as its edit holds it; nullopt when the
