@@ -116,6 +116,16 @@ protected:
         AddTestOrder(AddTestCustomer("Bea"), {{"InternalOrderNo", "ONLY-WORKING"}});
         return archive;
     }
+
+    // An archive made as MakeArchive makes it, opened in the working database's place.
+    QString OpenAnArchive()
+    {
+        const QString archive = MakeArchive();
+        AnswerFile(archive);
+        answerer_.Answer(mrOK); // now open
+        Run("tbiOpenArchivedDatabase");
+        return archive;
+    }
 };
 
 TEST_F(ArchiveCommandsTest, TheRunHoldsTheLockWritesItsAuditRowAndTellsColleagues)
@@ -303,10 +313,7 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToAnOrderOnceAndWrite
         Scalar("select OrderID from Quillmark where InternalOrderNo='OLD-DONE'").toInt();
     Exec(QString("update Quillmark set MasterStatesID=%1 where OrderID=%2").arg(chart).arg(order));
     InsertRow("Tasks", {{"OrderID", order}, {"TaskShort", "Chase"}, {"Completed", 0}});
-    const QString archive = MakeArchive();
-    AnswerFile(archive);
-    answerer_.Answer(mrOK); // now open
-    Run("tbiOpenArchivedDatabase");
+    const QString archive = OpenAnArchive();
     ASSERT_TRUE(window_->ArchivedDatabaseOpen);
     SelectOrder(order);
     const QByteArray stored = ReadFile(archive);
@@ -364,10 +371,7 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToACustomerOnceAndWri
     // A customer of no order, whom a delete would remove; an account the mail window needs.
     const int unused = AddTestCustomer("Al", "Aardvark Ltd");
     ConfigureAccount();
-    const QString archive = MakeArchive();
-    AnswerFile(archive);
-    answerer_.Answer(mrOK); // now open
-    Run("tbiOpenArchivedDatabase");
+    const QString archive = OpenAnArchive();
     ASSERT_TRUE(window_->ArchivedDatabaseOpen);
     ASSERT_TRUE(window_->tabCustomerList->SelectCustomer(unused));
     const QByteArray stored = ReadFile(archive);
@@ -429,10 +433,7 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesEveryChangeToTheCatalogueAndItsL
     for (const char* name : {"Rush", "Slow"})
         InsertRow("OrderTemplates", {{"OrderTemplateName", name}, {"State1Text", "Made"}});
     ConfigureAccount(); // asked for after Options otherwise
-    const QString archive = MakeArchive();
-    AnswerFile(archive);
-    answerer_.Answer(mrOK); // now open
-    Run("tbiOpenArchivedDatabase");
+    const QString archive = OpenAnArchive();
     ASSERT_TRUE(window_->ArchivedDatabaseOpen);
     const QByteArray stored = ReadFile(archive);
     const QString refused =
@@ -507,10 +508,7 @@ TEST_F(ArchiveCommandsTest, AnOpenArchiveRefusesTheMailsToSupportBeforeTheirWind
 {
     SetSupportAddressForTesting("support@example.com");
     ConfigureAccount();
-    const QString archive = MakeArchive();
-    AnswerFile(archive);
-    answerer_.Answer(mrOK); // now open
-    Run("tbiOpenArchivedDatabase");
+    const QString archive = OpenAnArchive();
     ASSERT_TRUE(window_->ArchivedDatabaseOpen);
     const QByteArray stored = ReadFile(archive);
 
