@@ -3,6 +3,7 @@
 #include "data/uStoreSupport.h"
 
 #include <algorithm>
+#include <QLocale>
 #include <QtMath>
 #include <sqlite3.h>
 
