@@ -1,11 +1,18 @@
 #include "DateField.h"
 
+#include "Clock.h"
+
 #include <algorithm>
 #include <optional>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -110,41 +117,58 @@ bool DayMayGoOn(const QString& Typed, int Day)
     return Typed.toInt() == Day && Day * 10 <= 31;
 }
 
+// The short date of Month's year and month with Day, a day the month has no room for.
+QString ShortDateWithDay(const QLocale& Locale, DayMonthOrder Order, QDate Month, int Day)
+{
+    static const QRegularExpression dayRun("d+");
+    QString format = ShortDateFieldFormat(Locale, Order);
+    const QRegularExpressionMatch run = dayRun.match(format);
+    if (!run.hasMatch())
+        return Locale.toString(Month, format);
+    const QString day =
+        Locale.toString(Day).rightJustified(run.capturedLength(), Locale.zeroDigit().front());
+    format.replace(run.capturedStart(), run.capturedLength(), "'" + day + "'");
+    return Locale.toString(Month, format);
+}
+
+const QColor RefusedBackground(255, 221, 221);
+
 bool IsSeparator(const QString& KeyText)
 {
     return KeyText.size() == 1 && KeyText[0].isPrint() && !KeyText[0].isLetterOrNumber();
-}
-
-QString SwapRuns(const QString& Text, const QRegularExpressionMatch& First,
-                 const QRegularExpressionMatch& Second)
-{
-    return Text.left(First.capturedStart()) + Second.captured() +
-           Text.mid(First.capturedEnd(), Second.capturedStart() - First.capturedEnd()) +
-           First.captured() + Text.mid(Second.capturedEnd());
 }
 
 } // namespace
 
 DateField::DateField(QWidget* Parent)
     : QDateTimeEdit(Parent)
+    , order_(LocaleDayMonthOrder(locale()))
 {
-    setCalendarPopup(true);
     setDisplayFormat(locale().dateFormat(QLocale::LongFormat));
-    ForgetDayTypedOnAnotherChange();
+    Build();
 }
 
 DateField::DateField(DayMonthOrder Order, QWidget* Parent)
     : QDateTimeEdit(Parent)
+    , order_(Order)
+{
+    setDisplayFormat(ShortDateFieldFormat(locale(), Order));
+    Build();
+}
+
+void DateField::Build()
 {
     setCalendarPopup(true);
-    setDisplayFormat(ShortDateFieldFormat(locale(), Order));
-    ForgetDayTypedOnAnotherChange();
+    installEventFilter(this);
+    ForgetTypingOnAnotherChange();
 }
 
 // Qt rewrites a shown weekday to follow the date but leaves the cursor where it stood: with
 // a name of another length the next digit typed would land in another section.
 QValidator::State DateField::validate(QString& Input, int& Pos) const
 {
+    if (typingWhole_)
+        return QValidator::Intermediate;
     const QString typed = Input;
     const int typedPos = Pos;
     const QValidator::State state = ReadDate(Input, Pos);
@@ -160,12 +184,15 @@ QValidator::State DateField::validate(QString& Input, int& Pos) const
     return state;
 }
 
-// A date stepped with the arrow keys, picked in the calendar or set leaves the day as it is.
-void DateField::ForgetDayTypedOnAnotherChange()
+// A date stepped with the arrow keys, picked in the calendar or set leaves the day as it is,
+// and is no longer refused.
+void DateField::ForgetTypingOnAnotherChange()
 {
     connect(this, &QDateTimeEdit::dateChanged, this, [this] {
         if (typedInto_ == NoSection)
             dayTyped_ = 0;
+        EndWholeDate();
+        ClearRefusal();
     });
 }
 
@@ -248,9 +275,16 @@ QValidator::State DateField::ReadDate(QString& Input, int& Pos) const
 
 // Qt moves on to the next section once a section can take no more ("12" as a month), and
 // moves on again at the separator typed next: "12/1/2026" would put the 1 into the year.
-// A separator typed just after such a move only confirms it.
+// A separator typed just after such a move only confirms it. A date typed whole goes to the
+// text as typed, past Qt's sections.
 void DateField::keyPressEvent(QKeyEvent* Event)
 {
+    if (!typingWhole_ && StartsWholeDate(*Event))
+        StartWholeDate();
+    if (typingWhole_) {
+        QAbstractSpinBox::keyPressEvent(Event);
+        return;
+    }
     const bool justMovedOn = movedOn_.Section == currentSectionIndex() && movedOn_.Text == text();
     movedOn_ = {};
     if (justMovedOn && IsSeparator(Event->text())) {
@@ -259,6 +293,8 @@ void DateField::keyPressEvent(QKeyEvent* Event)
     }
     const QString typed = Event->text();
     const bool character = typed.size() == 1 && typed[0].isPrint();
+    if (character && !dateBeforeTyping_)
+        dateBeforeTyping_ = date();
     if (character && typed[0].isLetterOrNumber())
         SelectSectionToTypeOver(typed);
     const int section = currentSectionIndex();
@@ -285,8 +321,8 @@ bool DateField::AtSectionStart() const
 }
 
 // Qt drops a character typed where its section has no room for it (the cursor before a day
-// of two digits, or the whole date selected), so a date typed over the one shown would keep
-// it: the character replaces the text of the section it is typed into instead.
+// of two digits, or more than one section selected), so a date typed over the one shown would
+// keep it: the character replaces the text of the section it is typed into instead.
 void DateField::SelectSectionToTypeOver(const QString& Typed)
 {
     QLineEdit* edit = lineEdit();
@@ -336,25 +372,149 @@ void DateField::ReturnAfterFirstDigit(int Section)
     edit->setCursorPosition(edit->cursorPosition() + 1);
 }
 
+void DateField::inputMethodEvent(QInputMethodEvent* Event)
+{
+    const bool typing = !Event->commitString().isEmpty() || !Event->preeditString().isEmpty();
+    if (!typingWhole_ && typing && WholeDateReplaced())
+        StartWholeDate();
+    QDateTimeEdit::inputMethodEvent(Event);
+}
+
+bool DateField::WholeDateReplaced() const
+{
+    const QLineEdit* edit = lineEdit();
+    if (edit->hasSelectedText())
+        return edit->selectedText() == edit->text();
+    return edit->cursorPosition() == 0;
+}
+
+bool DateField::StartsWholeDate(const QKeyEvent& Event) const
+{
+    if (!WholeDateReplaced())
+        return false;
+    if (Event.matches(QKeySequence::Paste))
+        return true;
+    const bool deletes = Event.key() == Qt::Key_Backspace || Event.key() == Qt::Key_Delete;
+    if (deletes)
+        return lineEdit()->hasSelectedText();
+    const QString typed = Event.text();
+    const Qt::KeyboardModifiers typing =
+        Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier;
+    return !typed.isEmpty() && typed[0].isPrint() && !(Event.modifiers() & ~typing);
+}
+
+// Qt's sections would read the text while it is typed and move its cursor between them.
+void DateField::StartWholeDate()
+{
+    typingWhole_ = true;
+    lineEdit()->blockSignals(true);
+    lineEdit()->selectAll();
+}
+
+void DateField::EndWholeDate()
+{
+    if (!typingWhole_)
+        return;
+    typingWhole_ = false;
+    lineEdit()->blockSignals(false);
+}
+
+bool DateField::TakeTyped()
+{
+    return typingWhole_ ? TakeDateTypedWhole() : TakeDayTypedInSections();
+}
+
+bool DateField::TakeDateTypedWhole()
+{
+    const QString typed = lineEdit()->text();
+    EndWholeDate();
+    const std::optional<QDate> read =
+        ReadTypedDate(typed, locale(), order_, Clock::CurrentDateTime().date());
+    if (!read || *read < minimumDate() || *read > maximumDate()) {
+        setDate(date());
+        Refuse(typed);
+        return false;
+    }
+    ClearRefusal();
+    setDate(*read);
+    return true;
+}
+
+// A day the month and year typed after it have no room for ("31.11.2026") makes no date.
+bool DateField::TakeDayTypedInSections()
+{
+    const int typedDay = std::exchange(dayTyped_, 0);
+    const std::optional<QDate> before = std::exchange(dateBeforeTyping_, std::nullopt);
+    const QDate shown = date();
+    if (typedDay == 0 || shown.day() >= typedDay || !before)
+        return true;
+    setDate(*before);
+    Refuse(ShortDateWithDay(locale(), order_, shown, typedDay));
+    return false;
+}
+
+void DateField::Refuse(const QString& Typed)
+{
+    const QString example =
+        locale().toString(Clock::CurrentDateTime().date(), ShortDateFieldFormat(locale(), order_));
+    const QString why =
+        Typed.trimmed().isEmpty()
+            ? QCoreApplication::translate("DateField", "Type a date such as %1.").arg(example)
+            : QCoreApplication::translate("DateField", "\u201c%1\u201d is not a date. Type a "
+                                                       "date such as %2.")
+                  .arg(Typed.trimmed(), example);
+    QPalette marked = palette();
+    marked.setColor(QPalette::Base, RefusedBackground);
+    setPalette(marked);
+    setToolTip(why);
+    refused_ = true;
+}
+
+void DateField::ClearRefusal()
+{
+    if (!refused_)
+        return;
+    refused_ = false;
+    setPalette(QPalette());
+    setToolTip(QString());
+}
+
+// The field comes first among the watchers of its keys, so Enter takes the date typed before
+// the window's own watchers or its default button act on the key; a date refused stops it.
+void DateField::focusInEvent(QFocusEvent* Event)
+{
+    installEventFilter(this);
+    QDateTimeEdit::focusInEvent(Event);
+}
+
+bool DateField::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == this && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !TakeTyped())
+            return true;
+    }
+    return QDateTimeEdit::eventFilter(Watched, Event);
+}
+
 void DateField::focusOutEvent(QFocusEvent* Event)
 {
-    dayTyped_ = 0;
+    TakeTyped();
     QDateTimeEdit::focusOutEvent(Event);
 }
 
-QString ShortDateFieldFormat(const QLocale& Locale, DayMonthOrder Order)
+// Tab after a date typed whole leaves the field, as it does from the last section.
+bool DateField::focusNextPrevChild(bool Next)
 {
-    static const QRegularExpression year("y+");
-    static const QRegularExpression day("d+");
-    static const QRegularExpression month("M+");
-    QString format = Locale.dateFormat(QLocale::ShortFormat);
-    format.replace(year, "yyyy");
-    const QRegularExpressionMatch dayRun = day.match(format);
-    const QRegularExpressionMatch monthRun = month.match(format);
-    if (!dayRun.hasMatch() || !monthRun.hasMatch())
-        return format;
-    const bool monthFirst = monthRun.capturedStart() < dayRun.capturedStart();
-    if (monthFirst == (Order == DayMonthOrder::MonthFirst))
-        return format;
-    return monthFirst ? SwapRuns(format, monthRun, dayRun) : SwapRuns(format, dayRun, monthRun);
+    if (!typingWhole_)
+        return QDateTimeEdit::focusNextPrevChild(Next);
+    TakeTyped();
+    return QAbstractSpinBox::focusNextPrevChild(Next);
+}
+
+void DateField::stepBy(int Steps)
+{
+    if (typingWhole_ && !TakeTyped())
+        return;
+    QDateTimeEdit::stepBy(Steps);
 }
