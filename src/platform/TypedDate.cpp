@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <QRegularExpression>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,55 +32,68 @@ FormatPieces SplitFormat(const QString& Format)
         if (std::find(pieces.Order.begin(), pieces.Order.end(), Found) == pieces.Order.end())
             pieces.Order.push_back(Found);
     };
-    bool quoted = false;
     for (qsizetype at = 0; at < Format.size();) {
         const QChar c = Format[at];
         if (c == '\'') {
-            quoted = !quoted;
-            ++at;
+            const qsizetype end = Format.indexOf('\'', at + 1);
+            const qsizetype close = end < 0 ? Format.size() : end;
+            pieces.Literals += Format.mid(at + 1, close - at - 1) + ' ';
+            at = close + 1;
             continue;
         }
         qsizetype run = 1;
-        while (!quoted && at + run < Format.size() && Format[at + run] == c)
+        while (at + run < Format.size() && Format[at + run] == c)
             ++run;
-        if (!quoted && c == 'd' && run <= 2)
+        if (c == 'd' && run <= 2)
             add(Part::Day);
-        else if (!quoted && c == 'M')
+        else if (c == 'M')
             add(Part::Month);
-        else if (!quoted && c == 'y')
+        else if (c == 'y')
             add(Part::Year);
-        else if (quoted || (c != 'd'))
-            pieces.Literals += Format.mid(at, run);
+        else if (c != 'd')
+            pieces.Literals += Format.mid(at, run) + ' ';
         at += run;
     }
     return pieces;
 }
 
-// What a date may be written with in a locale: its month names, the weekday names and the
-// words of its formats (which are passed over), and the marks between the numbers.
-struct Vocabulary {
-    struct Name {
-        QString Folded;
-        int Month = 0; // 0: a word passed over
-    };
-    std::vector<Name> Names; // the longest first, so "juin" is not read as "jui"
-    QString Marks = QStringLiteral("./-");
-};
+// Text as code points, folded to one case: digits and letters beyond the first plane count
+// one each.
+using CodePoints = std::u32string;
+
+CodePoints Folded(const QString& Text)
+{
+    const QList<uint> points = Text.toCaseFolded().toUcs4();
+    return CodePoints(points.begin(), points.end());
+}
 
 bool HasDigit(const QString& Text)
 {
-    return std::any_of(Text.begin(), Text.end(), [](QChar c) { return c.isDigit(); });
+    const CodePoints points = Folded(Text);
+    return std::any_of(points.begin(), points.end(), [](char32_t c) { return QChar::isDigit(c); });
 }
+
+// What a date may be written with in a locale: its month names, the weekday names and the
+// words of its formats (which are passed over), and the marks between the numbers.
+struct Vocabulary {
+    static constexpr int Weekday = 0;
+    static constexpr int FormatWord = -1;
+    struct Name {
+        CodePoints Folded;
+        int Month = Weekday; // or FormatWord
+    };
+    std::vector<Name> Names; // the longest first, so "juin" is not read as "jui"
+    CodePoints Marks = U"./-";
+};
 
 void AddName(Vocabulary& Words, const QString& Name, int Month)
 {
-    // A month written with its number ("3月") is read as the number and the format's word.
-    if (Name.isEmpty() || HasDigit(Name))
+    if (Name.isEmpty())
         return;
-    const QString folded = Name.toCaseFolded();
+    CodePoints folded = Folded(Name);
     Words.Names.push_back({folded, Month});
-    if (folded.size() > 1 && folded.endsWith('.'))
-        Words.Names.push_back({folded.chopped(1), Month});
+    if (folded.size() > 1 && folded.back() == U'.')
+        Words.Names.push_back({folded.substr(0, folded.size() - 1), Month});
 }
 
 void AddLiterals(Vocabulary& Words, const QString& Literals)
@@ -87,9 +101,10 @@ void AddLiterals(Vocabulary& Words, const QString& Literals)
     static const QRegularExpression word("\\w+", QRegularExpression::UseUnicodePropertiesOption);
     for (const QRegularExpressionMatch& match : word.globalMatch(Literals))
         if (!HasDigit(match.captured()))
-            AddName(Words, match.captured(), 0);
-    for (const QChar c : Literals)
-        if (!c.isLetterOrNumber() && !c.isSpace() && !Words.Marks.contains(c))
+            AddName(Words, match.captured(), Vocabulary::FormatWord);
+    for (const char32_t c : Folded(Literals))
+        if (!QChar::isLetterOrNumber(c) && !QChar::isSpace(c) &&
+            Words.Marks.find(c) == CodePoints::npos)
             Words.Marks += c;
 }
 
@@ -103,8 +118,8 @@ Vocabulary LocaleVocabulary(const QLocale& Locale, const QString& ShortFormat,
             AddName(words, Locale.standaloneMonthName(month, form), month);
         }
         for (int day = 1; day <= 7; ++day) {
-            AddName(words, Locale.dayName(day, form), 0);
-            AddName(words, Locale.standaloneDayName(day, form), 0);
+            AddName(words, Locale.dayName(day, form), Vocabulary::Weekday);
+            AddName(words, Locale.standaloneDayName(day, form), Vocabulary::Weekday);
         }
     }
     AddLiterals(words, SplitFormat(ShortFormat).Literals);
@@ -115,24 +130,42 @@ Vocabulary LocaleVocabulary(const QLocale& Locale, const QString& ShortFormat,
     return words;
 }
 
-bool IsCasedLetter(QChar C)
+bool IsCasedLetter(char32_t C)
 {
-    return C.isLower() || C.isUpper() || C.isTitleCase();
+    return QChar::isLower(C) || QChar::isUpper(C) || QChar::isTitleCase(C);
 }
 
-// Whether Name stands whole at At in Text: "mai" in "mai 2027", not in "maiden". Scripts
-// without case write words without blanks between them ("4日木曜日").
-bool NameAt(const QString& Text, qsizetype At, const QString& Name)
+bool StartsWith(const CodePoints& Text, std::size_t At, const CodePoints& Name)
 {
-    if (!QStringView(Text).mid(At).startsWith(Name))
+    return Text.compare(At, Name.size(), Name) == 0;
+}
+
+// Whether Name stands whole at At in Text: "mai" in "mai 2027", not in "maiden", and "3月"
+// not in "13月". Scripts without case write words without blanks between them ("4日木曜日"),
+// and a format may glue its word to a name ("martxoakren").
+bool NameAt(const CodePoints& Text, std::size_t At, const CodePoints& Name, const Vocabulary& Words)
+{
+    if (!StartsWith(Text, At, Name))
         return false;
-    const qsizetype end = At + Name.size();
-    return end == Text.size() || !IsCasedLetter(Text[end]) || !IsCasedLetter(Text[end - 1]);
+    if (At > 0 && QChar::isDigit(Name.front()) && QChar::isDigit(Text[At - 1]))
+        return false;
+    const std::size_t end = At + Name.size();
+    if (end == Text.size())
+        return true;
+    const char32_t last = Text[end - 1];
+    const char32_t next = Text[end];
+    if (QChar::isDigit(last) && QChar::isDigit(next))
+        return false;
+    if (!IsCasedLetter(last) || !IsCasedLetter(next))
+        return true;
+    return std::any_of(Words.Names.begin(), Words.Names.end(), [&](const auto& Glued) {
+        return Glued.Month == Vocabulary::FormatWord && NameAt(Text, end, Glued.Folded, Words);
+    });
 }
 
 struct Number {
     int Value = 0;
-    qsizetype Digits = 0;
+    std::size_t Digits = 0;
 };
 
 // The numbers and the month's name of Text, or nothing when it holds anything else.
@@ -141,31 +174,34 @@ struct DateWords {
     std::vector<int> MonthNames;
 };
 
+Number ReadNumber(const CodePoints& Text, std::size_t& At)
+{
+    Number number;
+    for (; At < Text.size() && QChar::isDigit(Text[At]); ++At, ++number.Digits)
+        if (number.Digits < 4)
+            number.Value = number.Value * 10 + QChar::digitValue(Text[At]);
+    return number;
+}
+
 std::optional<DateWords> SplitText(const QString& Text, const Vocabulary& Words)
 {
-    const QString folded = Text.toCaseFolded();
+    const CodePoints text = Folded(Text);
     DateWords found;
-    for (qsizetype at = 0; at < folded.size();) {
-        const QChar c = folded[at];
-        if (c.isDigit()) {
-            Number number;
-            for (; at < folded.size() && folded[at].isDigit(); ++at, ++number.Digits)
-                number.Value =
-                    number.Digits < 4 ? number.Value * 10 + folded[at].digitValue() : number.Value;
-            found.Numbers.push_back(number);
-            continue;
-        }
-        if (c.isSpace() || Words.Marks.contains(c)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto name = std::find_if(Words.Names.begin(), Words.Names.end(), [&](const auto& N) {
+            return NameAt(text, at, N.Folded, Words);
+        });
+        if (name != Words.Names.end()) {
+            if (name->Month > 0)
+                found.MonthNames.push_back(name->Month);
+            at += name->Folded.size();
+        } else if (QChar::isDigit(text[at])) {
+            found.Numbers.push_back(ReadNumber(text, at));
+        } else if (QChar::isSpace(text[at]) || Words.Marks.find(text[at]) != CodePoints::npos) {
             ++at;
-            continue;
-        }
-        const auto name = std::find_if(Words.Names.begin(), Words.Names.end(),
-                                       [&](const auto& N) { return NameAt(folded, at, N.Folded); });
-        if (name == Words.Names.end())
+        } else {
             return std::nullopt;
-        if (name->Month != 0)
-            found.MonthNames.push_back(name->Month);
-        at += name->Folded.size();
+        }
     }
     return found;
 }
