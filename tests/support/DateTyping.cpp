@@ -43,6 +43,16 @@ void TypeDate(QDateTimeEdit& Field, const QString& Keys)
     LeaveDateField(Field);
 }
 
+void TypeKeys(QWidget& Widget, const QString& Text)
+{
+    for (const QChar c : Text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(&Widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, &Widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void LeaveDateField(QDateTimeEdit& Field)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);

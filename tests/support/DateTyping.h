@@ -11,6 +11,9 @@
 void RetypeDateSection(QDateTimeEdit& Field, QDateTimeEdit::Section Section, const QString& Keys);
 // Keys typed from the first section on, each separator moving on to the next section.
 void TypeDate(QDateTimeEdit& Field, const QString& Keys);
+// Text typed key by key; a character no key of a US keyboard types comes as a key whose text
+// it is, as a keyboard of its script sends it.
+void TypeKeys(QWidget& Widget, const QString& Text);
 // The focus taken away from Field, as Tab or a click elsewhere takes it.
 void LeaveDateField(QDateTimeEdit& Field);
 
