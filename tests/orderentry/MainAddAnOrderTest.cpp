@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -651,6 +652,39 @@ TEST_F(MainAddAnOrderTest, EnterOnTheFocusedNextPressesIt)
     EXPECT_EQ(form->result(), mrStepNext);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(answerer_.Shown(), QStringList());
+}
+
+// The step watches Enter in the date field to press Next: the date typed is read first, and
+// a text that reads as no date stops Next.
+TEST_F(MainAddAnOrderTest, EnterAfterADateTypedWholeGoesOnWithThatDate)
+{
+    const TDesktopLocale desktop("de_DE");
+    const QDateTime shown(QDate(2026, 11, 30), QTime(10, 30));
+    const struct {
+        const char* Typed;
+        bool GoesOn;
+        QDateTime Due;
+    } cases[] = {
+        {"31.12.2026", true, {QDate(2026, 12, 31), QTime(10, 30)}},
+        {"31.11.2026", false, shown},
+    };
+    NumberingOff();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        auto form = MakeForm();
+        form->show();
+        FillPage(*form, "W-1");
+        DateField& field = *form->dtpEstimatedCompletionDate;
+        field.setDateTime(shown);
+        field.setFocus();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&field, &in);
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&field, c.Typed);
+        QTest::keyClick(&field, Qt::Key_Return);
+        EXPECT_EQ(form->isVisible(), !c.GoesOn);
+        EXPECT_NEAR(form->WorkingOrder()->OrderDueDate, DateTimeToDays(c.Due), 1e-6);
+    }
 }
 
 TEST_F(MainAddAnOrderTest, CancelAndEscapeGoBackWhileTheWindowManagersCloseIsRefused)
