@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QInputMethodEvent>
@@ -131,7 +132,11 @@ QString ShortDateWithDay(const QLocale& Locale, DayMonthOrder Order, QDate Month
     return Locale.toString(Month, format);
 }
 
-const QColor RefusedBackground(255, 221, 221);
+// The pale red of a field whose text was refused.
+QColor RefusedBackground()
+{
+    return {255, 221, 221};
+}
 
 bool IsSeparator(const QString& KeyText)
 {
@@ -160,6 +165,7 @@ void DateField::Build()
 {
     setCalendarPopup(true);
     installEventFilter(this);
+    lineEdit()->installEventFilter(this);
     ForgetTypingOnAnotherChange();
 }
 
@@ -372,14 +378,6 @@ void DateField::ReturnAfterFirstDigit(int Section)
     edit->setCursorPosition(edit->cursorPosition() + 1);
 }
 
-void DateField::inputMethodEvent(QInputMethodEvent* Event)
-{
-    const bool typing = !Event->commitString().isEmpty() || !Event->preeditString().isEmpty();
-    if (!typingWhole_ && typing && WholeDateReplaced())
-        StartWholeDate();
-    QDateTimeEdit::inputMethodEvent(Event);
-}
-
 bool DateField::WholeDateReplaced() const
 {
     const QLineEdit* edit = lineEdit();
@@ -464,7 +462,7 @@ void DateField::Refuse(const QString& Typed)
                                                        "date such as %2.")
                   .arg(Typed.trimmed(), example);
     QPalette marked = palette();
-    marked.setColor(QPalette::Base, RefusedBackground);
+    marked.setColor(QPalette::Base, RefusedBackground());
     setPalette(marked);
     setToolTip(why);
     refused_ = true;
@@ -493,6 +491,13 @@ bool DateField::eventFilter(QObject* Watched, QEvent* Event)
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !TakeTyped())
             return true;
+    }
+    // An input method hands its words to the text itself, past the field's keys.
+    if (Watched == lineEdit() && Event->type() == QEvent::InputMethod) {
+        const auto* words = static_cast<QInputMethodEvent*>(Event);
+        const bool typing = !words->commitString().isEmpty() || !words->preeditString().isEmpty();
+        if (!typingWhole_ && typing && WholeDateReplaced())
+            StartWholeDate();
     }
     return QDateTimeEdit::eventFilter(Watched, Event);
 }

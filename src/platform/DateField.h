@@ -24,7 +24,6 @@ public:
 protected:
     QValidator::State validate(QString& Input, int& Pos) const override;
     void keyPressEvent(QKeyEvent* Event) override;
-    void inputMethodEvent(QInputMethodEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     bool focusNextPrevChild(bool Next) override;

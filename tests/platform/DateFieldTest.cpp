@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <QDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -310,6 +312,21 @@ TEST_F(DateFieldWholeTest, ADateDeletedWholeIsRefused)
     EXPECT_EQ(field->date(), shown);
     EXPECT_EQ(field->text(), "11/30/2026");
     EXPECT_TRUE(ShowsRefusal(*field));
+}
+
+// A Japanese user types through the input method, which hands whole words to the text.
+TEST_F(DateFieldWholeTest, ADateTheInputMethodCommitsOverTheWholeDateIsThatDate)
+{
+    const TDesktopLocale desktop("ja_JP");
+    const auto field = NewDateField(std::nullopt, QDate(2026, 12, 30));
+    QTest::keyClick(field.get(), Qt::Key_A, Qt::ControlModifier);
+    for (const char* word : {"２０２７年", "３月４日"}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(word));
+        QApplication::sendEvent(field->findChild<QLineEdit*>(), &commit);
+    }
+    LeaveDateField(*field);
+    EXPECT_EQ(field->date(), QDate(2027, 3, 4));
 }
 
 // A window presses its default button on Enter in a field, and may watch the field's keys
