@@ -6,6 +6,7 @@
 #include "core/uClasses.h"
 #include "core/uOrderTotals.h"
 #include "core/uSettings.h"
+#include "core/uShownNumber.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "ListSelection.h"
@@ -531,17 +532,18 @@ void TfrmAddASubItem::btnEditSelectedItemPriceClick()
         ShowMessageBox(TranslateText(SelectAnItem), this);
         return;
     }
-    const QString shown = Formatted(Run_.Settings.PriceFormat, item->Price);
+    // Shown with fewer places than it has, a price left as shown keeps them all.
+    const TShownNumber shown{Formatted(Run_.Settings.PriceFormat, item->Price), item->Price};
     const std::optional<QString> answer =
         AskText(TranslateText("Edit Order Item Per-Product Price"),
-                TranslateText("Per-Product Price will be changed to:"), shown);
+                TranslateText("Per-Product Price will be changed to:"), shown.Text);
     if (!answer)
         return;
-    // Shown with fewer places than it has, a price left as shown keeps them all; an emptied
-    // one is no price.
-    const std::optional<double> value = *answer == shown              ? item->Price
-                                        : answer->trimmed().isEmpty() ? 0.0
-                                                                      : AmountFromText(*answer);
+    // An emptied price is no price.
+    const std::optional<double> value =
+        ReadLeftAsShown(*answer, shown, [this](const QString& Text) -> std::optional<double> {
+            return Text.trimmed().isEmpty() ? 0.0 : AmountFromText(Text);
+        });
     if (!value) {
         ShowMessageBox(TranslateText("Please enter a valid Per-Product Price."), this);
         return;
@@ -646,11 +648,7 @@ void TfrmAddASubItem::EditItemTaxRate(int Tax, int ItemIndex)
                               : TranslateText("Enter ") + name + TranslateText(" Rate");
     const QString prompt = name.isEmpty() ? TranslateText(QStringLiteral("Tax %1 Rate:").arg(Tax))
                                           : name + TranslateText(" Rate:");
-    const std::optional<QString> answer =
-        AskText(title, prompt, Formatted(QStringLiteral("#0.0#"), rate));
-    if (!answer)
-        return;
-    const std::optional<double> value = RateFromText(*answer);
+    const std::optional<double> value = AskRate(title, prompt, rate);
     if (!value)
         return;
     rate = *value;

@@ -156,8 +156,10 @@ private:
     // The text the user enters in a small input dialog; nothing on Cancel.
     std::optional<QString> AskText(const QString& Title, const QString& Prompt,
                                    const QString& Value);
-    // A tax rate typed in a rate dialog, or nothing after the rate's message.
-    std::optional<double> RateFromText(const QString& Text);
+    // A tax rate asked for in a small input dialog that shows Rate: the rate typed, or Rate
+    // itself with every place when its text is left as shown; nothing on Cancel or after the
+    // rate's message.
+    std::optional<double> AskRate(const QString& Title, const QString& Prompt, double Rate);
     QString TaxName(int Tax) const;
 
     void BuildItemsPart(QWidget* Parent);

@@ -10,6 +10,7 @@
 #include "core/uNumberText.h"
 #include "core/uOrderTotals.h"
 #include "core/uSettings.h"
+#include "core/uShownNumber.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -117,9 +118,16 @@ std::optional<QString> TfrmAddASubItem::AskText(const QString& Title, const QStr
     return box.textValue();
 }
 
-std::optional<double> TfrmAddASubItem::RateFromText(const QString& Text)
+std::optional<double> TfrmAddASubItem::AskRate(const QString& Title, const QString& Prompt,
+                                               double Rate)
 {
-    const std::optional<double> rate = AmountFromText(Text);
+    // Shown with two places at most, a rate left as shown keeps the places it has.
+    const TShownNumber shown{Formatted(QStringLiteral("#0.0#"), Rate), Rate};
+    const std::optional<QString> answer = AskText(Title, Prompt, shown.Text);
+    if (!answer)
+        return std::nullopt;
+    const std::optional<double> rate = ReadLeftAsShown(
+        *answer, shown, [this](const QString& Text) { return AmountFromText(Text); });
     if (!rate) {
         ShowMessageBox(TranslateText("Please enter a valid Tax Rate, e.g. 17.5."), this);
         return std::nullopt;
@@ -548,11 +556,7 @@ void TfrmAddASubItem::btnDeliveryTaxClick(int Tax)
     const QString title =
         name.isEmpty() ? TranslateText(QStringLiteral("Enter Tax %1 Rate for ").arg(Tax)) + label
                        : TranslateText("Enter ") + subject + label;
-    const std::optional<QString> answer =
-        AskText(title, subject + label, Formatted(QStringLiteral("#0.0#"), rate));
-    if (!answer)
-        return;
-    const std::optional<double> value = RateFromText(*answer);
+    const std::optional<double> value = AskRate(title, subject + label, rate);
     if (!value)
         return;
     rate = *value;

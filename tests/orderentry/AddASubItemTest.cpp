@@ -570,6 +570,34 @@ TEST_F(AddASubItemTest, AnItemTaxRateIsAPercentageFromZeroToAHundred)
     EXPECT_EQ(Order().Items.front()->Tax2Rate, 5);
 }
 
+TEST_F(AddASubItemTest, ARateLeftAsItsWindowShowsItKeepsEveryPlace)
+{
+    TfrmAddASubItem& step = Step();
+    AddItem(ream_, 12.5, "1");
+    TOrder& order = Order();
+    // A rate of three places, shown with two: "8.88" is the window's own text.
+    const struct {
+        bool delivery;
+        const char* typed;
+        double held;
+    } cases[] = {
+        {false, "8.88", 8.875},
+        {false, "8.9", 8.9},
+        {true, "8.88", 8.875},
+        {true, "8.9", 8.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.delivery ? "delivery " : "item ") + c.typed);
+        double& rate = c.delivery ? order.DeliveryTax1 : order.Items.front()->Tax1Rate;
+        rate = 8.875;
+        AnswerInput(c.typed);
+        (c.delivery ? step.btnDeliveryTax1 : RateButton(1, 1))->click();
+        EXPECT_EQ(asked_.Value, "8.88");
+        EXPECT_EQ(rate, c.held);
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+    }
+}
+
 TEST_F(AddASubItemTest, SelectingAnItemLoadsItsProductPriceAndQuantity)
 {
     TfrmAddASubItem& step = Step();
