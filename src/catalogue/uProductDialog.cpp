@@ -228,7 +228,7 @@ void TProductDialog::ShowProduct(const TProductDetails& Product)
     txtDescription->setText(Product.Description);
     const double prices[] = {Product.Price, Product.Price2, Product.Price3};
     for (int slot = 0; slot < 3; ++slot) {
-        Shown_[slot] = TShownPrice{price(prices[slot]), prices[slot]};
+        Shown_[slot] = TShownNumber{price(prices[slot]), prices[slot]};
         PriceEdit(slot)->setText(Shown_[slot]->Text);
     }
     lblPriceDescription1->setText(Product.PriceLabel1);
@@ -261,10 +261,12 @@ void TProductDialog::RefusePrice(const QString& Start)
 std::optional<double> TProductDialog::PriceOf(int Slot) const
 {
     const QString text = PriceEdit(Slot)->text();
+    const auto read = [this](const QString& Text) {
+        return ReadAmount(Text,
+                          SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator));
+    };
     // Shown with fewer places than stored, a price the user left alone reads back rounded.
-    if (Shown_[Slot] && text == Shown_[Slot]->Text)
-        return Shown_[Slot]->Value;
-    return ReadAmount(text, SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator));
+    return Shown_[Slot] ? ReadLeftAsShown(text, *Shown_[Slot], read) : read(text);
 }
 
 std::optional<double> TProductDialog::OptionalPrice(int Slot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/uShownNumber.h"
 #include "data/uProductStore.h"
 
 #include <array>
@@ -108,12 +109,6 @@ protected:
                         const std::function<bool(const TProductDetails&)>& Write);
 
 private:
-    // A price as ShowProduct showed it: the text and the stored value behind it.
-    struct TShownPrice {
-        QString Text;
-        double Value = 0;
-    };
-
     void Refuse(const QString& Text);
     // The edit of price slot 0, 1 or 2 (prices 1 to 3).
     QLineEdit* PriceEdit(int Slot) const;
@@ -127,5 +122,6 @@ private:
     std::optional<double> OptionalPrice(int Slot);
 
     TProductNumberFormats Formats_;
-    std::array<std::optional<TShownPrice>, 3> Shown_;
+    // The prices as ShowProduct showed them.
+    std::array<std::optional<TShownNumber>, 3> Shown_;
 };

@@ -3,6 +3,7 @@
 #include "catalogue/uCustomerDialog.h"
 #include "catalogue/uLookups.h"
 #include "core/uNumberText.h"
+#include "core/uShownNumber.h"
 #include "core/uStoreMessages.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
@@ -248,11 +249,14 @@ void TReferenceDialog::btnOkClick()
     values.Text = TextEdit_->text();
     values.Default = chkSetAsDefault && chkSetAsDefault->isChecked();
     if (ChargeEdit_) {
+        const QString text = ChargeEdit_->text();
+        const auto read = [this](const QString& Text) {
+            return ChargeOf(Text, Format_);
+        };
         // Shown with the totals' places, a charge left as shown keeps the places it has.
         const std::optional<double> charge =
-            Shown_.StoredAmount && ChargeEdit_->text() == Shown_.Amount
-                ? Shown_.StoredAmount
-                : ChargeOf(ChargeEdit_->text(), Format_);
+            Shown_.StoredAmount ? ReadLeftAsShown(text, {Shown_.Amount, *Shown_.StoredAmount}, read)
+                                : read(text);
         if (!charge) {
             ShowMessageBox(TranslateText("Please enter a valid Charge (format 4") +
                                TypableThousandSeparator(Format_.ThousandSeparator) + "500" +
