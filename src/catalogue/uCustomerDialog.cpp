@@ -2,6 +2,7 @@
 
 #include "core/uAmountBox.h"
 #include "core/uClasses.h"
+#include "core/uShownNumber.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "uExtraCustomerDetails.h"
@@ -181,13 +182,13 @@ void TCustomerDialog::ShowCustomer(const TCustomerContact& Customer, double Disc
     static_cast<TCustomerContact&>(*WorkingOrder) = Customer;
     for (const TNameField& field : NameFields)
         (this->*field.Edit)->setText(Customer.*field.Member);
-    txtSupplierDiscount->setValue(Discount);
+    ShowStoredValue(*txtSupplierDiscount, Discount);
 }
 
 double TCustomerDialog::EnteredDiscount()
 {
     txtSupplierDiscount->interpretText();
-    return txtSupplierDiscount->value();
+    return ValueLeftAsShown(*txtSupplierDiscount);
 }
 
 const TCustomerContact& TCustomerDialog::EnteredCustomer()

@@ -59,6 +59,6 @@ protected:
     // The working order with the texts of the edits here: what Finish writes.
     const TCustomerContact& EnteredCustomer();
     // The discount, with a text still being typed read first; a text that does not read
-    // leaves the discount as it was.
+    // leaves the discount as it was, and one left as shown keeps every place of Discount.
     double EnteredDiscount();
 };

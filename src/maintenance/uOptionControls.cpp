@@ -2,6 +2,7 @@
 
 #include "core/uAmountBox.h"
 #include "core/uPaths.h"
+#include "core/uShownNumber.h"
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 
@@ -548,7 +549,7 @@ void FillOptionControl(QWidget& Form, const TOptionControl& Control, const TSett
     }
     case Rate:
     case Margin:
-        Find<QDoubleSpinBox>(Form, name)->setValue(Slot<double>(Control.Target, Settings));
+        ShowStoredValue(*Find<QDoubleSpinBox>(Form, name), Slot<double>(Control.Target, Settings));
         return;
     case DecimalPlaces: {
         const int value = Slot<int>(Control.Target, Settings);
@@ -617,7 +618,8 @@ void StoreOptionControl(const QWidget& Form, const TOptionControl& Control, TSet
     }
     case Rate:
     case Margin:
-        Slot<double>(Control.Target, Settings) = Find<QDoubleSpinBox>(Form, name)->value();
+        Slot<double>(Control.Target, Settings) =
+            ValueLeftAsShown(*Find<QDoubleSpinBox>(Form, name));
         return;
     case DecimalPlaces:
     case ListIndex: {

@@ -365,6 +365,31 @@ TEST_F(CustomerDialogsTest, TheDiscountIsReadOnlyAsTheFirmWritesAmounts)
     }
 }
 
+TEST_F(CustomerDialogsTest, ADiscountLeftAsShownKeepsEveryPlace)
+{
+    // Two places show 2.555 rounded; only a discount typed anew replaces it.
+    const struct {
+        const char* typed; // nullptr: left as shown
+        double saved;
+    } cases[] = {{nullptr, 2.555}, {"2.5", 2.5}};
+    const int id = AddTestCustomer("Ann Leigh", "Leigh Ltd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "left as shown");
+        Exec("update Customers set Discount=2.555");
+        TfrmEditACustomer dialog;
+        dialog.txtSupplierDiscount->SetSeparators({u'.', u','});
+        dialog.LoadCustomer(id);
+        dialog.show();
+        if (c.typed) {
+            dialog.txtSupplierDiscount->setFocus();
+            dialog.txtSupplierDiscount->selectAll();
+            TypeKeys(dialog.txtSupplierDiscount, c.typed);
+        }
+        dialog.btnFinishClick();
+        EXPECT_EQ(Column(id, "Discount").toDouble(), c.saved);
+    }
+}
+
 TEST_F(CustomerDialogsTest, AClickOnThePercentSignPutsTheFocusIntoTheDiscount)
 {
     TfrmEditACustomer dialog;

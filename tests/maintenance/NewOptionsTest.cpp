@@ -6,6 +6,7 @@
 #include "NewOptionsFixture.h"
 
 #include <climits>
+#include <optional>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -358,6 +359,41 @@ TEST_F(NewOptionsTest, DecimalNumbersShowTheirPlacesAndAreNeverNegative)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(Settings().*c.member, c.saved);
+    }
+}
+
+TEST_F(NewOptionsTest, ADecimalNumberLeftAsShownKeepsEveryPlace)
+{
+    // Stored with more places than its box shows, as an older or hand-edited file holds it.
+    const struct {
+        const char* name;
+        double S::*member;
+        double stored;
+        const char* shown;
+        std::optional<double> typed; // nothing: left as shown
+        double saved;
+    } cases[] = {
+        {"txtTaxRate1", &S::TaxRate1, 8.8754, "8.875", std::nullopt, 8.8754},
+        {"txtTaxRate2", &S::TaxRate2, 7.1234, "7.123", 7.5, 7.5},
+        {"txtTopReportMargin", &S::TopReportMargin, 12.3456, "12.35", std::nullopt, 12.3456},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    for (const auto& c : cases)
+        Settings().*c.member = c.stored;
+    Open();
+    QLocale::setDefault(saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* box = Control<QDoubleSpinBox>(c.name);
+        EXPECT_EQ(box->text(), c.shown);
+        if (c.typed)
+            box->setValue(*c.typed);
+    }
+    ASSERT_TRUE(Save());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Settings().*c.member, c.saved);
     }
 }
 
