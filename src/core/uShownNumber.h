@@ -21,6 +21,6 @@ ReadLeftAsShown(const QString& Text, const TShownNumber& Shown,
 
 // Shows Value in Box, which rounds it to its places, and remembers Value there.
 void ShowStoredValue(QDoubleSpinBox& Box, double Value);
-// Box's value: the one ShowStoredValue gave it, every place, while the box still shows it
-// as then; otherwise the value the box holds.
+// Box's value: the stored value ShowStoredValue showed, every place, while the box still
+// shows it as then; otherwise the value the box holds (also when nothing stored was shown).
 double ValueLeftAsShown(const QDoubleSpinBox& Box);
