@@ -1,6 +1,7 @@
 #include "uGridSearchFooter.h"
 
 #include "core/uTranslate.h"
+#include "IsolatedText.h"
 #include "RichText.h"
 
 #include <algorithm>
@@ -35,9 +36,10 @@ QStringView TagName(QStringView Html, qsizetype Start)
     return Html.sliced(Start + 1, end - Start - 1);
 }
 
-// What a cell shows of its HTML: the text without its tags, a line break for each "<br>" and
-// the characters the entities stand for. Parsing each cell as a document would keep the user
-// waiting on a long list, and warns of every colour name of the system.
+// What a cell shows of its HTML: the text without its tags and the marks that set names off,
+// a line break for each "<br>" and the characters the entities stand for. Parsing each cell as a
+// document would keep the user waiting on a long list, and warns of every colour name of the
+// system.
 QString ShownText(const QString& Html)
 {
     // An entity name (with its ";") longer than this is taken as text.
@@ -66,7 +68,8 @@ QString ShownText(const QString& Html)
                 continue;
             }
         }
-        text += c;
+        if (!IsIsolateMark(c))
+            text += c;
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include "core/uTarnwellShow.h"
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
+#include "IsolatedText.h"
 #include "ListSelection.h"
 #include "maintenance/uExportDatabase.h"
 #include "mainwindow/uOrderData.h"
@@ -20,10 +21,10 @@
 #include "reports/uCustomQRPreview.h"
 #include "RichText.h"
 #include "RichTextDelegate.h"
+#include "ScriptLineHeight.h"
 
 #include <algorithm>
 #include <QAction>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,7 +75,7 @@ QString GreyOrRedLine(const QString& Value, const QString& Missing)
 {
     if (Value.isEmpty())
         return QLatin1String("<font color=\"clRed\">") % Missing % QLatin1String("</font><br>");
-    return QLatin1String("<font color=\"clGray\">") % HtmlEscape(Value) %
+    return QLatin1String("<font color=\"clGray\">") % HtmlEscape(Isolated(Value)) %
            QLatin1String("</font><br>");
 }
 
@@ -95,9 +96,10 @@ QString AddressText(const TCustomer& Customer)
 
 QString CustomerCell(const TCustomer& Customer, const TCellWords& Words)
 {
-    const QString& account = Customer.AccountNumber.isEmpty() ? Words.NoAccountNumber
-                                                              : HtmlEscape(Customer.AccountNumber);
-    return QLatin1String("<html><b>") % HtmlEscape(Customer.CompanyName) %
+    const QString& account = Customer.AccountNumber.isEmpty()
+                                 ? Words.NoAccountNumber
+                                 : HtmlEscape(Isolated(Customer.AccountNumber));
+    return QLatin1String("<html><b>") % HtmlEscape(Isolated(Customer.CompanyName)) %
            QLatin1String("</b><br>") % GreyOrRedLine(Customer.FullName, Words.NoFullName) %
            QLatin1String("<font color=\"clGray\">") % account % QLatin1String("</font></html>");
 }
@@ -121,6 +123,19 @@ void PutRow(QTableWidget& Grid, int Row, const TCustomer& Customer, const TCellW
     details->setFlags(flags);
     Grid.setItem(Row, 0, customer);
     Grid.setItem(Row, 1, details);
+}
+
+// The height of rows First to Last: three lines of the tallest script their cells draw.
+int RowHeightOf(const QTableWidget& Grid, int First, int Last)
+{
+    ScriptLineHeight lines(Grid.font());
+    for (int row = First; row <= Last; ++row) {
+        for (int column = 0; column < Grid.columnCount(); ++column) {
+            if (const QTableWidgetItem* cell = Grid.item(row, column))
+                lines.Add(cell->text());
+        }
+    }
+    return 3 * lines.Height() + RowPadding;
 }
 
 // What a block delete ends with: only a block deleted whole is said to be deleted.
@@ -211,11 +226,10 @@ TfrmManageCustomers::TfrmManageCustomers(QWidget* Owner)
     sgrdCustomers->setWordWrap(false);
     sgrdCustomers->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     sgrdCustomers->verticalHeader()->hide();
-    // One height for every row, from the font: measuring each row's HTML would cost more
-    // than reading the customers.
+    // One height for every row, from the fonts of the scripts the cells hold (FillGrid):
+    // laying out each row's HTML would cost more than reading the customers.
     sgrdCustomers->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgrdCustomers->verticalHeader()->setDefaultSectionSize(
-        3 * QFontMetrics(sgrdCustomers->font()).lineSpacing() + RowPadding);
+    sgrdCustomers->verticalHeader()->setDefaultSectionSize(RowHeightOf(*sgrdCustomers, 0, -1));
     sgrdCustomers->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sgrdCustomers->horizontalHeader()->setSectionsClickable(false);
     sgrdCustomers->horizontalHeader()->setHighlightSections(false);
@@ -310,6 +324,8 @@ void TfrmManageCustomers::FillGrid()
     const TCellWords words = CellWords(ReportSettings_);
     for (int row = 0; row < int(CustomerList_.size()); ++row)
         PutRow(*sgrdCustomers, row, CustomerList_[std::size_t(row)], words);
+    sgrdCustomers->verticalHeader()->setDefaultSectionSize(
+        RowHeightOf(*sgrdCustomers, 0, sgrdCustomers->rowCount() - 1));
     tblnkTotalCustomers->setText(QString::number(CustomerList_.size()) + " " +
                                  TranslateText("Total Customers"));
     sgrdCustomers->setUpdatesEnabled(true);
@@ -319,6 +335,9 @@ void TfrmManageCustomers::FillGrid()
 void TfrmManageCustomers::DrawCustomerRow(int Row, const TCustomer& Customer)
 {
     PutRow(*sgrdCustomers, Row, Customer, CellWords(ReportSettings_));
+    QHeaderView& rows = *sgrdCustomers->verticalHeader();
+    rows.setDefaultSectionSize(
+        std::max(rows.defaultSectionSize(), RowHeightOf(*sgrdCustomers, Row, Row)));
 }
 
 bool TfrmManageCustomers::RefreshCustomer(TCustomer& Customer)

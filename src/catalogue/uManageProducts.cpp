@@ -89,7 +89,9 @@ TfrmManageProducts::TfrmManageProducts(QWidget* Owner)
     treeProducts->setColumnCount(1);
     treeProducts->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowCurrentOnlyWhenSelected(*treeProducts);
-    treeProducts->setUniformRowHeights(true);
+    // Each row as tall as its own text: one drawn by a taller fallback font (Chinese, Thai)
+    // is not cut to the first row's height.
+    treeProducts->setUniformRowHeights(false);
     treeProducts->setExpandsOnDoubleClick(false);
     ApplyListGradient(treeProducts);
 

@@ -1,5 +1,6 @@
 #include "uOrderListModel.h"
 
+#include "IsolatedText.h"
 #include "RichText.h"
 
 #include <QHash>
@@ -30,6 +31,12 @@ QString Escaped(const QString& Text)
             return HtmlEscape(Text);
     }
     return Text;
+}
+
+// A user's text in a cell beside numbers and amounts, set off as its own direction run.
+QString IsolatedValue(const QString& Text)
+{
+    return Escaped(Isolated(Text));
 }
 
 } // namespace
@@ -349,14 +356,14 @@ QString TOrderListModel::OrderCell(const TOrder& Order, int Column) const
 {
     switch (Column) {
     case OrderTreeColumn::Name:
-        return QLatin1String("<html>") % Escaped(Order.FullName) %
-               QLatin1String("<br><font color=clGray>") % Escaped(Order.CompanyName) %
+        return QLatin1String("<html>") % IsolatedValue(Order.FullName) %
+               QLatin1String("<br><font color=clGray>") % IsolatedValue(Order.CompanyName) %
                QLatin1String("</font>");
     case OrderTreeColumn::Order: {
         const QString& number = !Formats_.UseInternalOrderNumber ? Order.CustomerOrderNo
                                 : Order.Quote                    ? Order.QuoteNumber
                                                                  : Order.InternalOrderNo;
-        return QLatin1String("<html><font color=\"clNavy\">") % Escaped(number) %
+        return QLatin1String("<html><font color=\"clNavy\">") % IsolatedValue(number) %
                QLatin1String("</font><br><font color=clGray>") % Escaped(Order.OrderCurrency) %
                Escaped(FormatFloat(Formats_.TotalsFormat, Order.NetTotal, Formats_.Separators)) %
                QLatin1String("</font>");
@@ -377,8 +384,8 @@ QString TOrderListModel::ItemCell(const TOrder& Order, const TOrderItem& Item, i
     switch (Column) {
     case OrderTreeColumn::Name:
         return QLatin1String("<html><font color=\"clGray\">") % QString::number(Item.Quantity) %
-               QLatin1String(" x ") % Escaped(Item.OrderCode) % QLatin1String(", ") %
-               Escaped(Item.Description) % QLatin1String("</font>");
+               QLatin1String(" x ") % IsolatedValue(Item.OrderCode) % QLatin1String(", ") %
+               IsolatedValue(Item.Description) % QLatin1String("</font>");
     case OrderTreeColumn::Order:
         return QLatin1String("<html><font color=clGray>") % Escaped(Order.OrderCurrency) %
                Escaped(FormatFloat(Formats_.PriceFormat, Item.NetTotal, Formats_.Separators)) %

@@ -126,7 +126,9 @@ TCustomerListPane::TCustomerListPane(TDatabaseLink& Link, QTabWidget* Pager, QWi
     treeContactList->header()->setStretchLastSection(false);
     treeContactList->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     treeContactList->setRootIsDecorated(false);
-    treeContactList->setUniformRowHeights(true);
+    // Each row as tall as its own text: one drawn by a taller fallback font (Chinese, Thai)
+    // is not cut to the first row's height.
+    treeContactList->setUniformRowHeights(false);
     treeContactList->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowCurrentOnlyWhenSelected(*treeContactList);
     treeContactList->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -2,6 +2,7 @@
 
 #include "core/uOrderListFilter.h"
 #include "core/uOrderListModel.h"
+#include "IsolatedText.h"
 #include "RichText.h"
 
 #include <algorithm>
@@ -232,9 +233,12 @@ qreal TOrderNumberColumn::CellWidth(const QString& Cell)
 qreal TOrderNumberColumn::LineWidth(const QString& Line)
 {
     // Most lines are numbers and amounts in Latin letters, whose advances are looked up;
-    // kerning only narrows them. Any other line is shaped whole.
+    // kerning only narrows them, and the marks around a number take no room. Any other line
+    // is shaped whole.
     qreal width = 0;
     for (const QChar c : Line) {
+        if (IsIsolateMark(c))
+            continue;
         if (c.unicode() >= Advances_.size())
             return Metrics_.horizontalAdvance(Line);
         qreal& advance = Advances_[c.unicode()];

@@ -15,6 +15,7 @@
 #include "uMain.h"
 #include "uOrderListCommands.h"
 #include "uOrderNumberColumn.h"
+#include "uOrderTreeRowHeight.h"
 #include "uScopeGuards.h"
 
 #include <algorithm>
@@ -52,7 +53,10 @@ public:
 
 namespace {
 
-constexpr int LineHeight = 30;
+// Rows are never lower than this, two lines of the tree's Latin text and room around them.
+constexpr int LeastRowHeight = 30;
+// The room a row keeps above and below its two lines.
+constexpr int RowPadding = 2;
 
 // The width of every column but Name, which takes what they leave; Order is as wide as its
 // widest number, never narrower than OrderWidth.
@@ -96,18 +100,24 @@ bool IsImageColumn(int Column)
     return Column == OrderTreeColumn::UnpaidImage || Column == OrderTreeColumn::MemoImage;
 }
 
-// Every row as high as two lines of the tree's text; an order row shows its status picture.
+// Every row as high as two lines of the tallest script the rows draw; an order row shows its
+// status picture.
 class TOrderTreeDelegate : public RichTextDelegate {
 public:
-    TOrderTreeDelegate(const TOrderTreePictures& Pictures, QObject* Parent)
+    TOrderTreeDelegate(const TOrderTreePictures& Pictures, const TOrderTreeRowHeight& Lines,
+                       QObject* Parent)
         : RichTextDelegate(Parent)
         , Pictures_(Pictures)
+        , Lines_(Lines)
     {
+        connect(&Lines, &TOrderTreeRowHeight::LineHeightChanged, this,
+                [this] { emit sizeHintChanged({}); });
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
-        return {RichTextDelegate::sizeHint(Option, Index).width(), LineHeight};
+        return {RichTextDelegate::sizeHint(Option, Index).width(),
+                std::max(LeastRowHeight, 2 * Lines_.LineHeight() + RowPadding)};
     }
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
@@ -143,6 +153,7 @@ protected:
 
 private:
     const TOrderTreePictures& Pictures_;
+    const TOrderTreeRowHeight& Lines_;
 };
 
 } // namespace
@@ -168,10 +179,12 @@ void TfrmMainQML::CreateOrderTree()
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     ShowCurrentOnlyWhenSelected(*tree);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows share one height, so the view never measures the rows it does not show.
+    // Rows share one height, so the view never measures the rows it does not show; it is
+    // the height of the scripts the orders hold.
     tree->setUniformRowHeights(true);
     tree->setIconSize(QSize(16, 16));
-    tree->setItemDelegate(new TOrderTreeDelegate(*TreePictures_, tree));
+    const auto* lines = new TOrderTreeRowHeight(*tree, OrderListFilter->Model());
+    tree->setItemDelegate(new TOrderTreeDelegate(*TreePictures_, *lines, tree));
     OrderNumberColumn_ = new TOrderNumberColumn(*tree, *OrderListFilter);
     connect(OrderNumberColumn_, &TOrderNumberColumn::NeededWidthChanged, this,
             &TfrmMainQML::LayoutOrderTreeColumns);

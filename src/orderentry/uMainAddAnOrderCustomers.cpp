@@ -11,6 +11,7 @@
 #include "core/uTranslate.h"
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
+#include "IsolatedText.h"
 #include "ListSelection.h"
 #include "mainwindow/uCustomerLookups.h"
 #include "mainwindow/uScopeGuards.h"
@@ -47,8 +48,10 @@ QString Joined(const QStringList& Parts)
 
 QString CustomerLine(const TCustomerContact& Customer)
 {
+    // Each value its own direction run: an Arabic name leaves the account number beside it,
+    // and the order of the values, as they are.
     auto part = [](const QString& Value, const char* Missing) {
-        return Value.isEmpty() ? TranslateText(Missing) : Value;
+        return Value.isEmpty() ? TranslateText(Missing) : Isolated(Value);
     };
     return Joined({part(Customer.CompanyName, "(No Company Name Entered)"),
                    part(Customer.AccountNumber, "No Account Number"),
@@ -92,7 +95,9 @@ void TfrmMainAddAnOrder::BuildCustomerSelection(QWidget* Parent)
     treeContactList->header()->setStretchLastSection(false);
     treeContactList->header()->setSectionResizeMode(LineColumn, QHeaderView::Stretch);
     treeContactList->setRootIsDecorated(false);
-    treeContactList->setUniformRowHeights(true);
+    // Each row as tall as its own text: one drawn by a taller fallback font (Chinese, Thai)
+    // is not cut to the first row's height.
+    treeContactList->setUniformRowHeights(false);
     treeContactList->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowCurrentOnlyWhenSelected(*treeContactList);
     layout->addWidget(treeContactList, 1);
@@ -241,7 +246,8 @@ void TfrmMainAddAnOrder::btnSupplierSearchClick()
     const QString term = txtSupplierSearch->text().toLower().trimmed();
     for (int row = 0; row < treeContactList->topLevelItemCount(); ++row) {
         QTreeWidgetItem* node = treeContactList->topLevelItem(row);
-        node->setHidden(!term.isEmpty() && !node->text(LineColumn).toLower().contains(term));
+        node->setHidden(!term.isEmpty() &&
+                        !WithoutIsolateMarks(node->text(LineColumn)).toLower().contains(term));
     }
     if (CustomerSelectionLocked_) {
         // The list cannot choose again, so the search only looks: the customer stays the

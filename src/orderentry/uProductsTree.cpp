@@ -125,7 +125,9 @@ TProductsTree::TProductsTree(const TSettings& Settings, QWidget* Parent)
     treeProductsList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     treeProductsList->setSelectionMode(QAbstractItemView::SingleSelection);
     ShowCurrentOnlyWhenSelected(*treeProductsList);
-    treeProductsList->setUniformRowHeights(true);
+    // Each row as tall as its own text: one drawn by a taller fallback font (Chinese, Thai)
+    // is not cut to the first row's height.
+    treeProductsList->setUniformRowHeights(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

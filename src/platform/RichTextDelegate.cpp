@@ -1,5 +1,6 @@
 #include "RichTextDelegate.h"
 
+#include "IsolatedText.h"
 #include "RichText.h"
 
 #include <algorithm>
@@ -106,6 +107,9 @@ void RichTextDelegate::Prepare(QTextDocument* document, const QStyleOptionViewIt
     document->setDefaultFont(option.font);
     QTextOption textOption(option.displayAlignment & Qt::AlignHorizontal_Mask);
     textOption.setWrapMode(QTextOption::NoWrap);
+    // The view's direction, not the first letter's: a cell that starts with an Arabic name
+    // keeps its columns, numbers and amounts where the rest of the list has them.
+    textOption.setTextDirection(option.direction);
     document->setDefaultTextOption(textOption);
     if (option.text.contains('<'))
         SetCellHtml(*document, option.text);
@@ -189,7 +193,7 @@ QString RichTextDelegate::ShownText(const QStyleOptionViewItem& option,
     initStyleOption(&opt, index);
     QTextDocument document;
     LayOut(&document, opt, TextRectOf(opt));
-    return document.toPlainText();
+    return WithoutIsolateMarks(document.toPlainText());
 }
 
 bool RichTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

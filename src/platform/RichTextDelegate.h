@@ -25,7 +25,8 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
-    // The item's text as plain text, its lines as the cell of option's rectangle shows them.
+    // The item's text as plain text, its lines as the cell of option's rectangle shows them
+    // (without the marks that set names off as direction runs).
     QString ShownText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:

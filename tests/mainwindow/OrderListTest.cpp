@@ -5,6 +5,7 @@
 #include "core/uStateCharts.h"
 #include "core/uTarnwellShow.h"
 #include "DocumentTestOrders.h"
+#include "IsolatedText.h"
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
@@ -457,10 +458,11 @@ TEST_F(OrderListTest, DataValuesShowAsWrittenInTheirCells)
     const QModelIndex node = OrderTreeRows::At(*window_, 0);
     ASSERT_TRUE(node.isValid());
 
+    // The marks that set the values off as direction runs are not seen.
     const auto shown = [](const QString& Cell) {
         QTextDocument document;
         document.setHtml(ResolveColourNames(Cell));
-        return document.toPlainText();
+        return WithoutIsolateMarks(document.toPlainText());
     };
     EXPECT_EQ(shown(OrderTreeRows::Cell(node, OrderTreeColumn::Name)),
               "Smith & <Sons>\n<b>Bold</b> \"Co\"");

@@ -1,0 +1,129 @@
+#include "core/uOrderListModel.h"
+#include "IsolatedText.h"
+#include "mainwindow/uMain.h"
+#include "MainWindowFixture.h"
+#include "OrderBuilders.h"
+#include "OrderTreeRows.h"
+
+#include <cmath>
+#include <QAbstractItemDelegate>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTreeView>
+
+namespace {
+
+// The height of a line of Text in Font, in the fonts that draw it (a fallback font for the
+// letters Font lacks), leading included.
+int DrawnLineHeight(const QString& Text, const QFont& Font)
+{
+    QTextLayout layout(Text, Font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qreal tallest = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        tallest = std::max(tallest, font.ascent() + font.descent() + font.leading());
+    }
+    return int(std::ceil(tallest));
+}
+
+// A cell of Tree drawn by its delegate, unselected, in a rectangle of Size.
+QImage DrawnCell(const QTreeView& Tree, const QModelIndex& Cell, QSize Size)
+{
+    QImage image(Size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.initFrom(&Tree);
+    option.rect = QRect(QPoint(0, 0), Size);
+    option.font = Tree.font();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    option.widget = &Tree;
+    QPainter painter(&image);
+    Tree.itemDelegateForIndex(Cell)->paint(&painter, option, Cell);
+    return image;
+}
+
+class OrderListScriptsTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        category_ = AddTestCategory("Parts");
+    }
+
+    QByteArray SettingsFileText() const override
+    {
+        return MainWindowFixture::SettingsFileText() + "SampleOrdersCheckbox=0\r\n";
+    }
+
+    // An order in pounds whose net total is 50.00, numbered Number.
+    int AddPoundOrder(const QString& FullName, const QString& Company, const QString& Number,
+                      double Created) const
+    {
+        const int order = AddTestOrder(AddTestCustomer(FullName, Company),
+                                       {{"OrderCurrency", QString::fromUtf8("£")},
+                                        {"CustomerOrderNo", Number},
+                                        {"InternalOrderNo", Number},
+                                        {"OrderCreationDate", Created}});
+        const int product = AddTestProduct(Number, {{"CategoryID", category_}});
+        AddTestItem(order, product, {{"Quantity", 1}, {"Price", 50.0}});
+        return order;
+    }
+
+    int category_ = 0;
+};
+
+TEST_F(OrderListScriptsTest, RowsAreTallEnoughForTwoLinesOfAChineseName)
+{
+    if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        GTEST_SKIP() << "no font that draws Chinese is installed (fonts-wqy-microhei)";
+    const QString company = QString::fromUtf8("上海华东贸易有限公司");
+    const int order = AddPoundOrder(QString::fromUtf8("王小明"), company, "A-1", 1.0);
+    AddPoundOrder("Jo Smith", "Smith Ltd", "A-2", 2.0);
+    window_->ReloadOrders();
+
+    const QTreeView& tree = *window_->treePurchaseOrders;
+    const int line = DrawnLineHeight(company, tree.font());
+    // Every row shares the height, the Latin one listed first as much as the Chinese one.
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        EXPECT_GE(tree.visualRect(OrderTreeRows::At(*window_, row)).height(), 2 * line);
+    }
+    EXPECT_EQ(OrderTreeRows::At(*window_, 1).data(OrderIDRole).toInt(), order);
+}
+
+TEST_F(OrderListScriptsTest, AnArabicOrderNumberLeavesTheTotalInTheFirmsForm)
+{
+    const QString arabic = QString::fromUtf8("طلب-004");
+    AddPoundOrder(QString::fromUtf8("محمد علي"), QString::fromUtf8("شركة النيل"), arabic, 2.0);
+    AddPoundOrder("Jo Smith", "Smith Ltd", "A-2", 1.0);
+    window_->ReloadOrders();
+    const QModelIndex arabicCell =
+        OrderTreeRows::At(*window_, 0).siblingAtColumn(OrderTreeColumn::Order);
+    const QModelIndex latinCell =
+        OrderTreeRows::At(*window_, 1).siblingAtColumn(OrderTreeColumn::Order);
+
+    // The user's texts are set off as runs of their own; the amount is not.
+    EXPECT_TRUE(arabicCell.data().toString().contains(Isolated(arabic)));
+    EXPECT_TRUE(OrderTreeRows::Cell(OrderTreeRows::At(*window_, 0), OrderTreeColumn::Name)
+                    .contains(Isolated(QString::fromUtf8("شركة النيل"))));
+    EXPECT_TRUE(latinCell.data().toString().contains(QString::fromUtf8("£50.00")));
+
+    // The amount's line is drawn as the one under a Latin number: "£50.00" from the left.
+    const QTreeView& tree = *window_->treePurchaseOrders;
+    const QSize size(200, tree.visualRect(latinCell).height());
+    const QRect amountLine(0, size.height() / 2 + 1, size.width(), size.height() / 2 - 1);
+    EXPECT_EQ(DrawnCell(tree, arabicCell, size).copy(amountLine),
+              DrawnCell(tree, latinCell, size).copy(amountLine));
+}
+
+} // namespace
