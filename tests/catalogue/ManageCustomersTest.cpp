@@ -5,6 +5,7 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "DatabaseTest.h"
+#include "IsolatedText.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
 #include "reports/uCustomQRPreview.h"
@@ -90,6 +91,10 @@ TEST_F(ManageCustomersTest, CellsShowEachFieldOrWhatIsMissingWithStoredTextsEsca
 {
     const QString grey = "<font color=\"clGray\">";
     const QString red = "<font color=\"clRed\">";
+    // A stored text is set off as its own direction run.
+    const auto run = [](const char* Text) {
+        return Isolated(Text);
+    };
     struct TCase {
         const char* name;
         QVariantMap columns;
@@ -110,13 +115,14 @@ TEST_F(ManageCustomersTest, CellsShowEachFieldOrWhatIsMissingWithStoredTextsEsca
           {"PostalCode", "LS1 1AA"},
           {"Country", "UK"},
           {"Discount", 12.5}},
-         "<html><b>Acme Ltd</b><br>" + grey + "Ann Lee</font><br>" + grey + "AC-1</font></html>",
-         "<html>" + grey + "ann@acme.test</font><br>" + grey +
-             "1 High St, Unit 2, Mill Yard, Leeds, Yorks, LS1 1AA, UK</font><br>" + grey +
+         "<html><b>" + run("Acme Ltd") + "</b><br>" + grey + run("Ann Lee") + "</font><br>" + grey +
+             run("AC-1") + "</font></html>",
+         "<html>" + grey + run("ann@acme.test") + "</font><br>" + grey +
+             run("1 High St, Unit 2, Mill Yard, Leeds, Yorks, LS1 1AA, UK") + "</font><br>" + grey +
              "12.5% Discount</font></html>"},
         {"nothing but the company",
          {{"CompanyName", "Bare"}},
-         "<html><b>Bare</b><br>" + red + "No Full Name entered</font><br>" + grey +
+         "<html><b>" + run("Bare") + "</b><br>" + red + "No Full Name entered</font><br>" + grey +
              "No Account Number entered</font></html>",
          "<html>" + red + "No Email Address entered</font><br>" + red +
              "No Address entered</font><br>" + grey + "00% Discount</font></html>"},
@@ -130,18 +136,19 @@ TEST_F(ManageCustomersTest, CellsShowEachFieldOrWhatIsMissingWithStoredTextsEsca
           {"Discount", 5}},
          "<html><b></b><br>" + red + "No Full Name entered</font><br>" + grey +
              "No Account Number entered</font></html>",
-         "<html>" + red + "No Email Address entered</font><br>" + grey + "Unit 2, UK</font><br>" +
-             grey + "05% Discount</font></html>"},
+         "<html>" + red + "No Email Address entered</font><br>" + grey + run("Unit 2, UK") +
+             "</font><br>" + grey + "05% Discount</font></html>"},
         {"markup in stored texts",
          {{"CompanyName", "A&B <x>"},
           {"FullName", "O'Neil \"Jo\""},
           {"AccountNumber", "<b>"},
           {"EmailAddress", "a<b>@x"},
           {"City", "Leeds & Bradford"}},
-         "<html><b>A&amp;B &lt;x&gt;</b><br>" + grey + "O&#39;Neil &quot;Jo&quot;</font><br>" +
-             grey + "&lt;b&gt;</font></html>",
-         "<html>" + grey + "a&lt;b&gt;@x</font><br>" + grey + "Leeds &amp; Bradford</font><br>" +
-             grey + "00% Discount</font></html>"},
+         "<html><b>" + run("A&amp;B &lt;x&gt;") + "</b><br>" + grey +
+             run("O&#39;Neil &quot;Jo&quot;") + "</font><br>" + grey + run("&lt;b&gt;") +
+             "</font></html>",
+         "<html>" + grey + run("a&lt;b&gt;@x") + "</font><br>" + grey +
+             run("Leeds &amp; Bradford") + "</font><br>" + grey + "00% Discount</font></html>"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

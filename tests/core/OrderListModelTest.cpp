@@ -1,6 +1,7 @@
 #include "core/uClasses.h"
 #include "core/uOrderListFilter.h"
 #include "core/uOrderListModel.h"
+#include "IsolatedText.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -181,7 +182,8 @@ TEST_F(OrderListModelTest, CellsShowTheOrderAsTheSettingsWriteIt)
     model_.Orders()[0]->CustomerOrderNo = "PO-9";
     const QModelIndex first = model_.index(0, 0);
     EXPECT_EQ(first.siblingAtColumn(OrderTreeColumn::Order).data().toString(),
-              "<html><font color=\"clNavy\">W-1</font><br><font color=clGray>£1,234.50</font>");
+              "<html><font color=\"clNavy\">" + Isolated("W-1") +
+                  "</font><br><font color=clGray>£1,234.50</font>");
     EXPECT_TRUE(first.siblingAtColumn(OrderTreeColumn::MemoImage)
                     .data()
                     .toString()
@@ -195,7 +197,8 @@ TEST_F(OrderListModelTest, CellsShowTheOrderAsTheSettingsWriteIt)
                        .Separators = {.decimal = u',', .thousands = u'.'}});
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(first.siblingAtColumn(OrderTreeColumn::Order).data().toString(),
-              "<html><font color=\"clNavy\">PO-9</font><br><font color=clGray>£1.234,50</font>");
+              "<html><font color=\"clNavy\">" + Isolated("PO-9") +
+                  "</font><br><font color=clGray>£1.234,50</font>");
 }
 
 TEST_F(OrderListModelTest, TheQuickFindKeepsOrdersWhoseCustomerOrItemsHoldTheTerm)
