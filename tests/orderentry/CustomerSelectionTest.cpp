@@ -2,6 +2,7 @@
 #include "catalogue/uEditACustomer.h"
 #include "core/uAmountBox.h"
 #include "core/uTarnwellShow.h"
+#include "IsolatedText.h"
 #include "OrderBuilders.h"
 
 #include <QLineEdit>
@@ -13,13 +14,14 @@ namespace {
 
 class CustomerSelectionTest : public BasicsStepTest {
 protected:
-    // The lines of the rows shown, in list order.
+    // The lines of the rows shown, in list order, as read (the marks that set the values off
+    // as direction runs are not seen).
     static QStringList Shown(const TfrmMainAddAnOrder& Form)
     {
         QStringList lines;
         for (int row = 0; row < Form.treeContactList->topLevelItemCount(); ++row)
             if (!Form.treeContactList->topLevelItem(row)->isHidden())
-                lines << Form.treeContactList->topLevelItem(row)->text(0);
+                lines << WithoutIsolateMarks(Form.treeContactList->topLevelItem(row)->text(0));
         return lines;
     }
 
