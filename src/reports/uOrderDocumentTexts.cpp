@@ -4,7 +4,6 @@
 #include "core/uNumberText.h"
 #include "core/uOrderTotals.h"
 #include "core/uSettings.h"
-#include "IsolatedText.h"
 #include "NumberMask.h"
 
 #include <algorithm>
@@ -35,7 +34,7 @@ QString RegionLine(const QString& Region, const QString& PostalCode)
         return PostalCode;
     if (PostalCode.isEmpty())
         return Region;
-    return Isolated(Region) + ", " + Isolated(PostalCode);
+    return Region + ", " + PostalCode;
 }
 
 std::array<QString, 7> InvoiceToLines(const TCustomerContact& Contact)
@@ -88,20 +87,19 @@ QString Tax2Head(const TSettings& Settings, const QString& Suffix)
 
 QString ItemDescription(const TOrderItem& Item)
 {
-    return Isolated(Item.CategoryName) + ", " + Isolated(Item.Description) + ", " +
-           Isolated(Item.OrderCode);
+    return Item.CategoryName + ", " + Item.Description + ", " + Item.OrderCode;
 }
 
 QString DeliveryDescription(const TOrder& Order)
 {
     if (Order.DeliveryCourier.isEmpty())
         return Order.DeliveryPriceDescription;
-    return Isolated(Order.DeliveryPriceDescription) + " (" + Isolated(Order.DeliveryCourier) + ")";
+    return Order.DeliveryPriceDescription + " (" + Order.DeliveryCourier + ")";
 }
 
 QString PaymentLine(const TOrder& Order, const TSettings& Settings, bool PrintPricesAndTotals)
 {
-    QString line = Settings.PaymentMethodLabel + " " + Isolated(Order.PaymentMethod);
+    QString line = Settings.PaymentMethodLabel + " " + Order.PaymentMethod;
     if (PrintPricesAndTotals && Order.AdvancePayment != 0)
         line += ", Advance Payment: " +
                 MoneyText(Order, Order.AdvancePayment, Settings.TotalsFormat, Settings) +

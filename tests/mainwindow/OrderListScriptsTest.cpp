@@ -6,11 +6,9 @@
 #include "OrderTreeRows.h"
 
 #include <cmath>
-#include <QAbstractItemDelegate>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
-#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTreeView>
@@ -33,21 +31,10 @@ int DrawnLineHeight(const QString& Text, const QFont& Font)
     return int(std::ceil(tallest));
 }
 
-// A cell of Tree drawn by its delegate, unselected, in a rectangle of Size.
-QImage DrawnCell(const QTreeView& Tree, const QModelIndex& Cell, QSize Size)
+// A cell as the tree shows it, unselected.
+QImage Shown(const QTreeView& Tree, const QModelIndex& Cell)
 {
-    QImage image(Size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QStyleOptionViewItem option;
-    option.initFrom(&Tree);
-    option.rect = QRect(QPoint(0, 0), Size);
-    option.font = Tree.font();
-    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    option.widget = &Tree;
-    QPainter painter(&image);
-    Tree.itemDelegateForIndex(Cell)->paint(&painter, option, Cell);
-    return image;
+    return Tree.viewport()->grab().toImage().copy(Tree.visualRect(Cell));
 }
 
 class OrderListScriptsTest : public MainWindowFixture {
@@ -114,16 +101,21 @@ TEST_F(OrderListScriptsTest, AnArabicOrderNumberLeavesTheTotalInTheFirmsForm)
 
     // The user's texts are set off as runs of their own; the amount is not.
     EXPECT_TRUE(arabicCell.data().toString().contains(Isolated(arabic)));
-    EXPECT_TRUE(OrderTreeRows::Cell(OrderTreeRows::At(*window_, 0), OrderTreeColumn::Name)
+    EXPECT_TRUE(OrderTreeRows::At(*window_, 0)
+                    .data()
+                    .toString()
                     .contains(Isolated(QString::fromUtf8("شركة النيل"))));
     EXPECT_TRUE(latinCell.data().toString().contains(QString::fromUtf8("£50.00")));
 
     // The amount's line is drawn as the one under a Latin number: "£50.00" from the left.
+    OrderTreeRows::Unselect(*window_);
     const QTreeView& tree = *window_->treePurchaseOrders;
-    const QSize size(200, tree.visualRect(latinCell).height());
-    const QRect amountLine(0, size.height() / 2 + 1, size.width(), size.height() / 2 - 1);
-    EXPECT_EQ(DrawnCell(tree, arabicCell, size).copy(amountLine),
-              DrawnCell(tree, latinCell, size).copy(amountLine));
+    const QImage arabicShown = Shown(tree, arabicCell);
+    const QImage latinShown = Shown(tree, latinCell);
+    ASSERT_EQ(arabicShown.size(), latinShown.size());
+    const QRect amountLine(0, arabicShown.height() / 2 + 1, arabicShown.width(),
+                           arabicShown.height() / 2 - 1);
+    EXPECT_EQ(arabicShown.copy(amountLine), latinShown.copy(amountLine));
 }
 
 } // namespace

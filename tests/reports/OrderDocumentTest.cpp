@@ -3,7 +3,6 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "DocumentTestOrders.h"
-#include "IsolatedText.h"
 #include "OrderBuilders.h"
 #include "PdfTools.h"
 #include "QuillmarkTest.h"
@@ -80,7 +79,7 @@ TEST_F(OrderDocumentTest, AddressBlocks)
 {
     const struct {
         QString region, postalCode, expected;
-    } regions[] = {{"Kent", "CT1 1AA", Isolated("Kent") + ", " + Isolated("CT1 1AA")},
+    } regions[] = {{"Kent", "CT1 1AA", "Kent, CT1 1AA"},
                    {"", "CT1 1AA", "CT1 1AA"},
                    {"Kent", "", "Kent"},
                    {"", "", ""}};

@@ -1,5 +1,6 @@
 #include "OrderTreeRows.h"
 
+#include "IsolatedText.h"
 #include "mainwindow/uMain.h"
 
 #include <QAbstractItemModel>
@@ -33,7 +34,7 @@ int ItemCount(const TfrmMainQML& Window, const QModelIndex& OrderRow)
 
 QString Cell(const QModelIndex& Row, int Column)
 {
-    return Row.siblingAtColumn(Column).data().toString();
+    return WithoutIsolateMarks(Row.siblingAtColumn(Column).data().toString());
 }
 
 void Select(TfrmMainQML& Window, const QModelIndex& Row)

@@ -15,7 +15,7 @@ QModelIndex At(const TfrmMainQML& Window, int Row);
 QModelIndex Of(const TfrmMainQML& Window, int OrderID);
 // The item rows shown under an order row (made first when the order was never opened).
 int ItemCount(const TfrmMainQML& Window, const QModelIndex& OrderRow);
-// The text of a row's cell.
+// The text of a row's cell, without the marks that set its values off as direction runs.
 QString Cell(const QModelIndex& Row, int Column);
 // The row made current, as a click does.
 void Select(TfrmMainQML& Window, const QModelIndex& Row);
