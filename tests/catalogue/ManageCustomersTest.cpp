@@ -347,7 +347,7 @@ TEST_F(ManageCustomersTest, AnEditRedrawsOnlyTheEditedRow)
 
     answerer_.Answer(mrOK);
     form->tbiEditCustomerClick();
-    EXPECT_TRUE(Cell(*form, 0, 0).contains("Ann Lee</font>"));
+    EXPECT_TRUE(Cell(*form, 0, 0).contains(Isolated("Ann Lee") + "</font>"));
     EXPECT_TRUE(Cell(*form, 0, 1).contains("ann@acme.test"));
     EXPECT_EQ(form->CustomerList().front().FullName, "Ann Lee");
     EXPECT_EQ(Cell(*form, 1, 0), bobsCell);
