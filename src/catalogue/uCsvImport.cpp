@@ -1,6 +1,7 @@
 #include "uCsvImport.h"
 
 #include "catalogue/uCsvImportValues.h"
+#include "core/uNumberText.h"
 #include "data/uImportStore.h"
 #include "data/uProductStore.h"
 #include "data/uReferenceStore.h"
@@ -137,11 +138,25 @@ private:
         return Table_ == TCsvImportTable::Products ? PlanPriceCurrencies() : QString();
     }
 
+    // A price may carry any of the firm's currency symbols.
+    QString PlanCurrencySymbols()
+    {
+        std::vector<ReferenceStore::TCurrency> currencies;
+        const TStoreResult read = ReferenceStore::ReadCurrencies(Database_, currencies);
+        if (!read.Ok())
+            return read.Error;
+        for (const ReferenceStore::TCurrency& currency : currencies)
+            Format_.CurrencySymbols << currency.CurrencySymbol;
+        return QString();
+    }
+
     // Each price takes the firm's default currency, as a product made in its window does.
     // Before there is one (the first-run wizard imports before the currencies are seeded)
     // the prices keep the table's empty currency, which the seeding fills.
     QString PlanPriceCurrencies()
     {
+        if (const QString error = PlanCurrencySymbols(); !error.isEmpty())
+            return error;
         const TTextResult symbol = ReferenceStore::DefaultCurrencySymbol(Database_);
         if (!symbol.Error.isEmpty())
             return symbol.Error;
@@ -254,12 +269,15 @@ private:
 
 } // namespace
 
-TCsvValueFormat DesktopValueFormat(const QString& DecimalSeparator)
+TCsvValueFormat DesktopValueFormat(const QString& DecimalSeparator,
+                                   const QString& ThousandSeparator)
 {
     const TIifSeparators separators = IifSeparators(DecimalSeparator);
     return {.DecimalSeparator = separators.Decimal,
             .DateSeparator = separators.Date,
-            .DateOrder = DateOrderOfFormat(QLocale().dateFormat(QLocale::ShortFormat))};
+            .DateOrder = DateOrderOfFormat(QLocale().dateFormat(QLocale::ShortFormat)),
+            .ThousandSeparator = SeparatorsOf(DecimalSeparator, ThousandSeparator).thousands,
+            .CurrencySymbols = {}};
 }
 
 TListResult<QString> CsvImportTargets(const QSqlDatabase& Database, TCsvImportTable Table)

@@ -29,9 +29,14 @@ struct TCsvValueFormat {
     QChar DecimalSeparator = u'.';
     QChar DateSeparator = u'/';
     TDateOrder DateOrder = TDateOrder::DayMonthYear;
+    QChar ThousandSeparator = u',';
+    // The firm's currency symbols, which a price may carry; the import fills them from the
+    // currency list.
+    QStringList CurrencySymbols;
 };
-// DecimalSeparator (the program's) with the default locale's short date format.
-TCsvValueFormat DesktopValueFormat(const QString& DecimalSeparator);
+// The program's separators with the default locale's short date format.
+TCsvValueFormat DesktopValueFormat(const QString& DecimalSeparator,
+                                   const QString& ThousandSeparator);
 
 // The fields the mapping page offers: "(None)", the field-list query's columns and, for
 // products, "Category", sorted without regard to case. Error when the database failed.

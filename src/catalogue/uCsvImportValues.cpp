@@ -1,6 +1,5 @@
 #include "uCsvImportValues.h"
 
-#include "core/FmxUtils.h"
 #include "core/uNumberText.h"
 #include "data/uStoreSupport.h"
 #include "platform/Clock.h"
@@ -142,10 +141,21 @@ TCsvColumnValue TextValue(const Schema::TColumn& Column, const QString& Text)
     return {text, QString()};
 }
 
-TCsvColumnValue PriceValue(const QString& Text, const TCsvValueFormat& Format)
+// A price as the firm writes amounts, its sign and a currency sign included; a text with no
+// digit at all ("n/a", "-") is no price, 0.
+TCsvColumnValue PriceValue(const Schema::TColumn& Column, const QString& Text,
+                           const TCsvValueFormat& Format)
 {
-    const QString separator(Format.DecimalSeparator);
-    return {TextToFloat(KeepDigitsAndDecimal(Text, separator), separator).value_or(0), QString()};
+    if (std::none_of(Text.cbegin(), Text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return {0.0, QString()};
+    const NumberSeparators separators{Format.DecimalSeparator, Format.ThousandSeparator};
+    const std::optional<double> price = ReadAmount(Text, separators, Format.CurrencySymbols);
+    if (!price) {
+        const QString example = "4" + TypableThousandSeparator(QString(separators.thousands)) +
+                                "500" + separators.decimal + "99";
+        return Unfit(Column.Name, QStringLiteral("an amount written as %1").arg(example), Text);
+    }
+    return {*price, QString()};
 }
 
 TCsvColumnValue NumberValue(const Schema::TColumn& Column, const QString& Text,
@@ -197,7 +207,7 @@ TCsvColumnValue CsvColumnValue(const Schema::TColumn& Column, const QString& Tex
         break;
     }
     if (Column.Kind == TColumnKind::Double && IsPrice(Column.Name))
-        return PriceValue(Text, Format);
+        return PriceValue(Column, Text, Format);
     if (QStringView(Text).trimmed().isEmpty())
         return {};
     switch (Column.Kind) {

@@ -14,7 +14,7 @@ struct TCsvColumnValue {
 };
 
 // Texts and memos with every LF and CR as a blank, a text no longer than its column's width;
-// prices as their digits and decimal separator (0 when that is no number); other numbers,
+// prices as the firm writes amounts (0 when the text has no digit); other numbers,
 // whole numbers and yes or no (yes/no, true/false, 1/0/-1) as written, an empty one keeping
 // the default; dates in Format's date order with an optional time, as a day count (0 when the
 // text is no such date).

@@ -111,6 +111,7 @@ TCsvImportWizard::TCsvImportWizard(QWidget* Owner, const TCsvWizardKind& Kind)
     , imgLogo(new QLabel(this))
     , pgcMain(new QStackedWidget(this))
     , DecimalSeparator(QLocale::system().decimalPoint())
+    , ThousandSeparator(QLocale::system().groupSeparator())
     , Kind_(Kind)
 {
     setObjectName(Kind.Name);
@@ -547,13 +548,13 @@ void TCsvImportWizard::ImportRecords()
     prgRestore->setValue(0);
     events.Now();
     const QString recordOf = TranslateText("Record %1 of %2");
-    const TCsvImportOutcome outcome =
-        ImportCsvRecords(SharedConnection(), Kind_.Table, records, Mapping(),
-                         DesktopValueFormat(DecimalSeparator), [&](int Record, int Count) {
-                             lblImportingRecordProgress->setText(recordOf.arg(Record).arg(Count));
-                             prgRestore->setValue(Record);
-                             events.Sometimes();
-                         });
+    const TCsvImportOutcome outcome = ImportCsvRecords(
+        SharedConnection(), Kind_.Table, records, Mapping(),
+        DesktopValueFormat(DecimalSeparator, ThousandSeparator), [&](int Record, int Count) {
+            lblImportingRecordProgress->setText(recordOf.arg(Record).arg(Count));
+            prgRestore->setValue(Record);
+            events.Sometimes();
+        });
     EndImport(outcome, parsed.UnreadFromLine);
 }
 

@@ -81,9 +81,10 @@ public:
     QPushButton* btnImportFieldsBack;
     QPushButton* btnImportFieldsFinish;
 
-    // The program's decimal separator, with which prices and discounts are read; the
-    // desktop's until the caller gives the settings' one.
+    // The program's decimal and thousand separators, with which prices and discounts are
+    // read; the desktop's until the caller gives the settings' ones.
     QString DecimalSeparator;
+    QString ThousandSeparator;
 
     QString ImportFileName;
     // The preview's records: those that begin within the first PreviewLines lines. Kept

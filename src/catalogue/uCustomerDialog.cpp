@@ -82,7 +82,7 @@ TCustomerDialog::TCustomerDialog(QWidget* Owner, const char* Name, const char* C
     , edAccountNumber(new QLineEdit(this))
     , txtSalutation(new QLineEdit(this))
     , edEmailAddress(new QLineEdit(this))
-    , txtSupplierDiscount(new TAmountBox(this))
+    , txtSupplierDiscount(new TAmountBox(TranslateText("Discount"), this))
     , lblPercent(new TFocusLabel("%", this))
     , btnHelp(new QPushButton("&Help", this))
     , btnCancel(new QPushButton("Cancel", this))

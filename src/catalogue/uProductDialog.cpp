@@ -84,6 +84,14 @@ void LoadCurrencyBoxes(std::initializer_list<QComboBox*> Boxes)
         ReportStoreFailure("An error occurred while obtaining the Currency List.");
 }
 
+QStringList CurrencySymbolsOf(const QComboBox& Box)
+{
+    QStringList symbols;
+    for (int i = 0; i < Box.count(); ++i)
+        symbols << Box.itemText(i);
+    return symbols;
+}
+
 std::optional<int> StockLevelOf(const QString& Text)
 {
     const QString text = Text.trimmed();
@@ -262,8 +270,8 @@ std::optional<double> TProductDialog::PriceOf(int Slot) const
 {
     const QString text = PriceEdit(Slot)->text();
     const auto read = [this](const QString& Text) {
-        return ReadAmount(Text,
-                          SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator));
+        return ReadAmount(Text, SeparatorsOf(Formats_.DecimalSeparator, Formats_.ThousandSeparator),
+                          CurrencySymbolsOf(*cboCurrencySymbol1));
     };
     // Shown with fewer places than stored, a price the user left alone reads back rounded.
     return Shown_[Slot] ? ReadLeftAsShown(text, *Shown_[Slot], read) : read(text);

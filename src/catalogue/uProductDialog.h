@@ -32,6 +32,8 @@ TProductNumberFormats ProductNumberFormatsOf(const TSettings& Settings);
 // Fills each box with every currency by symbol, the default one selected (none when there
 // is no default). A failure shows "An error occurred while obtaining the Currency List.".
 void LoadCurrencyBoxes(std::initializer_list<QComboBox*> Boxes);
+// The symbols a box so filled lists: the currency signs a typed price may carry.
+QStringList CurrencySymbolsOf(const QComboBox& Box);
 
 // The stock level: a decimal integer with an optional sign, blanks around it allowed.
 std::optional<int> StockLevelOf(const QString& Text);

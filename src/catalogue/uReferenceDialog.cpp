@@ -2,6 +2,7 @@
 
 #include "catalogue/uCustomerDialog.h"
 #include "catalogue/uLookups.h"
+#include "catalogue/uProductDialog.h"
 #include "core/uNumberText.h"
 #include "core/uShownNumber.h"
 #include "core/uStoreMessages.h"
@@ -120,11 +121,13 @@ template <typename Widget> Widget* Named(Widget* Control, const char* Name)
 
 // The charge as the list shows it (thousands separators included) or as typed; an empty
 // field is no charge, a text that does not read nullopt.
-std::optional<double> ChargeOf(const QString& Text, const TAmountFormat& Format)
+std::optional<double> ChargeOf(const QString& Text, const TAmountFormat& Format,
+                               const QStringList& CurrencySymbols)
 {
     if (Text.trimmed().isEmpty())
         return 0.0;
-    return ReadAmount(Text, SeparatorsOf(Format.DecimalSeparator, Format.ThousandSeparator));
+    return ReadAmount(Text, SeparatorsOf(Format.DecimalSeparator, Format.ThousandSeparator),
+                      CurrencySymbols);
 }
 
 } // namespace
@@ -251,7 +254,7 @@ void TReferenceDialog::btnOkClick()
     if (ChargeEdit_) {
         const QString text = ChargeEdit_->text();
         const auto read = [this](const QString& Text) {
-            return ChargeOf(Text, Format_);
+            return ChargeOf(Text, Format_, CurrencySymbolsOf(*CurrencyBox_));
         };
         // Shown with the totals' places, a charge left as shown keeps the places it has.
         const std::optional<double> charge =

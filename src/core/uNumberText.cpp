@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <QLocale>
 #include <QStringView>
 #include <string>
 
@@ -36,24 +37,47 @@ bool IsCurrencySymbol(QChar ch)
     return ch.category() == QChar::Symbol_Currency;
 }
 
-// The length of a currency sign that Text begins with (Step 1) or ends with (Step -1): a run
-// of currency symbols, or a word of at most three letters ("EUR", "kr") that a blank sets
-// apart from the number; 0 when there is none.
-qsizetype CurrencySign(QStringView Text, int Step)
+bool IsApostrophe(QChar ch)
+{
+    return ch == u'\'' || ch == QChar(0x2019);
+}
+
+// Every ISO 4217 code Qt's locale data knows ("EUR", "SEK"), found once.
+const QStringList& IsoCurrencyCodes()
+{
+    static const QStringList codes = [] {
+        QStringList found;
+        for (const QLocale& locale : QLocale::matchingLocales(
+                 QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString code = locale.currencySymbol(QLocale::CurrencyIsoCode);
+            if (!code.isEmpty())
+                found << code;
+        }
+        found.removeDuplicates();
+        return found;
+    }();
+    return codes;
+}
+
+// The length of a currency sign that Text begins with (AtStart) or ends with: a run of
+// currency symbol characters, else the longest of Symbols or of the ISO codes, spelled as
+// listed; 0 when there is none. A word that is neither ("Mio", "k") is no currency sign.
+qsizetype CurrencySign(QStringView Text, bool AtStart, const QStringList& Symbols)
 {
     const qsizetype size = Text.size();
-    const auto at = [&](qsizetype Index) {
-        return Step > 0 ? Text[Index] : Text[size - 1 - Index];
-    };
     qsizetype length = 0;
-    while (length < size && IsCurrencySymbol(at(length)))
+    while (length < size && IsCurrencySymbol(Text[AtStart ? length : size - 1 - length]))
         ++length;
     if (length > 0)
         return length;
-    while (length < size && at(length).isLetter())
-        ++length;
-    const bool word = length >= 1 && length <= 3 && length < size && at(length).isSpace();
-    return word ? length : 0;
+    for (const QStringList* list : {&Symbols, &IsoCurrencyCodes()}) {
+        for (const QString& symbol : *list) {
+            const bool found = AtStart ? Text.startsWith(symbol) : Text.endsWith(symbol);
+            if (found && symbol.size() > length)
+                length = symbol.size();
+        }
+    }
+    return length;
 }
 
 // Digits with group marks between groups of three and the decimal separator, nothing else,
@@ -63,7 +87,14 @@ std::string PlainNumber(QStringView Text, const NumberSeparators& Separators)
     const bool grouped = Separators.thousands != Separators.decimal;
     const bool spaceGroups = Separators.thousands.isSpace();
     const auto isGroupMark = [&](QChar ch) {
-        return grouped && (spaceGroups ? IsSpaceKind(ch) : ch == Separators.thousands);
+        if (!grouped)
+            return false;
+        if (spaceGroups)
+            return IsSpaceKind(ch);
+        // A keyboard types the plain apostrophe where the firm groups by U+2019.
+        if (IsApostrophe(Separators.thousands))
+            return IsApostrophe(ch);
+        return ch == Separators.thousands;
     };
     std::string plain;
     plain.reserve(Text.size());
@@ -71,15 +102,24 @@ std::string PlainNumber(QStringView Text, const NumberSeparators& Separators)
     int groups = 0;
     int groupDigits = 0;
     int digits = 0;
+    int significant = 0;
+    const auto takeDigit = [&](QChar ch) {
+        plain += ch.toLatin1();
+        ++digits;
+        if (significant > 0 || ch != u'0')
+            ++significant;
+    };
     for (; i < Text.size(); ++i) {
         const QChar ch = Text[i];
         if (IsDigit(ch)) {
-            plain += ch.toLatin1();
+            takeDigit(ch);
             ++groupDigits;
-            ++digits;
         } else if (isGroupMark(ch)) {
-            const bool wholeGroup =
-                groups == 0 ? groupDigits >= 1 && groupDigits <= 3 : groupDigits == 3;
+            // A first group with a leading zero ("0.125" under a decimal comma) is a
+            // decimal typed the other way, never a thousand.
+            const bool wholeGroup = groups == 0
+                                        ? groupDigits >= 1 && groupDigits <= 3 && plain[0] != '0'
+                                        : groupDigits == 3;
             if (!wholeGroup)
                 return {};
             ++groups;
@@ -92,12 +132,11 @@ std::string PlainNumber(QStringView Text, const NumberSeparators& Separators)
         return {};
     if (i < Text.size() && Text[i] == Separators.decimal) {
         plain += '.';
-        for (++i; i < Text.size() && IsDigit(Text[i]); ++i) {
-            plain += Text[i].toLatin1();
-            ++digits;
-        }
+        for (++i; i < Text.size() && IsDigit(Text[i]); ++i)
+            takeDigit(Text[i]);
     }
-    if (i != Text.size() || digits == 0)
+    // Beyond 15 significant digits a double no longer holds what was typed.
+    if (i != Text.size() || digits == 0 || significant > 15)
         return {};
     return plain;
 }
@@ -193,7 +232,8 @@ QString RepairNumberText(const QString& Text, const QString& DecimalSeparator, Q
     return cleaned;
 }
 
-std::optional<double> ReadAmount(const QString& Text, const NumberSeparators& Separators)
+std::optional<double> ReadAmount(const QString& Text, const NumberSeparators& Separators,
+                                 const QStringList& CurrencySymbols)
 {
     QStringView text = QStringView(Text).trimmed();
     bool negative = false;
@@ -206,11 +246,11 @@ std::optional<double> ReadAmount(const QString& Text, const NumberSeparators& Se
         text = text.mid(1);
     };
     takeSign();
-    if (const qsizetype before = CurrencySign(text, 1); before > 0) {
+    if (const qsizetype before = CurrencySign(text, true, CurrencySymbols); before > 0) {
         text = text.mid(before).trimmed();
         takeSign();
     }
-    if (const qsizetype after = CurrencySign(text, -1); after > 0)
+    if (const qsizetype after = CurrencySign(text, false, CurrencySymbols); after > 0)
         text = text.chopped(after).trimmed();
 
     const std::string plain = PlainNumber(text, Separators);
@@ -225,8 +265,12 @@ std::optional<double> ReadAmount(const QString& Text, const NumberSeparators& Se
 
 QString TypableThousandSeparator(const QString& ThousandSeparator)
 {
-    if (!ThousandSeparator.isEmpty() && ThousandSeparator.front().isSpace())
+    if (ThousandSeparator.isEmpty())
+        return ThousandSeparator;
+    if (ThousandSeparator.front().isSpace())
         return QStringLiteral(" ");
+    if (IsApostrophe(ThousandSeparator.front()))
+        return QStringLiteral("'");
     return ThousandSeparator;
 }
 

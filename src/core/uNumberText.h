@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,16 +23,20 @@ QString RepairNumberText(const QString& Text, const QString& DecimalSeparator,
                          QWidget* Owner = nullptr);
 
 // An amount as the firm writes it: Separators.decimal before the decimals, and group marks
-// only between groups of three digits ("1.234,56", "12.345.678" under "," and "."). Where
-// the firm groups by a space, a plain space, U+00A0 and U+202F all count, since a keyboard
-// types only the first. An optional sign, and a currency sign before or after the number
-// (a currency symbol, or a word of up to three letters set apart by a blank), are allowed,
-// as are blanks around it. Anything else, an empty text included, gives nullopt: a mark in
-// another place is never read as some other number.
-std::optional<double> ReadAmount(const QString& Text, const NumberSeparators& Separators);
+// only between groups of three digits, the first group not beginning with 0 ("1.234,56",
+// "12.345.678" under "," and "."). Where the firm groups by a space, a plain space, U+00A0
+// and U+202F all count, and where it groups by U+2019 the plain apostrophe does too, since a
+// keyboard types only those. An optional sign, and a currency sign before or after the number
+// (a run of currency symbol characters, one of CurrencySymbols, the firm's, or an ISO 4217
+// code), are allowed, as are blanks around it. At most 15 significant digits. Anything else,
+// an empty text included, gives nullopt: a mark in another place is never read as some other
+// number.
+std::optional<double> ReadAmount(const QString& Text, const NumberSeparators& Separators,
+                                 const QStringList& CurrencySymbols = {});
 
 // The thousand separator as a message's example shows it: a plain space where the firm
-// groups by any kind of space, so that the user can type what the example shows.
+// groups by any kind of space, a plain apostrophe where it groups by U+2019, so that the
+// user can type what the example shows.
 QString TypableThousandSeparator(const QString& ThousandSeparator);
 
 // The separators amounts are written with: the first character of each text, the classic

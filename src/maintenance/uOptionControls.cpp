@@ -412,9 +412,22 @@ QLineEdit* MakeNumberBox(const QString& Name)
     return box;
 }
 
-QDoubleSpinBox* MakeDecimalBox(const QString& Name, int Places)
+// The words a caption shows for its value, without its colon and its unit in brackets:
+// "Tax Rate 1 (%):" names "Tax Rate 1".
+QString ValueNameOf(const char* Caption)
 {
-    auto* box = new TAmountBox;
+    QString name = TranslateText(QString::fromUtf8(Caption)).trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    if (const qsizetype unit = name.lastIndexOf(QLatin1String(" ("));
+        unit > 0 && name.endsWith(u')'))
+        name.truncate(unit);
+    return name;
+}
+
+QDoubleSpinBox* MakeDecimalBox(const QString& Name, int Places, const char* Caption)
+{
+    auto* box = new TAmountBox(ValueNameOf(Caption));
     box->setObjectName(Name);
     box->setDecimals(Places);
     box->setRange(0, LargestDecimal);
@@ -463,9 +476,9 @@ QWidget* MakeControl(const TOptionControl& Control)
         return box;
     }
     case Rate:
-        return MakeDecimalBox(name, 3);
+        return MakeDecimalBox(name, 3, Control.Label);
     case Margin:
-        return MakeDecimalBox(name, 2);
+        return MakeDecimalBox(name, 2, Control.Label);
     case DecimalPlaces:
     case ListIndex: {
         auto* list = new QComboBox;

@@ -433,6 +433,7 @@ void TfrmStartupWizard::ImportCustomersNext()
         result = RunImport([this] {
             auto* form = new TfrmCustomerImport(nullptr);
             form->DecimalSeparator = Settings_.DecimalSeparator;
+            form->ThousandSeparator = Settings_.ThousandSeparator;
             return form;
         });
     }
@@ -447,6 +448,7 @@ void TfrmStartupWizard::ImportProductsNext()
         RunImport([this] {
             auto* form = new TfrmProductsImport(nullptr);
             form->DecimalSeparator = Settings_.DecimalSeparator;
+            form->ThousandSeparator = Settings_.ThousandSeparator;
             return form;
         });
     txtSMTPPort->setText(PortText(ProposedSmtpPort));

@@ -151,7 +151,8 @@ private:
     QString Formatted(const QString& Mask, double Value) const;
     // A rate as its buttons show it: "#0.0#" and "%".
     QString RateCaption(double Rate) const;
-    // An amount or rate typed or shown as the firm writes amounts (ReadAmount).
+    // An amount or rate typed or shown as the firm writes amounts (ReadAmount), the order's
+    // currency symbol allowed as its sign.
     std::optional<double> AmountFromText(const QString& Text) const;
     // The text the user enters in a small input dialog; nothing on Cancel.
     std::optional<QString> AskText(const QString& Title, const QString& Prompt,

@@ -101,7 +101,7 @@ QString TfrmAddASubItem::RateCaption(double Rate) const
 
 std::optional<double> TfrmAddASubItem::AmountFromText(const QString& Text) const
 {
-    return ReadAmount(Text, Separators());
+    return ReadAmount(Text, Separators(), {ItemsCurrency});
 }
 
 std::optional<QString> TfrmAddASubItem::AskText(const QString& Title, const QString& Prompt,
@@ -199,7 +199,7 @@ QWidget* TfrmAddASubItem::BuildDeliveryPart(QWidget* Parent)
     txtOrderNoteEntry = new QLineEdit(part);
     txtOrderNoteEntry->setObjectName("txtOrderNoteEntry");
     txtOrderNoteEntry->setMaxLength(255);
-    txtSupplierDiscount = new TAmountBox(part);
+    txtSupplierDiscount = new TAmountBox(TranslateText("Discount"), part);
     txtSupplierDiscount->setObjectName("txtSupplierDiscount");
     txtSupplierDiscount->SetSeparators(Separators());
     txtSupplierDiscount->setDecimals(2);

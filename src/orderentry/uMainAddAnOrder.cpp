@@ -178,7 +178,7 @@ void TfrmMainAddAnOrder::BuildFields(QWidget* Parent)
     txtInternalOrderNo = edit("txtInternalOrderNo", 255);
     txtInternalOrderNo->setReadOnly(true);
     lblQuoteProbability = label("lblQuoteProbability");
-    txtQuoteProbability = new TAmountBox(Parent);
+    txtQuoteProbability = new TAmountBox(TranslateText("Probability"), Parent);
     txtQuoteProbability->setObjectName("txtQuoteProbability");
     txtQuoteProbability->SetSeparators(
         SeparatorsOf(Settings_.DecimalSeparator, Settings_.ThousandSeparator));

@@ -16,7 +16,8 @@ using TDateOrder = TCsvValueFormat::TDateOrder;
 const TCsvValueFormat DayFirst{};
 const TCsvValueFormat MonthFirst{.DateOrder = TDateOrder::MonthDayYear};
 const TCsvValueFormat YearFirst{.DateSeparator = u'-', .DateOrder = TDateOrder::YearMonthDay};
-const TCsvValueFormat CommaDecimal{.DecimalSeparator = u',', .DateSeparator = u'.'};
+const TCsvValueFormat CommaDecimal{
+    .DecimalSeparator = u',', .DateSeparator = u'.', .ThousandSeparator = u'.'};
 
 class CsvImportTest : public DatabaseTest {
 protected:
@@ -75,9 +76,13 @@ TEST_F(CsvImportTest, ValuesAreStoredAsTheirColumnsHoldThem)
         {P, "Price", "$1,234.50", 1234.5},
         {P, "Price", "", 0.0},
         {P, "Price", "n/a", 0.0},
-        {P, "Price2", "£12.50 each", 12.5},
-        {P, "Price3", "1.2.3", 0.0},
+        {P, "Price", "-", 0.0},
+        {P, "Price", "-12.50", -12.5},
+        {P, "Price2", "£12.50 each", Fails},
+        {P, "Price3", "1.2.3", Fails},
         {P, "Price", "1.234,50 €", 1234.5, CommaDecimal},
+        {P, "Price", "-12,50", -12.5, CommaDecimal},
+        {P, "Price", "1,234.56", Fails, CommaDecimal},
         {P, "TrackStock", "Yes", 1},
         {P, "TrackStock", "no", 0},
         {P, "TrackStock", "TRUE", 1},
@@ -218,6 +223,20 @@ TEST_F(CsvImportTest, ImportedProductsPriceInTheDefaultCurrency)
         Exec("delete from Products");
         Exec("delete from Currencies");
     }
+}
+
+// A price written another way than the firm's is not taken for another number.
+TEST_F(CsvImportTest, APriceThatDoesNotReadFailsItsRecordNamingTheValueAndTheColumn)
+{
+    InsertRow("Currencies", {{"CurrencySymbol", "kr"}, {"CurrencyDefault", 0}});
+    const TCsvImportOutcome outcome =
+        Import(TCsvImportTable::Products, {{"K-1", "kr 1.234,50"}, {"K-2", "1,234.56"}},
+               {{"OrderCode", 0}, {"Price", 1}}, CommaDecimal);
+
+    EXPECT_EQ(outcome.Imported, 1);
+    EXPECT_EQ(outcome.FailedRecord, 2);
+    EXPECT_EQ(outcome.Error, "Price holds an amount written as 4.500,99, not \"1,234.56\".");
+    EXPECT_EQ(Scalar("select Price from Products").toDouble(), 1234.5);
 }
 
 TEST_F(CsvImportTest, AFailedRecordKeepsTheRecordsBeforeItAndNothingOfItOrAfter)
@@ -367,19 +386,21 @@ TEST_F(CsvImportTest, TheDesktopFormatFollowsTheLocalesShortDate)
     struct TCase {
         QLocale Locale;
         QString DecimalSeparator;
+        QString ThousandSeparator;
         TCsvValueFormat Expected;
     };
     const std::vector<TCase> cases = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), ".", MonthFirst},
-        {QLocale(QLocale::German, QLocale::Germany), ",", CommaDecimal},
-        {QLocale(QLocale::Swedish, QLocale::Sweden), "", YearFirst},
+        {QLocale(QLocale::English, QLocale::UnitedStates), ".", ",", MonthFirst},
+        {QLocale(QLocale::German, QLocale::Germany), ",", ".", CommaDecimal},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), "", "", YearFirst},
     };
     const QLocale before;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Locale.name().toStdString());
         QLocale::setDefault(c.Locale);
-        const TCsvValueFormat format = DesktopValueFormat(c.DecimalSeparator);
+        const TCsvValueFormat format = DesktopValueFormat(c.DecimalSeparator, c.ThousandSeparator);
         EXPECT_EQ(format.DecimalSeparator, c.Expected.DecimalSeparator);
+        EXPECT_EQ(format.ThousandSeparator, c.Expected.ThousandSeparator);
         EXPECT_EQ(format.DateSeparator, c.Expected.DateSeparator);
         EXPECT_EQ(format.DateOrder, c.Expected.DateOrder);
     }

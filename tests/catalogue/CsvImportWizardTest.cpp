@@ -484,7 +484,9 @@ TEST_F(CsvImportWizardTest, TheProgramsDecimalSeparatorAndTheDesktopsDateOrderRe
     QLocale::setDefault(before);
     EXPECT_EQ(Scalar("select CreationDate from Customers").toDouble(), EncodeDate(2026, 3, 15));
 
-    Open<TfrmProductsImport>().DecimalSeparator = ",";
+    TfrmProductsImport& products = Open<TfrmProductsImport>();
+    products.DecimalSeparator = ",";
+    products.ThousandSeparator = ".";
     ToPreview(Csv("Description,OrderCode,Category,Price\r\nBolt,B-1,Nuts,1.234\r\n"));
     ToMapping(1, true);
     Import();

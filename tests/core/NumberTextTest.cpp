@@ -113,7 +113,18 @@ TEST(NumberTextTest, ReadAmountTakesOnlyTheFirmsWayOfWritingAnAmount)
         {"-€12.50", no, no, -12.5},
         {"£-1,299.00", no, no, -1299},
         {"EUR 15", 15, 15, 15},
-        {"15 kr", 15, 15, 15},
+        {"12 EUR", 12, 12, 12},
+        {"15 kr", no, no, no},
+        {"1,5 Mio", no, no, no},
+        {"10 k", no, no, no},
+        {"12 mm", no, no, no},
+        {"0.125", no, no, 0.125},
+        {"00.500", no, no, 0.5},
+        {"0,125", 0.125, 0.125, no},
+        {"012.345", no, no, 12.345},
+        {"123456789012345", 123456789012345, 123456789012345, 123456789012345},
+        {"1234567890123456", no, no, no},
+        {"0,000000000000000012345", 1.2345e-17, 1.2345e-17, no},
         {"", no, no, no},
         {"  ", no, no, no},
         {"abc", no, no, no},
@@ -134,10 +145,38 @@ TEST(NumberTextTest, ReadAmountTakesOnlyTheFirmsWayOfWritingAnAmount)
     }
 }
 
-TEST(NumberTextTest, AnExampleShowsAPlainSpaceForEverySpaceBetweenThousands)
+TEST(NumberTextTest, ReadAmountTakesTheFirmsCurrencySymbolsAndTheSwissApostrophe)
+{
+    const NumberSeparators german{u',', u'.'};
+    const NumberSeparators swiss{u'.', QChar(0x2019)};
+    const QStringList firm{"kr", "Fr."};
+    constexpr std::nullopt_t no = std::nullopt;
+    const struct {
+        const char* text;
+        NumberSeparators separators;
+        std::optional<double> read;
+    } cases[] = {
+        {"15 kr", german, 15},
+        {"kr -1.234,50", german, -1234.5},
+        {"Fr. 12,50", german, 12.5},
+        {"12,50 Fr.", german, 12.5},
+        {"12 KR", german, no},
+        {"12 Mio", german, no},
+        {"1\u2019234.50", swiss, 1234.5},
+        {"1'234.50", swiss, 1234.5},
+        {"Fr. 12'345'678", swiss, 12345678},
+        {"0'125", swiss, no},
+        {"1'23", swiss, no},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadAmount(QString::fromUtf8(c.text), c.separators, firm), c.read) << c.text;
+}
+
+TEST(NumberTextTest, AnExampleShowsAMarkThatCanBeTypedBetweenThousands)
 {
     for (const char* space : {" ", "\u00A0", "\u202F"})
         EXPECT_EQ(TypableThousandSeparator(QString::fromUtf8(space)), " ");
+    EXPECT_EQ(TypableThousandSeparator(QString(QChar(0x2019))), "'");
     EXPECT_EQ(TypableThousandSeparator("."), ".");
     EXPECT_EQ(TypableThousandSeparator(","), ",");
 }
