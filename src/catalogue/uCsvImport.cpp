@@ -276,8 +276,7 @@ TCsvValueFormat DesktopValueFormat(const QString& DecimalSeparator,
     return {.DecimalSeparator = separators.Decimal,
             .DateSeparator = separators.Date,
             .DateOrder = DateOrderOfFormat(QLocale().dateFormat(QLocale::ShortFormat)),
-            .ThousandSeparator = SeparatorsOf(DecimalSeparator, ThousandSeparator).thousands,
-            .CurrencySymbols = {}};
+            .ThousandSeparator = SeparatorsOf(DecimalSeparator, ThousandSeparator).thousands};
 }
 
 TListResult<QString> CsvImportTargets(const QSqlDatabase& Database, TCsvImportTable Table)

@@ -32,7 +32,7 @@ struct TCsvValueFormat {
     QChar ThousandSeparator = u',';
     // The firm's currency symbols, which a price may carry; the import fills them from the
     // currency list.
-    QStringList CurrencySymbols;
+    QStringList CurrencySymbols = {};
 };
 // The program's separators with the default locale's short date format.
 TCsvValueFormat DesktopValueFormat(const QString& DecimalSeparator,
