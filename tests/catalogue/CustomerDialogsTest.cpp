@@ -390,6 +390,21 @@ TEST_F(CustomerDialogsTest, ADiscountLeftAsShownKeepsEveryPlace)
     }
 }
 
+TEST_F(CustomerDialogsTest, ADiscountTypedWithMorePlacesThanShownIsStoredAsShown)
+{
+    const int id = AddTestCustomer("Ann Leigh", "Leigh Ltd", {{"Discount", 3}});
+    TfrmEditACustomer dialog;
+    dialog.txtSupplierDiscount->SetSeparators({u',', u'.'});
+    dialog.LoadCustomer(id);
+    dialog.show();
+    dialog.txtSupplierDiscount->selectAll();
+    TypeKeys(dialog.txtSupplierDiscount, "2,555");
+    LeaveField(dialog.txtSupplierDiscount);
+    EXPECT_EQ(dialog.txtSupplierDiscount->text(), "2,56");
+    dialog.btnFinishClick();
+    EXPECT_EQ(Column(id, "Discount").toDouble(), 2.56);
+}
+
 TEST_F(CustomerDialogsTest, AClickOnThePercentSignPutsTheFocusIntoTheDiscount)
 {
     TfrmEditACustomer dialog;

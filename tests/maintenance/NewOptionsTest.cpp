@@ -397,6 +397,37 @@ TEST_F(NewOptionsTest, ADecimalNumberLeftAsShownKeepsEveryPlace)
     }
 }
 
+TEST_F(NewOptionsTest, ARateOrMarginTypedWithMorePlacesThanShownIsSavedAsShown)
+{
+    const struct {
+        const char* name;
+        double S::*member;
+        const char* typed;
+        const char* shown;
+        double saved;
+    } cases[] = {
+        {"txtTaxRate1", &S::TaxRate1, "8.8755", "8.876", 8.876},
+        {"txtTopReportMargin", &S::TopReportMargin, "7.255", "7.26", 7.26},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    Open();
+    QLocale::setDefault(saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* box = Control<QDoubleSpinBox>(c.name);
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        box->interpretText();
+        EXPECT_EQ(box->text(), c.shown);
+    }
+    ASSERT_TRUE(Save());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Settings().*c.member, c.saved);
+    }
+}
+
 TEST_F(NewOptionsTest, ListsShowTheirEntryAndKeepAValueTheyCannotShow)
 {
     const struct {

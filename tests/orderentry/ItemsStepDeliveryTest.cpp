@@ -533,17 +533,65 @@ TEST_F(ItemsStepDeliveryTest, TheDiscountIsReadAsTheFirmWritesAmounts)
     settings_.ThousandSeparator = ".";
     TfrmAddASubItem& step = Step();
     AddItem(envelope_, 0.35, "1");
-    step.txtSupplierDiscount->setFocus();
-    const auto type = [&](const char* Typed) {
-        step.txtSupplierDiscount->selectAll();
-        TypeKeys(step.txtSupplierDiscount, Typed);
-        step.txtSupplierDiscount->interpretText();
+    TAmountBox* box = step.txtSupplierDiscount;
+    const struct {
+        const char* typed;
+        double held;
+        const char* message; // none: taken
+    } cases[] = {
+        {"2,5", 2.5, nullptr},
+        {"7.5", 2.5, "Please enter a valid Discount (format 4.500,99)."},
+        {"", 2.5, "Please enter a valid Discount (format 4.500,99)."},
+        {"-1", 2.5, "Please enter a Discount that is between 0 and 999999,99."},
+        {"1.000.000", 2.5, "Please enter a Discount that is between 0 and 999999,99."},
+        {"12,345", 12.35, nullptr},
     };
-    type("2,5");
-    EXPECT_EQ(Order().OrderDiscount, 2.5);
-    type("7.5");
-    EXPECT_EQ(Order().OrderDiscount, 2.5) << "refused, not read as 75 or 7";
-    EXPECT_EQ(step.txtSupplierDiscount->text(), "2,50");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qsizetype shown = answerer_.Shown().size();
+        if (c.message)
+            answerer_.Answer(mrOK);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        TypeKeys(box, c.typed);
+        LeaveField(box);
+        EXPECT_EQ(Order().OrderDiscount, c.held);
+        EXPECT_EQ(box->text(), QString::number(c.held, 'f', 2).replace('.', ','));
+        EXPECT_EQ(answerer_.Shown().mid(shown), c.message ? QStringList{c.message} : QStringList());
+    }
+
+    // Enter and then leaving finish the same edit: one message.
+    answerer_.Answer(mrOK);
+    box->selectAll();
+    TypeKeys(box, "3.5");
+    QTest::keyClick(box, Qt::Key_Return);
+    LeaveField(box);
+    EXPECT_EQ(answerer_.Unanswered(), 0);
+    EXPECT_EQ(Order().OrderDiscount, 12.35);
+
+    // A window closed with a refused text left in it says nothing.
+    const qsizetype shown = answerer_.Shown().size();
+    box->selectAll();
+    TypeKeys(box, "3.5");
+    step.hide();
+    LeaveField(box);
+    EXPECT_EQ(answerer_.Shown().size(), shown);
+    EXPECT_EQ(Order().OrderDiscount, 12.35);
+}
+
+// The order is priced with the discount the box shows, not with places it hides.
+TEST_F(ItemsStepDeliveryTest, ADiscountTypedWithMorePlacesThanShownIsHeldAsShown)
+{
+    TfrmAddASubItem& step = Step();
+    AddItem(ream_, 12.5, "2");
+    Order().Items.front()->Price = 100;
+    step.txtSupplierDiscount->selectAll();
+    TypeKeys(step.txtSupplierDiscount, "2.555");
+    LeaveField(step.txtSupplierDiscount);
+    EXPECT_EQ(step.txtSupplierDiscount->text(), "2.56");
+    EXPECT_EQ(Order().OrderDiscount, 2.56);
+    EXPECT_EQ(step.lblDiscount->text(), "(Discount of £5.12)");
+    EXPECT_TRUE(answerer_.Shown().isEmpty());
 }
 
 TEST_F(ItemsStepDeliveryTest, BackLeavesTheStepWithoutChecks)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QString>
 #include <QTest>
 
@@ -52,4 +54,12 @@ inline void TypeKeys(QWidget* Widget, const QString& Text)
 {
     for (const QChar ch : Text)
         QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Leaves Widget as Tab does, and lets what leaving it posted (a refusal's message) happen.
+inline void LeaveField(QWidget* Widget)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(Widget, &out);
+    QCoreApplication::sendPostedEvents();
 }
