@@ -109,7 +109,7 @@ void BM_ProductTree(benchmark::State& state, const QString& Filter)
     }
     TfrmManageProducts form;
     form.show();
-    form.FilterPattern = Filter + "%";
+    form.Filter = Filter;
     // A selected product to keep, as a user's would be.
     form.FillProductTree();
     if (QTreeWidgetItem* category = form.treeProducts->topLevelItem(0))
@@ -122,7 +122,7 @@ void BM_ProductTree(benchmark::State& state, const QString& Filter)
         const auto start = Clock::now();
         form.FillProductTree();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        const double scanElapsed = PlainScan(form.FilterPattern, rows);
+        const double scanElapsed = PlainScan(Filter + "%", rows);
         if (scanElapsed < 0) {
             state.SkipWithError("the plain scan failed");
             return;

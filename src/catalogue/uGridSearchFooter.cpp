@@ -1,6 +1,7 @@
 #include "uGridSearchFooter.h"
 
 #include "core/uTranslate.h"
+#include "FoldedText.h"
 #include "IsolatedText.h"
 #include "RichText.h"
 
@@ -173,7 +174,7 @@ bool TGridSearchFooter::RowShows(int Row, const QString& Text) const
 {
     for (int column = 0; column < Grid_->columnCount(); ++column) {
         const QTableWidgetItem* cell = Grid_->item(Row, column);
-        if (cell && ShownText(cell->text()).contains(Text, Qt::CaseInsensitive))
+        if (cell && ContainsFolded(ShownText(cell->text()), Text))
             return true;
     }
     return false;

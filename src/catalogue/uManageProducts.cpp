@@ -189,7 +189,7 @@ void TfrmManageProducts::FillProductTree()
         treeProducts->clear();
 
         const QSqlDatabase database = SharedConnection();
-        const auto products = ProductStore::ListProducts(database, FilterPattern);
+        const auto products = ProductStore::ListProducts(database, Filter);
         std::vector<ProductStore::TCategory> categories;
         error = products.Ok() ? ProductStore::ReadCategories(database, categories).Error
                               : products.Error;
@@ -261,7 +261,7 @@ void TfrmManageProducts::edProdTypeFilterChange()
 void TfrmManageProducts::tmrCompleteLookupTimer()
 {
     tmrCompleteLookup->stop();
-    FilterPattern = Store::BeginsWithPattern(edProdTypeFilter->text());
+    Filter = edProdTypeFilter->text();
     FillProductTree();
 }
 

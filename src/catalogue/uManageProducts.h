@@ -38,9 +38,8 @@ public:
     // The filter applies once the user stops typing for its interval.
     QTimer* tmrCompleteLookup;
 
-    // Descriptions shown are like this pattern ("%" for all): those that begin with the
-    // filter as typed.
-    QString FilterPattern = QStringLiteral("%");
+    // The filter in force: the descriptions shown begin with it (all when it is empty).
+    QString Filter;
 
     // The firm's price format and separators, handed to the add and edit dialogs.
     void SetNumberFormats(const TProductNumberFormats& Formats) { Formats_ = Formats; }
@@ -48,7 +47,7 @@ public:
     void SetArchiveSettings(const TSettings& Settings) { ArchiveSettings_ = &Settings; }
 
     void FormShow();
-    // Rebuilds the tree from the database with FilterPattern, keeping the selected category
+    // Rebuilds the tree from the database with Filter, keeping the selected category
     // or product when it is still listed. A database failure says so and leaves it empty.
     void FillProductTree();
     void ShowVisibleCount(int Count);

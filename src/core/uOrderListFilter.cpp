@@ -1,5 +1,6 @@
 #include "uOrderListFilter.h"
 
+#include "FoldedText.h"
 #include "uOrderListModel.h"
 
 TOrderListFilter::TOrderListFilter(TOrderListModel& Model, QObject* Parent)
@@ -31,7 +32,7 @@ void TOrderListFilter::SetFindText(const QString& Text)
 
 bool TOrderListFilter::Holds(const QString& Text) const
 {
-    return Text.contains(Term_, Qt::CaseInsensitive);
+    return ContainsFolded(Text, Term_);
 }
 
 bool TOrderListFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const

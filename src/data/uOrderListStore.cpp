@@ -39,19 +39,14 @@ TStoreResult ReadOrders(const QSqlDatabase& Database, const QString& Sql, const 
     return {rows.Error()};
 }
 
-// LIKE compares the letters A to Z without regard to case, as the search does, so a row it
-// passes over cannot match; the rows it lets through are still checked one by one.
+// The rows whose columns hold the term as the search matches it (contains_folded), so a row
+// passed over cannot match; the caller still decides on each row let through.
 QString AnyMayContainTerm(const QStringList& Columns)
 {
     QStringList conditions;
     for (const QString& column : Columns)
-        conditions << column + " like :p_Term escape '\\'";
+        conditions << "contains_folded(" + column + ", :p_Term)";
     return "(" + conditions.join(" or ") + ")";
-}
-
-QString TermPattern(const QString& Term)
-{
-    return '%' + Store::LikeLiteral(Term) + '%';
 }
 
 // A group of search details: the rows of an order's texts kept apart from its row.
@@ -151,8 +146,8 @@ TBind SearchBinding(const TOrderListQuery& Query)
 {
     if (!Query.Search)
         return {};
-    return [Pattern = TermPattern(Query.Search->Term)](TRowCursor& Rows) {
-        Rows.Bind(":p_Term", Pattern);
+    return [Term = Query.Search->Term](TRowCursor& Rows) {
+        Rows.Bind(":p_Term", Term);
     };
 }
 
@@ -393,7 +388,7 @@ TOrderKeys OrdersWithDetail(const QSqlDatabase& Database, TOrderDetails Group, i
     TOrderKeys found;
     TRowCursor rows(Database, DetailSql(group, OrderID), false);
     Bind(rows, BindOrderID(OrderID));
-    Bind(rows, [&Term](TRowCursor& Rows) { Rows.Bind(":p_Term", TermPattern(Term)); });
+    Bind(rows, [&Term](TRowCursor& Rows) { Rows.Bind(":p_Term", Term); });
     const int columns = rows.ColumnCount();
     while (rows.Next()) {
         const int key = int(rows.Integer(0));

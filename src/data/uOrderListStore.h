@@ -20,8 +20,8 @@
 
 using TOrderKeys = std::unordered_set<int>;
 
-// What a search of the order list looks for: the term (letters A to Z compared without
-// regard to case; an empty term matches nothing) and the groups of details it looks in. The
+// What a search of the order list looks for: the term (matched as ContainsFolded matches it;
+// an empty term matches nothing) and the groups of details it looks in. The
 // store reads only the orders that may match; the caller decides on each of them.
 struct TOrderListSearch {
     QString Term;

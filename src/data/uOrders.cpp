@@ -1,6 +1,7 @@
 #include "uOrders.h"
 
 #include "data/uDatabaseCheck.h"
+#include "data/uFoldedMatch.h"
 #include "data/uStoreSupport.h"
 
 #include <climits>
@@ -301,7 +302,10 @@ bool OpenAgain(QSqlDatabase& Database, const TConnectionSettings& Settings, QStr
     Database.close();
     Database.setConnectOptions(Settings.ConnectOptions);
     Database.setDatabaseName(Settings.DatabaseName);
-    return Database.open() || Fail(Error, Database.lastError().text());
+    if (!Database.open())
+        return Fail(Error, Database.lastError().text());
+    const QString failure = AddFoldedMatching(Database);
+    return failure.isEmpty() || Fail(Error, failure);
 }
 
 } // namespace
@@ -392,6 +396,8 @@ bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName, QStri
             failure = "The database journal mode could not be set.";
         else if (!query.exec("PRAGMA synchronous=FULL"))
             failure = query.lastError().text();
+        else
+            failure = AddFoldedMatching(Database);
     }
     if (failure.isEmpty())
         return true;

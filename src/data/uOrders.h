@@ -94,7 +94,8 @@ public:
 
 // Opens the existing database file FileName on Database, a connection added by the caller
 // (QSQLITE), as the shared connection is opened: no file is ever created, a rollback
-// journal, full sync and the busy timeout. False with the reason in Error.
+// journal, full sync, the busy timeout and the folded matching of the searches
+// (AddFoldedMatching). False with the reason in Error.
 bool OpenExistingDatabase(QSqlDatabase& Database, const QString& FileName,
                           QString* Error = nullptr);
 

@@ -194,16 +194,16 @@ TRowsResult RenameCategory(const QSqlDatabase& Database, int CategoryID, const Q
 
 // --- the catalogue as the product manager lists it ------------------------------------------
 
-TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern)
+TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Filter)
 {
     TListResult<TProductListRow> result;
     QSqlQuery query = Store::NewQuery(Database);
-    // Without ifnull a product never given a description would match no pattern, not even "%".
+    // Without ifnull a product never given a description would not be listed, not even unfiltered.
     bool ok = query.prepare("select ProductID, CategoryID, Description, OrderCode from Products "
-                            "where ifnull(Description, '') like :p_filter escape '\\' "
+                            "where begins_folded(ifnull(Description, ''), :p_filter) "
                             "order by CategoryID, Description, OrderCode");
     if (ok) {
-        query.bindValue(":p_filter", Store::WholeText(Pattern));
+        query.bindValue(":p_filter", Store::WholeText(Filter));
         ok = query.exec();
     }
     if (!ok) {

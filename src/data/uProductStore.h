@@ -87,10 +87,10 @@ struct TProductListRow {
     QString Description;
     QString OrderCode;
 };
-// The products whose description is like Pattern, a LIKE pattern escaped with
-// Store::LikeEscape (a missing description counts as empty),
-// by CategoryID, description and order code. Texts are never null.
-TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Pattern);
+// The products whose description begins with Filter as StartsWithFolded matches it (an empty
+// one lists all; a missing description counts as empty), by CategoryID, description and
+// order code. Texts are never null.
+TListResult<TProductListRow> ListProducts(const QSqlDatabase& Database, const QString& Filter);
 
 // Those of ProductIDs whose products exist, in key order, each once.
 TListResult<int> ExistingKeys(const QSqlDatabase& Database, const std::vector<int>& ProductIDs);

@@ -692,11 +692,11 @@ TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const Q
     const TListStatement statement = ListStatement(List);
     QSqlQuery query = Store::NewQuery(Database);
     if (!query.prepare(
-            QStringLiteral("select %1 from %2 where %3 like :p_filter escape '\\' order by %4")
+            QStringLiteral("select %1 from %2 where begins_folded(%3, :p_filter) order by %4")
                 .arg(QLatin1String(statement.Select), QLatin1String(statement.Table),
                      QLatin1String(statement.TextColumn), QLatin1String(statement.Order))))
         return {Store::ErrorOf(query)};
-    query.bindValue(":p_filter", Store::BeginsWithPattern(Filter));
+    query.bindValue(":p_filter", Store::WholeText(Filter));
     if (!query.exec())
         return {Store::ErrorOf(query)};
     const QSqlRecord columns = query.record();

@@ -198,8 +198,8 @@ struct TReferenceListRow {
     bool Quotation = false; // templates: a quotation's, IsDefault then the quotations' default
 };
 
-// The rows of List whose text begins with Filter as typed, "%" and "_" included (an empty
-// one lists all; the letters A to Z match in either case), in the window's order: delivery
+// The rows of List whose text begins with Filter as StartsWithFolded matches it (an empty
+// one lists all; a row without text never), in the window's order: delivery
 // methods by company and contact name, currencies as they were added, templates those of
 // customer orders first and then those of quotations, the others by text.
 TStoreResult ListRows(const QSqlDatabase& Database, TReferenceList List, const QString& Filter,

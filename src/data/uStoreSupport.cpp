@@ -25,23 +25,6 @@ QVariant YesNo(bool Value)
     return Value ? 1 : 0;
 }
 
-QString LikeLiteral(const QString& Text)
-{
-    QString escaped;
-    escaped.reserve(Text.size());
-    for (const QChar c : Text) {
-        if (c == LikeEscape || c == '%' || c == '_')
-            escaped += LikeEscape;
-        escaped += c;
-    }
-    return escaped;
-}
-
-QString BeginsWithPattern(const QString& Text)
-{
-    return LikeLiteral(Text) + '%';
-}
-
 QSqlQuery NewQuery(const QSqlDatabase& Database)
 {
     QSqlQuery query(Database);

@@ -89,13 +89,6 @@ QString StoredText(const QString& Text);
 // A Yes/No value as the columns hold it: 1 or 0.
 QVariant YesNo(bool Value);
 
-// Text for a LIKE pattern whose characters all match as typed: "%", "_" and the escape
-// character itself escaped with LikeEscape, which the statement names (`like :p escape '\'`).
-inline constexpr char LikeEscape = '\\';
-QString LikeLiteral(const QString& Text);
-// A LIKE pattern for the texts that begin with Text.
-QString BeginsWithPattern(const QString& Text);
-
 // An empty query on Database whose rows are read once, front to back.
 QSqlQuery NewQuery(const QSqlDatabase& Database);
 // The reason of Query's last failure, never empty.

@@ -7,6 +7,7 @@
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
 #include "DesktopFiles.h"
+#include "FoldedText.h"
 #include "ListSelection.h"
 #include "uScopeGuards.h"
 
@@ -329,12 +330,12 @@ int TCustomerListPane::SelectedCustomerID() const
 void TCustomerListPane::btnSupplierSearchClick()
 {
     const TBusyCursor busy;
-    const QString term = txtSupplierSearch->text().toLower().trimmed();
+    const QString term = txtSupplierSearch->text().trimmed();
     {
         const TPaintPause pause(treeContactList);
         for (int row = 0; row < treeContactList->topLevelItemCount(); ++row) {
             QTreeWidgetItem* node = treeContactList->topLevelItem(row);
-            node->setHidden(!term.isEmpty() && !node->text(NameColumn).toLower().contains(term));
+            node->setHidden(!ContainsFolded(node->text(NameColumn), term));
         }
     }
     // The selection change that follows empties the details.
@@ -395,7 +396,7 @@ void TCustomerListPane::treeContactListKeyPress(QChar Letter)
     const QString start(Letter);
     for (int row = 0; row < treeContactList->topLevelItemCount(); ++row) {
         QTreeWidgetItem* node = treeContactList->topLevelItem(row);
-        if (!node->isHidden() && node->text(NameColumn).startsWith(start, Qt::CaseInsensitive)) {
+        if (!node->isHidden() && StartsWithFolded(node->text(NameColumn), start)) {
             treeContactList->setCurrentItem(node);
             treeContactList->scrollToItem(node);
             return;

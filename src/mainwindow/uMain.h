@@ -313,7 +313,7 @@ public:
     // True when no search is in force or the order matches the search term in one of the
     // ticked search groups. Errors of the groups that need the database count as no match.
     bool OrderMatchesSearch(const TOrder& Order) const;
-    // The search term occurs in Text, the letters A to Z compared without regard to case.
+    // The search term occurs in Text, as ContainsFolded matches it.
     // An empty term matches nothing.
     bool TextMatchesSearch(const QString& Text) const;
     // The search term box, its option menu and FindFast, together.

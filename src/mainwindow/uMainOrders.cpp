@@ -13,6 +13,7 @@
 #include "data/uOrderListStore.h"
 #include "data/uOrders.h"
 #include "DateTimeUtils.h"
+#include "FoldedText.h"
 #include "uMain.h"
 #include "uOrderSearchCommands.h"
 #include "uScopeGuards.h"
@@ -35,26 +36,16 @@ const char* const OrderLoadError =
 const char* const ItemLoadError =
     "An Error occurred while PROGRAM_NAME was loading the Order Item Information.";
 
-// Only the letters A to Z are folded, as the search has always compared.
-QString AsciiLower(const QString& Text)
+// An empty term is no search, so it matches nothing.
+bool ContainsTerm(const QString& Text, const QString& Term)
 {
-    QString lowered = Text;
-    for (QChar& c : lowered) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return lowered;
-}
-
-bool ContainsTerm(const QString& Text, const QString& LoweredTerm)
-{
-    return !LoweredTerm.isEmpty() && AsciiLower(Text).contains(LoweredTerm);
+    return !Term.isEmpty() && ContainsFolded(Text, Term);
 }
 
 // The search in force, ready to be tested against many orders: the term, the groups
 // ticked, and the orders whose items, memos or e-mails contain the term.
 struct TSearch {
-    QString Term; // lowered
+    QString Term;
     bool OrderDetails = false;
     bool CustomerDetails = false;
     bool ItemDetails = false;
@@ -70,7 +61,7 @@ struct TSearch {
 TSearch PrepareSearch(const TOrderSearch& Options, int OrderID)
 {
     TSearch search;
-    search.Term = AsciiLower(Options.Term);
+    search.Term = Options.Term;
     search.OrderDetails = Options.OrderDetails;
     search.CustomerDetails = Options.CustomerDetails;
     search.ItemDetails = Options.ItemDetails;
@@ -267,7 +258,6 @@ bool TfrmMainQML::LoadAllOrdersInto(TOrderList& List)
 
 bool TfrmMainQML::LoadOrdersForPeriod(const TOrderPeriod& Period)
 {
-    const QString department = Period.Department.toLower();
     FreeObjectListItems(ReportOrders);
 
     // Whole days: from the start day's midnight to the midnight after the end day, so an
@@ -285,7 +275,7 @@ bool TfrmMainQML::LoadOrdersForPeriod(const TOrderPeriod& Period)
         case TPeriodOrders::Cancelled:
             return Order.OrderCancelled;
         case TPeriodOrders::OfDepartment:
-            return Order.DepartmentCode.toLower().contains(department);
+            return ContainsFolded(Order.DepartmentCode, Period.Department);
         case TPeriodOrders::All:
             break;
         }
@@ -345,7 +335,7 @@ bool TfrmMainQML::OrderMatchesSearch(const TOrder& Order) const
 
 bool TfrmMainQML::TextMatchesSearch(const QString& Text) const
 {
-    return ContainsTerm(Text, AsciiLower(SearchTerm));
+    return ContainsTerm(Text, SearchTerm);
 }
 
 void TfrmMainQML::DisableSearchControls()

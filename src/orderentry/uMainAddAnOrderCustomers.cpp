@@ -11,6 +11,7 @@
 #include "core/uTranslate.h"
 #include "data/uCustomerStore.h"
 #include "data/uOrders.h"
+#include "FoldedText.h"
 #include "IsolatedText.h"
 #include "ListSelection.h"
 #include "mainwindow/uCustomerLookups.h"
@@ -243,11 +244,10 @@ void TfrmMainAddAnOrder::LockCustomerSelection()
 void TfrmMainAddAnOrder::btnSupplierSearchClick()
 {
     const TBusyCursor busy;
-    const QString term = txtSupplierSearch->text().toLower().trimmed();
+    const QString term = txtSupplierSearch->text().trimmed();
     for (int row = 0; row < treeContactList->topLevelItemCount(); ++row) {
         QTreeWidgetItem* node = treeContactList->topLevelItem(row);
-        node->setHidden(!term.isEmpty() &&
-                        !WithoutIsolateMarks(node->text(LineColumn)).toLower().contains(term));
+        node->setHidden(!ContainsFolded(WithoutIsolateMarks(node->text(LineColumn)), term));
     }
     if (CustomerSelectionLocked_) {
         // The list cannot choose again, so the search only looks: the customer stays the

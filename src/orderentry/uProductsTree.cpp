@@ -10,6 +10,7 @@
 #include "core/uTranslate.h"
 #include "data/uOrders.h"
 #include "data/uProductStore.h"
+#include "FoldedText.h"
 #include "ListSelection.h"
 #include "mainwindow/uScopeGuards.h"
 
@@ -317,16 +318,16 @@ void TProductsTree::ClearSelection()
 void TProductsTree::btnSelectedSupplierProductSearchClick()
 {
     const TBusyCursor busy;
-    const QString search = txtSelectedSupplierProductSearch->text().toLower().trimmed();
+    const QString search = txtSelectedSupplierProductSearch->text().trimmed();
     {
         const TPaintPause pause(treeProductsList);
         for (int c = 0; c < treeProductsList->topLevelItemCount(); ++c) {
             QTreeWidgetItem* category = treeProductsList->topLevelItem(c);
-            const bool byName = category->text(0).toLower().contains(search);
+            const bool byName = ContainsFolded(category->text(0), search);
             bool matched = false;
             for (int p = 0; p < category->childCount(); ++p) {
                 QTreeWidgetItem* product = category->child(p);
-                const bool shown = product->text(0).toLower().contains(search);
+                const bool shown = ContainsFolded(product->text(0), search);
                 product->setHidden(!shown);
                 matched = matched || shown;
             }

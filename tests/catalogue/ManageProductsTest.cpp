@@ -5,9 +5,11 @@
 #include "DatabaseTest.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "TypedSearches.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <QComboBox>
 #include <QLineEdit>
@@ -175,7 +177,7 @@ TEST_F(ManageProductsTest, TheFilterAppliesOnceTypingPausesAndShowsOnlyMatchingP
 
     form_->tmrCompleteLookupTimer();
     EXPECT_FALSE(form_->tmrCompleteLookup->isActive());
-    EXPECT_EQ(form_->FilterPattern, "wH%");
+    EXPECT_EQ(form_->Filter, "wH");
     // The start of the description, in any case; only the categories holding one.
     EXPECT_EQ(Lines(), QStringList({"No Category", "  white paint, WP-1", "Widgets",
                                     "  Wheel, No Order Code"}))
@@ -187,8 +189,25 @@ TEST_F(ManageProductsTest, TheFilterAppliesOnceTypingPausesAndShowsOnlyMatchingP
     EXPECT_EQ(form_->lblVisible->text(), "0");
 
     Filter("");
-    EXPECT_EQ(form_->FilterPattern, "%");
+    EXPECT_EQ(form_->Filter, "");
     EXPECT_EQ(form_->lblVisible->text(), "7");
+}
+
+TEST_F(ManageProductsTest, TheFilterFindsDescriptionsInEveryScriptWithoutRegardToCase)
+{
+    Exec("delete from Products");
+    std::map<int, QString> names;
+    for (const QString& name : TypedSearchNames())
+        names[AddTestProduct({}, {{"Description", name}, {"CategoryID", widgets_}})] = name;
+    Open();
+    ExpectTypedSearches([&](const QString& Typed) {
+        Filter(Typed);
+        QStringList shown;
+        if (const QTreeWidgetItem* category = CategoryNode(widgets_))
+            for (int p = 0; p < category->childCount(); ++p)
+                shown << names[category->child(p)->data(0, ProductTreeKeyRole).toInt()];
+        return shown;
+    });
 }
 
 TEST_F(ManageProductsTest, TheSelectionIsKeptWhenTheTreeIsBuiltAgain)

@@ -10,6 +10,7 @@
 #include "HelpViewer.h"
 #include "ModalHost.h"
 #include "OrderBuilders.h"
+#include "TypedSearches.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -700,6 +702,18 @@ TEST_F(ReferenceListsTest, TheFilterFollowsTheTextAndTheTotalCountsEveryRow)
     EXPECT_EQ(form.FilterText, "a");
     EXPECT_EQ(form.Tree->topLevelItemCount(), 4);
     EXPECT_EQ(form.lblTotal->text(), "6");
+}
+
+TEST_F(ReferenceListsTest, TheFilterFindsTextsInEveryScriptWithoutRegardToCase)
+{
+    const TMember member = Members()[2];
+    for (const QString& name : TypedSearchNames())
+        AddRow(member, name);
+    Open(member);
+    ExpectTypedSearches([this](const QString& Typed) {
+        Filter(Typed);
+        return Texts().replaceInStrings(QRegularExpression("^<html>"), QString());
+    });
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(ReferenceStoreTest, AFilterMatchesTheBeginningOfTheTextAsTyped)
         return sorted(found);
     };
     const auto products = [&](const QString& Filter) {
-        const auto listed = ProductStore::ListProducts(Db(), Store::BeginsWithPattern(Filter));
+        const auto listed = ProductStore::ListProducts(Db(), Filter);
         EXPECT_TRUE(listed.Ok()) << listed.Error.toStdString();
         QStringList found;
         for (const auto& row : listed.Rows)

@@ -6,6 +6,7 @@
 #include "mainwindow/uMain.h"
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
+#include "TypedSearches.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -136,6 +137,24 @@ TEST_F(CustomerListPaneTest, SearchShowsMatchesAndAnEmptyBoxShowsEveryCustomer)
     EXPECT_EQ(pane_->SelectedCustomerID(), -1);
     EXPECT_EQ(List()->currentItem(), nullptr);
     EXPECT_EQ(Details(), NoDetails());
+}
+
+TEST_F(CustomerListPaneTest, SearchAndLettersFindCompaniesInEveryScriptWithoutRegardToCase)
+{
+    QMap<QString, int> keys;
+    for (const QString& name : TypedSearchNames())
+        keys[name] = AddTestCustomer("Contact", name);
+    ASSERT_TRUE(pane_->LoadCustomerList());
+    ExpectTypedSearches([this](const QString& Typed) {
+        Search(Typed);
+        return Shown();
+    });
+
+    Search("");
+    for (const auto& [letter, name] : {std::pair(u'ς', "ΣΙΣΥΦΟΣ ΑΕ"), std::pair(u'б', "Болт М8")}) {
+        pane_->treeContactListKeyPress(QChar(letter));
+        EXPECT_EQ(List()->currentItem(), NodeOf(keys.value(QString::fromUtf8(name)))) << name;
+    }
 }
 
 TEST_F(CustomerListPaneTest, TheTabCountsTheCustomers)

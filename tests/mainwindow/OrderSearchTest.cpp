@@ -5,7 +5,9 @@
 #include "MainWindowFixture.h"
 #include "OrderBuilders.h"
 #include "OrderTreeRows.h"
+#include "TypedSearches.h"
 
+#include <map>
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
@@ -167,6 +169,45 @@ TEST_F(OrderSearchTest, ASearchFromAnyTabListsTheMatchingOrdersAndQuotations)
         ExpectTreeShowsList();
     }
     EXPECT_TRUE(answerer_.Shown().isEmpty());
+}
+
+// Each name in five orders, one for each group of details the search looks in.
+TEST_F(OrderSearchTest, ASearchFindsNamesInEveryScriptWithoutRegardToCaseInEveryGroup)
+{
+    const int neutral = AddTestCustomer("Ann", "Neutral");
+    std::map<int, QString> nameOf;
+    for (const QString& name : TypedSearchNames()) {
+        nameOf[AddTestOrder(neutral, {{"OrderName", name}})] = name;
+        nameOf[AddTestOrder(AddTestCustomer("Bo", name), {{"OrderName", "of the customer"}})] =
+            name;
+        const int memo = AddTestOrder(neutral, {{"OrderName", "of the memo"}});
+        InsertRow("Tasks", {{"OrderID", memo}, {"TaskShort", name}});
+        const int email = AddTestOrder(neutral, {{"OrderName", "of the e-mail"}});
+        InsertRow("EmailStore", {{"OrderID", email}, {"Title", name}});
+        const int item = AddTestOrder(neutral, {{"OrderName", "of the item"}});
+        AddTestItem(item, AddTestProduct({}, {{"Description", name}}));
+        nameOf[memo] = nameOf[email] = nameOf[item] = name;
+    }
+    for (QAction* option : {window_->tbiSearchOrderDetails, window_->tbiSearchSupplierDetails,
+                            window_->tbiSearchOrderItemDetails, window_->tbiSearchOrderMemos,
+                            window_->tbiSearchOrderEmails})
+        option->setChecked(true);
+    window_->ReloadOrders();
+
+    ExpectTypedSearches([&](const QString& Typed) {
+        window_->tbiCancelSearch->trigger();
+        if (answerer_.Unanswered() == 0)
+            answerer_.Answer(mrOK); // for a search that finds nothing
+        SearchFor(Typed);
+        std::map<QString, int> found;
+        if (window_->SearchActive)
+            for (const auto& order : window_->Orders)
+                ++found[nameOf.count(order->OrderID) ? nameOf[order->OrderID] : order->OrderName];
+        QStringList names;
+        for (const auto& [name, orders] : found)
+            names << (orders == 5 ? name : name + QString(" in %1 of 5 orders").arg(orders));
+        return names;
+    });
 }
 
 TEST_F(OrderSearchTest, ASearchThatFindsNothingIsUndone)

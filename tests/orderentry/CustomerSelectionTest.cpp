@@ -4,6 +4,7 @@
 #include "core/uTarnwellShow.h"
 #include "IsolatedText.h"
 #include "OrderBuilders.h"
+#include "TypedSearches.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -133,6 +134,20 @@ TEST_F(CustomerSelectionTest, SearchMatchesAnywhereInTheLineAndHidingTheChoiceEm
     EXPECT_EQ(order.CompanyName, "");
     EXPECT_EQ(order.FullName, "");
     EXPECT_EQ(order.AccountNumber, "");
+}
+
+TEST_F(CustomerSelectionTest, SearchFindsCompaniesInEveryScriptWithoutRegardToCase)
+{
+    for (const QString& name : TypedSearchNames())
+        AddTestCustomer("Contact", name);
+    auto form = ShownForm();
+    ExpectTypedSearches([&form](const QString& Typed) {
+        Search(*form, Typed);
+        QStringList companies;
+        for (const QString& line : Shown(*form))
+            companies << line.section(", ", 0, 0);
+        return companies;
+    });
 }
 
 TEST_F(CustomerSelectionTest, ChoosingACustomerCopiesEveryColumnOfTheBlock)
