@@ -208,6 +208,12 @@ TEST_F(OrderSearchTest, ASearchFindsNamesInEveryScriptWithoutRegardToCaseInEvery
             names << (orders == 5 ? name : name + QString(" in %1 of 5 orders").arg(orders));
         return names;
     });
+    // A last search that finds nothing takes the answer kept for one.
+    window_->tbiCancelSearch->trigger();
+    if (answerer_.Unanswered() == 0)
+        answerer_.Answer(mrOK);
+    SearchFor("none of the names");
+    EXPECT_EQ(answerer_.Shown().last(), NotFound);
 }
 
 TEST_F(OrderSearchTest, ASearchThatFindsNothingIsUndone)
