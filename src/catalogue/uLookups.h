@@ -93,8 +93,9 @@ TDeleteResult DeleteOrderTemplate(int OrderTemplatesID);
 // delivery charges in one transaction, each row standing alone (a row that fails is
 // skipped). False, after a message, when nothing could be written.
 bool InsertDefaultCarriersAndDeliveryPrices();
-// Writes on Database, in one transaction, a seller and a default authoriser named YourName,
-// and the eight starter payment methods ("Account" the default). A failed look-up or commit
+// Writes on Database, in one transaction, a seller and an authoriser named YourName (the
+// default only while no authoriser is), and the eight starter payment methods ("Account"
+// the default). A failed look-up or commit
 // writes nothing and shows "An error occurred while adding the Authorisers, Sellers and
 // Payment Methods default entries.".
 bool InsertDefaultLookups(const QSqlDatabase& Database, const QString& YourName);

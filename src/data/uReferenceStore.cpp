@@ -150,6 +150,18 @@ bool WriteMissingStarterRow(const QSqlDatabase& Database, const TTextList& List,
         Error);
 }
 
+// Whether one of List's rows is its default; false, with Error, when the look-up failed.
+bool HasDefaultRow(const QSqlDatabase& Database, const TDefaultFlag& List, QString& Error)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec(QStringLiteral("select 1 from \"%1\" where \"%2\"<>0 limit 1")
+                        .arg(QLatin1String(List.Table), QLatin1String(List.Flag)))) {
+        Error = Store::ErrorOf(query);
+        return false;
+    }
+    return query.next();
+}
+
 // Runs one statement with its named parameters bound; the rows it changed.
 TRowsResult Execute(const QSqlDatabase& Database, const QString& Statement,
                     std::initializer_list<std::pair<const char*, QVariant>> Values)
@@ -585,7 +597,11 @@ TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& Y
     if (!error.isEmpty())
         return {error};
 
-    if (!WriteMissingStarterRow(Database, Authorisers, name, true, error))
+    // A colleague's first start on the firm's database lists the colleague beside the
+    // firm's default authoriser, never in its place.
+    const bool firmDefault = HasDefaultRow(Database, Authorisers.Default, error);
+    if (!error.isEmpty() ||
+        !WriteMissingStarterRow(Database, Authorisers, name, !firmDefault, error))
         return {error};
 
     struct TMethod {

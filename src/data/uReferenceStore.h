@@ -163,8 +163,9 @@ TRowsResult UpdateDepartmentCode(const QSqlDatabase& Database, int DepartmentCod
 
 // The six starter delivery methods ("Normal Delivery" the default) and four delivery charges.
 TStoreResult InsertDefaultCarriersAndDeliveryPrices(const QSqlDatabase& Database);
-// A seller and a default authoriser named YourName, and the eight starter payment methods
-// ("Account" the default).
+// A seller and an authoriser named YourName, the authoriser the default only while no
+// authoriser is (a firm's default stays), and the eight starter payment methods ("Account"
+// the default).
 TStoreResult InsertDefaultLookups(const QSqlDatabase& Database, const QString& YourName);
 // "4001", "5001", "6001", "Sales", "Office" (the default) and "Engineering".
 TStoreResult InsertDefaultDepartmentCodes(const QSqlDatabase& Database);

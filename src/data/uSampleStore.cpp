@@ -228,6 +228,15 @@ template <typename TWrite> TSampleResult InOneScope(const QSqlDatabase& Database
 
 namespace SampleStore {
 
+TFirmDataResult FindFirmData(const QSqlDatabase& Database)
+{
+    QSqlQuery query = Store::NewQuery(Database);
+    if (!query.exec("select exists (select 1 from Quillmark) or exists (select 1 from Products)") ||
+        !query.next())
+        return {false, Store::ErrorOf(query)};
+    return {query.value(0).toBool(), QString()};
+}
+
 TSampleResult Add(const QSqlDatabase& Database, const TSampleSet& Set, TSampleKeys& Keys)
 {
     TSampleKeys written;

@@ -75,7 +75,18 @@ struct TSampleResult {
     bool Ok() const { return FailedAt == TSampleStep::None; }
 };
 
+// Whether a database holds the firm's own data, which a first start leaves as it is.
+struct TFirmDataResult {
+    bool Found = false;
+    QString Error;
+
+    bool Failed() const { return !Error.isEmpty(); }
+};
+
 namespace SampleStore {
+
+// Found when Database holds an order or a product; Error says why the look-up failed.
+TFirmDataResult FindFirmData(const QSqlDatabase& Database);
 
 // Writes the whole set in one transaction (a savepoint inside the caller's): on failure
 // nothing of it stays and Keys is left as it was.

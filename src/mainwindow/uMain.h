@@ -418,6 +418,10 @@ public:
 
     bool PanesPrepared = false;
     bool NewInstallation = false;
+    // The database a new installation first opened, and whether it held the firm's orders
+    // or products then, before the first-run wizard's imports added any (uSampleOrders).
+    QString FirstStartDatabase;
+    bool FirstStartFoundFirmData = false;
     bool ActOrderPending = false;
     // How ACT! is reached: the program block hands the window its implementation; tests hand
     // it a fake.

@@ -13,6 +13,7 @@
 #include "uMain.h"
 #include "uOrderListCommands.h"
 #include "uOverdueReminders.h"
+#include "uSampleOrders.h"
 #include "uStartupJobs.h"
 
 #include <exception>
@@ -95,12 +96,8 @@ bool TfrmMainQML::tmrLoadOrdersTimer()
     if (writable)
         RunOneTimeDataJobs(*this, this);
 
-    if (NewInstallation && !DemoEntryAdded && SampleOrdersCheckbox) {
-        NewInstallation = false;
-        tbiShowSampleOrders->setChecked(true);
-        ToggleSampleOrders(*this);
-        SampleOrdersCheckbox = true;
-    }
+    if (NewInstallation && !DemoEntryAdded && SampleOrdersCheckbox)
+        AddFirstStartSampleOrders(*this);
     if (ActOrderPending)
         tmrNewOrderFromACT->start();
     EnableUpdateCheck();
@@ -133,8 +130,10 @@ bool TfrmMainQML::OpenDatabaseForImports()
     }
     // A database that needs an upgrade waits for the deferred start, which asks about it.
     if (QFileInfo(DatabaseLocation).isFile() && dmOrders->Connect(DatabaseLocation) &&
-        CheckDatabaseVersion().Current)
+        CheckDatabaseVersion().Current) {
+        NoteFirstStartDatabase(*this);
         return true;
+    }
     dmOrders->Disconnect();
     ShowMessageDialog(TranslateText("PROGRAM_NAME could not open its Database, so nothing can "
                                     "be imported now.  You can import later, once "

@@ -127,3 +127,26 @@ void ToggleSampleOrders(TfrmMainQML& Window)
     }
     Window.tbiShowSampleOrders->setChecked(Window.DemoEntryAdded);
 }
+
+void NoteFirstStartDatabase(TfrmMainQML& Window)
+{
+    if (!Window.NewInstallation || Window.FirstStartDatabase == Window.DatabaseLocation)
+        return;
+    const TFirmDataResult found = SampleStore::FindFirmData(SharedConnection());
+    Window.FirstStartDatabase = Window.DatabaseLocation;
+    Window.FirstStartFoundFirmData = found.Found || found.Failed();
+}
+
+void AddFirstStartSampleOrders(TfrmMainQML& Window)
+{
+    NoteFirstStartDatabase(Window);
+    Window.NewInstallation = false;
+    if (Window.FirstStartFoundFirmData) {
+        Window.SampleOrdersCheckbox = false;
+        Window.tbiShowSampleOrders->setVisible(false);
+        return;
+    }
+    Window.tbiShowSampleOrders->setChecked(true);
+    ToggleSampleOrders(Window);
+    Window.SampleOrdersCheckbox = true;
+}

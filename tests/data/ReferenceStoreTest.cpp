@@ -3,6 +3,7 @@
 #include "data/uStoreSupport.h"
 #include "DatabaseTest.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +56,42 @@ TEST_F(ReferenceStoreTest, AnUpgradedDatabaseWithoutTheChargesFlagGetsEveryStart
                      "DeliveryPriceID)")
                   .toString(),
               "Standard Carriage|Express Carriage|Air Mail|Normal Delivery");
+}
+
+// A colleague's first start on the firm's database: the firm's default authoriser stays.
+TEST_F(ReferenceStoreTest, TheStarterAuthoriserIsTheDefaultOnlyWhereNoneIs)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<const char*, bool>> FirmsRows; // name, default
+        QString Authorisers;
+        QString Default;
+    };
+    const std::vector<TCase> cases = {
+        {"a new firm", {}, "Colin", "Colin"},
+        {"a firm with its default", {{"Fiona", true}}, "Fiona|Colin", "Fiona"},
+        {"a firm listing the colleague",
+         {{"Fiona", true}, {"colin", false}},
+         "Fiona|colin",
+         "Fiona"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Exec("delete from Authorisers");
+        for (const auto& [name, isDefault] : c.FirmsRows)
+            InsertRow("Authorisers", {{"AuthoriserName", name}, {"AuthoriserDefault", isDefault}});
+
+        EXPECT_TRUE(ReferenceStore::InsertDefaultLookups(Db(), "Colin").Ok());
+
+        EXPECT_EQ(Scalar("select group_concat(AuthoriserName, '|') from "
+                         "(select AuthoriserName from Authorisers order by AuthoriserID)")
+                      .toString(),
+                  c.Authorisers);
+        EXPECT_EQ(Scalar("select group_concat(AuthoriserName, '|') from Authorisers where "
+                         "AuthoriserDefault<>0")
+                      .toString(),
+                  c.Default);
+    }
 }
 
 // The filters of the reference lists and of the product manager match the text as typed:

@@ -16,6 +16,7 @@
 #include "OrderTreeRows.h"
 #include "reports/uOrderPdf.h"
 
+#include <functional>
 #include <memory>
 #include <QAction>
 #include <QApplication>
@@ -61,6 +62,36 @@ protected:
     static void SetDatabaseVersion(const QString& Version)
     {
         Exec("UPDATE \"Version\" SET \"VersionStr\" = :v", {{"v", Version}});
+    }
+
+    // A new installation's first start on the test's database, named in its settings: the
+    // first-run wizard (InWizard runs while it is open) and the deferred start.
+    TfrmMainQML& StartNewInstallation(const std::function<void(TfrmStartupWizard&)>& InWizard)
+    {
+        WriteFile(SettingsPath(), "[Registration]\r\nName=Colin Colleague\r\nCompany=Firm Ltd\r\n"
+                                  "[Database]\r\nDatabaseLocation=" +
+                                      DatabasePath().toUtf8() +
+                                      "\r\n[Preferences]\r\nShowTutorial=0\r\nShowTips=0\r\n"
+                                      "ArchivePDFsOnStartup=0\r\n");
+        WriteFile(SettingsFolder + "install.tmp", "");
+        answerer_.AnswerWith([&](QDialog& Dialog) {
+            auto* wizard = qobject_cast<TfrmStartupWizard*>(&Dialog);
+            EXPECT_NE(wizard, nullptr);
+            if (wizard && InWizard)
+                InWizard(*wizard);
+            return int(mrCancel);
+        });
+        TfrmMainQML& window = CreateAndShow();
+        EXPECT_TRUE(window.tmrLoadOrdersTimer());
+        EXPECT_EQ(answerer_.Unanswered(), 0);
+        return window;
+    }
+
+    static QString Joined(const char* Column, const char* From)
+    {
+        return Scalar(QStringLiteral("select group_concat(%1, '|') from (select %1 from %2)")
+                          .arg(QLatin1String(Column), QLatin1String(From)))
+            .toString();
     }
 };
 
@@ -125,6 +156,62 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
     const IniFile closed(SettingsPath());
     EXPECT_FALSE(closed.readBool("Preferences", "ArchivePDFsOnStartup", true));
     EXPECT_TRUE(closed.sectionExists("Position"));
+}
+
+// A colleague's first start on the firm's shared database adds no sample and moves none of
+// the firm's defaults; the samples are no longer offered on the main window.
+TEST_F(MainWindowTest, AColleaguesFirstStartLeavesTheFirmsDatabaseAsItIs)
+{
+    AddTestItem(AddTestOrder(AddTestCustomer("Ann Smith", "Smith Ltd")), AddTestProduct("TV-01"));
+    InsertRow("Authorisers", {{"AuthoriserName", "Fiona Firm"}, {"AuthoriserDefault", 1}});
+    InsertRow("Sellers", {{"SellerName", "Fiona Firm"}});
+    InsertRow("Currencies",
+              {{"CurrencySymbol", QString::fromUtf8("\u00A3")}, {"CurrencyDefault", 1}});
+    const QStringList firmsTables = {"Quillmark", "OrderItems", "Products", "Categories",
+                                     "Customers", "Tasks",      "States"};
+    const QString firmsRows = TableRows(firmsTables);
+
+    TfrmMainQML& window = StartNewInstallation({});
+
+    EXPECT_EQ(TableRows(firmsTables), firmsRows);
+    // The colleague is listed beside the firm's default.
+    EXPECT_EQ(Joined("AuthoriserName", "Authorisers order by AuthoriserID"),
+              "Fiona Firm|Colin Colleague");
+    EXPECT_EQ(Joined("AuthoriserName", "Authorisers where AuthoriserDefault<>0"), "Fiona Firm");
+    EXPECT_EQ(Joined("SellerName", "Sellers order by SellerID"), "Fiona Firm|Colin Colleague");
+    EXPECT_EQ(Joined("CurrencySymbol", "Currencies where CurrencyDefault<>0"),
+              QString::fromUtf8("\u00A3"));
+    EXPECT_EQ(window.Orders.size(), 1u);
+    EXPECT_FALSE(window.NewInstallation);
+    EXPECT_FALSE(window.DemoEntryAdded);
+    EXPECT_FALSE(window.tbiShowSampleOrders->isVisible());
+
+    window.close();
+    const IniFile saved(SettingsPath());
+    EXPECT_FALSE(saved.readBool("Preferences", "SampleOrdersCheckbox", true));
+    EXPECT_FALSE(saved.readBool("DemoEntry", "DemoEntryAdded", true));
+}
+
+// What the first-run wizard imports is the new firm's own: its samples still come.
+TEST_F(MainWindowTest, ANewFirmGetsTheSamplesBesideTheProductsItImported)
+{
+    dmOrders->Disconnect();
+    TfrmMainQML& window = StartNewInstallation([this](TfrmStartupWizard& Wizard) {
+        Wizard.show();
+        Wizard.pgcMain->setCurrentWidget(Wizard.tabImportProducts);
+        Wizard.radiobtnProductsTextImport->setChecked(true);
+        answerer_.AnswerWith([](QDialog&) {
+            AddTestProduct("OWN-01");
+            return int(mrOK);
+        });
+        Wizard.btnNext->click();
+    });
+
+    EXPECT_TRUE(window.DemoEntryAdded);
+    EXPECT_TRUE(window.SampleOrdersCheckbox);
+    EXPECT_TRUE(window.tbiShowSampleOrders->isChecked());
+    EXPECT_EQ(window.Orders.size(), 3u);
+    EXPECT_EQ(RowCount("Products"), 6);
 }
 
 // The wizard runs before the deferred start: its import connects the database itself, and
