@@ -4,6 +4,7 @@
 #include "core/uClasses.h"
 #include "core/uEditGuard.h"
 #include "core/uOrderSession.h"
+#include "core/uPaths.h"
 #include "core/uStoreMessages.h"
 #include "data/uOrderListStore.h"
 #include "data/uOrders.h"
@@ -130,10 +131,10 @@ void ToggleSampleOrders(TfrmMainQML& Window)
 
 void NoteFirstStartDatabase(TfrmMainQML& Window)
 {
-    if (!Window.NewInstallation || Window.FirstStartDatabase == Window.DatabaseLocation)
+    if (!Window.NewInstallation || Window.FirstStartDatabase == DatabaseLocation)
         return;
     const TFirmDataResult found = SampleStore::FindFirmData(SharedConnection());
-    Window.FirstStartDatabase = Window.DatabaseLocation;
+    Window.FirstStartDatabase = DatabaseLocation;
     Window.FirstStartFoundFirmData = found.Found || found.Failed();
 }
 

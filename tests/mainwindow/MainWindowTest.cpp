@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
@@ -162,11 +163,13 @@ TEST_F(MainWindowTest, FreshAccountRunsTheWizardAndCreatesTheSettings)
 // the firm's defaults; the samples are no longer offered on the main window.
 TEST_F(MainWindowTest, AColleaguesFirstStartLeavesTheFirmsDatabaseAsItIs)
 {
-    AddTestItem(AddTestOrder(AddTestCustomer("Ann Smith", "Smith Ltd")), AddTestProduct("TV-01"));
+    const QString pound = QString::fromUtf8("\u00A3");
+    const int product = AddTestProduct(
+        "TV-01", {{"PriceCurrency1", pound}, {"PriceCurrency2", pound}, {"PriceCurrency3", pound}});
+    AddTestItem(AddTestOrder(AddTestCustomer("Ann Smith", "Smith Ltd")), product);
     InsertRow("Authorisers", {{"AuthoriserName", "Fiona Firm"}, {"AuthoriserDefault", 1}});
     InsertRow("Sellers", {{"SellerName", "Fiona Firm"}});
-    InsertRow("Currencies",
-              {{"CurrencySymbol", QString::fromUtf8("\u00A3")}, {"CurrencyDefault", 1}});
+    InsertRow("Currencies", {{"CurrencySymbol", pound}, {"CurrencyDefault", 1}});
     const QStringList firmsTables = {"Quillmark", "OrderItems", "Products", "Categories",
                                      "Customers", "Tasks",      "States"};
     const QString firmsRows = TableRows(firmsTables);
@@ -179,8 +182,7 @@ TEST_F(MainWindowTest, AColleaguesFirstStartLeavesTheFirmsDatabaseAsItIs)
               "Fiona Firm|Colin Colleague");
     EXPECT_EQ(Joined("AuthoriserName", "Authorisers where AuthoriserDefault<>0"), "Fiona Firm");
     EXPECT_EQ(Joined("SellerName", "Sellers order by SellerID"), "Fiona Firm|Colin Colleague");
-    EXPECT_EQ(Joined("CurrencySymbol", "Currencies where CurrencyDefault<>0"),
-              QString::fromUtf8("\u00A3"));
+    EXPECT_EQ(Joined("CurrencySymbol", "Currencies where CurrencyDefault<>0"), pound);
     EXPECT_EQ(window.Orders.size(), 1u);
     EXPECT_FALSE(window.NewInstallation);
     EXPECT_FALSE(window.DemoEntryAdded);
