@@ -1,11 +1,13 @@
 #include "ReportExport.h"
 
+#include "PdfTextMaps.h"
 #include "ReportRender.h"
 #include "TextFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -331,13 +333,21 @@ QString ExportReportPdf(const PreparedReport& report, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    // Drawn into memory first, so its character maps are corrected before the file is written.
+    QByteArray pdf;
     QString why;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setTitle(report.title);
         writer.setCreator(QStringLiteral("Quillmark"));
         why = PrintReportPages(report, writer);
     }
+    if (why.isEmpty())
+        why = CorrectPdfTextMaps(pdf);
+    if (why.isEmpty() && file.write(pdf) != pdf.size())
+        why = file.errorString();
     if (!why.isEmpty()) {
         file.cancelWriting();
         return why;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -106,6 +107,31 @@ TEST_F(ReportExportTest, PrintsToAPdfPrinterWithoutAPrinter)
     EXPECT_TRUE(text.contains("Row 60"));
     EXPECT_FALSE(text.contains(QRegularExpression("\\bRow 1\\b")));
     EXPECT_EQ(PdfInfoField(second, "Pages").toInt(), 1);
+}
+
+TEST_F(ReportExportTest, PdfTextCopiesAsTheCharactersDrawn)
+{
+    if (!HavePdfTools())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // Its 山 and 小 share their glyphs with the Kangxi radicals ⼭ and ⼩, as in many CJK fonts.
+    const QString cjkFont = QStringLiteral("IPAexGothic");
+    if (!QFontDatabase::hasFamily(cjkFont))
+        GTEST_SKIP() << "no CJK font that shares glyphs with the radicals (fonts-ipaexfont-gothic)";
+    const QStringList names = {QString::fromUtf8("山田太郎"), QString::fromUtf8("王小明"),
+                               QString::fromUtf8("محمد عبد الله")};
+    Report report;
+    report.fontFamily = cjkFont;
+    report.titleBand.height = 30 * names.size();
+    for (int i = 0; i < names.size(); ++i)
+        report.titleBand.addText(QRectF(0, 30 * i, 400, 24), names[i], {.font = {.points = 14}});
+    report.nextRow = [] {
+        return false;
+    };
+    const QString path = TempPath("names.pdf");
+    ASSERT_EQ(ExportReport(PrepareReport(report), ReportFormat::Pdf, path), QString());
+    const QString text = PdfTextAsMapped(path);
+    for (const QString& name : names)
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << " in " << text.toStdString();
 }
 
 TEST_F(ReportExportTest, TextLikeFormatsOpenAndHoldTheTexts)

@@ -12,14 +12,27 @@ bool HavePdfTools()
     return true;
 }
 
-QString PdfToolOutput(const QString& Tool, const QStringList& Arguments)
+namespace {
+
+QString ToolOutput(const QString& Tool, const QStringList& Arguments)
 {
     QProcess process;
     process.start(Tool, Arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
-    return QString::fromUtf8(process.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+QString PdfToolOutput(const QString& Tool, const QStringList& Arguments)
+{
+    return ToolOutput(Tool, Arguments).normalized(QString::NormalizationForm_KC);
+}
+
+QString PdfTextAsMapped(const QString& Path)
+{
+    return ToolOutput("pdftotext", {Path, "-"});
 }
 
 QString PdfInfoField(const QString& Path, const QString& Field)

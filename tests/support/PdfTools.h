@@ -10,5 +10,7 @@ bool HavePdfTools();
 // What the tool prints for its arguments, in NFKC (Qt writes ligatures into the text
 // layer); empty when it fails.
 QString PdfToolOutput(const QString& Tool, const QStringList& Arguments);
+// The text pdftotext reads from the file as its character maps give it, not normalized.
+QString PdfTextAsMapped(const QString& Path);
 // A field of pdfinfo's output for the file ("Pages", "Page size", "Title", ...).
 QString PdfInfoField(const QString& Path, const QString& Field);
