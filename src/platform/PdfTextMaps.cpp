@@ -1,5 +1,7 @@
 #include "PdfTextMaps.h"
 
+#include "TextFile.h"
+
 // qpdf's headers are used with the standard smart pointers, not its older PointerHolder.
 #define POINTERHOLDER_TRANSITION 4
 
@@ -284,4 +286,18 @@ QString CorrectPdfTextMaps(QByteArray& pdf)
     } catch (const std::exception& error) {
         return QString::fromLocal8Bit(error.what());
     }
+}
+
+QString CorrectPdfFileTextMaps(const QString& path)
+{
+    FileContents contents = ReadFileContents(path);
+    if (contents.status != FileContents::Status::Read)
+        return contents.status == FileContents::Status::Absent
+                   ? QStringLiteral("The PDF file was not written.")
+                   : contents.error;
+    const QByteArray written = contents.bytes;
+    QString why = CorrectPdfTextMaps(contents.bytes);
+    if (why.isEmpty() && contents.bytes != written)
+        WriteWholeFile(path, contents.bytes, &why);
+    return why;
 }

@@ -18,3 +18,7 @@ std::optional<QByteArray> CorrectedToUnicodeMap(const QByteArray& cmap);
 // no change keeps its bytes. Returns why it could not read or write the document, empty on
 // success; on failure pdf is unchanged.
 QString CorrectPdfTextMaps(QByteArray& pdf);
+
+// The same for a PDF file written in place, as a printer printing to a file writes it: the
+// file is replaced whole when its maps change. Returns why it could not, empty on success.
+QString CorrectPdfFileTextMaps(const QString& path);

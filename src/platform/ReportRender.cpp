@@ -1,5 +1,7 @@
 #include "ReportRender.h"
 
+#include "PdfTextMaps.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -129,5 +131,9 @@ QString PrintReportPages(const PreparedReport& report, QPagedPaintDevice& device
     }
     if (!painter.end())
         return QStringLiteral("The output could not be finished.");
+    if (const auto* printer = dynamic_cast<QPrinter*>(&device);
+        printer && printer->outputFormat() == QPrinter::PdfFormat &&
+        !printer->outputFileName().isEmpty())
+        return CorrectPdfFileTextMaps(printer->outputFileName());
     return {};
 }

@@ -15,7 +15,8 @@ void RenderReportPage(QPainter& painter, const PreparedReport& report, int index
                       const QRectF& target);
 
 // Prints pages first to last (1-based, inclusive; clamped to the report) on a printer or a
-// PDF writer, each on a page of the report's paper with no margins of the device's own.
+// PDF writer, each on a page of the report's paper with no margins of the device's own; a
+// printer printing to a PDF file leaves it with its character maps corrected (PdfTextMaps).
 // Returns why it could not, empty on success. Never asks for a printer of its own.
 QString PrintReportPages(const PreparedReport& report, QPagedPaintDevice& device, int first = 1,
                          int last = -1);

@@ -127,11 +127,19 @@ TEST_F(ReportExportTest, PdfTextCopiesAsTheCharactersDrawn)
     report.nextRow = [] {
         return false;
     };
-    const QString path = TempPath("names.pdf");
-    ASSERT_EQ(ExportReport(PrepareReport(report), ReportFormat::Pdf, path), QString());
-    const QString text = PdfTextAsMapped(path);
-    for (const QString& name : names)
-        EXPECT_TRUE(text.contains(name)) << name.toStdString() << " in " << text.toStdString();
+    const PreparedReport prepared = PrepareReport(report);
+    const QString exported = TempPath("exported.pdf");
+    ASSERT_EQ(ExportReport(prepared, ReportFormat::Pdf, exported), QString());
+    const QString printed = TempPath("printed.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    ASSERT_EQ(PrintReportPages(prepared, printer), QString());
+    for (const QString& path : {exported, printed}) {
+        const QString text = PdfTextAsMapped(path);
+        for (const QString& name : names)
+            EXPECT_TRUE(text.contains(name)) << name.toStdString() << " in " << text.toStdString();
+    }
 }
 
 TEST_F(ReportExportTest, TextLikeFormatsOpenAndHoldTheTexts)
