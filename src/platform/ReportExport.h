@@ -23,7 +23,7 @@ const std::vector<ReportFormatInfo>& ReportExportFormats();
 // leaves no file behind (nor a partly written one in place of an older file).
 //
 // PDF: vector text with the fonts embedded, compressed, on the report's paper, with its title
-// and "Quillmark" as creator. PNG: one picture per page at dpi; page 1 goes to path, page n
+// and "Quillmark" as creator; its text copies as the characters drawn (PdfTextMaps). PNG: one picture per page at dpi; page 1 goes to path, page n
 // to the same name with "-n" before the extension.
 QString ExportReport(const PreparedReport& report, ReportFormat format, const QString& path,
                      int pngDpi = 96);
