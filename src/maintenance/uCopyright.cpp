@@ -70,6 +70,18 @@ const char* const LibraryNotices[] = {
     "IN CONTRACT, STRICT LIABILITY, OR TORT (INCLUDING NEGLIGENCE OR OTHERWISE) ARISING IN ANY "
     "WAY OUT OF THE USE OF THIS SOFTWARE, EVEN IF ADVISED OF THE POSSIBILITY OF SUCH DAMAGE.",
 
+    "qpdf\n"
+    "Copyright (C) 2005-2022 Jay Berkenbilt\n"
+    "\n"
+    "Licensed under the Apache License, Version 2.0 (the \"License\"); you may not use this "
+    "file except in compliance with the License. You may obtain a copy of the License at "
+    "http://www.apache.org/licenses/LICENSE-2.0\n"
+    "\n"
+    "Unless required by applicable law or agreed to in writing, software distributed under the "
+    "License is distributed on an \"AS IS\" BASIS, WITHOUT WARRANTIES OR CONDITIONS OF ANY "
+    "KIND, either express or implied. See the License for the specific language governing "
+    "permissions and limitations under the License.",
+
     "zlib\n"
     "Copyright (C) 1995-2022 Jean-loup Gailly and Mark Adler\n"
     "\n"

@@ -130,6 +130,7 @@ TEST_F(AboutBoxTest, NoticesCoverEveryLibraryTheProgramLinks)
         {"JPEG", {"This software is based in part on the work of the Independent JPEG Group"}},
         {"CURL", {"libcurl", "Daniel Stenberg", "permission notice appear in all copies"}},
         {"LIBZIP", {"libzip", "Dieter Baron and Thomas Klausner", "Redistributions in binary"}},
+        {"LIBQPDF", {"qpdf", "Jay Berkenbilt", "Apache License, Version 2.0"}},
     };
     const QString text = CopyrightNoticesText();
     EXPECT_TRUE(text.startsWith("Quillmark\nCopyright (C) 2026 the Quillmark authors\n"));
