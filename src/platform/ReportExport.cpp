@@ -1,5 +1,6 @@
 #include "ReportExport.h"
 
+#include "IsolatedText.h"
 #include "PdfTextMaps.h"
 #include "ReportRender.h"
 #include "TextFile.h"
@@ -99,7 +100,13 @@ struct Cell {
 using Row = std::vector<Cell>;
 using PageRows = std::vector<Row>;
 
-std::vector<PageRows> RowsOfPages(const PreparedReport& report)
+// Which formats keep the marks that set a user's text off as a direction run of its own.
+enum class IsolateMarks { Kept, Dropped };
+
+// A browser draws an HTML page with the marks, invisibly and with the amounts beside the
+// user's texts in order; the other formats hand the texts to programs that would show or
+// store them as characters.
+std::vector<PageRows> RowsOfPages(const PreparedReport& report, IsolateMarks marks)
 {
     constexpr double SameLine = 3.0;
     std::vector<PageRows> pages;
@@ -119,7 +126,10 @@ std::vector<PageRows> RowsOfPages(const PreparedReport& report)
                 rowTop = op->rect.top();
             }
             const ReportFont& font = report.fonts[op->font];
-            rows.back().push_back({op->rect.left(), op->text, font.bold, font.points});
+            rows.back().push_back(
+                {op->rect.left(),
+                 marks == IsolateMarks::Kept ? op->text : WithoutIsolateMarks(op->text), font.bold,
+                 font.points});
         }
         for (Row& row : rows)
             std::stable_sort(row.begin(), row.end(),
@@ -220,7 +230,7 @@ const std::vector<ReportFormatInfo>& ReportExportFormats()
 
 QByteArray ReportAsHtml(const PreparedReport& report)
 {
-    const auto pages = RowsOfPages(report);
+    const auto pages = RowsOfPages(report, IsolateMarks::Kept);
     const auto columns = ColumnsOf(pages);
     QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") +
                    "<title>" + report.title.toHtmlEscaped() + "</title>\n" +
@@ -239,7 +249,7 @@ QByteArray ReportAsHtml(const PreparedReport& report)
 QByteArray ReportAsExcel(const PreparedReport& report)
 {
     // Excel opens an HTML table saved as .xls as a worksheet.
-    const auto pages = RowsOfPages(report);
+    const auto pages = RowsOfPages(report, IsolateMarks::Dropped);
     const auto columns = ColumnsOf(pages);
     QString html =
         QStringLiteral(
@@ -257,7 +267,7 @@ QByteArray ReportAsExcel(const PreparedReport& report)
 QByteArray ReportAsCsv(const PreparedReport& report)
 {
     QString csv;
-    for (const PageRows& rows : RowsOfPages(report)) {
+    for (const PageRows& rows : RowsOfPages(report, IsolateMarks::Dropped)) {
         for (const Row& row : rows) {
             QStringList fields;
             for (const Cell& cell : row)
@@ -274,7 +284,7 @@ QByteArray ReportAsText(const PreparedReport& report)
     constexpr double CharacterWidth = 7.0;
     const double left = report.setup.bandArea().left();
     QString text;
-    const auto pages = RowsOfPages(report);
+    const auto pages = RowsOfPages(report, IsolateMarks::Dropped);
     for (size_t p = 0; p < pages.size(); ++p) {
         if (p > 0)
             text += QLatin1Char('\f');
@@ -305,7 +315,7 @@ QByteArray ReportAsRtf(const PreparedReport& report)
            QByteArray::number(Twips(page.width() - area.right())) + "\\margt" +
            QByteArray::number(Twips(area.top())) + "\\margb" +
            QByteArray::number(Twips(page.height() - area.bottom())) + "\n";
-    const auto pages = RowsOfPages(report);
+    const auto pages = RowsOfPages(report, IsolateMarks::Dropped);
     for (size_t p = 0; p < pages.size(); ++p) {
         if (p > 0)
             rtf += "\\page\n";

@@ -7,7 +7,8 @@
 
 // The formats a prepared report is saved in. The text-like ones (HTML, CSV, text, Excel,
 // RTF) are rebuilt from the drawing list: the texts of a page that share a line form a row,
-// ordered left to right.
+// ordered left to right. Only HTML keeps the marks that set a user's text off as a direction
+// run of its own (IsolatedText); the others write the texts without them.
 enum class ReportFormat { Pdf, Html, Csv, Text, Excel, Rtf, Png };
 
 struct ReportFormatInfo {

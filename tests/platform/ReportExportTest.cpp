@@ -1,5 +1,6 @@
 #include "ReportExport.h"
 
+#include "IsolatedText.h"
 #include "PdfTools.h"
 #include "Printers.h"
 #include "QuillmarkTest.h"
@@ -167,6 +168,38 @@ TEST_F(ReportExportTest, TextLikeFormatsOpenAndHoldTheTexts)
     EXPECT_TRUE(csv.contains("Row 60"));
     EXPECT_LT(csv.indexOf("Row 1"), csv.indexOf("Row 60"));
     EXPECT_EQ(QString::fromUtf8(ReportAsText(report)).count('\f'), 1);
+}
+
+TEST_F(ReportExportTest, OnlyHtmlKeepsTheMarksThatSetANameOff)
+{
+    TestListing listing({.rows = 1});
+    const QString region = QString::fromUtf8("القاهرة");
+    const QString drawn = Isolated(region) + ", " + Isolated("11511");
+    listing.report.titleBand.addText(QRectF(420, 0, 280, 20), drawn);
+    const PreparedReport report = PrepareReport(listing.report);
+    const QString path = TempPath("listing.out");
+
+    // A browser draws the marks invisibly, keeping the number after the name.
+    ASSERT_EQ(ExportReport(report, ReportFormat::Html, path), QString());
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(path)).contains(drawn));
+    for (const ReportFormat format : {ReportFormat::Excel, ReportFormat::Csv, ReportFormat::Text}) {
+        ASSERT_EQ(ExportReport(report, format, path), QString());
+        const QString written = QString::fromUtf8(ReadFile(path));
+        EXPECT_EQ(WithoutIsolateMarks(written), written) << int(format);
+        EXPECT_TRUE(written.contains(region + ", 11511")) << int(format);
+    }
+    ASSERT_EQ(ExportReport(report, ReportFormat::Rtf, path), QString());
+    const QByteArray rtf = ReadFile(path);
+    EXPECT_FALSE(rtf.contains("\\u8296") || rtf.contains("\\u8297"));
+    EXPECT_TRUE(rtf.contains(", 11511}"));
+
+    // In a PDF they are invisible, and a reader copying the line gets none of them.
+    if (!HavePdfTools())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_EQ(ExportReport(report, ReportFormat::Pdf, path), QString());
+    const QString copied = PdfToolOutput("pdftotext", {path, "-"});
+    EXPECT_TRUE(copied.contains("11511"));
+    EXPECT_EQ(WithoutIsolateMarks(copied), copied);
 }
 
 TEST_F(ReportExportTest, RtfIsOneBalancedDocumentWithAPageBreak)
