@@ -36,6 +36,9 @@ private:
 void DrawPage(QPainter& painter, const PreparedReport& report, const ReportPage& page,
               const FontCache& fonts)
 {
+    // Every line runs left to right, as the report is laid out, whatever letter it starts
+    // with: the numbers beside a user's text set off as a run of its own keep their places.
+    painter.setLayoutDirection(Qt::LeftToRight);
     int currentFont = -1;
     QColor currentColor;
     for (const ReportDrawOp& op : page.ops) {

@@ -4,6 +4,7 @@
 #include "core/uNumberText.h"
 #include "core/uOrderTotals.h"
 #include "core/uSettings.h"
+#include "IsolatedText.h"
 #include "NumberMask.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ QString RegionLine(const QString& Region, const QString& PostalCode)
         return PostalCode;
     if (PostalCode.isEmpty())
         return Region;
-    return Region + ", " + PostalCode;
+    return Isolated(Region) + ", " + Isolated(PostalCode);
 }
 
 std::array<QString, 7> InvoiceToLines(const TCustomerContact& Contact)
@@ -87,19 +88,20 @@ QString Tax2Head(const TSettings& Settings, const QString& Suffix)
 
 QString ItemDescription(const TOrderItem& Item)
 {
-    return Item.CategoryName + ", " + Item.Description + ", " + Item.OrderCode;
+    return Isolated(Item.CategoryName) + ", " + Isolated(Item.Description) + ", " +
+           Isolated(Item.OrderCode);
 }
 
 QString DeliveryDescription(const TOrder& Order)
 {
     if (Order.DeliveryCourier.isEmpty())
         return Order.DeliveryPriceDescription;
-    return Order.DeliveryPriceDescription + " (" + Order.DeliveryCourier + ")";
+    return Isolated(Order.DeliveryPriceDescription) + " (" + Isolated(Order.DeliveryCourier) + ")";
 }
 
 QString PaymentLine(const TOrder& Order, const TSettings& Settings, bool PrintPricesAndTotals)
 {
-    QString line = Settings.PaymentMethodLabel + " " + Order.PaymentMethod;
+    QString line = Settings.PaymentMethodLabel + " " + Isolated(Order.PaymentMethod);
     if (PrintPricesAndTotals && Order.AdvancePayment != 0)
         line += ", Advance Payment: " +
                 MoneyText(Order, Order.AdvancePayment, Settings.TotalsFormat, Settings) +
@@ -132,7 +134,8 @@ TCaptionedText InvoiceNumberText(const TOrder& Order, const TSettings& Settings,
     if (Title != Settings.CustomerOrderReportTitle3)
         return {};
     const QString number = CopyNumberOf(PdfFileName);
-    return {"Invoice No.:", Order.InternalOrderNo + "-" + (number.isEmpty() ? "1" : number)};
+    return {"Invoice No.:",
+            Isolated(Order.InternalOrderNo) + "-" + (number.isEmpty() ? "1" : number)};
 }
 
 TCaptionedText InvoiceDateText(const TSettings& Settings, bool PrintInvoiceDate)

@@ -30,7 +30,8 @@ QString MoneyText(const QString& Currency, double Amount, const QString& Mask,
 // The date through the settings' DisplayDateFormat.
 QString DateText(TDateTime Date, const TSettings& Settings);
 
-// Region + ", " + PostalCode, the one that is not empty alone, or empty.
+// Region + ", " + PostalCode (each set off as its own direction run), the one that is not
+// empty alone, or empty.
 QString RegionLine(const QString& Region, const QString& PostalCode);
 // The seven lines of the invoice address: company, three address lines, city, region line,
 // country. Taken from the delivery address while every invoice field is empty.
@@ -45,6 +46,9 @@ bool Tax2Shown(const TOrder& Order);
 // name is empty.
 QString Tax1Head(const TSettings& Settings, const QString& Suffix);
 QString Tax2Head(const TSettings& Settings, const QString& Suffix);
+
+// The lines below are drawn: the user's texts in them are set off as direction runs of their
+// own (Isolated), so a name in Arabic leaves the numbers and amounts beside it in order.
 
 // Category, description and order code, separated by ", ".
 QString ItemDescription(const TOrderItem& Item);

@@ -3,6 +3,7 @@
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "core/uTranslate.h"
+#include "IsolatedText.h"
 #include "uCompanyLogo.h"
 #include "uOrderDocumentTexts.h"
 
@@ -175,9 +176,10 @@ void TfrmReportOrderDetails::BeforePrint(const TOrder& Order)
     logo.stretch = StretchesCompanyLogo(Settings);
     FillSender();
     band.setText(qrlblReportTitle, ReportTitle);
-    band.setText(lblNumber, Order.Quote
-                                ? Settings.QuoteRequestNumberLabel + " " + Order.QuoteNumber
-                                : Settings.InternalOrderNoLabel + " " + Order.InternalOrderNo);
+    band.setText(lblNumber,
+                 Order.Quote
+                     ? Settings.QuoteRequestNumberLabel + " " + Isolated(Order.QuoteNumber)
+                     : Settings.InternalOrderNoLabel + " " + Isolated(Order.InternalOrderNo));
     FillAddresses(Order);
     FillOrderDetails(Order);
     FillColumnHeads();

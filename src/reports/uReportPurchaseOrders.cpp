@@ -3,6 +3,7 @@
 #include "core/uClasses.h"
 #include "core/uSettings.h"
 #include "core/uTranslate.h"
+#include "IsolatedText.h"
 #include "uOrderDocumentTexts.h"
 
 #include <array>
@@ -296,7 +297,7 @@ void TfrmReportPurchaseOrders::TakeRows(const std::vector<std::unique_ptr<TOrder
             for (const auto& item : order.Items)
                 s.Items.push_back({
                     item->OrderCode,
-                    item->CategoryName + ", " + item->Description,
+                    Isolated(item->CategoryName) + ", " + Isolated(item->Description),
                     QString::number(item->Quantity),
                     MoneyText(order, item->NetTotal, mask, Settings),
                     MoneyText(order, item->ItemTotal, mask, Settings),

@@ -5,6 +5,7 @@
 #include "PdfTools.h"
 #include "QuillmarkTest.h"
 #include "ReportExport.h"
+#include "ReportFitChecks.h"
 #include "reports/uClassicOrderReport.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ QStringList Column(const PreparedReport& prepared, double x)
 {
     QStringList texts;
     for (const auto& [page, op] : Cells(prepared, x))
-        texts << op->text;
+        texts << DrawnText(*op);
     return texts;
 }
 
@@ -59,7 +60,7 @@ std::pair<int, const ReportDrawOp*> Find(const PreparedReport& prepared, const Q
 {
     for (int p = 0; p < prepared.pageCount(); ++p)
         for (const ReportDrawOp& op : prepared.pages[p].ops)
-            if (IsText(op) && op.text == text)
+            if (IsText(op) && DrawnText(op) == text)
                 return {p, &op};
     return {-1, nullptr};
 }
@@ -338,7 +339,7 @@ TEST_F(ClassicOrderReportTest, NothingOverlapsOrIsCut)
         const auto& [itemPage, lastItemLine] = descriptions[descriptions.size() - 2];
         const auto& [deliveryPage, delivery] = descriptions.back();
         const auto totals = Find(prepared, "Net Item(s) Subtotal:");
-        ASSERT_EQ(delivery->text, DeliveryText) << c.what;
+        ASSERT_EQ(DrawnText(*delivery), DeliveryText) << c.what;
         ASSERT_NE(totals.second, nullptr) << c.what;
         EXPECT_GT(std::pair(deliveryPage, delivery->rect.top()),
                   std::pair(itemPage, lastItemLine->rect.bottom()))

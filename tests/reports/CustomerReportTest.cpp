@@ -2,6 +2,7 @@
 #include "data/uCustomerStore.h"
 #include "DocumentTestOrders.h"
 #include "QuillmarkTest.h"
+#include "ReportFitChecks.h"
 #include "reports/uCustomerReport.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
         for (const ReportDrawOp& op : Prepared.pages[0].ops)
             if (op.kind == ReportDrawOp::Kind::Text &&
                 qAbs(op.rect.left() - BandLeft - Left) < 0.01)
-                texts << op.text;
+                texts << DrawnText(op);
         return texts;
     }
 

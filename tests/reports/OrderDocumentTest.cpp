@@ -3,10 +3,13 @@
 #include "core/uSettings.h"
 #include "core/uTarnwellShow.h"
 #include "DocumentTestOrders.h"
+#include "IsolatedText.h"
 #include "OrderBuilders.h"
 #include "PdfTools.h"
 #include "QuillmarkTest.h"
 #include "ReportExport.h"
+#include "ReportFitChecks.h"
+#include "ReportRender.h"
 #include "reports/uClassicOrderReport.h"
 #include "reports/uOrderDocuments.h"
 #include "reports/uOrderDocumentTexts.h"
@@ -14,9 +17,51 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 
 // The modern layout of the order documents, and the texts both layouts share.
 namespace {
+
+// The lines as a reader copies them.
+std::array<QString, 7> Unmarked(std::array<QString, 7> Lines)
+{
+    for (QString& line : Lines)
+        line = WithoutIsolateMarks(line);
+    return Lines;
+}
+
+// Text drawn in Op's font as the documents draw it, ending at the right edge of an otherwise
+// empty page of one unit a pixel; the strip of it that Ending, drawn alone, would cover.
+QImage DrawnEnding(const PreparedReport& Prepared, const ReportDrawOp& Op, const QString& Text,
+                   const QString& Ending)
+{
+    PreparedReport line;
+    line.setup = Prepared.setup;
+    line.fontFamily = Prepared.fontFamily;
+    line.fonts = Prepared.fonts;
+    const QSizeF paper = line.setup.pageSize();
+    ReportDrawOp op = Op;
+    op.text = Text;
+    op.align = ReportAlign::Right;
+    op.clip = false;
+    op.rect = QRectF(0, 0, std::floor(paper.width()), Op.rect.height());
+    line.pages.push_back({{op}});
+    QImage image(paper.toSize(), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(ReportUnits::PerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        RenderReportPage(painter, line, 0, QRectF(QPointF(0, 0), paper));
+    }
+    const QFontMetricsF metrics(
+        ReportDeviceFont(line.fontFamily, line.fonts[op.font], ReportUnits::PerInch), &image);
+    // A pixel or two off its left edge, where the glyph before it may reach.
+    const int width = static_cast<int>(metrics.horizontalAdvance(Ending)) - 2;
+    return image.copy(static_cast<int>(op.rect.right()) - width, 0, width,
+                      static_cast<int>(op.rect.height()));
+}
 
 class OrderDocumentTest : public QuillmarkTest {
 protected:
@@ -84,10 +129,10 @@ TEST_F(OrderDocumentTest, AddressBlocks)
                    {"Kent", "", "Kent"},
                    {"", "", ""}};
     for (const auto& r : regions)
-        EXPECT_EQ(RegionLine(r.region, r.postalCode), r.expected);
+        EXPECT_EQ(WithoutIsolateMarks(RegionLine(r.region, r.postalCode)), r.expected);
 
     auto order = MakeDocumentOrder({.Items = 0});
-    EXPECT_EQ(InvoiceToLines(*order),
+    EXPECT_EQ(Unmarked(InvoiceToLines(*order)),
               (std::array<QString, 7>{"Oak & Elm Ltd", "PO Box 7", "", "", "York", "YO1 9ZZ", ""}));
     order->InvoiceAddress1.clear();
     order->InvoiceCity.clear();
@@ -97,7 +142,7 @@ TEST_F(OrderDocumentTest, AddressBlocks)
     EXPECT_EQ(InvoiceToLines(*order),
               (std::array<QString, 7>{"Oak & Elm Ltd", "", "", "", "", "", "France"}))
         << "one invoice field is enough";
-    EXPECT_EQ(DeliverToLines(*order)[5], "West Yorkshire, LS1 2AB");
+    EXPECT_EQ(WithoutIsolateMarks(DeliverToLines(*order)[5]), "West Yorkshire, LS1 2AB");
 }
 
 TEST_F(OrderDocumentTest, InvoiceNumberComesFromTheCopyName)
@@ -116,10 +161,46 @@ TEST_F(OrderDocumentTest, InvoiceNumberComesFromTheCopyName)
     for (const auto& c : cases) {
         const TCaptionedText text = InvoiceNumberText(*order, settings_, c.title, c.fileName);
         EXPECT_EQ(text.Caption, c.caption) << c.title.toStdString() << c.fileName.toStdString();
-        EXPECT_EQ(text.Value, c.number) << c.title.toStdString() << c.fileName.toStdString();
+        EXPECT_EQ(WithoutIsolateMarks(text.Value), c.number)
+            << c.title.toStdString() << c.fileName.toStdString();
     }
     EXPECT_EQ(InvoiceDateText(settings_, true).Value, "15 Mar 2026");
     EXPECT_EQ(InvoiceDateText(settings_, false).Caption, "");
+}
+
+TEST_F(OrderDocumentTest, ArabicTextsLeaveTheNumbersAndAmountsBesideThemInTheFirmsForm)
+{
+    auto order = MakeDocumentOrder({.Items = 1});
+    order->Region = QString::fromUtf8("القاهرة");
+    order->PostalCode = "11511";
+    order->Items[0]->Description = QString::fromUtf8("ورق أبيض");
+    order->Items[0]->OrderCode = "4711";
+    order->InternalOrderNo = QString::fromUtf8("طلب-004");
+    order->PaymentMethod = QString::fromUtf8("تحويل بنكي");
+    settings_.PaymentMethodLabel = QString::fromUtf8("طريقة الدفع:");
+    CalculateOrderTotals(*order);
+    const PreparedReport prepared =
+        Print(*order, "Invoice", true, "W-03-Mar-2025-Oak & Elm Ltd-Invoice-4.pdf");
+    const QString outstanding =
+        MoneyText(*order, GrossOutstanding(*order), settings_.TotalsFormat, settings_);
+    const struct {
+        QString drawn, ending;
+    } cases[] = {
+        {QString::fromUtf8("القاهرة, 11511"), ", 11511"},
+        {QString::fromUtf8("Paper, ورق أبيض, 4711"), ", 4711"},
+        {QString::fromUtf8("طلب-004-4"), "-4"},
+        {QString::fromUtf8("طريقة الدفع: تحويل بنكي, Advance Payment: £50.00, Outstanding "
+                           "Amount: ") +
+             outstanding,
+         QString::fromUtf8(", Advance Payment: £50.00, Outstanding Amount: ") + outstanding},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawn.toStdString());
+        const ReportDrawOp* op = FindDrawnText(prepared, c.drawn);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(DrawnEnding(prepared, *op, op->text, c.ending),
+                  DrawnEnding(prepared, *op, c.ending, c.ending));
+    }
 }
 
 TEST_F(OrderDocumentTest, SenderBlockLines)
@@ -168,7 +249,7 @@ TEST_F(OrderDocumentTest, PaymentLineAddsTheAdvanceWhenPricesPrint)
     };
     for (const auto& c : cases) {
         order->AdvancePayment = c.advance;
-        EXPECT_EQ(PaymentLine(*order, settings_, c.prices), c.expected);
+        EXPECT_EQ(WithoutIsolateMarks(PaymentLine(*order, settings_, c.prices)), c.expected);
     }
 }
 
@@ -303,7 +384,7 @@ TEST_F(OrderDocumentTest, LongOrderPagesWithTheFooterOnEveryPage)
         EXPECT_TRUE(texts.contains("Thank you for your order.")) << p;
         // Nothing of the body runs into the footer.
         for (const ReportDrawOp& op : pages.pages[p].ops) {
-            if (op.kind == ReportDrawOp::Kind::Text && op.text.startsWith("Paper,")) {
+            if (op.kind == ReportDrawOp::Kind::Text && DrawnText(op).startsWith("Paper,")) {
                 EXPECT_LE(op.rect.bottom(), footerTop + 0.01) << op.text.toStdString();
             }
         }

@@ -5,6 +5,7 @@
 #include "PdfTools.h"
 #include "QuillmarkTest.h"
 #include "ReportExport.h"
+#include "ReportFitChecks.h"
 #include "reports/uOrderDocumentTexts.h"
 #include "reports/uReportInvoicingSummary.h"
 #include "reports/uReportPurchaseOrders.h"
@@ -265,7 +266,7 @@ TEST_F(PeriodReportsTest, LongListingRepeatsHeaderAndFooterOnEveryPage)
         EXPECT_TRUE(texts.contains("Report Start Date:")) << p;
         EXPECT_EQ(texts.contains("Internal Order No:"), p == 0) << "column heads open the listing";
         for (const ReportDrawOp& op : listing.pages[p].ops) {
-            if (op.kind == ReportDrawOp::Kind::Text && op.text.startsWith("Paper,")) {
+            if (op.kind == ReportDrawOp::Kind::Text && DrawnText(op).startsWith("Paper,")) {
                 EXPECT_LE(op.rect.bottom(), footerTop + 0.01) << p;
             }
         }

@@ -114,7 +114,7 @@ QStringList PageTexts(const PreparedReport& Prepared, int Page)
     QStringList texts;
     for (const ReportDrawOp& op : Prepared.pages[Page].ops)
         if (op.kind == ReportDrawOp::Kind::Text)
-            texts << op.text;
+            texts << DrawnText(op);
     return texts;
 }
 
@@ -122,7 +122,7 @@ const ReportDrawOp* FindDrawnText(const PreparedReport& Prepared, const QString&
 {
     for (const ReportPage& page : Prepared.pages)
         for (const ReportDrawOp& op : page.ops)
-            if (op.kind == ReportDrawOp::Kind::Text && op.text == Text)
+            if (op.kind == ReportDrawOp::Kind::Text && DrawnText(op) == Text)
                 return &op;
     return nullptr;
 }
@@ -132,7 +132,7 @@ int CountDrawnText(const PreparedReport& Prepared, const QString& Text)
     int count = 0;
     for (const ReportPage& page : Prepared.pages)
         for (const ReportDrawOp& op : page.ops)
-            count += op.kind == ReportDrawOp::Kind::Text && op.text == Text;
+            count += op.kind == ReportDrawOp::Kind::Text && DrawnText(op) == Text;
     return count;
 }
 
@@ -140,7 +140,7 @@ QStringList LineOf(const PreparedReport& Prepared, const QString& Text, int Nth)
 {
     for (const ReportPage& page : Prepared.pages) {
         for (const ReportDrawOp& op : page.ops) {
-            if (op.kind != ReportDrawOp::Kind::Text || op.text != Text || Nth-- > 0)
+            if (op.kind != ReportDrawOp::Kind::Text || DrawnText(op) != Text || Nth-- > 0)
                 continue;
             std::vector<const ReportDrawOp*> line;
             for (const ReportDrawOp& other : page.ops)
@@ -153,7 +153,7 @@ QStringList LineOf(const PreparedReport& Prepared, const QString& Text, int Nth)
                       [](const auto* a, const auto* b) { return a->rect.left() < b->rect.left(); });
             QStringList texts;
             for (const ReportDrawOp* cell : line)
-                texts << cell->text;
+                texts << DrawnText(*cell);
             return texts;
         }
     }
@@ -165,7 +165,7 @@ QString FirstOutOfOrder(const PreparedReport& Prepared, const QStringList& Texts
     const auto firstDrawn = [&](const QString& Text) -> std::pair<int, const ReportDrawOp*> {
         for (int page = 0; page < Prepared.pageCount(); ++page)
             for (const ReportDrawOp& op : Prepared.pages[page].ops)
-                if (op.kind == ReportDrawOp::Kind::Text && op.text == Text)
+                if (op.kind == ReportDrawOp::Kind::Text && DrawnText(op) == Text)
                     return {page, &op};
         return {-1, nullptr};
     };
@@ -202,7 +202,7 @@ QString DrawingList(const PreparedReport& Prepared)
                             .arg(font.bold ? "b" : "")
                             .arg(static_cast<int>(op.align))
                             .arg(op.clip ? 1 : 0)
-                            .arg(op.text);
+                            .arg(DrawnText(op));
             } else if (op.kind != ReportDrawOp::Kind::Image) {
                 list += QString(" pen%1").arg(op.pen);
             }

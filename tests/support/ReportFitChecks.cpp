@@ -1,5 +1,7 @@
 #include "ReportFitChecks.h"
 
+#include "IsolatedText.h"
+
 #include <gtest/gtest.h>
 #include <QFontMetricsF>
 #include <QImage>
@@ -44,6 +46,11 @@ QRectF Inked(const PreparedReport& Prepared, const ReportDrawOp& Op)
 
 } // namespace
 
+QString DrawnText(const ReportDrawOp& Op)
+{
+    return WithoutIsolateMarks(Op.text);
+}
+
 double Baseline(const PreparedReport& Prepared, const ReportDrawOp& Op)
 {
     return Op.rect.top() + MetricsOf(Prepared, Op).ascent();
@@ -61,13 +68,13 @@ bool DrawnWhole(const PreparedReport& Prepared, const QString& Text)
         for (const ReportDrawOp& op : page.ops)
             if (op.kind == ReportDrawOp::Kind::Text)
                 texts.push_back(&op);
-    const QString wanted = WithoutSpaces(Text);
+    const QString wanted = WithoutSpaces(WithoutIsolateMarks(Text));
     for (size_t first = 0; first < texts.size(); ++first) {
         QString run;
         for (size_t i = first; i < texts.size(); ++i)
             if (texts[i]->rect.left() == texts[first]->rect.left() &&
                 texts[i]->font == texts[first]->font)
-                run += WithoutSpaces(texts[i]->text);
+                run += WithoutSpaces(DrawnText(*texts[i]));
         if (run.startsWith(wanted))
             return true;
     }
@@ -82,7 +89,7 @@ void ExpectNothingCutOrCovered(const PreparedReport& Prepared, const QStringList
             if (op.kind != ReportDrawOp::Kind::Text)
                 continue;
             EXPECT_FALSE(op.clip) << "cut: " << op.text.toStdString();
-            if (!Amounts.contains(op.text)) {
+            if (!Amounts.contains(DrawnText(op))) {
                 EXPECT_GE(Prepared.fonts[op.font].points, 7) << op.text.toStdString();
             }
             inked.emplace_back(&op, Inked(Prepared, op));

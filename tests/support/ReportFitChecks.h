@@ -7,6 +7,9 @@
 
 // Checks that a prepared report shows its texts whole.
 
+// A text op's text as a reader copies it: without the marks that set a user's text off as a
+// direction run of its own.
+QString DrawnText(const ReportDrawOp& Op);
 // Text repeated to the given length: the longest a window of the program takes.
 QString RepeatedTo(const QString& Text, int Length);
 // Where a text op's baseline lies: a text drawn smaller keeps the baseline of its line.
