@@ -24,8 +24,9 @@ const std::vector<ReportFormatInfo>& ReportExportFormats();
 // leaves no file behind (nor a partly written one in place of an older file).
 //
 // PDF: vector text with the fonts embedded, compressed, on the report's paper, with its title
-// and "Quillmark" as creator; its text copies as the characters drawn (PdfTextMaps). PNG: one picture per page at dpi; page 1 goes to path, page n
-// to the same name with "-n" before the extension.
+// and "Quillmark" as creator; its text copies as the characters drawn (PdfTextMaps).
+// PNG: one picture per page at dpi; page 1 goes to path, page n to the same name with "-n"
+// before the extension.
 QString ExportReport(const PreparedReport& report, ReportFormat format, const QString& path,
                      int pngDpi = 96);
 // The PDF export of ExportReport; returns the reason alone (as the system gives it, without
