@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QRegularExpression>
 #include <utility>
@@ -482,6 +484,7 @@ void DateField::ClearRefusal()
 void DateField::focusInEvent(QFocusEvent* Event)
 {
     installEventFilter(this);
+    selectOnRelease_ = Event->reason() == Qt::MouseFocusReason;
     QDateTimeEdit::focusInEvent(Event);
 }
 
@@ -491,6 +494,18 @@ bool DateField::eventFilter(QObject* Watched, QEvent* Event)
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !TakeTyped())
             return true;
+    }
+    // The click that enters the field selects it whole, as a date is usually typed anew; a
+    // click in the field already entered, or a drag, still picks a section.
+    if (Watched == this && Event->type() == QEvent::MouseButtonPress)
+        selectOnRelease_ = false;
+    if (Watched == lineEdit() && Event->type() == QEvent::MouseButtonPress)
+        pressedAt_ = static_cast<QMouseEvent*>(Event)->position().toPoint();
+    if (Watched == lineEdit() && Event->type() == QEvent::MouseButtonRelease &&
+        std::exchange(selectOnRelease_, false)) {
+        const QPoint moved = static_cast<QMouseEvent*>(Event)->position().toPoint() - pressedAt_;
+        if (moved.manhattanLength() < QApplication::startDragDistance())
+            lineEdit()->selectAll();
     }
     // An input method hands its words to the text itself, past the field's keys.
     if (Watched == lineEdit() && Event->type() == QEvent::InputMethod) {
@@ -504,6 +519,7 @@ bool DateField::eventFilter(QObject* Watched, QEvent* Event)
 
 void DateField::focusOutEvent(QFocusEvent* Event)
 {
+    selectOnRelease_ = false;
     TakeTyped();
     QDateTimeEdit::focusOutEvent(Event);
 }

@@ -62,6 +62,9 @@ private:
     // The text holds what the user typed, read only when it is taken.
     bool typingWhole_ = false;
     bool refused_ = false;
+    // A click that brought the focus selects the whole date once the button is released.
+    bool selectOnRelease_ = false;
+    QPoint pressedAt_;
     // The date before the first key typed into a section since the date was last taken.
     std::optional<QDate> dateBeforeTyping_;
 

@@ -189,6 +189,14 @@ const struct {
      [](DateField& Field) {
          QTest::keyClick(&Field, Qt::Key_Home);
      }},
+    {"after the click that enters it",
+     [](DateField& Field) {
+         // As the press gives a widget the focus before it reaches it.
+         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+         QApplication::sendEvent(&Field, &in);
+         auto* edit = Field.findChild<QLineEdit*>();
+         QTest::mouseClick(edit, Qt::LeftButton, {}, {edit->width() - 4, edit->height() / 2});
+     }},
 };
 
 // The ways a user has a field take what was typed.
