@@ -421,7 +421,24 @@ void DateField::EndWholeDate()
 
 bool DateField::TakeTyped()
 {
-    return typingWhole_ ? TakeDateTypedWhole() : TakeDayTypedInSections();
+    if (typingWhole_)
+        return TakeDateTypedWhole();
+    TakeSectionsLeftShort();
+    return TakeDayTypedInSections();
+}
+
+// Qt's four-digit year takes "27" typed into it as no year yet and would put the old year
+// back: a date left so is read as a date typed whole ("04.03.27" is 4 March 2027).
+void DateField::TakeSectionsLeftShort()
+{
+    QString text = lineEdit()->text();
+    int pos = 0;
+    if (ReadDate(text, pos) == QValidator::Acceptable)
+        return;
+    const std::optional<QDate> read =
+        ReadTypedDate(lineEdit()->text(), locale(), order_, Clock::CurrentDateTime().date());
+    if (read && *read >= minimumDate() && *read <= maximumDate())
+        setDate(*read);
 }
 
 bool DateField::TakeDateTypedWhole()

@@ -53,6 +53,7 @@ private:
     // Takes what was typed; false when it was refused and the date shown again.
     bool TakeTyped();
     bool TakeDateTypedWhole();
+    void TakeSectionsLeftShort();
     bool TakeDayTypedInSections();
     void Refuse(const QString& Typed);
     void ClearRefusal();

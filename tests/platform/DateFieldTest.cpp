@@ -159,6 +159,8 @@ TEST(DateFieldTest, ADateTypedOverTheOneShownIsKeptHoweverTheFieldWasEntered)
         {"de_DE", DayMonthOrder::DayFirst, "15.1.2027", {2027, 1, 15}},
         {"de_DE", DayMonthOrder::DayFirst, "29.02.2028", {2028, 2, 29}},
         {"en_US", DayMonthOrder::MonthFirst, "12/31/2026", {2026, 12, 31}},
+        {"de_DE", DayMonthOrder::DayFirst, "04.03.27", {2027, 3, 4}},
+        {"en_US", DayMonthOrder::MonthFirst, "3/4/27", {2027, 3, 4}},
     };
     for (const auto& way : ways) {
         for (const auto& c : cases) {
