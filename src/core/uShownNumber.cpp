@@ -29,9 +29,7 @@ void ShowStoredValue(QDoubleSpinBox& Box, double Value)
 double ValueLeftAsShown(const QDoubleSpinBox& Box)
 {
     const QVariant stored = Box.property(StoredValueProperty);
-    if (!stored.isValid())
-        return Box.value();
-    const TShownNumber shown{Box.property(ShownTextProperty).toString(), stored.toDouble()};
-    return *ReadLeftAsShown(Box.cleanText(), shown,
-                            [&Box](const QString&) { return std::optional(Box.value()); });
+    if (stored.isValid() && Box.cleanText() == Box.property(ShownTextProperty).toString())
+        return stored.toDouble();
+    return Box.value();
 }
